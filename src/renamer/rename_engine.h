@@ -1,0 +1,41 @@
+#pragma once
+// The RENAME command: numbers every selected file and renames it on disk.
+
+#include "renamer/selection_entry.h"
+#include "shell/message_boxes.h"
+
+namespace qm {
+
+class FileRenamer;
+
+// What the engine needs of the rename window.
+class RenameHost
+{
+public:
+    virtual ~RenameHost() = default;
+    virtual void setWaitPointer() = 0;
+    virtual void restorePointer() = 0;
+    // The file list re-reads its directory.
+    virtual void refreshFileBrowser() = 0;
+    virtual void focusNewNameField() = 0;
+    // Empties the selection and disables RENAME, "Clear the list" and "New".
+    virtual void clearSelection() = 0;
+    // The running program's file name without extension.
+    virtual QString executableName() const = 0;
+};
+
+class RenameEngine
+{
+public:
+    RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer);
+
+    void RenameSelection(SelectionList &selection, const RenameSettings &settings);
+    void ReportRenameError(int number, const QString &description);
+
+private:
+    RenameHost &m_host;
+    MessageBoxes &m_boxes;
+    FileRenamer &m_renamer;
+};
+
+} // namespace qm

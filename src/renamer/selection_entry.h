@@ -1,0 +1,62 @@
+#pragma once
+// The rename window's selection list and the settings of a rename run.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace qm {
+
+struct SelectionEntry
+{
+    QString Directory;  // as the file browser reports it
+    QString FileName;   // the listed name, without directory
+    // Filled during a run only.
+    QString OldPath;
+    QString NameHead;
+    QString NameTail;
+    QString IndexText;
+    QString NewPath;
+};
+
+enum class IndexScheme { Index0001, Index001, Index01, OwnStart };
+
+struct RenameSettings
+{
+    QString NewName;          // "*" keeps each file's own name
+    IndexScheme Scheme = IndexScheme::Index0001;
+    QString StartText;        // OwnStart only
+    bool KeepExtension = true;
+    QString NewExtension;     // without the dot; used when KeepExtension is false
+};
+
+// Ordered list of selected files; no two entries share a FileName. The name
+// lookup keeps "already selected?" constant-time for large selections.
+class SelectionList
+{
+public:
+    static constexpr int kMaxEntries = 32767;
+
+    int size() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool isFull() const { return size() >= kMaxEntries; }
+    const SelectionEntry &at(int i) const { return m_entries.at(i); }
+    // The engine fills the derived fields in place; FileName must not change.
+    SelectionEntry &entry(int i) { return m_entries[i]; }
+    const QList<SelectionEntry> &entries() const { return m_entries; }
+
+    // Exact, case-sensitive comparison of names; directories are not compared.
+    bool AlreadySelected(const QString &fileName) const { return m_names.contains(fileName); }
+
+    // Appends unless the name is already selected or the list is full;
+    // returns whether the entry was added.
+    bool append(const QString &directory, const QString &fileName);
+    void removeAt(int i);
+    void clear();
+
+private:
+    QList<SelectionEntry> m_entries;
+    QSet<QString> m_names;
+};
+
+} // namespace qm

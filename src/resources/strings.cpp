@@ -1,0 +1,108 @@
+#include "resources/strings.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace qm {
+
+namespace {
+
+QString resourceName(Language language)
+{
+    switch (language) {
+    case Language::German: return QStringLiteral(":/strings/de.txt");
+    case Language::Spanish: return QStringLiteral(":/strings/es.txt");
+    case Language::Portuguese: return QStringLiteral(":/strings/pt.txt");
+    case Language::Swedish: return QStringLiteral(":/strings/sv.txt");
+    case Language::English: break;
+    }
+    return QStringLiteral(":/strings/en.txt");
+}
+
+std::unique_ptr<StringTable> &programTable()
+{
+    static std::unique_ptr<StringTable> table;
+    return table;
+}
+
+} // namespace
+
+Language languageForLocale(const QString &locale)
+{
+    const QString lang = locale.section(QLatin1Char('_'), 0, 0)
+                             .section(QLatin1Char('.'), 0, 0)
+                             .section(QLatin1Char('@'), 0, 0)
+                             .toLower();
+    if (lang == QLatin1String("de")) return Language::German;
+    if (lang == QLatin1String("es")) return Language::Spanish;
+    if (lang == QLatin1String("pt")) return Language::Portuguese;
+    if (lang == QLatin1String("sv")) return Language::Swedish;
+    return Language::English;
+}
+
+Language languageFromEnvironment()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = std::getenv(name);
+        if (value && *value)
+            return languageForLocale(QString::fromLocal8Bit(value));
+    }
+    return Language::English;
+}
+
+Language languageForLanguageId(int languageId)
+{
+    switch (languageId) {
+    case 1031: return Language::German;
+    case 1034: case 3082: case 11274: return Language::Spanish;
+    case 1046: case 2070: return Language::Portuguese;
+    case 1053: return Language::Swedish;
+    default: return Language::English;
+    }
+}
+
+StringTable::StringTable(Language language) : m_language(language)
+{
+    QFile file(resourceName(language));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            continue;
+        bool ok = false;
+        const int id = line.left(tab).toInt(&ok);
+        if (ok)
+            m_texts.insert(id, line.mid(tab + 1));
+    }
+}
+
+QList<int> StringTable::ids() const
+{
+    QList<int> result = m_texts.keys();
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+const StringTable &strings()
+{
+    auto &table = programTable();
+    if (!table)
+        table = std::make_unique<StringTable>(languageFromEnvironment());
+    return *table;
+}
+
+void setProgramLanguage(Language language)
+{
+    programTable() = std::make_unique<StringTable>(language);
+}
+
+} // namespace qm

@@ -1,0 +1,50 @@
+#pragma once
+// The localized string table: every caption, hint and most messages by id.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace qm {
+
+enum class Language { English, German, Spanish, Portuguese, Swedish };
+
+// The text set that serves a locale name such as "de_DE.UTF-8"; anything
+// without a text set of its own gets English.
+Language languageForLocale(const QString &locale);
+
+// The language of the user's locale: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set and not empty decides.
+Language languageFromEnvironment();
+
+// Windows language ids (1033, 1031, 1034, ...) share text sets: the three
+// Spanish ids one, the two Portuguese ids another.
+Language languageForLanguageId(int languageId);
+
+class StringTable
+{
+public:
+    explicit StringTable(Language language);
+
+    Language language() const { return m_language; }
+    bool contains(int id) const { return m_texts.contains(id); }
+    // The text of id; an id the table lacks is a programming error and gives
+    // an empty text.
+    QString text(int id) const { return m_texts.value(id); }
+    QList<int> ids() const;
+
+private:
+    Language m_language;
+    QHash<int, QString> m_texts;
+};
+
+// The table of the running program, in the language of the user's locale
+// (decided at first use).
+const StringTable &strings();
+// Switches the program's table; for tests and nothing else.
+void setProgramLanguage(Language language);
+
+// Shorthand used by every window: the text of id in the program's language.
+inline QString str(int id) { return strings().text(id); }
+
+} // namespace qm

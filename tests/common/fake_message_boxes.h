@@ -1,0 +1,38 @@
+#pragma once
+// Scripted message boxes: answers are taken from a queue (OK, or the first
+// button, when the queue is empty) and every box shown is recorded.
+
+#include "shell/message_boxes.h"
+
+#include <QList>
+#include <QString>
+
+namespace qm::test {
+
+struct ShownBox
+{
+    QString text;
+    MsgButtons buttons;
+    MsgIcon icon;
+    QString title;
+};
+
+class FakeMessageBoxes : public MessageBoxes
+{
+public:
+    QList<MsgAnswer> answers;
+    QList<ShownBox> shown;
+    int beeps = 0;
+
+    MsgAnswer show(const QString &text, MsgButtons buttons, MsgIcon icon,
+                   const QString &title = QString()) override
+    {
+        shown.append({text, buttons, icon, title});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
+    void beep() override { ++beeps; }
+};
+
+} // namespace qm::test
