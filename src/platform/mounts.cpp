@@ -1,0 +1,145 @@
+#include "platform/mounts.h"
+
+#include "platform/file_name_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// The kernel writes space, tab, newline and backslash in mountinfo fields as
+// three-digit octal escapes (\040 and so on); every other byte stands as is.
+QByteArray unescapeField(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c == '\\' && i + 3 < field.size()) {
+            const char a = field.at(i + 1), b = field.at(i + 2), d = field.at(i + 3);
+            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && d >= '0' && d <= '7') {
+                out.append(char(((a - '0') << 6) | ((b - '0') << 3) | (d - '0')));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+// Kernel interfaces and bookkeeping file systems: they hold no user files and
+// are never drives.
+bool isPseudoFileSystem(const QString &type)
+{
+    static const QSet<QString> pseudo = {
+        QStringLiteral("proc"),       QStringLiteral("sysfs"),      QStringLiteral("cgroup"),
+        QStringLiteral("cgroup2"),    QStringLiteral("devpts"),     QStringLiteral("devtmpfs"),
+        QStringLiteral("mqueue"),     QStringLiteral("debugfs"),    QStringLiteral("tracefs"),
+        QStringLiteral("securityfs"), QStringLiteral("pstore"),     QStringLiteral("bpf"),
+        QStringLiteral("autofs"),     QStringLiteral("configfs"),   QStringLiteral("fusectl"),
+        QStringLiteral("hugetlbfs"),  QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+        QStringLiteral("nsfs"),       QStringLiteral("rpc_pipefs"), QStringLiteral("selinuxfs"),
+        QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("rootfs"),
+        QStringLiteral("devfs"),      QStringLiteral("usbfs"),      QStringLiteral("nfsd"),
+    };
+    return pseudo.contains(type);
+}
+
+bool isUnder(const QString &path, const QString &dir)
+{
+    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+}
+
+// RAM disks (tmpfs, ramfs) are drives where a user keeps files (/tmp, a RAM
+// disk mounted under /mnt or /media). The system's own runtime areas under
+// /proc, /sys, /dev (/dev/shm included) and /run (/run/user/<uid> included)
+// are not: they are the system's scratch space, not storage.
+bool isSystemRuntimeArea(const QString &mountPoint)
+{
+    for (const char *dir : {"/proc", "/sys", "/dev", "/run"}) {
+        if (isUnder(mountPoint, QLatin1String(dir)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace detail {
+
+QList<MountInfo> parseMountInfo(const QByteArray &text)
+{
+    // The last mount on a point hides the earlier ones, whatever they are: a
+    // pseudo file system mounted over a disk hides the disk too.
+    QMap<QString, MountInfo> lastOnPoint;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        // id parent major:minor root mount-point options [optional...] - type source super
+        const qsizetype dash = fields.indexOf(QByteArrayLiteral("-"), 6);
+        if (fields.size() < 7 || dash < 0 || dash + 2 >= fields.size())
+            continue;
+        MountInfo info;
+        info.mountPoint = decodeFileName(unescapeField(fields.at(4)));
+        info.fsType = decodeFileName(unescapeField(fields.at(dash + 1)));
+        info.device = decodeFileName(unescapeField(fields.at(dash + 2)));
+        if (!info.mountPoint.startsWith(QLatin1Char('/')))
+            continue;
+        lastOnPoint.insert(info.mountPoint, info);
+    }
+    QList<MountInfo> found;
+    for (const MountInfo &info : std::as_const(lastOnPoint)) {
+        const bool ramDisk = info.fsType == QLatin1String("tmpfs") || info.fsType == QLatin1String("ramfs");
+        if (isPseudoFileSystem(info.fsType) || (ramDisk && isSystemRuntimeArea(info.mountPoint)))
+            continue;
+        found.append(info);
+    }
+    // QMap keeps the points sorted; "/" sorts before every other absolute
+    // path, but say so explicitly rather than rely on it.
+    std::stable_sort(found.begin(), found.end(), [](const MountInfo &a, const MountInfo &b) {
+        const bool aRoot = a.mountPoint == QLatin1String("/");
+        const bool bRoot = b.mountPoint == QLatin1String("/");
+        if (aRoot != bRoot)
+            return aRoot;
+        return a.mountPoint < b.mountPoint;
+    });
+    return found;
+}
+
+QString mountPointOf(const QList<MountInfo> &mounts, const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    QString best = QStringLiteral("/");
+    for (const MountInfo &m : mounts) {
+        const QString &mp = m.mountPoint;
+        if (mp == QLatin1String("/"))
+            continue;
+        if (isUnder(clean, mp) && mp.size() > best.size())
+            best = mp;
+    }
+    return best;
+}
+
+} // namespace detail
+
+QList<MountInfo> realMounts()
+{
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A proc file reports size 0; readAll reads it to the end regardless.
+    return detail::parseMountInfo(file.readAll());
+}
+
+QString mountPointOf(const QString &path)
+{
+    return detail::mountPointOf(realMounts(), path);
+}
+
+} // namespace qm
