@@ -18,7 +18,8 @@ public:
     // The file list re-reads its directory.
     virtual void refreshFileBrowser() = 0;
     virtual void focusNewNameField() = 0;
-    // Empties the selection and disables RENAME, "Clear the list" and "New".
+    // Empties the selection (the very list handed to RenameSelection) and
+    // disables RENAME, "Clear the list" and "New".
     virtual void clearSelection() = 0;
     // The running program's file name without extension.
     virtual QString executableName() const = 0;
@@ -29,7 +30,12 @@ class RenameEngine
 public:
     RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer);
 
+    // Checks the name, numbers the entries, asks for confirmation and renames
+    // every entry in order; the first failure ends the run in ReportRenameError.
+    // Every end except the refused name leaves the selection cleared.
     void RenameSelection(SelectionList &selection, const RenameSettings &settings);
+    // Shows the failure, then clears the selection, refreshes the browser,
+    // focuses the new-name field and restores the pointer.
     void ReportRenameError(int number, const QString &description);
 
 private:
