@@ -1,0 +1,53 @@
+#include "platform/posix_directory_lister.h"
+
+#include "platform/file_name_codec.h"
+#include "platform/mounts.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace qm {
+
+std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+{
+    DIR *dir = ::opendir(encodeFileName(directory).constData());
+    if (!dir)
+        return std::nullopt;
+    const int dirFd = ::dirfd(dir);
+    DirectoryEntries entries;
+    while (const dirent *e = ::readdir(dir)) {
+        const char *raw = e->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        bool isDirectory = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            // Some file systems do not report the type; ask without following links.
+            struct stat st;
+            if (::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;  // gone since readdir
+            isDirectory = S_ISDIR(st.st_mode);
+        }
+        const QString name = decodeFileName(QByteArray(raw));
+        (isDirectory ? entries.directories : entries.files).append(name);
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+QStringList PosixDirectoryLister::drives()
+{
+    QStringList out;
+    for (const MountInfo &m : realMounts())
+        out.append(m.mountPoint);
+    if (out.isEmpty())
+        out.append(QStringLiteral("/"));
+    return out;
+}
+
+QString PosixDirectoryLister::driveOf(const QString &path)
+{
+    return mountPointOf(path);
+}
+
+} // namespace qm

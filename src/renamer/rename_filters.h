@@ -1,0 +1,10 @@
+#pragma once
+// The rename window's file type commands, in menu order.
+
+#include "shell/browser_filter_command.h"
+
+namespace qm {
+
+const FilterTable &renameWindowFilters();
+
+} // namespace qm

@@ -1,0 +1,53 @@
+#include "shell/browser_coupling.h"
+
+#include "shell/browser_directory_tree.h"
+#include "shell/browser_drive_list.h"
+#include "shell/browser_file_list.h"
+#include "shell/directory_lister.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+namespace qm {
+
+BrowserCoupling::BrowserCoupling(DriveListBox *drives, DirectoryTree *tree, FileListBox *files,
+                                 QLineEdit *patternField, DirectoryLister *lister, QObject *parent)
+    : QObject(parent)
+    , m_drives(drives)
+    , m_tree(tree)
+    , m_files(files)
+    , m_patternField(patternField)
+    , m_lister(lister)
+{
+    connect(m_drives, &DriveListBox::driveChosen, this, &BrowserCoupling::chooseDrive);
+    connect(m_tree, &DirectoryTree::pathChanged, this, [this](const QString &path) {
+        m_files->setPath(path);
+        m_drives->setDrive(m_lister->driveOf(path));
+    });
+    connect(m_files, &QListWidget::clicked, this, [this] { m_files->setPath(m_tree->path()); });
+    connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
+}
+
+void BrowserCoupling::start(const QString &startPath)
+{
+    m_drives->setLister(m_lister);
+    m_tree->setLister(m_lister);
+    QString target = QDir::cleanPath(QDir(startPath).absolutePath());
+    while (!m_tree->setPath(target) && target != QLatin1String("/"))
+        target = QDir::cleanPath(target + QStringLiteral("/.."));
+    // Set the pattern before the directory so the list is read once.
+    m_files->blockSignals(true);
+    m_files->setPattern(m_patternField->text());
+    m_files->blockSignals(false);
+    m_files->setLister(m_lister);
+    m_files->setPath(m_tree->path());
+    m_drives->setDrive(m_lister->driveOf(m_tree->path()));
+}
+
+void BrowserCoupling::chooseDrive(const QString &drive)
+{
+    m_tree->setPath(drive);  // an unreadable drive leaves the tree where it was
+    m_drives->setDrive(m_lister->driveOf(m_tree->path()));
+}
+
+} // namespace qm
