@@ -1,0 +1,179 @@
+#include "platform/posix_file_renamer.h"
+
+#include "platform/file_name_codec.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace qm {
+
+namespace {
+
+constexpr int kBadFileName = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kFileExists = 58;
+constexpr int kPermissionDenied = 70;
+constexpr int kAccessError = 75;
+constexpr int kPathNotFound = 76;
+
+RenameFailure failure(int number, const char *description)
+{
+    return RenameFailure{number, QString::fromLatin1(description)};
+}
+
+RenameFailure accessError(const QString &detail)
+{
+    return RenameFailure{kAccessError, QStringLiteral("Path/File access error: ") + detail};
+}
+
+struct SplitPath
+{
+    QByteArray directory;
+    QByteArray leaf;
+};
+
+SplitPath splitPath(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArrayLiteral("."), path};
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+bool isUsableLeaf(const QByteArray &leaf)
+{
+    return !leaf.isEmpty() && leaf != "." && leaf != ".." && !leaf.contains('/')
+        && !leaf.contains('\0');
+}
+
+int renameNoReplace(int dirFd, const char *oldLeaf, const char *newLeaf)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+    return ::renameat2(dirFd, oldLeaf, dirFd, newLeaf, RENAME_NOREPLACE);
+#else
+    return static_cast<int>(::syscall(SYS_renameat2, dirFd, oldLeaf, dirFd, newLeaf, RENAME_NOREPLACE));
+#endif
+}
+
+class DirectoryHandle
+{
+public:
+    explicit DirectoryHandle(const QByteArray &path)
+        : m_fd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~DirectoryHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DirectoryHandle(const DirectoryHandle &) = delete;
+    DirectoryHandle &operator=(const DirectoryHandle &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+RenameFailure PosixFileRenamer::failureForErrno(int error)
+{
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return failure(kFileExists, "File already exists");
+    case ENOENT:
+        return failure(kFileNotFound, "File not found");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return failure(kPermissionDenied, "Permission denied");
+    case ENAMETOOLONG:
+    case EINVAL:
+        return failure(kBadFileName, "Bad file name or number");
+    case ENOTDIR:
+        return failure(kPathNotFound, "Path not found");
+    default:
+        return accessError(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
+                                                            const QByteArray &newLeaf,
+                                                            int renameError)
+{
+    struct stat st;
+    if (::fstatat(dirFd, oldLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return failureForErrno(errno);
+    // A directory cannot be hard-linked, and a plain rename could replace.
+    if (S_ISDIR(st.st_mode))
+        return accessError(QStringLiteral("this file system cannot rename a directory without "
+                                          "the risk of replacing another one"));
+    if (::linkat(dirFd, oldLeaf.constData(), dirFd, newLeaf.constData(), 0) != 0) {
+        const int error = errno;
+        // EPERM here means the file system has no hard links, not missing rights.
+        // A file system that knows the flag said EINVAL about the name itself.
+        if ((error == EPERM || error == EOPNOTSUPP) && renameError == EINVAL)
+            return failureForErrno(EINVAL);
+        if (error == EPERM || error == EOPNOTSUPP)
+            return accessError(QStringLiteral("this file system cannot rename without the risk "
+                                              "of replacing another file (%1)")
+                                   .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return failureForErrno(error);
+    }
+    if (::unlinkat(dirFd, oldLeaf.constData(), 0) != 0) {
+        const int error = errno;
+        // Leave the file under its old name only, as before the attempt.
+        ::unlinkat(dirFd, newLeaf.constData(), 0);
+        return failureForErrno(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
+{
+    const QByteArray oldBytes = encodeFileName(oldPath);
+    const QByteArray newBytes = encodeFileName(newPath);
+    const SplitPath from = splitPath(oldBytes);
+    const SplitPath to = splitPath(newBytes);
+    // No file may leave its directory, whatever the new name contains.
+    if (from.directory != to.directory || from.directory.contains('\0')
+        || !isUsableLeaf(from.leaf) || !isUsableLeaf(to.leaf))
+        return failure(kBadFileName, "Bad file name or number");
+
+    const DirectoryHandle dir(from.directory);
+    if (dir.fd() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return failure(kPathNotFound, "Path not found");
+        return failureForErrno(error);
+    }
+
+    // An unchanged name succeeds as long as the file is there.
+    if (from.leaf == to.leaf) {
+        struct stat st;
+        if (::fstatat(dir.fd(), from.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return failureForErrno(errno);
+        return std::nullopt;
+    }
+
+    if (renameNoReplace(dir.fd(), from.leaf.constData(), to.leaf.constData()) == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        return renameByLink(dir.fd(), from.leaf, to.leaf, error);
+    return failureForErrno(error);
+}
+
+} // namespace qm

@@ -1,0 +1,36 @@
+#pragma once
+// A file renamer over an imagined set of existing paths: it renames within
+// that set, refuses an existing target with 58 and a missing file with 53,
+// and records every request.
+
+#include "renamer/file_renamer.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+
+namespace qm::test {
+
+class FakeFileRenamer : public FileRenamer
+{
+public:
+    QSet<QString> existing;
+    QList<QPair<QString, QString>> requests;
+
+    std::optional<RenameFailure> rename(const QString &oldPath, const QString &newPath) override
+    {
+        requests.append({oldPath, newPath});
+        if (!existing.contains(oldPath))
+            return RenameFailure{53, QStringLiteral("File not found")};
+        if (oldPath == newPath)
+            return std::nullopt;
+        if (existing.contains(newPath))
+            return RenameFailure{58, QStringLiteral("File already exists")};
+        existing.remove(oldPath);
+        existing.insert(newPath);
+        return std::nullopt;
+    }
+};
+
+} // namespace qm::test
