@@ -6,6 +6,18 @@
 #include <cstdlib>
 #include <memory>
 
+// The table lives in a static library, whose resource object the linker would
+// otherwise drop; registering it by hand keeps it in every program that looks
+// a text up. Q_INIT_RESOURCE has to stand outside any namespace.
+static void registerStringResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(strings);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 namespace qm {
 
 namespace {
@@ -66,6 +78,7 @@ Language languageForLanguageId(int languageId)
 
 StringTable::StringTable(Language language) : m_language(language)
 {
+    registerStringResources();
     QFile file(resourceName(language));
     if (!file.open(QIODevice::ReadOnly))
         return;

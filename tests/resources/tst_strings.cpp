@@ -1,0 +1,599 @@
+// The string table: the ids of every text set, the English wording, the
+// blanks and the form of every text, and how the language is chosen.
+
+#include "resources/strings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using qm::Language;
+
+Q_DECLARE_METATYPE(qm::Language)
+
+namespace {
+
+struct EnglishRow
+{
+    int id;
+    const char *text;
+};
+
+// The English table as the program must show it, typing slips included. Kept
+// here on purpose rather than read from the shipped file.
+const EnglishRow englishRows[] = {
+    {101, "Quillmark"},
+    {102, "Cancel"},
+    {103, "Ok"},
+    {104, "Operating System"},
+    {105, "Window Version"},
+    {106, "Username"},
+    {107, "Windows Directory"},
+    {108, "System Directory"},
+    {109, "Temp Directory"},
+    {110, "Keyboard Type"},
+    {111, "Functionkeys"},
+    {112, "Computer Name"},
+    {113, "Number of Processors"},
+    {114, "Active Processors"},
+    {115, "Processor Type"},
+    {116, "Total RAM"},
+    {117, "Free RAM"},
+    {118, "RAM Used"},
+    {119, "Removable Drives"},
+    {120, "Fixed Drives"},
+    {121, "CD-ROM Drives"},
+    {122, "RAM Drives"},
+    {123, "Network Drives"},
+    {124, "More Information"},
+    {125, "Time taken: 0 second(s)"},
+    {126, "Start"},
+    {127, "Selected catalogues"},
+    {128, "All filenames in the selected directory + the filenames in every directory under the selected will be sent to the main list for selected files"},
+    {129, "RADICAL SELECT"},
+    {130, "Selected files"},
+    {131, "Filenames to Rename"},
+    {132, "0001 (Deafult)"},
+    {133, "Other Start Number"},
+    {134, "Keep File Extension on files?"},
+    {135, "New extension?"},
+    {136, "ENTER NEW FILENAME"},
+    {137, "Clear the list"},
+    {138, "RENAME"},
+    {139, "> SELECT >"},
+    {140, "< UNSELECT <"},
+    {141, "quit"},
+    {142, "New(clear list)"},
+    {143, "Menu"},
+    {144, "Select All"},
+    {145, "Select EXE -files"},
+    {146, "Select All Program Files"},
+    {147, "Select DOC -files"},
+    {148, "Select TXT -files"},
+    {149, "Select RTF -files"},
+    {150, "All text type files above"},
+    {151, "All Picturefiles Above"},
+    {152, "All Internet type files"},
+    {153, "Help"},
+    {154, "System Info"},
+    {155, "Print or Save Filenames"},
+    {156, "Rename Filenames"},
+    {157, "Print"},
+    {158, "Save"},
+    {159, "Open"},
+    {160, "Clear"},
+    {161, "Picture"},
+    {162, "View Picture Files"},
+    {163, "Open"},
+    {164, "Save As.."},
+    {165, "Close"},
+    {166, "Printer Setup"},
+    {167, "Print"},
+    {168, "Option"},
+    {169, "Include Path for files"},
+    {170, "Undo"},
+    {171, "Redo"},
+    {172, "Copy"},
+    {173, "Cut"},
+    {174, "Delete"},
+    {175, "Paste "},
+    {176, "Insert"},
+    {177, "Font Properties"},
+    {178, "Clear List"},
+    {179, "Select All in RTF Doc"},
+    {180, "Select All in FileList"},
+    {181, "Select"},
+    {182, "Change File search to *.* (all)"},
+    {183, "System Info"},
+    {184, "Add to List"},
+    {185, "Save to file"},
+    {186, "Print"},
+    {187, "Clear List"},
+    {188, "Your system is using Large fonts. This program wants you to use Small fonts. Change this by right click on the desktop and choose Settings, there you will find the option to change your system fonts to small..."},
+    {189, "Wrong Font"},
+    {190, "Your screen resolution is to high for this program to look good. Please change your monitor resolution to 640x480, 800x600 or 1024x768."},
+    {191, "Resolution Error"},
+    {192, "No files found to send"},
+    {193, "Time Taken"},
+    {194, "File Transference"},
+    {195, "Filename Index"},
+    {196, "File exist... If you tried to rename several files at once only the first file was renamed. Please don't use the symbol * in the field ENTER NEW FILENAME. Instead use a NEW name."},
+    {197, "Please Enter New Filename for your selected files or write * to leave filenames as they are"},
+    {198, "File"},
+    {199, "Options"},
+    {200, "Help"},
+    {201, "New"},
+    {202, "Select All (Files)"},
+    {203, "Select PDF - files"},
+    {204, "Select JPG -files"},
+    {205, "Select GIF -files"},
+    {206, "Select BMP -files"},
+    {207, "Select PSD -files"},
+    {208, "Select HTM/HTML -files"},
+    {209, "Yes"},
+    {210, "No"},
+    {211, "Quit Quillmark Now?"},
+    {212, "Include Path"},
+    {213, "Status Bar"},
+    {214, "About Quillmark"},
+    {215, "Picture Preview"},
+    {216, "Filenames to print or Save"},
+    {217, "Edit"},
+    {218, "Radical Select"},
+    {219, "Select PDF -files"},
+    {220, "Select WMF -files"},
+    {221, "Select ICO -files"},
+    {222, "Select CUR -files"},
+    {223, "Quit Quillmark"},
+    {224, "Transfer the filename(s) on the left to the list on the right."},
+    {225, "Save the slected items in the listbox above this button."},
+    {226, "Print to your deafult printer"},
+    {227, "Clear the list above this button. "},
+    {228, "View picture (print, save and open functions do not work in this mode)!"},
+    {230, "Unselect the filename(s) selected."},
+    {231, "Your files (if renamed) will start with the index 0001 if this option is selected."},
+    {232, "Your files (if renamed) will start with the index 001 if this option is selected."},
+    {233, "Your files (if renamed) will start with the index 01 if this option is selected."},
+    {234, "Click on this option to select your own startnumber on your files."},
+    {235, "Mark this option to keep the extension on your files."},
+    {236, "Mark this option to change the extension on your files."},
+    {237, "If you want to keep the filenames, mark this box with a * -character."},
+    {238, "Click here to rename your selected files. Don't forget to write a new filename. "},
+    {239, "Quit?"},
+};
+
+const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
+                                 Language::Portuguese, Language::Swedish};
+
+const char *languageName(Language language)
+{
+    switch (language) {
+    case Language::English: return "English";
+    case Language::German: return "German";
+    case Language::Spanish: return "Spanish";
+    case Language::Portuguese: return "Portuguese";
+    case Language::Swedish: return "Swedish";
+    }
+    return "?";
+}
+
+QString resourceFile(Language language)
+{
+    switch (language) {
+    case Language::German: return QStringLiteral(":/strings/de.txt");
+    case Language::Spanish: return QStringLiteral(":/strings/es.txt");
+    case Language::Portuguese: return QStringLiteral(":/strings/pt.txt");
+    case Language::Swedish: return QStringLiteral(":/strings/sv.txt");
+    case Language::English: break;
+    }
+    return QStringLiteral(":/strings/en.txt");
+}
+
+QList<int> expectedIds()
+{
+    QList<int> ids;
+    for (int id = 101; id <= 239; ++id) {
+        if (id != 229)
+            ids.append(id);
+    }
+    return ids;
+}
+
+bool hasTrailingBlank(int id) { return id == 175 || id == 227 || id == 238; }
+
+// A value that stands for "this variable is not set at all".
+const QByteArray unset = QByteArrayLiteral("(unset)");
+
+const char *const localeVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+} // namespace
+
+class TestStrings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyIdInEveryLanguage_data();
+    void everyIdInEveryLanguage();
+    void resourceLinesAreWellFormed_data();
+    void resourceLinesAreWellFormed();
+    void englishText_data();
+    void englishText();
+    void blanksAtTheEnds_data();
+    void blanksAtTheEnds();
+    void givenRowsInEveryLanguage_data();
+    void givenRowsInEveryLanguage();
+    void translationsAreTheirOwn_data();
+    void translationsAreTheirOwn();
+    void languageForLocale_data();
+    void languageForLocale();
+    void languageFromEnvironment_data();
+    void languageFromEnvironment();
+    void languageForLanguageId_data();
+    void languageForLanguageId();
+    void programLanguageSwitches();
+    void captionsFollowTheLocaleOfAFreshProgram_data();
+    void captionsFollowTheLocaleOfAFreshProgram();
+
+private:
+    QHash<QByteArray, QByteArray> m_savedEnvironment;
+};
+
+void TestStrings::init()
+{
+    m_savedEnvironment.clear();
+    for (const char *name : localeVariables)
+        m_savedEnvironment.insert(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : unset);
+}
+
+void TestStrings::cleanup()
+{
+    for (auto it = m_savedEnvironment.cbegin(); it != m_savedEnvironment.cend(); ++it) {
+        if (it.value() == unset)
+            qunsetenv(it.key().constData());
+        else
+            qputenv(it.key().constData(), it.value());
+    }
+}
+
+void TestStrings::everyIdInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    for (Language language : allLanguages)
+        QTest::newRow(languageName(language)) << language;
+}
+
+void TestStrings::everyIdInEveryLanguage()
+{
+    QFETCH(Language, language);
+    const qm::StringTable table(language);
+    QCOMPARE(table.language(), language);
+    QCOMPARE(table.ids(), expectedIds());
+    QVERIFY(!table.contains(229));
+    QVERIFY(table.text(229).isEmpty());
+    QVERIFY(!table.contains(100));
+    QVERIFY(!table.contains(240));
+}
+
+void TestStrings::resourceLinesAreWellFormed_data()
+{
+    everyIdInEveryLanguage_data();
+}
+
+// The loader skips what it cannot read, so a slip in a file (a blank instead
+// of the tab, a doubled id, a text broken over two lines) must show here.
+void TestStrings::resourceLinesAreWellFormed()
+{
+    QFETCH(Language, language);
+    const qm::StringTable table(language); // makes sure the resources are registered
+    QFile file(resourceFile(language));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(!content.contains('\r'));
+    QVERIFY(content.endsWith('\n'));
+    const QString text = QString::fromUtf8(content);
+    QVERIFY2(!text.contains(QChar::ReplacementCharacter), "the file is not valid UTF-8");
+
+    static const QRegularExpression entry(QStringLiteral("^([1-9][0-9]*)\\t([^\\t]*)$"));
+    QSet<int> seen;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        const QRegularExpressionMatch match = entry.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(line)));
+        const int id = match.captured(1).toInt();
+        QVERIFY2(!seen.contains(id), qPrintable(QStringLiteral("id %1 twice").arg(id)));
+        seen.insert(id);
+        QVERIFY2(!match.captured(2).isEmpty(), qPrintable(QStringLiteral("id %1 is empty").arg(id)));
+        QCOMPARE(table.text(id), match.captured(2));
+    }
+    QCOMPARE(seen.size(), expectedIds().size());
+}
+
+void TestStrings::englishText_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("expected");
+    for (const EnglishRow &row : englishRows)
+        QTest::addRow("%d", row.id) << row.id << QString::fromUtf8(row.text);
+}
+
+void TestStrings::englishText()
+{
+    QFETCH(int, id);
+    QFETCH(QString, expected);
+    static const qm::StringTable english(Language::English);
+    QVERIFY(english.contains(id));
+    QCOMPARE(english.text(id), expected);
+}
+
+void TestStrings::blanksAtTheEnds_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("id");
+    for (Language language : allLanguages) {
+        for (int id : expectedIds())
+            QTest::addRow("%s %d", languageName(language), id) << language << id;
+    }
+}
+
+// Three texts end in one blank in every language; no text has any other blank
+// at its ends, nor a line break or tab inside.
+void TestStrings::blanksAtTheEnds()
+{
+    QFETCH(Language, language);
+    QFETCH(int, id);
+    const qm::StringTable table(language);
+    const QString text = table.text(id);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.contains(QLatin1Char('\n')));
+    QVERIFY(!text.contains(QLatin1Char('\r')));
+    QVERIFY(!text.contains(QLatin1Char('\t')));
+    QVERIFY(!text.front().isSpace());
+    if (hasTrailingBlank(id)) {
+        QVERIFY(text.endsWith(QLatin1Char(' ')));
+        QVERIFY(!text.chopped(1).back().isSpace());
+    } else {
+        QVERIFY(!text.back().isSpace());
+    }
+}
+
+void TestStrings::givenRowsInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("rename");
+    QTest::addColumn<QString>("quit");
+    QTest::newRow("English") << Language::English << QStringLiteral("RENAME") << QStringLiteral("Quit?");
+    QTest::newRow("German") << Language::German << QStringLiteral("UMBENENNEN") << QStringLiteral("Beenden?");
+    QTest::newRow("Spanish") << Language::Spanish << QStringLiteral("CAMBIAR EL NOMBRE")
+                             << QStringLiteral("Terminar?");
+    QTest::newRow("Portuguese") << Language::Portuguese << QStringLiteral("MUDAR NOME")
+                                << QStringLiteral("Desistir?");
+    QTest::newRow("Swedish") << Language::Swedish << QStringLiteral("BYT NAMN") << QStringLiteral("Avsluta?");
+}
+
+void TestStrings::givenRowsInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, rename);
+    QFETCH(QString, quit);
+    const qm::StringTable table(language);
+    QCOMPARE(table.text(138), rename);
+    QCOMPARE(table.text(239), quit);
+}
+
+void TestStrings::translationsAreTheirOwn_data()
+{
+    QTest::addColumn<Language>("language");
+    for (Language language : allLanguages) {
+        if (language != Language::English)
+            QTest::newRow(languageName(language)) << language;
+    }
+}
+
+// What every translation must keep of the English texts, and what it must not
+// copy from them.
+void TestStrings::translationsAreTheirOwn()
+{
+    QFETCH(Language, language);
+    const qm::StringTable english(Language::English);
+    const qm::StringTable table(language);
+    const QString productName = QStringLiteral("Quillmark");
+
+    for (int id : expectedIds()) {
+        const QString theirs = table.text(id);
+        const QString ours = english.text(id);
+        // The product name stays as it is wherever the English text has it.
+        if (ours.contains(productName))
+            QVERIFY2(theirs.contains(productName), qPrintable(QString::number(id)));
+        // The English typing slips are not carried over.
+        for (const char *slip : {"Deafult", "deafult", "slected", "Renaiming"})
+            QVERIFY2(!theirs.contains(QLatin1String(slip)), qPrintable(QString::number(id)));
+        // The file patterns and the screen sizes in texts are not words.
+        static const QRegularExpression fixed(QStringLiteral("\\*\\.\\*|\\d+x\\d+|\\d{2,}"));
+        auto it = fixed.globalMatch(ours);
+        while (it.hasNext()) {
+            const QString token = it.next().captured();
+            QVERIFY2(theirs.contains(token), qPrintable(QStringLiteral("%1 lacks %2").arg(id).arg(token)));
+        }
+    }
+    // The message on an existing file names the new-name field by its caption,
+    // and both texts about "*" keep the character.
+    QVERIFY(table.text(196).contains(table.text(136)));
+    QVERIFY(table.text(196).contains(QLatin1Char('*')));
+    QVERIFY(table.text(197).contains(QLatin1Char('*')));
+    QVERIFY(table.text(237).contains(QLatin1Char('*')));
+    // Captions that cannot be left in English.
+    for (int id : {102, 104, 136, 153, 155, 156, 170, 198, 209, 211})
+        QVERIFY2(table.text(id) != english.text(id), qPrintable(QString::number(id)));
+}
+
+void TestStrings::languageForLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Language>("expected");
+    QTest::newRow("de_DE.UTF-8") << QStringLiteral("de_DE.UTF-8") << Language::German;
+    QTest::newRow("de") << QStringLiteral("de") << Language::German;
+    QTest::newRow("de_AT@euro") << QStringLiteral("de_AT@euro") << Language::German;
+    QTest::newRow("pt_BR") << QStringLiteral("pt_BR") << Language::Portuguese;
+    QTest::newRow("pt_PT.UTF-8") << QStringLiteral("pt_PT.UTF-8") << Language::Portuguese;
+    QTest::newRow("sv_SE") << QStringLiteral("sv_SE") << Language::Swedish;
+    QTest::newRow("sv_FI.UTF-8") << QStringLiteral("sv_FI.UTF-8") << Language::Swedish;
+    QTest::newRow("es_AR.UTF-8") << QStringLiteral("es_AR.UTF-8") << Language::Spanish;
+    QTest::newRow("es_ES") << QStringLiteral("es_ES") << Language::Spanish;
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << Language::English;
+    QTest::newRow("en_US.UTF-8") << QStringLiteral("en_US.UTF-8") << Language::English;
+    QTest::newRow("C") << QStringLiteral("C") << Language::English;
+    QTest::newRow("C.UTF-8") << QStringLiteral("C.UTF-8") << Language::English;
+    QTest::newRow("POSIX") << QStringLiteral("POSIX") << Language::English;
+    QTest::newRow("empty") << QString() << Language::English;
+    QTest::newRow("dsb_DE, another language")
+        << QStringLiteral("dsb_DE") << Language::English;
+}
+
+void TestStrings::languageForLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(Language, expected);
+    QCOMPARE(qm::languageForLocale(locale), expected);
+}
+
+void TestStrings::languageFromEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcMessages");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<Language>("expected");
+    QTest::newRow("LANG alone") << unset << unset << QByteArray("de_DE.UTF-8") << Language::German;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << unset << QByteArray("sv_SE") << QByteArray("de_DE.UTF-8") << Language::Swedish;
+    QTest::newRow("LC_ALL over both")
+        << QByteArray("pt_BR") << QByteArray("sv_SE") << QByteArray("de_DE.UTF-8") << Language::Portuguese;
+    QTest::newRow("LC_ALL English over a German LANG")
+        << QByteArray("C") << unset << QByteArray("de_DE.UTF-8") << Language::English;
+    QTest::newRow("empty LC_ALL gives way")
+        << QByteArray("") << QByteArray("es_AR.UTF-8") << QByteArray("de") << Language::Spanish;
+    QTest::newRow("empty LC_ALL and LC_MESSAGES give way")
+        << QByteArray("") << QByteArray("") << QByteArray("sv_SE") << Language::Swedish;
+    QTest::newRow("all empty") << QByteArray("") << QByteArray("") << QByteArray("") << Language::English;
+    QTest::newRow("nothing set") << unset << unset << unset << Language::English;
+    QTest::newRow("a locale without a text set")
+        << unset << unset << QByteArray("fr_FR") << Language::English;
+    QTest::newRow("a locale without a text set decides")
+        << QByteArray("fr_FR") << unset << QByteArray("de_DE.UTF-8") << Language::English;
+}
+
+void TestStrings::languageFromEnvironment()
+{
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcMessages);
+    QFETCH(QByteArray, lang);
+    QFETCH(Language, expected);
+    const QByteArray values[] = {lcAll, lcMessages, lang};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] == unset)
+            qunsetenv(localeVariables[i]);
+        else
+            qputenv(localeVariables[i], values[i]);
+    }
+    QCOMPARE(qm::languageFromEnvironment(), expected);
+}
+
+void TestStrings::languageForLanguageId_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<Language>("expected");
+    QTest::newRow("1033 English, United States") << 1033 << Language::English;
+    QTest::newRow("1031 German") << 1031 << Language::German;
+    QTest::newRow("1034 Spanish, traditional sort") << 1034 << Language::Spanish;
+    QTest::newRow("3082 Spanish, modern sort") << 3082 << Language::Spanish;
+    QTest::newRow("11274 Spanish, Argentina") << 11274 << Language::Spanish;
+    QTest::newRow("1046 Portuguese, Brazil") << 1046 << Language::Portuguese;
+    QTest::newRow("2070 Portuguese, Portugal") << 2070 << Language::Portuguese;
+    QTest::newRow("1053 Swedish") << 1053 << Language::Swedish;
+    QTest::newRow("1036 French") << 1036 << Language::English;
+    QTest::newRow("0") << 0 << Language::English;
+}
+
+void TestStrings::languageForLanguageId()
+{
+    QFETCH(int, languageId);
+    QFETCH(Language, expected);
+    QCOMPARE(qm::languageForLanguageId(languageId), expected);
+    // The ids of one language share one text set.
+    QCOMPARE(qm::StringTable(qm::languageForLanguageId(languageId)).text(138),
+             qm::StringTable(expected).text(138));
+}
+
+void TestStrings::programLanguageSwitches()
+{
+    qm::setProgramLanguage(Language::German);
+    QCOMPARE(qm::strings().language(), Language::German);
+    QCOMPARE(qm::str(138), QStringLiteral("UMBENENNEN"));
+    qm::setProgramLanguage(Language::Swedish);
+    QCOMPARE(qm::str(239), QStringLiteral("Avsluta?"));
+    qm::setProgramLanguage(Language::English);
+    QCOMPARE(qm::str(211), QStringLiteral("Quit Quillmark Now?"));
+}
+
+void TestStrings::captionsFollowTheLocaleOfAFreshProgram_data()
+{
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcMessages");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<Language>("expected");
+    QTest::newRow("LANG=de_DE.UTF-8") << unset << unset << QByteArray("de_DE.UTF-8") << Language::German;
+    QTest::newRow("LC_MESSAGES=es_AR.UTF-8")
+        << unset << QByteArray("es_AR.UTF-8") << QByteArray("de_DE.UTF-8") << Language::Spanish;
+    QTest::newRow("LANG=fr_FR") << unset << unset << QByteArray("fr_FR") << Language::English;
+    QTest::newRow("nothing set") << unset << unset << unset << Language::English;
+}
+
+// A program of its own, started with nothing but the locale set, picks its
+// language at its first lookup: the captions come out in that language.
+void TestStrings::captionsFollowTheLocaleOfAFreshProgram()
+{
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcMessages);
+    QFETCH(QByteArray, lang);
+    QFETCH(Language, expected);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QByteArray values[] = {lcAll, lcMessages, lang};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] == unset)
+            environment.remove(QString::fromLatin1(localeVariables[i]));
+        else
+            environment.insert(QString::fromLatin1(localeVariables[i]), QString::fromLatin1(values[i]));
+    }
+    const QList<int> captions = {138, 139, 153, 155, 156, 198, 211, 239};
+    QStringList arguments;
+    for (int id : captions)
+        arguments << QString::number(id);
+
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qm_strings_probe"), arguments);
+    QVERIFY2(probe.waitForFinished(30000), qPrintable(probe.errorString()));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+
+    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), captions.size() + 1);
+    const qm::StringTable table(expected);
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        QCOMPARE(lines.at(i), table.text(captions.at(i)));
+    if (expected == Language::German)
+        QCOMPARE(lines.at(0), QStringLiteral("UMBENENNEN"));
+}
+
+QTEST_GUILESS_MAIN(TestStrings)
+#include "tst_strings.moc"
