@@ -1,8 +1,78 @@
+// Quillmark: the application, the platform adapters and the splash.
+
+#include "platform/posix_directory_lister.h"
+#include "platform/posix_file_renamer.h"
+#include "platform/posix_user_name.h"
+#include "platform/qt_desktop_metrics.h"
+#include "platform/qt_instance_guard.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/qt_mouse_pointer.h"
+#include "platform/qt_sound_player.h"
+#include "shell/Scroll.h"
+#include "shell/app_services.h"
+
+#if __has_include("platform/posix_system_api.h")
+#include "platform/posix_system_api.h"
+#define QM_HAVE_SYSTEM_API
+#endif
+#ifdef QM_HAVE_MEDIA
+#include "resources/media.h"
+#endif
+#ifdef QM_HAVE_RENAMER_UI
+#include "renamer/frmMain.h"
+#endif
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quillmark"));
-    return 0;
+#ifdef QM_HAVE_MEDIA
+    qm::initMediaResources();
+#endif
+
+    qm::QtMessageBoxes messageBoxes;
+    qm::QtMousePointer pointer;
+    qm::QtSoundPlayer sound;
+    qm::PosixUserName userName;
+    qm::QtInstanceGuard instanceGuard;
+    qm::QtDesktopMetrics desktop;
+    qm::PosixFileRenamer renamer;
+    qm::PosixDirectoryLister directoryLister;
+#ifdef QM_HAVE_SYSTEM_API
+    qm::PosixSystemApi systemApi;
+#endif
+
+    qm::AppServices services;
+    services.messageBoxes = &messageBoxes;
+    services.pointer = &pointer;
+    services.sound = &sound;
+    services.userNames = &userName;
+    services.instanceGuard = &instanceGuard;
+    services.desktop = &desktop;
+    services.renamer = &renamer;
+    services.directoryLister = &directoryLister;
+#ifdef QM_HAVE_SYSTEM_API
+    services.systemApi = &systemApi;
+#endif
+
+    // The chooser opens the main windows through these; an empty one is a
+    // job this build does not have yet.
+    qm::MainWindowOpeners openers;
+#ifdef QM_HAVE_RENAMER_UI
+    openers.openRenamer = [services] {
+        auto *window = new qm::frmMain(services);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->showMaximized();
+    };
+#endif
+
+    auto *splash = new qm::Scroll(services, openers);
+    if (!splash->Form_Load()) {
+        delete splash;
+        return 0;
+    }
+    splash->show();
+    return app.exec();
 }

@@ -22,6 +22,9 @@ struct AppServices
     SystemApi *systemApi = nullptr;
     HelpViewer *help = nullptr;
     DirectoryLister *directoryLister = nullptr;
+    class UserNameSource *userNames = nullptr;
+    class InstanceGuard *instanceGuard = nullptr;
+    class DesktopMetrics *desktop = nullptr;
 };
 
 } // namespace qm

@@ -1,0 +1,118 @@
+#include "shell/Form2.h"
+
+#include "shell/apply_layout.h"
+#include "shell/display.h"
+#include "shell/window_placement.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+namespace qm {
+
+namespace {
+// Texts of this window that are not in the string table (the credits are in
+// credits_scroller.cpp).
+const QString kCaption = QStringLiteral("Quillmark (About)");
+const QString kOk = QStringLiteral("OK");
+} // namespace
+
+const LayoutTable &Form2::layout()
+{
+    static const LayoutTable table = {
+        {QStringLiteral("Line1"), {0, 765, 7245, 15}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Image1"), {315, 900, 3000, 5295}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Frame1"), {3825, 2520, 3210, 2760}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("List1"), {0, 0, 3165, 6960}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Command1"), {2925, 5640, 1230, 330}, {}, {}, {}, {}, {}, {}},
+    };
+    return table;
+}
+
+Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_services(services),
+      m_scroller(CreditsScroller::stepFor(ntFamily))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(kCaption);
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::NoFrame);
+    Line1->setAutoFillBackground(true);
+    QPalette linePalette = Line1->palette();
+    linePalette.setColor(QPalette::Window, Qt::yellow);
+    Line1->setPalette(linePalette);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
+    Image1->setScaledContents(true);
+
+    // The viewport: clips the list that moves inside it.
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+
+    List1 = new QListWidget(Frame1);
+    List1->setObjectName(QStringLiteral("List1"));
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSizeF(8.25);
+    List1->setFont(listFont);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setFocusPolicy(Qt::NoFocus);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kScrollInterval);
+    connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
+
+    Command1 = new QPushButton(kOk, this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    setClientSizeTwips(this, clientSizeTwips());
+    applyLayout(this, layout(), displayClass());
+    Form_Load();
+}
+
+void Form2::Form_Load()
+{
+    placeCentred(this, clientSizeTwips(), displayClass() == QLatin1String("640") ? kRaise640 : 0);
+    List1->addItems(aboutCredits());
+    Timer1->start();
+}
+
+void Form2::showModal(const AppServices &services, QWidget *parent)
+{
+    Form2 box(services, parent);
+    box.exec();
+}
+
+void Form2::Timer1_Timer()
+{
+    const int top = m_scroller.tick();
+    List1->move(0, twipsToPixelsY(top));
+}
+
+void Form2::Command1_Click() { accept(); }
+
+void Form2::done(int result)
+{
+    // Unload: the next opening starts from the top.
+    Timer1->stop();
+    m_scroller.reset();
+    List1->move(0, 0);
+    QDialog::done(result);
+}
+
+} // namespace qm

@@ -1,0 +1,59 @@
+#pragma once
+// The About box: the program's artwork and a slowly scrolling credits list.
+
+#include "shell/app_services.h"
+#include "shell/credits_scroller.h"
+#include "shell/layout_table.h"
+#include "shell/module1.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace qm {
+
+class Form2 : public QDialog
+{
+    Q_OBJECT
+public:
+    // ntFamily chooses the scroll step (1 twip per tick, else 4).
+    explicit Form2(const AppServices &services, QWidget *parent = nullptr,
+                   bool ntFamily = gbl_IsWinNT());
+
+    // Opens a fresh box modally over parent and returns when it closes.
+    static void showModal(const AppServices &services, QWidget *parent);
+
+    static const LayoutTable &layout();
+    static QSize clientSizeTwips() { return QSize(7245, 6180); }
+    // Twips the box sits above the centred position on a 640 x 480 screen.
+    static constexpr int kRaise640 = 70;
+    static constexpr int kScrollInterval = 5;
+
+    const CreditsScroller &scroller() const { return m_scroller; }
+
+    QFrame *Line1;
+    QLabel *Image1;
+    QFrame *Frame1;
+    QListWidget *List1;
+    QTimer *Timer1;
+    QPushButton *Command1;
+
+public slots:
+    void Timer1_Timer();
+    void Command1_Click();
+
+protected:
+    void done(int result) override;
+
+private:
+    void Form_Load();
+
+    AppServices m_services;
+    CreditsScroller m_scroller;
+};
+
+} // namespace qm

@@ -1,0 +1,59 @@
+#pragma once
+// The mode chooser: the user picks one of the program's two jobs.
+
+#include "shell/app_services.h"
+#include "shell/layout_table.h"
+
+#include <QWidget>
+#include <functional>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace qm {
+
+// Opens one of the main windows (shown without waiting). An empty function
+// means the job is not part of this build.
+struct MainWindowOpeners
+{
+    std::function<void()> openList;
+    std::function<void()> openRenamer;
+};
+
+class Form5 : public QWidget
+{
+    Q_OBJECT
+public:
+    Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
+
+    static const LayoutTable &layout();
+    static QSize clientSizeTwips() { return QSize(4005, 6570); }
+    // Twips the chooser sits above the centred position on a 640 x 480 screen.
+    static constexpr int kRaise640 = 90;
+
+    QLabel *Image1;
+    QGroupBox *Frame1;
+    QRadioButton *Option1;
+    QRadioButton *Option2;
+    QFrame *Line1;
+    QPushButton *Command1;
+
+public slots:
+    void Command1_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Form_Load();
+    // Opens the chosen job; false when this build has no window for it.
+    bool openChosen();
+
+    AppServices m_services;
+    MainWindowOpeners m_openers;
+};
+
+} // namespace qm

@@ -1,0 +1,163 @@
+#include "shell/Scroll.h"
+
+#include "resources/strings.h"
+#include "shell/apply_layout.h"
+#include "shell/desktop_metrics.h"
+#include "shell/display.h"
+#include "shell/message_boxes.h"
+#include "shell/module1.h"
+#include "shell/screen_rules.h"
+#include "shell/window_placement.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegion>
+#include <QTimer>
+
+namespace qm {
+
+namespace {
+// Texts of this window that are not in the string table.
+const QString kVersion = QStringLiteral("Ver 3.0");
+} // namespace
+
+const LayoutTable &Scroll::layout()
+{
+    static const LayoutTable table = {
+        {QStringLiteral("Image1"), {3420, -315, 3000, 5295}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Image3"), {990, 2430, 3135, 510}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Label1"), {2775, 3525, 1200, 255}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Command2"), {3030, 4140, 1380, 300}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("Command1"), {5460, 4140, 1380, 300}, {}, {}, {}, {}, {}, {}},
+    };
+    return table;
+}
+
+Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      SysInfo1(services.desktop),
+      m_services(services),
+      m_openers(std::move(openers))
+{
+    setObjectName(QStringLiteral("Scroll"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
+    Image1->setScaledContents(true);
+
+    Image3 = new QLabel(this);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/title.png")));
+    Image3->setScaledContents(true);
+
+    Label1 = new QLabel(kVersion, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont versionFont(QStringLiteral("Arial"));
+    versionFont.setPointSizeF(9.75);
+    versionFont.setBold(true);
+    Label1->setFont(versionFont);
+
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    connect(Command2, &QPushButton::clicked, this, &Scroll::Command2_Click);
+
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(Command1, &QPushButton::clicked, this, &Scroll::Command1_Click);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(kSoundInterval);
+    connect(Timer2, &QTimer::timeout, this, &Scroll::Timer2_Timer);
+
+    setClientSizeTwips(this, clientSizeTwips());
+    applyLayout(this, layout(), QString());
+}
+
+bool Scroll::Form_Load()
+{
+    if (gbl_CheckPrevInstance(m_services)) {
+        setWindowTitle(QString());
+        return false;
+    }
+
+    placeCentred(this, clientSizeTwips());
+    Timer2->start();
+
+    Text1->clear();
+    if (SysInfo1) {
+        const QSizeF area = SysInfo1->workAreaTwips();
+        Text1->setText(resolutionText(static_cast<float>(area.width()),
+                                      static_cast<float>(area.height())));
+    }
+    if (Text1->text().isEmpty()) {
+        Timer2->stop();
+        if (m_services.messageBoxes) {
+            m_services.messageBoxes->show(str(190), MsgButtons::Ok, MsgIcon::Critical, str(191));
+            m_services.messageBoxes->beep();
+        }
+        return false;
+    }
+    setDisplayClass(displayClassForResolution(Text1->text()));
+
+    shapeWindow();
+    Command2->setText(str(102));
+    Command1->setText(str(103));
+
+    if (gbl_GetFontRes() == QLatin1String("Large")) {
+        Timer2->stop();
+        if (m_services.messageBoxes) {
+            m_services.messageBoxes->beep();
+            m_services.messageBoxes->show(str(188), MsgButtons::Ok, MsgIcon::Critical, str(189));
+        }
+        return false;
+    }
+    gbl_PlayWave(m_services, kStartupSound);
+    return true;
+}
+
+QString Scroll::gbl_GetFontRes()
+{
+    return fontResClass(SysInfo1 ? SysInfo1->systemFontHeightPixels() : std::nullopt);
+}
+
+void Scroll::shapeWindow()
+{
+    // An ellipse from pixel 40 to the right edge, over the full height.
+    const int widthPx = twipsToPixelsX(clientSizeTwips().width());
+    const int heightPx = twipsToPixelsY(clientSizeTwips().height());
+    setMask(QRegion(kShapeLeftPixels, 0, widthPx - kShapeLeftPixels, heightPx, QRegion::Ellipse));
+}
+
+void Scroll::Command1_Click()
+{
+    Timer2->stop();
+    auto *chooser = new Form5(m_services, m_openers);
+    chooser->show();
+    close();
+}
+
+void Scroll::Command2_Click() { close(); }
+
+void Scroll::Timer2_Timer() { gbl_PlayWave(m_services, kStartupSound); }
+
+void Scroll::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace qm

@@ -1,0 +1,60 @@
+#include "shell/module1.h"
+
+#include "shell/app_services.h"
+#include "shell/instance_guard.h"
+#include "shell/message_boxes.h"
+#include "shell/sound_player.h"
+#include "shell/user_name_source.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace qm {
+
+namespace {
+QString &userNameCache()
+{
+    static QString cache;
+    return cache;
+}
+} // namespace
+
+QString gbl_GetUserName(const AppServices &services)
+{
+    QString &cache = userNameCache();
+    if (!cache.isEmpty())
+        return cache;
+    if (!services.userNames)
+        return QString();
+    if (const std::optional<QString> name = services.userNames->userName())
+        cache = *name;
+    return cache;
+}
+
+void resetUserNameCache() { userNameCache().clear(); }
+
+void gbl_PlayWave(const AppServices &services, int id)
+{
+    const QString path = QStringLiteral(":/sound/%1.wav").arg(id);
+    if (services.sound && QFile::exists(path))
+        services.sound->play(path);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+QString previousInstanceMessage() { return QStringLiteral("The program is already in use!"); }
+
+bool gbl_CheckPrevInstance(const AppServices &services)
+{
+    if (!services.instanceGuard || !services.instanceGuard->earlierInstanceRunning())
+        return false;
+    if (services.messageBoxes)
+        services.messageBoxes->show(previousInstanceMessage(), MsgButtons::Ok, MsgIcon::None,
+                                    applicationTitle());
+    services.instanceGuard->activateEarlierInstance();
+    return true;
+}
+
+bool gbl_IsWinNT() { return true; }
+
+} // namespace qm

@@ -1,0 +1,27 @@
+#pragma once
+// Which of the three supported screen sizes the desktop work area is, and
+// whether the system uses small or large fonts.
+
+#include <QString>
+#include <optional>
+
+namespace qm {
+
+// The resolution text ("640x480", "800x600", "1024x768") of a work area given
+// in twips, or empty when no screen rule holds. The sizes are compared as
+// single-precision numbers, as the work area is reported.
+QString resolutionText(float widthTwips, float heightTwips);
+
+// The display class ("640", "800", "1024") of a resolution text; empty for
+// anything else.
+QString displayClassForResolution(const QString &resolution);
+
+// "Small" or "Large": a system font higher than 16 pixels is large. An
+// unknown height (no desktop to ask) counts as small.
+QString fontResClass(std::optional<int> fontHeightPixels);
+
+// The system font height of this platform: 16 pixels at 96 DPI, scaled by the
+// logical DPI.
+int systemFontHeightForDpi(double logicalDpi);
+
+} // namespace qm

@@ -1,0 +1,35 @@
+#include "shell/window_placement.h"
+
+#include "shell/apply_layout.h"
+#include "shell/display.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace qm {
+
+QSizeF screenSizeTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSizeF();
+    const QSize px = screen->geometry().size();
+    return QSizeF(px.width() * screenTwipsPerPixelX(), px.height() * screenTwipsPerPixelY());
+}
+
+QPoint placeCentred(QWidget *window, const QSize &windowTwips, int raiseTwips)
+{
+    const QSizeF screen = screenSizeTwips();
+    const int left = centredOrigin(screen.width(), windowTwips.width());
+    const int top = centredOrigin(screen.height(), windowTwips.height()) - raiseTwips;
+    window->move(twipsToPixelsX(left), twipsToPixelsY(top));
+    return QPoint(left, top);
+}
+
+void setClientSizeTwips(QWidget *window, const QSize &windowTwips)
+{
+    window->setFixedSize(twipsToPixelsX(windowTwips.width()), twipsToPixelsY(windowTwips.height()));
+}
+
+} // namespace qm
