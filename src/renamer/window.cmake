@@ -4,3 +4,12 @@ target_sources(qm_renamer_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_pattern.h ${CMAKE_CURRENT_LIST_DIR}/file_pattern.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rename_filters.h ${CMAKE_CURRENT_LIST_DIR}/rename_filters.cpp
 )
+
+add_library(qm_renamer_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/frmMain.h ${CMAKE_CURRENT_LIST_DIR}/frmMain.cpp
+)
+target_link_libraries(qm_renamer_ui PUBLIC qm_renamer_logic qm_browser qm_shell_ui qm_strings Qt6::Widgets)
+if(TARGET qm_media)
+  target_link_libraries(qm_renamer_ui PUBLIC qm_media)
+  target_compile_definitions(qm_renamer_ui PRIVATE QM_HAVE_MEDIA)
+endif()

@@ -1,0 +1,138 @@
+#pragma once
+// The rename window: a browser on the left, the selection list on the right,
+// the new-name, index and extension settings below, and RENAME.
+
+#include "renamer/rename_engine.h"
+#include "renamer/selection_entry.h"
+#include "shell/app_services.h"
+#include "shell/layout_table.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace qm {
+
+class BrowserCoupling;
+class DirectoryTree;
+class DriveListBox;
+class FileListBox;
+struct FilterCommand;
+
+class frmMain : public QMainWindow, public RenameHost
+{
+    Q_OBJECT
+public:
+    explicit frmMain(const AppServices &services, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The window's layout: design rectangles and the changes per display class.
+    static const LayoutTable &layoutTable();
+
+    // The window's operations.
+    void SelectFiles();
+    bool AlreadySelected(const QString &name) const { return m_selection.AlreadySelected(name); }
+    void UnselectEntries();
+    void ClearSelection();
+    void RenameSelection();
+
+    const SelectionList &selection() const { return m_selection; }
+    // The settings of a rename run, as the fields hold them now.
+    RenameSettings currentSettings() const;
+
+    // RenameHost
+    void setWaitPointer() override;
+    void restorePointer() override;
+    void refreshFileBrowser() override;
+    void focusNewNameField() override;
+    void clearSelection() override { ClearSelection(); }
+    QString executableName() const override;
+
+    // The browser.
+    DriveListBox *Drive1 = nullptr;
+    DirectoryTree *Dir1 = nullptr;
+    FileListBox *File1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+
+    QPushButton *Command1 = nullptr;  // > SELECT >
+    QPushButton *Command2 = nullptr;  // < UNSELECT <
+    QPushButton *Command3 = nullptr;  // RENAME
+    QPushButton *Command4 = nullptr;  // Clear the list
+    QPushButton *Command5 = nullptr;  // the frame behind RENAME
+    QLabel *Label3 = nullptr;
+    QListWidget *List2 = nullptr;
+
+    QGroupBox *Frame3 = nullptr;
+    QRadioButton *Option3 = nullptr;
+    QRadioButton *Option4 = nullptr;
+    QRadioButton *Option5 = nullptr;
+    QRadioButton *Option6 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QFrame *Line2 = nullptr;
+
+    QGroupBox *Frame2 = nullptr;
+    QRadioButton *Option1 = nullptr;
+    QRadioButton *Option2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Text2 = nullptr;
+
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Text3 = nullptr;
+
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QFrame *Line1 = nullptr;
+    QFrame *Line3 = nullptr;
+    QFrame *Line4 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *statusPanel = nullptr;  // the status bar's first panel
+
+    // Menus.
+    QMenu *f = nullptr;
+    QAction *clear = nullptr;
+    QAction *gs = nullptr;
+    QAction *quit = nullptr;
+    QMenu *optionsMenu = nullptr;
+    QMenu *h = nullptr;
+    QAction *help = nullptr;
+    QAction *ar = nullptr;
+    QAction *sys = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void connectHandlers();
+    void installStatusTexts();
+    void showBanner(bool lit);
+    void text3Changed(const QString &text);
+    void text4Changed(const QString &text);
+    void runFilter(const FilterCommand &command);
+    void showHelp();
+    void showSystemInfo();
+    void rebuildList2();
+
+    AppServices m_services;
+    SelectionList m_selection;
+    BrowserCoupling *m_browser = nullptr;
+    QWidget *m_background = nullptr;
+    QHash<QObject *, QString> m_statusTexts;
+    QString m_helpFile;
+};
+
+} // namespace qm
