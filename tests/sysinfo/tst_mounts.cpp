@@ -1,0 +1,193 @@
+#include "platform/file_name_codec.h"
+#include "platform/mounts.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+
+QByteArray line(const QByteArray &mountPoint, const QByteArray &type, const QByteArray &source = "src",
+                const QByteArray &optional = "shared:1")
+{
+    return "30 1 8:1 / " + mountPoint + " rw,relatime " + optional + " - " + type + ' ' + source + " rw\n";
+}
+
+QStringList points(const QList<MountInfo> &mounts)
+{
+    QStringList result;
+    for (const MountInfo &m : mounts)
+        result << m.mountPoint;
+    return result;
+}
+
+} // namespace
+
+class TestMounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepsRealFileSystems_data();
+    void keepsRealFileSystems();
+    void rootFirstThenSorted();
+    void lastMountOnAPointWins();
+    void unescapesNames();
+    void readsDeviceAndType();
+    void skipsMalformedLines();
+    void mountPointOf_data();
+    void mountPointOf();
+    void thisMachine();
+};
+
+void TestMounts::keepsRealFileSystems_data()
+{
+    QTest::addColumn<QByteArray>("mountPoint");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("ext4") << QByteArray("/home") << QByteArray("ext4") << true;
+    QTest::newRow("btrfs") << QByteArray("/data") << QByteArray("btrfs") << true;
+    QTest::newRow("vfat stick") << QByteArray("/media/u/STICK") << QByteArray("vfat") << true;
+    QTest::newRow("nfs") << QByteArray("/net/share") << QByteArray("nfs4") << true;
+    QTest::newRow("sshfs") << QByteArray("/mnt/remote") << QByteArray("fuse.sshfs") << true;
+    QTest::newRow("overlay") << QByteArray("/merged") << QByteArray("overlay") << true;
+    QTest::newRow("iso9660") << QByteArray("/media/cdrom") << QByteArray("iso9660") << true;
+    QTest::newRow("tmpfs /tmp") << QByteArray("/tmp") << QByteArray("tmpfs") << true;
+    QTest::newRow("tmpfs under /mnt") << QByteArray("/mnt/ram") << QByteArray("tmpfs") << true;
+    QTest::newRow("ramfs") << QByteArray("/ramdisk") << QByteArray("ramfs") << true;
+    QTest::newRow("tmpfs /dev/shm") << QByteArray("/dev/shm") << QByteArray("tmpfs") << false;
+    QTest::newRow("tmpfs /run") << QByteArray("/run") << QByteArray("tmpfs") << false;
+    QTest::newRow("tmpfs /run/user") << QByteArray("/run/user/1000") << QByteArray("tmpfs") << false;
+    QTest::newRow("tmpfs /sys/fs/cgroup") << QByteArray("/sys/fs/cgroup") << QByteArray("tmpfs") << false;
+    QTest::newRow("tmpfs /running is no /run") << QByteArray("/running") << QByteArray("tmpfs") << true;
+    QTest::newRow("proc") << QByteArray("/proc") << QByteArray("proc") << false;
+    QTest::newRow("sysfs") << QByteArray("/sys") << QByteArray("sysfs") << false;
+    QTest::newRow("devtmpfs") << QByteArray("/dev") << QByteArray("devtmpfs") << false;
+    QTest::newRow("devpts") << QByteArray("/dev/pts") << QByteArray("devpts") << false;
+    QTest::newRow("cgroup") << QByteArray("/sys/fs/cgroup/cpu") << QByteArray("cgroup") << false;
+    QTest::newRow("cgroup2") << QByteArray("/sys/fs/cgroup/unified") << QByteArray("cgroup2") << false;
+    QTest::newRow("mqueue") << QByteArray("/dev/mqueue") << QByteArray("mqueue") << false;
+    QTest::newRow("autofs") << QByteArray("/misc") << QByteArray("autofs") << false;
+    QTest::newRow("binfmt_misc") << QByteArray("/proc/sys/fs/binfmt_misc") << QByteArray("binfmt_misc") << false;
+    QTest::newRow("efivarfs") << QByteArray("/sys/firmware/efi/efivars") << QByteArray("efivarfs") << false;
+    QTest::newRow("hugetlbfs") << QByteArray("/dev/hugepages") << QByteArray("hugetlbfs") << false;
+    QTest::newRow("nsfs") << QByteArray("/run/netns/x") << QByteArray("nsfs") << false;
+}
+
+void TestMounts::keepsRealFileSystems()
+{
+    QFETCH(QByteArray, mountPoint);
+    QFETCH(QByteArray, type);
+    QFETCH(bool, kept);
+    const QList<MountInfo> mounts = detail::parseMountInfo(line("/", "ext4") + line(mountPoint, type));
+    QStringList expected{QStringLiteral("/")};
+    if (kept)
+        expected << QString::fromUtf8(mountPoint);
+    QCOMPARE(points(mounts), expected);
+}
+
+void TestMounts::rootFirstThenSorted()
+{
+    const QByteArray text = line("/media/b", "vfat") + line("/boot", "ext4") + line("/home", "ext4")
+                            + line("/", "ext4") + line("/boot/efi", "vfat") + line("/a", "xfs");
+    QCOMPARE(points(detail::parseMountInfo(text)),
+             (QStringList{"/", "/a", "/boot", "/boot/efi", "/home", "/media/b"}));
+}
+
+void TestMounts::lastMountOnAPointWins()
+{
+    // The later mount hides the earlier one; a pseudo file system mounted over
+    // a disk hides the disk.
+    const QByteArray text = line("/", "ext4") + line("/mnt/a", "ext4", "/dev/sdb1") + line("/mnt/a", "nfs", "srv:/x")
+                            + line("/mnt/b", "ext4", "/dev/sdc1") + line("/mnt/b", "proc", "proc")
+                            + line("/mnt/c", "proc", "proc") + line("/mnt/c", "xfs", "/dev/sdd1");
+    const QList<MountInfo> mounts = detail::parseMountInfo(text);
+    QCOMPARE(points(mounts), (QStringList{"/", "/mnt/a", "/mnt/c"}));
+    QCOMPARE(mounts.at(1).fsType, QStringLiteral("nfs"));
+    QCOMPARE(mounts.at(1).device, QStringLiteral("srv:/x"));
+    QCOMPARE(mounts.at(2).fsType, QStringLiteral("xfs"));
+}
+
+void TestMounts::unescapesNames()
+{
+    const QByteArray text = line("/", "ext4") + line("/media/My\\040Disk", "vfat")
+                            + line("/mnt/tab\\011and\\134back", "ext4")
+                            + line("/mnt/caf\\303\\251", "ext4") + line("/mnt/raw\\377", "ext4")
+                            + line("/mnt/not\\9escape", "ext4");
+    const QStringList got = points(detail::parseMountInfo(text));
+    QVERIFY(got.contains(QStringLiteral("/media/My Disk")));
+    QVERIFY(got.contains(QStringLiteral("/mnt/tab\tand\\back")));
+    QVERIFY(got.contains(QStringLiteral("/mnt/café")));
+    QVERIFY(got.contains(QStringLiteral("/mnt/not\\9escape")));
+    // A byte that is no UTF-8 survives the round trip to the same name on disk.
+    const QString raw = decodeFileName(QByteArray("/mnt/raw\xff"));
+    QVERIFY(got.contains(raw));
+    QCOMPARE(encodeFileName(raw), QByteArray("/mnt/raw\xff"));
+}
+
+void TestMounts::readsDeviceAndType()
+{
+    const QByteArray text = "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                            "40 28 0:40 / /srv/files rw shared:5 master:3 - fuse.sshfs me@host:/x rw\n";
+    const QList<MountInfo> mounts = detail::parseMountInfo(text);
+    QCOMPARE(mounts.size(), 2);
+    QCOMPARE(mounts.at(0).device, QStringLiteral("/dev/vda"));
+    QCOMPARE(mounts.at(0).fsType, QStringLiteral("ext4"));
+    QCOMPARE(mounts.at(1).mountPoint, QStringLiteral("/srv/files"));
+    QCOMPARE(mounts.at(1).fsType, QStringLiteral("fuse.sshfs"));
+    QCOMPARE(mounts.at(1).device, QStringLiteral("me@host:/x"));
+}
+
+void TestMounts::skipsMalformedLines()
+{
+    const QByteArray text = "\n"
+                            "garbage\n"
+                            "1 2 3 4 /no/separator rw ext4 dev rw\n"
+                            "1 2 3 4 /no/type rw -\n"
+                            "1 2 3 4 relative rw - ext4 dev rw\n"
+                            + line("/", "ext4");
+    QCOMPARE(points(detail::parseMountInfo(text)), QStringList{QStringLiteral("/")});
+}
+
+void TestMounts::mountPointOf_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("root itself") << "/" << "/";
+    QTest::newRow("file on root") << "/etc/passwd" << "/";
+    QTest::newRow("mount point itself") << "/mnt/data" << "/mnt/data";
+    QTest::newRow("trailing separator") << "/mnt/data/" << "/mnt/data";
+    QTest::newRow("below it") << "/mnt/data/a/b.txt" << "/mnt/data";
+    QTest::newRow("longest wins") << "/mnt/data/inner/x" << "/mnt/data/inner";
+    QTest::newRow("whole components only") << "/mnt/database/x" << "/";
+    QTest::newRow("cleaned first") << "/mnt/data/../other" << "/";
+    QTest::newRow("doubled separators") << "//mnt//data//x" << "/mnt/data";
+}
+
+void TestMounts::mountPointOf()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const QList<MountInfo> mounts = detail::parseMountInfo(line("/", "ext4") + line("/mnt/data", "ext4")
+                                                           + line("/mnt/data/inner", "xfs"));
+    QCOMPARE(detail::mountPointOf(mounts, path), expected);
+}
+
+void TestMounts::thisMachine()
+{
+    const QList<MountInfo> mounts = realMounts();
+    QVERIFY(!mounts.isEmpty());
+    QCOMPARE(mounts.first().mountPoint, QStringLiteral("/"));
+    QCOMPARE(points(mounts).count(QStringLiteral("/")), 1);
+    for (const MountInfo &m : mounts) {
+        QVERIFY2(m.fsType != QLatin1String("proc") && m.fsType != QLatin1String("sysfs"), qPrintable(m.mountPoint));
+        QVERIFY2(!m.mountPoint.startsWith(QLatin1String("/proc/")), qPrintable(m.mountPoint));
+    }
+    QCOMPARE(qm::mountPointOf(QStringLiteral("/proc/self")), QStringLiteral("/"));
+    // A relative path is taken from the current directory.
+    QCOMPARE(qm::mountPointOf(QStringLiteral(".")), qm::mountPointOf(QDir::currentPath()));
+}
+
+QTEST_APPLESS_MAIN(TestMounts)
+#include "tst_mounts.moc"
