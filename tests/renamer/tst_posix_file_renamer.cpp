@@ -1,0 +1,494 @@
+#include "fake_rename_host.h"
+
+#include "platform/file_name_codec.h"
+#include "platform/posix_file_renamer.h"
+#include "renamer/rename_engine.h"
+#include "resources/strings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using qm::IndexScheme;
+using qm::PosixFileRenamer;
+using qm::RenameSettings;
+
+namespace {
+
+using Names = QSet<QByteArray>;
+using Renames = QList<QPair<QByteArray, QByteArray>>;
+
+// The entries of a directory as the system lists them, raw bytes.
+Names snapshot(const QByteArray &dir)
+{
+    Names names;
+    DIR *d = ::opendir(dir.constData());
+    if (!d)
+        return names;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            names.insert(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+// What the directory must hold after exactly these renames.
+Names afterRenames(Names names, const Renames &renames)
+{
+    for (const auto &r : renames) {
+        names.remove(r.first);
+        names.insert(r.second);
+    }
+    return names;
+}
+
+bool makeFile(const QByteArray &dir, const QByteArray &name, const QByteArray &content)
+{
+    const int fd = ::open((dir + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, content.constData(), content.size()) == content.size();
+    ::close(fd);
+    return ok;
+}
+
+QByteArray readFile(const QByteArray &path)
+{
+    QByteArray out;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return QByteArrayLiteral("<missing>");
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, n);
+    ::close(fd);
+    return out;
+}
+
+RenameSettings makeSettings(const QString &newName, IndexScheme scheme, bool keep,
+                            const QString &newExtension)
+{
+    RenameSettings s;
+    s.NewName = newName;
+    s.Scheme = scheme;
+    s.KeepExtension = keep;
+    s.NewExtension = newExtension;
+    return s;
+}
+
+// A temporary directory of real files renamed through the engine and the
+// real adapter.
+struct Fixture
+{
+    QTemporaryDir tmp;
+    QByteArray dir;
+    qm::SelectionList selection;
+    qm::test::FakeRenameHost host{&selection};
+    qm::test::LoggingMessageBoxes boxes{host.log};
+    PosixFileRenamer renamer;
+    qm::RenameEngine engine{host, boxes, renamer};
+
+    Fixture() : dir(qm::encodeFileName(tmp.path()))
+    {
+        // Reachable by the unprivileged child of readOnlyDirectory.
+        ::chmod(dir.constData(), 0755);
+    }
+
+    // Creates each file (its content is its own name) and selects it as the
+    // browser would: the directory and the decoded name.
+    bool create(const QList<QByteArray> &names, bool select = true)
+    {
+        for (const QByteArray &name : names) {
+            if (!makeFile(dir, name, name))
+                return false;
+            if (select && !selection.append(tmp.path(), qm::decodeFileName(name)))
+                return false;
+        }
+        return true;
+    }
+    QByteArray contentOf(const QByteArray &name) const { return readFile(dir + '/' + name); }
+    QString lastTitle() const { return boxes.shown.isEmpty() ? QString() : boxes.shown.last().title; }
+};
+
+} // namespace
+
+class TestPosixFileRenamer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void renamesRealFiles();
+    void directoryEndingInSeparator();
+    void sameTargetTwice();
+    void targetIsLaterEntrysOldName();
+    void fileDeletedAfterSelection();
+    void nameLeavingTheDirectory_data();
+    void nameLeavingTheDirectory();
+    void unchangedNameIsNoOp();
+    void unchangedNameOfMissingFile();
+    void readOnlyDirectory();
+    void nameNotValidUtf8();
+
+    void refusedPaths_data();
+    void refusedPaths();
+    void existingDirectoryAsTarget();
+    void errnoMapping_data();
+    void errnoMapping();
+    void linkFallback();
+    void linkFallbackNeverReplaces();
+    void linkFallbackRefusesDirectory();
+};
+
+void TestPosixFileRenamer::initTestCase()
+{
+    qm::setProgramLanguage(qm::Language::English);
+}
+
+void TestPosixFileRenamer::renamesRealFiles()
+{
+    Fixture f;
+    QVERIFY(f.tmp.isValid());
+    QVERIFY(f.create({"beach.jpg", "Sun.Set.JPG", "README"}));
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("Holiday", IndexScheme::Index0001, true, ""));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Stop"));
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{"beach.jpg", "Holiday0001.jpg"},
+                                                    {"Sun.Set.JPG", "Holiday0002.Set.JPG"},
+                                                    {"README", "Holiday0003.README"}}));
+    QCOMPARE(f.contentOf("Holiday0002.Set.JPG"), QByteArray("Sun.Set.JPG"));
+}
+
+void TestPosixFileRenamer::directoryEndingInSeparator()
+{
+    // A directory reported with its separator (as a root is) gives "//".
+    Fixture f;
+    QVERIFY(makeFile(f.dir, "a.txt", "a"));
+    QVERIFY(f.selection.append(f.tmp.path() + "/", "a.txt"));
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index01, true, ""));
+    QCOMPARE(f.lastTitle(), QStringLiteral("Stop"));
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{"a.txt", "x01.txt"}}));
+}
+
+void TestPosixFileRenamer::sameTargetTwice()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "a.jpg", "c.txt"}));
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("*", IndexScheme::Index0001, false, "png"));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Error 58"));
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{"a.txt", "a.png"}}));
+    // The file already renamed was not replaced by the second one.
+    QCOMPARE(f.contentOf("a.png"), QByteArray("a.txt"));
+    QCOMPARE(f.contentOf("a.jpg"), QByteArray("a.jpg"));
+    QVERIFY(f.selection.isEmpty());
+}
+
+void TestPosixFileRenamer::targetIsLaterEntrysOldName()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "x0001.txt"}));
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index0001, true, ""));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Error 58"));
+    QCOMPARE(snapshot(f.dir), before);
+    QCOMPARE(f.contentOf("x0001.txt"), QByteArray("x0001.txt"));
+}
+
+void TestPosixFileRenamer::fileDeletedAfterSelection()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(::unlink((f.dir + "/b.txt").constData()), 0);
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index0001, true, ""));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Error 53"));
+    QCOMPARE(f.boxes.shown.last().text,
+             QStringLiteral("Error Number = 53") + QChar(13) + QStringLiteral("Error description = File not found"));
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{"a.txt", "x0001.txt"}}));
+}
+
+void TestPosixFileRenamer::nameLeavingTheDirectory_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("newExtension");
+
+    QTest::newRow("extension into a subdirectory") << "x" << false << "/../sub/png";
+    QTest::newRow("extension climbing out") << "x" << false << "/../../escaped";
+    QTest::newRow("extension with a separator") << "x" << false << "sub/png";
+    QTest::newRow("name into a subdirectory") << "sub/x" << true << "";
+    QTest::newRow("name climbing out") << "../x" << true << "";
+    QTest::newRow("star with extension into subdirectory") << "*" << false << "/sub/y";
+}
+
+void TestPosixFileRenamer::nameLeavingTheDirectory()
+{
+    QFETCH(QString, newName);
+    QFETCH(bool, keep);
+    QFETCH(QString, newExtension);
+
+    QTemporaryDir outer;
+    const QByteArray outerDir = qm::encodeFileName(outer.path());
+    QCOMPARE(::mkdir((outerDir + "/work").constData(), 0755), 0);
+    Fixture f;
+    f.dir = outerDir + "/work";
+    QCOMPARE(::mkdir((f.dir + "/sub").constData(), 0755), 0);
+    QCOMPARE(::mkdir((f.dir + "/x.").constData(), 0755), 0);
+    for (const QByteArray &name : {QByteArray("a.txt"), QByteArray("b.txt")}) {
+        QVERIFY(makeFile(f.dir, name, name));
+        QVERIFY(f.selection.append(qm::decodeFileName(f.dir), qm::decodeFileName(name)));
+    }
+    const Names before = snapshot(f.dir);
+    const Names outerBefore = snapshot(outerDir);
+
+    f.engine.RenameSelection(f.selection, makeSettings(newName, IndexScheme::Index0001, keep, newExtension));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Error 52"));
+    QCOMPARE(snapshot(f.dir), before);
+    QCOMPARE(snapshot(outerDir), outerBefore);
+    QVERIFY(snapshot(f.dir + "/sub").isEmpty());
+    QVERIFY(snapshot(f.dir + "/x.").isEmpty());
+}
+
+void TestPosixFileRenamer::unchangedNameIsNoOp()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "README"}));
+    struct stat st;
+    QCOMPARE(::stat((f.dir + "/a.txt").constData(), &st), 0);
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("*", IndexScheme::Index0001, true, ""));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Stop"));
+    QCOMPARE(snapshot(f.dir), before);
+    struct stat after;
+    QCOMPARE(::stat((f.dir + "/a.txt").constData(), &after), 0);
+    QCOMPARE(after.st_ino, st.st_ino);
+    QCOMPARE(after.st_ctim.tv_nsec, st.st_ctim.tv_nsec);
+}
+
+void TestPosixFileRenamer::unchangedNameOfMissingFile()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt"}));
+    QCOMPARE(::unlink((f.dir + "/a.txt").constData()), 0);
+    const auto failure = f.renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/a.txt");
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, 53);
+}
+
+void TestPosixFileRenamer::readOnlyDirectory()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "b.txt"}));
+    QCOMPARE(::chmod(f.dir.constData(), 0555), 0);
+    const Names before = snapshot(f.dir);
+
+    if (::geteuid() != 0) {
+        f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index0001, true, ""));
+        ::chmod(f.dir.constData(), 0755);
+        QCOMPARE(f.lastTitle(), QStringLiteral("Error 70"));
+        QCOMPARE(snapshot(f.dir), before);
+        return;
+    }
+
+    // Root ignores the mode, so the run happens in a child that gave up root.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index0001, true, ""));
+        ::_exit(f.lastTitle() == QStringLiteral("Error 70") && f.selection.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    ::chmod(f.dir.constData(), 0755);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        QSKIP("cannot give up root to test a read-only directory");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(snapshot(f.dir), before);
+}
+
+void TestPosixFileRenamer::nameNotValidUtf8()
+{
+    Fixture f;
+    // The Latin-1 name and its UTF-8 twin side by side: only the first may move.
+    const QByteArray latin1 = "caf\xe9.txt";
+    const QByteArray utf8 = "caf\xc3\xa9.txt";
+    QVERIFY(makeFile(f.dir, latin1, "latin1"));
+    QVERIFY(makeFile(f.dir, utf8, "utf8"));
+    const QString decoded = qm::decodeFileName(latin1);
+    QVERIFY(decoded != qm::decodeFileName(utf8));
+    QVERIFY(f.selection.append(f.tmp.path(), decoded));
+    const Names before = snapshot(f.dir);
+
+    f.engine.RenameSelection(f.selection, makeSettings("Holiday", IndexScheme::Index0001, true, ""));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Stop"));
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{latin1, "Holiday0001.txt"}}));
+    QCOMPARE(f.contentOf("Holiday0001.txt"), QByteArray("latin1"));
+    QCOMPARE(f.contentOf(utf8), QByteArray("utf8"));
+
+    // And back again, onto the undecodable name itself.
+    QVERIFY(!f.renamer.rename(f.tmp.path() + "/Holiday0001.txt", f.tmp.path() + "/" + decoded));
+    QCOMPARE(f.contentOf(latin1), QByteArray("latin1"));
+    // The temporary directory cannot remove a name it cannot decode.
+    QCOMPARE(::unlink((f.dir + '/' + latin1).constData()), 0);
+}
+
+void TestPosixFileRenamer::refusedPaths_data()
+{
+    QTest::addColumn<QString>("oldLeaf");
+    QTest::addColumn<QString>("newPath");  // relative to the directory; "@" is the directory
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("empty new name") << "a.txt" << "@/" << 52;
+    QTest::newRow("dot") << "a.txt" << "@/." << 52;
+    QTest::newRow("dot dot") << "a.txt" << "@/.." << 52;
+    QTest::newRow("other directory") << "a.txt" << "@/sub/a.txt" << 52;
+    QTest::newRow("parent directory") << "a.txt" << "@/../a.txt" << 52;
+    QTest::newRow("NUL in the name") << "a.txt" << QStringLiteral("@/b") + QChar(0) + QStringLiteral(".txt") << 52;
+    QTest::newRow("name too long") << "a.txt" << "@/" + QString(300, QLatin1Char('n')) << 52;
+    QTest::newRow("old file missing") << "gone.txt" << "@/b.txt" << 53;
+    QTest::newRow("old name too long") << QString(300, QLatin1Char('o')) << "@/b.txt" << 52;
+}
+
+void TestPosixFileRenamer::refusedPaths()
+{
+    QFETCH(QString, oldLeaf);
+    QFETCH(QString, newPath);
+    QFETCH(int, number);
+
+    Fixture f;
+    QCOMPARE(::mkdir((f.dir + "/sub").constData(), 0755), 0);
+    QVERIFY(f.create({"a.txt"}, false));
+    const Names before = snapshot(f.dir);
+    const auto failure = f.renamer.rename(f.tmp.path() + "/" + oldLeaf,
+                                          QString(newPath).replace("@", f.tmp.path()));
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, number);
+    QVERIFY(!failure->description.isEmpty());
+    QCOMPARE(snapshot(f.dir), before);
+    QVERIFY(snapshot(f.dir + "/sub").isEmpty());
+}
+
+void TestPosixFileRenamer::existingDirectoryAsTarget()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt"}, false));
+    QCOMPARE(::mkdir((f.dir + "/b").constData(), 0755), 0);
+    const auto failure = f.renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b");
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, 58);
+    QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
+
+    // A directory that does not exist, or is a file, is a missing path.
+    const auto missing = f.renamer.rename(f.tmp.path() + "/none/a", f.tmp.path() + "/none/b");
+    QVERIFY(missing.has_value());
+    QCOMPARE(missing->number, 76);
+    const auto notDir = f.renamer.rename(f.tmp.path() + "/a.txt/a", f.tmp.path() + "/a.txt/b");
+    QVERIFY(notDir.has_value());
+    QCOMPARE(notDir->number, 76);
+}
+
+void TestPosixFileRenamer::errnoMapping_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("EEXIST") << EEXIST << 58 << "File already exists";
+    QTest::newRow("ENOTEMPTY") << ENOTEMPTY << 58 << "File already exists";
+    QTest::newRow("ENOENT") << ENOENT << 53 << "File not found";
+    QTest::newRow("EACCES") << EACCES << 70 << "Permission denied";
+    QTest::newRow("EPERM") << EPERM << 70 << "Permission denied";
+    QTest::newRow("EROFS") << EROFS << 70 << "Permission denied";
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << 52 << "Bad file name or number";
+    QTest::newRow("EINVAL") << EINVAL << 52 << "Bad file name or number";
+    QTest::newRow("ENOTDIR") << ENOTDIR << 76 << "Path not found";
+    QTest::newRow("ENOSPC") << ENOSPC << 75 << QString("Path/File access error: ") + strerror(ENOSPC);
+    QTest::newRow("EBUSY") << EBUSY << 75 << QString("Path/File access error: ") + strerror(EBUSY);
+    QTest::newRow("EIO") << EIO << 75 << QString("Path/File access error: ") + strerror(EIO);
+    QTest::newRow("EXDEV") << EXDEV << 75 << QString("Path/File access error: ") + strerror(EXDEV);
+}
+
+void TestPosixFileRenamer::errnoMapping()
+{
+    QFETCH(int, error);
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    const qm::RenameFailure failure = PosixFileRenamer::failureForErrno(error);
+    QCOMPARE(failure.number, number);
+    QCOMPARE(failure.description, description);
+}
+
+void TestPosixFileRenamer::linkFallback()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "c.txt"}, false));
+    const int fd = ::open(f.dir.constData(), O_PATH | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    const Names before = snapshot(f.dir);
+    const auto ok = PosixFileRenamer::renameByLink(fd, "a.txt", "b.txt");
+    const auto missing = PosixFileRenamer::renameByLink(fd, "gone", "d.txt");
+    ::close(fd);
+    QVERIFY(!ok.has_value());
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{"a.txt", "b.txt"}}));
+    QCOMPARE(f.contentOf("b.txt"), QByteArray("a.txt"));
+    QVERIFY(missing.has_value());
+    QCOMPARE(missing->number, 53);
+}
+
+void TestPosixFileRenamer::linkFallbackNeverReplaces()
+{
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "b.txt"}, false));
+    const int fd = ::open(f.dir.constData(), O_PATH | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    const Names before = snapshot(f.dir);
+    const auto failure = PosixFileRenamer::renameByLink(fd, "a.txt", "b.txt");
+    ::close(fd);
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, 58);
+    QCOMPARE(snapshot(f.dir), before);
+    QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
+    QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
+    struct stat st;
+    QCOMPARE(::stat((f.dir + "/a.txt").constData(), &st), 0);
+    QCOMPARE(st.st_nlink, nlink_t(1));
+}
+
+void TestPosixFileRenamer::linkFallbackRefusesDirectory()
+{
+    Fixture f;
+    QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
+    const int fd = ::open(f.dir.constData(), O_PATH | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    const auto failure = PosixFileRenamer::renameByLink(fd, "d", "e");
+    ::close(fd);
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, 75);
+    QCOMPARE(snapshot(f.dir), Names({"d"}));
+}
+
+QTEST_GUILESS_MAIN(TestPosixFileRenamer)
+#include "tst_posix_file_renamer.moc"
