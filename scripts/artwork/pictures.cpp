@@ -276,16 +276,17 @@ QImage radical()
         }
     };
 
-    // The tree: a root folder with its branches of sub-folders.
+    // The tree: a root folder, a sub-folder with one of its own, and a file.
     p.setPen(QPen(palette::skyPale, 1));
-    p.drawLine(QPointF(8.5, 14), QPointF(8.5, 26.5));
-    p.drawLine(QPointF(8.5, 19.5), QPointF(15, 19.5));
-    p.drawLine(QPointF(8.5, 26.5), QPointF(15, 26.5));
-    p.drawLine(QPointF(20.5, 22.5), QPointF(20.5, 26.5));
-    p.drawLine(QPointF(20.5, 26.5), QPointF(25, 26.5));
-    folder(QRectF(4, 5, 14, 10), true);
-    folder(QRectF(15, 15.5, 10, 7.5), false);
-    folder(QRectF(25, 23, 8, 6.5), false);
+    p.drawLine(QPointF(8.5, 14), QPointF(8.5, 27.5));
+    p.drawLine(QPointF(8.5, 19.5), QPointF(12, 19.5));
+    p.drawLine(QPointF(8.5, 27.5), QPointF(11, 27.5));
+    p.drawLine(QPointF(17.5, 23), QPointF(17.5, 27.5));
+    p.drawLine(QPointF(17.5, 27.5), QPointF(21, 27.5));
+    folder(QRectF(3.5, 4, 14, 10), true);
+    folder(QRectF(12.5, 15.5, 10, 7.5), false);
+    folder(QRectF(21.5, 24, 9, 6.5), false);
+    drawFileGlyph(p, QRectF(11.5, 24.5, 4.5, 6), QStringLiteral("txt"));
 
     // Gathered into one list.
     QPainterPath arrow;
@@ -304,10 +305,6 @@ QImage radical()
     p.setBrush(ag);
     p.drawPath(arrow);
 
-    Sheet sheet;
-    sheet.centre = QPointF(71, 16);
-    sheet.size = QSizeF(22, 25);
-    sheet.angleDeg = 0;
     p.save();
     p.setPen(QPen(QColor(0xb9, 0xae, 0x92), 0.8));
     QLinearGradient paperFill(QPointF(60, 3), QPointF(82, 29));
@@ -354,17 +351,12 @@ QImage appIcon()
     glow.setColorAt(0, QColor(120, 170, 255, 90));
     glow.setColorAt(1, QColor(120, 170, 255, 0));
     p.fillRect(box, glow);
-
-    Sheet sheet;
-    sheet.centre = QPointF(26, 36);
-    sheet.size = QSizeF(30, 36);
-    sheet.angleDeg = -8;
     p.restore();
 
     // A simplified sheet at this size: ruled bars instead of legible names.
     p.save();
-    p.translate(sheet.centre);
-    p.rotate(sheet.angleDeg);
+    p.translate(26, 36);
+    p.rotate(-8);
     const QRectF r(-15, -18, 30, 36);
     QPainterPath page;
     page.moveTo(r.topLeft());
@@ -396,9 +388,9 @@ QImage appIcon()
     QuillLook look;
     look.barbs = false;
     look.outlineWidth = 0.9;
-    const QPointF nib(34, 50);
-    softShadow(p, quillOutline(nib, 30, 52), QPointF(2, 2.5), 2.5, QColor(0, 0, 25, 120));
-    drawQuill(p, nib, 30, 52, look);
+    const QPointF nib(33, 50);
+    softShadow(p, quillOutline(nib, 30, 48), QPointF(2, 2.5), 2.5, QColor(0, 0, 25, 120));
+    drawQuill(p, nib, 30, 48, look);
     drawInkTrail(p, squiggle(QPointF(20, 52), nib, 2, 3), 1.1);
 
     // Rim light.
