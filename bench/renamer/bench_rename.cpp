@@ -1,0 +1,153 @@
+// Renames 30,000 files of one directory through the rename engine and the
+// real adapter, and as many fresh files with a plain loop of renameat2, and
+// prints both times and their ratio.
+
+#include "platform/file_name_codec.h"
+#include "platform/posix_file_renamer.h"
+#include "renamer/rename_engine.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFiles = 30000;
+constexpr int kRounds = 3;
+
+class SilentHost : public qm::RenameHost
+{
+public:
+    void setWaitPointer() override {}
+    void restorePointer() override {}
+    void refreshFileBrowser() override {}
+    void focusNewNameField() override {}
+    void clearSelection() override { selection->clear(); }
+    QString executableName() const override { return QStringLiteral("bench_rename"); }
+    qm::SelectionList *selection = nullptr;
+};
+
+class AnsweringBoxes : public qm::MessageBoxes
+{
+public:
+    qm::MsgAnswer show(const QString &, qm::MsgButtons, qm::MsgIcon, const QString &) override
+    {
+        ++shown;
+        return qm::MsgAnswer::Ok;
+    }
+    void beep() override {}
+    int shown = 0;
+};
+
+bool createFiles(const QByteArray &dir)
+{
+    char name[64];
+    for (int i = 0; i < kFiles; ++i) {
+        std::snprintf(name, sizeof name, "%s/photo%05d.jpg", dir.constData(), i);
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return true;
+}
+
+// Seconds for the engine to rename every file of dir; negative on failure.
+double engineRun(const QString &dir)
+{
+    qm::SelectionList selection;
+    for (int i = 0; i < kFiles; ++i)
+        selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+    SilentHost host;
+    host.selection = &selection;
+    AnsweringBoxes boxes;
+    qm::PosixFileRenamer renamer;
+    qm::RenameEngine engine(host, boxes, renamer);
+    qm::RenameSettings settings;
+    settings.NewName = QStringLiteral("Holiday");
+    settings.Scheme = qm::IndexScheme::Index0001;
+    settings.KeepExtension = true;
+
+    QElapsedTimer timer;
+    timer.start();
+    engine.RenameSelection(selection, settings);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    // Confirmation and completion only: any error box means a failed run.
+    return boxes.shown == 2 && selection.isEmpty() ? seconds : -1.0;
+}
+
+// Seconds for a plain loop of renameat2 over the files of dir.
+double plainRun(const QByteArray &dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int dfd = ::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return -1.0;
+    char oldName[32];
+    char newName[32];
+    for (int i = 0; i < kFiles; ++i) {
+        std::snprintf(oldName, sizeof oldName, "photo%05d.jpg", i);
+        std::snprintf(newName, sizeof newName, "Holiday%04d.jpg", i + 1);
+        if (::renameat2(dfd, oldName, dfd, newName, RENAME_NOREPLACE) != 0) {
+            ::close(dfd);
+            return -1.0;
+        }
+    }
+    ::close(dfd);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    std::vector<double> engineTimes;
+    std::vector<double> plainTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir engineDir;
+        QTemporaryDir plainDir;
+        const QByteArray engineBytes = qm::encodeFileName(engineDir.path());
+        const QByteArray plainBytes = qm::encodeFileName(plainDir.path());
+        if (!engineDir.isValid() || !plainDir.isValid() || !createFiles(engineBytes)
+            || !createFiles(plainBytes)) {
+            std::fprintf(stderr, "cannot create the files to rename\n");
+            return 1;
+        }
+        // Alternate the order so neither side always runs on a warmer cache.
+        double engine, plain;
+        if (round % 2 == 0) {
+            engine = engineRun(engineDir.path());
+            plain = plainRun(plainBytes);
+        } else {
+            plain = plainRun(plainBytes);
+            engine = engineRun(engineDir.path());
+        }
+        if (engine < 0 || plain < 0) {
+            std::fprintf(stderr, "a rename failed in round %d\n", round + 1);
+            return 1;
+        }
+        std::printf("round %d: engine %.3f s, plain %.3f s\n", round + 1, engine, plain);
+        engineTimes.push_back(engine);
+        plainTimes.push_back(plain);
+    }
+    const double engine = median(engineTimes);
+    const double plain = median(plainTimes);
+    std::printf("files: %d (median of %d rounds)\n", kFiles, kRounds);
+    std::printf("engine: %.3f s\n", engine);
+    std::printf("plain renameat2 loop: %.3f s\n", plain);
+    std::printf("engine/plain ratio: %.2f\n", engine / plain);
+    return 0;
+}
