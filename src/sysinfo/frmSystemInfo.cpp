@@ -1,0 +1,267 @@
+#include "sysinfo/frmSystemInfo.h"
+
+#include "resources/media.h"
+#include "resources/strings.h"
+#include "shell/apply_layout.h"
+#include "shell/display.h"
+#include "shell/layout_table.h"
+#include "shell/window_placement.h"
+#include "sysinfo/drive_report.h"
+#include "sysinfo/frmSysteminfo2.h"
+#include "sysinfo/system_api.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace qm {
+
+namespace {
+
+// Every text, picture and size of the window in one place.
+const QString kCaption = QStringLiteral("System Information");
+const QString kBanner = QStringLiteral(":/pictures/banner.png");
+const QString kSidePicture = QStringLiteral(":/pictures/splash.png");
+const QString kKilobytes = QStringLiteral(" Kb");
+const QString kPercent = QStringLiteral(" %");
+const QString kMaskPrefix = QStringLiteral("#");
+constexpr int kMoreInformationText = 124;
+constexpr int kCancelText = 102;
+const QSize kClientTwips(9480, 6255);
+// With the smallest display class the window sits this far right and up.
+constexpr int k640OffsetTwips = 100;
+
+// The rows in their order: label, its caption's string id, the value's box.
+struct RowSpec
+{
+    const char *label;
+    int stringId;
+    const char *box;
+};
+constexpr RowSpec kRows[20] = {
+    {"Label1", 104, "Text2"},   {"Label2", 105, "Text3"},   {"Label23", 106, "Text4"},
+    {"Label22", 107, "Text5"},  {"Label21", 108, "Text6"},  {"Label20", 109, "Text7"},
+    {"Label19", 110, "Text8"},  {"Label18", 111, "Text9"},  {"Label17", 112, "Text10"},
+    {"Label16", 113, "Text11"}, {"Label15", 114, "Text12"}, {"Label14", 115, "Text13"},
+    {"Label13", 116, "Text14"}, {"Label12", 117, "Text15"}, {"Label11", 118, "Text16"},
+    {"Label10", 119, "Text17"}, {"Label9", 120, "Text18"},  {"Label3", 121, "Text19"},
+    {"Label4", 122, "Text20"},  {"Label24", 123, "Text21"},
+};
+constexpr int kLeftRows = 17;
+
+const LayoutTable &layoutTable()
+{
+    static const LayoutTable table = [] {
+        LayoutTable t;
+        auto add = [&t](const char *name, TwipsRect r) {
+            t.append(ControlLayout{QString::fromLatin1(name), r, {}, {}, {}, {}, {}, {}});
+        };
+        // Left column: 17 rows, 270 twips apart from 765 down to 5085.
+        for (int i = 0; i < kLeftRows; ++i) {
+            const int top = 765 + 270 * i;
+            add(kRows[i].label, {180, top, 1980, 285});
+            add(kRows[i].box, {2190, top, 2985, 285});
+        }
+        // Right column, over the side picture.
+        const int rightTops[3] = {975, 1260, 1530};
+        for (int i = 0; i < 3; ++i) {
+            add(kRows[kLeftRows + i].label, {5340, rightTops[i], 2130, 285});
+            add(kRows[kLeftRows + i].box, {7500, rightTops[i], 1605, 285});
+        }
+        add("Picture1", {3120, 60, 303 * 15, 36 * 15});
+        add("Image1", {6030, 765, 3000, 5295});
+        add("Command1", {5760, 5490, 1320, 465});
+        add("Command2", {7875, 5445, 1320, 465});
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+{
+    initMediaResources();
+    setObjectName(QStringLiteral("frmSystemInfo"));
+    setWindowTitle(kCaption);
+    setModal(true);
+
+    // Made first, so that it lies behind the right column.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(kSidePicture));
+    Image1->setScaledContents(true);
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(QPixmap(kBanner));
+
+    QLabel **labels[20] = {&Label1,  &Label2,  &Label23, &Label22, &Label21, &Label20, &Label19,
+                           &Label18, &Label17, &Label16, &Label15, &Label14, &Label13, &Label12,
+                           &Label11, &Label10, &Label9,  &Label3,  &Label4,  &Label24};
+    QLineEdit **boxes[20] = {&Text2,  &Text3,  &Text4,  &Text5,  &Text6,  &Text7,  &Text8,
+                             &Text9,  &Text10, &Text11, &Text12, &Text13, &Text14, &Text15,
+                             &Text16, &Text17, &Text18, &Text19, &Text20, &Text21};
+    for (int i = 0; i < 20; ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(kRows[i].label));
+        *labels[i] = label;
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(kRows[i].box));
+        box->setReadOnly(true);
+        *boxes[i] = box;
+    }
+
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &frmSystemInfo::Command1_Click);
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setClientSizeTwips(this, kClientTwips);
+    applyLayout(this, layoutTable(), displayClass());
+    Form_Load();
+}
+
+frmSystemInfo::~frmSystemInfo()
+{
+    delete m_details;
+}
+
+void frmSystemInfo::Form_Load()
+{
+    // 1. Centred; the smallest display class shifts it right and up.
+    const QSizeF screen = screenSizeTwips();
+    int left = centredOrigin(screen.width(), kClientTwips.width());
+    int top = centredOrigin(screen.height(), kClientTwips.height());
+    if (displayClass() == QLatin1String("640")) {
+        left += k640OffsetTwips;
+        top -= k640OffsetTwips;
+    }
+    move(twipsToPixelsX(left), twipsToPixelsY(top));
+
+    // 2. Captions.
+    for (const RowSpec &row : kRows)
+        findChild<QLabel *>(QString::fromLatin1(row.label))->setText(str(row.stringId));
+    Command1->setText(str(kMoreInformationText));
+    Command2->setText(str(kCancelText));
+    Command1->setEnabled(true);
+
+    // 4. The first queries, on a System of this opening.
+    m_system.reset();
+    if (!m_services.systemApi) {
+        // Without the port there is nothing to show; the rows stay empty.
+        m_loaded = true;
+        return;
+    }
+    m_system = std::make_unique<System>(*m_services.systemApi);
+    quint8 percentUsed = 0;
+    qint64 totalRam = 0, freeRam = 0;
+    m_system->FreeMemory(percentUsed, totalRam, freeRam);
+    QString processor;
+    int processors = 0;
+    quint64 activeMask = 0;
+    m_system->SystemInfo(processor, processors, activeMask);
+    DriveCounts counts;
+    m_system->Drives(counts);
+    int major = 0, minor = 0;
+    QString platform;
+    m_system->WinVer(major, minor, platform);
+
+    // 5. The drive details, made hidden, with an empty text.
+    delete m_details;
+    m_details = new frmSysteminfo2(this);
+    m_details->setText(QString());
+
+    // 6. The rows, in order.
+    const QString values[20] = {
+        platform,
+        QStringLiteral("%1.%2").arg(major).arg(minor),
+        m_system->UserName(),
+        m_system->WinDir(),
+        m_system->SystemDir(),
+        m_system->TempDir(),
+        m_system->KeyboardType(),
+        QString::number(m_system->FunctionKeys()),
+        m_system->ComputerName(),
+        QString::number(processors),
+        kMaskPrefix + QString::number(activeMask),
+        processor,
+        QString::number(totalRam) + kKilobytes,
+        QString::number(freeRam) + kKilobytes,
+        QString::number(percentUsed) + kPercent,
+        QString::number(counts.removable),
+        QString::number(counts.fixed),
+        QString::number(counts.cdRom),
+        QString::number(counts.ramDisk),
+        QString::number(counts.network),
+    };
+    for (int i = 0; i < 20; ++i) {
+        auto *box = findChild<QLineEdit *>(QString::fromLatin1(kRows[i].box));
+        box->setText(values[i]);
+        // Long paths show their beginning; the whole text stays selectable.
+        box->setCursorPosition(0);
+        box->setToolTip(values[i]);
+    }
+
+    // 7. The drive report.
+    Drives();
+    m_loaded = true;
+}
+
+void frmSystemInfo::Drives()
+{
+    if (!m_system || !m_details)
+        return;
+    m_details->setText(m_details->text() + driveReport(*m_system, m_system->DriveList()));
+}
+
+void frmSystemInfo::Command1_Click()
+{
+    if (!m_details)
+        return;
+    m_details->exec();
+    // The report is seen once per opening: the details go with their text.
+    delete m_details;
+    Command1->setEnabled(false);
+}
+
+void frmSystemInfo::Form_Unload()
+{
+    for (const RowSpec &row : kRows) {
+        findChild<QLineEdit *>(QString::fromLatin1(row.box))->clear();
+        findChild<QLabel *>(QString::fromLatin1(row.label))->clear();
+    }
+    Command1->setText(QString());
+    Command2->setText(QString());
+    if (m_details) {
+        // Also when the details are still open: they close with this window.
+        m_details->reject();
+        m_details->deleteLater();
+        m_details = nullptr;
+    }
+    m_system.reset();
+    m_loaded = false;
+}
+
+void frmSystemInfo::done(int result)
+{
+    QDialog::done(result);
+    Form_Unload();
+}
+
+void frmSystemInfo::showEvent(QShowEvent *event)
+{
+    // A window shown again after it was closed starts afresh.
+    if (!m_loaded)
+        Form_Load();
+    QDialog::showEvent(event);
+}
+
+} // namespace qm
