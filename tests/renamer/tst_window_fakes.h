@@ -1,0 +1,69 @@
+#pragma once
+// Fakes the rename window tests hand in: a counting mouse pointer, a help
+// viewer that records its calls, and a directory lister that serves some
+// directories from memory and passes the others to the real disk.
+
+#include "platform/posix_directory_lister.h"
+#include "shell/help_viewer.h"
+#include "shell/mouse_pointer.h"
+
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+namespace qm::test {
+
+class CountingPointer : public MousePointer
+{
+public:
+    int saves = 0, waits = 0, restores = 0;
+    void saveCurrent() override { ++saves; }
+    void setWait() override { ++waits; }
+    void restore() override { ++restores; }
+};
+
+class RecordingHelpViewer : public HelpViewer
+{
+public:
+    QStringList paths;
+    QList<QWidget *> owners;
+    void showContents(const QString &path, QWidget *owner) override
+    {
+        paths << path;
+        owners << owner;
+    }
+};
+
+class ScriptedLister : public DirectoryLister
+{
+public:
+    QStringList driveList{QStringLiteral("/")};
+    QHash<QString, DirectoryEntries> memory;  // served without the disk
+    QSet<QString> unreadable;                 // directories that fail to open
+
+    std::optional<DirectoryEntries> list(const QString &directory) override
+    {
+        for (const QString &u : unreadable) {
+            if (directory == u || directory.startsWith(u + QLatin1Char('/')))
+                return std::nullopt;
+        }
+        if (memory.contains(directory))
+            return memory.value(directory);
+        return m_disk.list(directory);
+    }
+    QStringList drives() override { return driveList; }
+    QString driveOf(const QString &path) override
+    {
+        QString best = QStringLiteral("/");
+        for (const QString &d : driveList) {
+            if ((path == d || path.startsWith(d + QLatin1Char('/'))) && d.size() > best.size())
+                best = d;
+        }
+        return best;
+    }
+
+private:
+    PosixDirectoryLister m_disk;
+};
+
+} // namespace qm::test
