@@ -1,0 +1,119 @@
+#include "listing/atomic_file.h"
+
+#include "platform/file_name_codec.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QByteArray target = encodeFileName(path);
+    if (target.isEmpty())
+        return fail(error, QStringLiteral("No file name given."));
+
+    // Saving through a symbolic link replaces the file it points to, not the
+    // link itself.
+    struct stat st {};
+    bool exists = ::lstat(target.constData(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (char *real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+            exists = ::stat(target.constData(), &st) == 0;
+        } else {
+            exists = false; // a dangling link: write a new file where it points is not known
+        }
+    }
+    if (exists && S_ISDIR(st.st_mode))
+        return fail(error, QStringLiteral("Cannot save \"%1\": it is a folder.").arg(path));
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+    const QByteArray base = target.mid(slash + 1);
+    QByteArray temp = (dir == "/" ? QByteArray() : dir) + "/." + base.left(200) + ".XXXXXX";
+
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+    }
+
+    auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+    };
+
+    // The new file takes the old one's permissions, or the usual ones for a
+    // new file (mkostemp makes it private).
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not permitted for other owners; the file then belongs to us.
+        }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        return abandon(errno);
+
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+} // namespace qm

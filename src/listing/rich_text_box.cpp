@@ -1,0 +1,545 @@
+#include "listing/rich_text_box.h"
+
+#include "listing/atomic_file.h"
+#include "listing/rtf_reader.h"
+#include "listing/rtf_writer.h"
+#include "platform/file_name_codec.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+constexpr char16_t kParagraphSeparator = 0x2029;
+constexpr char16_t kLineSeparator = 0x2028;
+
+// Text handed to the document: every CR LF, CR, LF or separator becomes the
+// one line feed that QTextCursor turns into a paragraph break.
+QString normalizedBreaks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r') {
+            if (i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            out += u'\n';
+        } else if (c == kLineSeparator || c == kParagraphSeparator) {
+            out += u'\n';
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+// The document's separators as CR LF.
+QString withCrLf(const QString &raw, qsizetype breaks)
+{
+    QString out;
+    out.reserve(raw.size() + breaks);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char16_t c = raw.at(i).unicode();
+        if (c == kParagraphSeparator || c == kLineSeparator || c == u'\n') {
+            out.append(QStringView(raw).sliced(start, i - start));
+            out += QLatin1String("\r\n");
+            start = i + 1;
+        }
+    }
+    out.append(QStringView(raw).sliced(start));
+    return out;
+}
+
+QString familyOf(const QTextCharFormat &format, const QFont &fallback)
+{
+    const QVariant families = format.property(QTextFormat::FontFamilies);
+    if (families.isValid()) {
+        const QStringList list = families.toStringList();
+        if (!list.isEmpty() && !list.first().isEmpty())
+            return list.first();
+    }
+    return fallback.family();
+}
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QTextEdit(parent)
+{
+    // The list window keeps its own undo history of the plain text.
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    m_shownPalette = palette();
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onContentsChanged);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+}
+
+// ---- positions ----
+
+int RichTextBox::plainPosition(int documentPosition) const
+{
+    const QTextDocument *doc = document();
+    const int last = doc->characterCount() - 1;
+    const int p = std::clamp(documentPosition, 0, std::max(0, last));
+    // Every paragraph break before p counts one character more.
+    return p + doc->findBlock(p).blockNumber();
+}
+
+int RichTextBox::documentPosition(int plain, bool roundUp) const
+{
+    const QTextDocument *doc = document();
+    if (plain <= 0)
+        return 0;
+    if (plain >= textLength())
+        return doc->characterCount() - 1;
+    // The last block whose plain start (position + number) is at or before
+    // the position; block positions grow with their number.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= plain)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int offset = plain - (block.position() + lo);
+    const int textLength = block.length() - 1;
+    if (offset <= textLength)
+        return block.position() + offset;
+    // Between the CR and the LF of a break.
+    return roundUp ? block.position() + block.length() : block.position() + textLength;
+}
+
+// ---- text and selection ----
+
+QString RichTextBox::text() const
+{
+    return withCrLf(document()->toRawText(), document()->blockCount());
+}
+
+int RichTextBox::textLength() const
+{
+    const QTextDocument *doc = document();
+    return (doc->characterCount() - 1) + (doc->blockCount() - 1);
+}
+
+int RichTextBox::selStart() const
+{
+    return plainPosition(textCursor().selectionStart());
+}
+
+void RichTextBox::setSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(documentPosition(position));
+    setTextCursor(cursor);
+}
+
+int RichTextBox::selLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return plainPosition(cursor.selectionEnd()) - plainPosition(cursor.selectionStart());
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = documentPosition(plainPosition(start) + std::max(0, length), true);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString RichTextBox::selText() const
+{
+    const QString selected = textCursor().selectedText();
+    return withCrLf(selected, selected.count(QChar(kParagraphSeparator)));
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    // One edit block: removing the selection and inserting are one change.
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    cursor.insertText(normalizedBreaks(text));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+// ---- selection font ----
+
+template <typename T, typename Extract>
+std::optional<T> RichTextBox::uniform(Extract extract) const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return extract(cursor.charFormat());
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::optional<T> value;
+    bool seen = false;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            const T v = extract(fragment.charFormat());
+            if (!seen) {
+                value = v;
+                seen = true;
+            } else if (*value != v) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (!seen) // only paragraph breaks selected
+        return extract(cursor.charFormat());
+    return value;
+}
+
+void RichTextBox::mergeFormat(const QTextCharFormat &format)
+{
+    mergeCurrentCharFormat(format);
+}
+
+std::optional<QString> RichTextBox::selFontName() const
+{
+    const QFont base = document()->defaultFont();
+    return uniform<QString>([&](const QTextCharFormat &f) { return familyOf(f, base); });
+}
+
+void RichTextBox::setSelFontName(const QString &name)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{name});
+    mergeFormat(format);
+}
+
+std::optional<double> RichTextBox::selFontSize() const
+{
+    const QFont base = document()->defaultFont();
+    return uniform<double>([&](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
+    });
+}
+
+void RichTextBox::setSelFontSize(double points)
+{
+    if (!(points > 0) || !std::isfinite(points))
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::selBold() const
+{
+    const QFont base = document()->defaultFont();
+    return uniform<bool>([&](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
+    });
+}
+
+void RichTextBox::setSelBold(bool on)
+{
+    QTextCharFormat format;
+    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::selItalic() const
+{
+    const QFont base = document()->defaultFont();
+    return uniform<bool>([&](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
+    });
+}
+
+void RichTextBox::setSelItalic(bool on)
+{
+    QTextCharFormat format;
+    format.setFontItalic(on);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::selUnderline() const
+{
+    const QFont base = document()->defaultFont();
+    return uniform<bool>([&](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
+                   ? f.fontUnderline()
+                   : base.underline();
+    });
+}
+
+void RichTextBox::setSelUnderline(bool on)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(on);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::selStrikethrough() const
+{
+    const QFont base = document()->defaultFont();
+    return uniform<bool>([&](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
+    });
+}
+
+void RichTextBox::setSelStrikethrough(bool on)
+{
+    QTextCharFormat format;
+    format.setFontStrikeOut(on);
+    mergeFormat(format);
+}
+
+std::optional<std::uint32_t> RichTextBox::selColor() const
+{
+    const std::uint32_t text = palette().color(QPalette::Text).rgb() & 0xFFFFFFu;
+    return uniform<std::uint32_t>([&](const QTextCharFormat &f) {
+        return f.foreground().style() != Qt::NoBrush ? (f.foreground().color().rgb() & 0xFFFFFFu) : text;
+    });
+}
+
+void RichTextBox::setSelColor(std::uint32_t rgb)
+{
+    QTextCharFormat format;
+    format.setForeground(QColor(QRgb(0xFF000000u | (rgb & 0xFFFFFFu))));
+    mergeFormat(format);
+}
+
+// ---- locked, highlight ----
+
+bool RichTextBox::isLocked() const
+{
+    return isReadOnly();
+}
+
+void RichTextBox::setLocked(bool locked)
+{
+    setReadOnly(locked);
+    // Locked still lets the user move the caret and select.
+    setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                   : Qt::TextEditorInteraction);
+}
+
+void RichTextBox::hideSelection(bool hide)
+{
+    if (hide == m_selectionHidden)
+        return;
+    if (hide) {
+        m_shownPalette = palette();
+        QPalette hidden = m_shownPalette;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            hidden.setColor(group, QPalette::Highlight, m_shownPalette.color(group, QPalette::Base));
+            hidden.setColor(group, QPalette::HighlightedText, m_shownPalette.color(group, QPalette::Text));
+        }
+        setPalette(hidden);
+    } else {
+        setPalette(m_shownPalette);
+    }
+    m_selectionHidden = hide;
+}
+
+bool RichTextBox::isSelectionHidden() const
+{
+    return m_selectionHidden;
+}
+
+// ---- events ----
+
+void RichTextBox::onContentsChanged()
+{
+    emit changed();
+    notifyChange();
+    onCursorMoved();
+}
+
+void RichTextBox::onCursorMoved()
+{
+    const int start = selStart();
+    const int length = selLength();
+    if (start == m_lastSelStart && length == m_lastSelLength)
+        return;
+    m_lastSelStart = start;
+    m_lastSelLength = length;
+    emit selChanged();
+    notifySelChange();
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    // A line break typed with a modifier is a paragraph break like any other,
+    // so that every break in the text is one CR LF.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) {
+        if (!isReadOnly()) {
+            setSelText(QStringLiteral("\n"));
+            ensureCursorVisible();
+        }
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !isReadOnly() && source->hasText();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    // The clipboard and drops give plain text only.
+    if (isReadOnly() || !source->hasText())
+        return;
+    setSelText(source->text());
+    ensureCursorVisible();
+}
+
+// ---- model ----
+
+RtfDocument RichTextBox::toRtfDocument() const
+{
+    RtfDocument out;
+    const QFont base = document()->defaultFont();
+    const QString baseFamily = base.family();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        out.paragraphs.append(RtfParagraph());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat f = fragment.charFormat();
+            RtfCharFormat format;
+            const QString family = familyOf(f, base);
+            format.fontName = family == baseFamily ? QString() : family;
+            const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
+            format.halfPoints = points > 0 ? int(std::lround(points * 2)) : 24;
+            format.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
+            format.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
+            format.underline = f.fontUnderline() || (!f.hasProperty(QTextFormat::TextUnderlineStyle) && base.underline());
+            format.strikethrough = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
+            if (f.foreground().style() != Qt::NoBrush)
+                format.color = f.foreground().color().rgb() & 0xFFFFFFu;
+            out.append(fragment.text(), format);
+        }
+    }
+    if (out.paragraphs.isEmpty())
+        out.paragraphs.append(RtfParagraph());
+    return out;
+}
+
+void RichTextBox::setRtfDocument(const RtfDocument &source)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.setCharFormat(QTextCharFormat());
+    bool first = true;
+    for (const RtfParagraph &paragraph : source.paragraphs) {
+        if (!first)
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        for (const RtfRun &run : paragraph.runs) {
+            QTextCharFormat format;
+            if (!run.format.fontName.isEmpty())
+                format.setFontFamilies(QStringList{run.format.fontName});
+            format.setFontPointSize(run.format.halfPoints / 2.0);
+            format.setFontWeight(run.format.bold ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(run.format.italic);
+            format.setFontUnderline(run.format.underline);
+            format.setFontStrikeOut(run.format.strikethrough);
+            if (run.format.color)
+                format.setForeground(QColor(QRgb(0xFF000000u | *run.format.color)));
+            // A line break inside a paragraph becomes a paragraph break here,
+            // so that every break of the plain text is one CR LF.
+            const QStringList pieces = run.text.split(QChar(kLineSeparator));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (i > 0)
+                    cursor.insertBlock(QTextBlockFormat(), format);
+                if (!pieces[i].isEmpty())
+                    cursor.insertText(normalizedBreaks(pieces[i]), format);
+            }
+        }
+    }
+    cursor.endEditBlock();
+    QTextCursor start(document());
+    setTextCursor(start);
+}
+
+// ---- files ----
+
+bool RichTextBox::loadFile(const QString &path, QString *error)
+{
+    const QByteArray name = encodeFileName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, errnoText());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : errnoText());
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    RtfReader::Result result = RtfReader::read(&file);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    setRtfDocument(result.document);
+    return true;
+}
+
+bool RichTextBox::saveFile(const QString &path, SaveMode mode, QString *error)
+{
+    QByteArray bytes;
+    if (mode == SaveMode::PlainText)
+        bytes = text().toUtf8();
+    else
+        bytes = RtfWriter::write(toRtfDocument(), document()->defaultFont().family());
+    return writeFileAtomically(path, bytes, error);
+}
+
+} // namespace qm

@@ -1,0 +1,97 @@
+#pragma once
+// The rich-text control of the list window: a QTextEdit that presents its
+// content as plain text with CR LF line breaks and counts every position that
+// way (a paragraph break is two characters), with the selection's font, a
+// locked state, a hideable selection highlight, and RTF and plain-text files.
+
+#include "listing/document_buffer.h"
+#include "listing/rtf_document.h"
+
+#include <QPalette>
+#include <QTextEdit>
+
+namespace qm {
+
+class RichTextBox : public QTextEdit, public DocumentBuffer
+{
+    Q_OBJECT
+
+public:
+    enum class SaveMode { RichText = 0, PlainText = 1 };
+
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QString text() const override;
+    int textLength() const override;
+
+    int selStart() const override;
+    void setSelStart(int position) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+    QString selText() const override;
+    void setSelText(const QString &text) override;
+
+    std::optional<QString> selFontName() const override;
+    void setSelFontName(const QString &name) override;
+    std::optional<double> selFontSize() const override;
+    void setSelFontSize(double points) override;
+    std::optional<bool> selBold() const override;
+    void setSelBold(bool on) override;
+    std::optional<bool> selItalic() const override;
+    void setSelItalic(bool on) override;
+    std::optional<bool> selUnderline() const override;
+    void setSelUnderline(bool on) override;
+    std::optional<bool> selStrikethrough() const override;
+    void setSelStrikethrough(bool on) override;
+    std::optional<std::uint32_t> selColor() const override;
+    void setSelColor(std::uint32_t rgb) override;
+
+    bool isLocked() const override;
+    void setLocked(bool locked) override;
+
+    void hideSelection(bool hide) override;
+    bool isSelectionHidden() const override;
+
+    // Replaces the whole content with the file: RTF when it starts like RTF,
+    // otherwise its text. One change event. On failure the content stays and
+    // *error (when given) says why.
+    bool loadFile(const QString &path, QString *error = nullptr);
+    // Writes the content as RTF or as UTF-8 plain text with CR LF, replacing
+    // the file only once the new one is complete.
+    bool saveFile(const QString &path, SaveMode mode = SaveMode::RichText, QString *error = nullptr);
+
+    // The content as the RTF model and back; setting is one change.
+    RtfDocument toRtfDocument() const;
+    void setRtfDocument(const RtfDocument &document);
+
+    // Position mapping between the CR LF plain text and the QTextDocument.
+    // A plain position inside a CR LF pair goes to the break's start, or
+    // with roundUp to the next paragraph.
+    int plainPosition(int documentPosition) const;
+    int documentPosition(int plainPosition, bool roundUp = false) const;
+
+signals:
+    // After every change of content: typed, pasted, set by code or loaded.
+    void changed();
+    // After every move of the selection or the caret.
+    void selChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void onContentsChanged();
+    void onCursorMoved();
+    template <typename T, typename Extract>
+    std::optional<T> uniform(Extract extract) const;
+    void mergeFormat(const QTextCharFormat &format);
+
+    int m_lastSelStart = 0;
+    int m_lastSelLength = 0;
+    bool m_selectionHidden = false;
+    QPalette m_shownPalette;
+};
+
+} // namespace qm

@@ -1,0 +1,976 @@
+#include "rtf_reader.h"
+
+#include "code_page.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// Reads the device in pieces so that a large file never sits in memory whole.
+class ByteSource
+{
+public:
+    explicit ByteSource(QIODevice *device) : m_device(device) {}
+
+    int get()
+    {
+        if (m_pushed != -1) {
+            const int c = m_pushed;
+            m_pushed = -1;
+            return c;
+        }
+        if (m_pos == m_buffer.size() && !fill())
+            return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos++]);
+    }
+    int peek()
+    {
+        if (m_pushed != -1)
+            return m_pushed;
+        if (m_pos == m_buffer.size() && !fill())
+            return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+    // Gives back the byte that get() returned last.
+    void unget(int c) { m_pushed = c; }
+
+    void skip(qint64 count)
+    {
+        if (count > 0 && m_pushed != -1) {
+            m_pushed = -1;
+            --count;
+        }
+        while (count > 0) {
+            if (m_pos == m_buffer.size() && !fill())
+                return;
+            const qint64 step = std::min<qint64>(count, m_buffer.size() - m_pos);
+            m_pos += step;
+            count -= step;
+        }
+    }
+
+private:
+    bool fill()
+    {
+        if (m_eof)
+            return false;
+        m_buffer = m_device->read(1 << 20);
+        m_pos = 0;
+        if (m_buffer.isEmpty()) {
+            m_eof = true;
+            return false;
+        }
+        return true;
+    }
+
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_eof = false;
+    int m_pushed = -1;
+};
+
+enum class Dest : std::uint8_t {
+    Text,        // visible document text
+    Skip,        // ignored with everything inside
+    FontTable,
+    ColorTable,
+    Object,      // ignored, except its \result
+    UnicodeUpr,  // ignored, except its \ud
+};
+
+enum class Kw : std::uint8_t {
+    // formatting
+    Plain, Bold, Italic, Underline, UnderlineNone, Strike, Font, FontSize,
+    Color, Hidden, Uc, Unicode,
+    // document
+    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, FontCharset, FontCpg,
+    Red, Green, Blue,
+    // text
+    Par, Line, Tab, Cell, Char, Bin,
+    // destinations
+    FontTbl, ColorTbl, SkipDest, FieldResult, Object, ObjectResult, Upr, Ud,
+    ShownDest,
+};
+
+struct KeywordEntry
+{
+    std::string_view name;
+    Kw kw;
+    char16_t ch = 0; // for Kw::Char
+};
+
+// Sorted by name for binary search.
+constexpr KeywordEntry kKeywords[] = {
+    {"ansi", Kw::Ansi},
+    {"ansicpg", Kw::AnsiCpg},
+    {"annotation", Kw::SkipDest},
+    {"atnauthor", Kw::SkipDest},
+    {"atndate", Kw::SkipDest},
+    {"atnid", Kw::SkipDest},
+    {"author", Kw::SkipDest},
+    {"b", Kw::Bold},
+    {"bin", Kw::Bin},
+    {"blue", Kw::Blue},
+    {"bullet", Kw::Char, 0x2022},
+    {"buptim", Kw::SkipDest},
+    {"cell", Kw::Cell},
+    {"cf", Kw::Color},
+    {"colortbl", Kw::ColorTbl},
+    {"comment", Kw::SkipDest},
+    {"cpg", Kw::FontCpg},
+    {"creatim", Kw::SkipDest},
+    {"datastore", Kw::SkipDest},
+    {"deff", Kw::Deff},
+    {"doccomm", Kw::SkipDest},
+    {"emdash", Kw::Char, 0x2014},
+    {"emspace", Kw::Char, 0x2003},
+    {"endash", Kw::Char, 0x2013},
+    {"enspace", Kw::Char, 0x2002},
+    {"f", Kw::Font},
+    {"fcharset", Kw::FontCharset},
+    {"fldinst", Kw::SkipDest},
+    {"fldrslt", Kw::FieldResult},
+    {"fonttbl", Kw::FontTbl},
+    {"footer", Kw::SkipDest},
+    {"footerf", Kw::SkipDest},
+    {"footerl", Kw::SkipDest},
+    {"footerr", Kw::SkipDest},
+    {"footnote", Kw::SkipDest},
+    {"fs", Kw::FontSize},
+    {"ftncn", Kw::SkipDest},
+    {"ftnsep", Kw::SkipDest},
+    {"ftnsepc", Kw::SkipDest},
+    {"green", Kw::Green},
+    {"header", Kw::SkipDest},
+    {"headerf", Kw::SkipDest},
+    {"headerl", Kw::SkipDest},
+    {"headerr", Kw::SkipDest},
+    {"i", Kw::Italic},
+    {"info", Kw::SkipDest},
+    {"keywords", Kw::SkipDest},
+    {"ldblquote", Kw::Char, 0x201C},
+    {"line", Kw::Line},
+    {"listoverridetable", Kw::SkipDest},
+    {"listtable", Kw::SkipDest},
+    {"listtext", Kw::ShownDest},
+    {"lquote", Kw::Char, 0x2018},
+    {"ltrmark", Kw::Char, 0x200E},
+    {"mac", Kw::Mac},
+    {"nestcell", Kw::Cell},
+    {"nestrow", Kw::Par},
+    {"nonshppict", Kw::SkipDest},
+    {"object", Kw::Object},
+    {"objdata", Kw::SkipDest},
+    {"operator", Kw::SkipDest},
+    {"page", Kw::Par},
+    {"par", Kw::Par},
+    {"pc", Kw::Pc},
+    {"pca", Kw::Pca},
+    {"pict", Kw::SkipDest},
+    {"plain", Kw::Plain},
+    {"pn", Kw::SkipDest},
+    {"pntext", Kw::ShownDest},
+    {"pntxta", Kw::SkipDest},
+    {"pntxtb", Kw::SkipDest},
+    {"printim", Kw::SkipDest},
+    {"private", Kw::SkipDest},
+    {"qmspace", Kw::Char, 0x2005},
+    {"rdblquote", Kw::Char, 0x201D},
+    {"red", Kw::Red},
+    {"result", Kw::ObjectResult},
+    {"revtbl", Kw::SkipDest},
+    {"revtim", Kw::SkipDest},
+    {"row", Kw::Par},
+    {"rquote", Kw::Char, 0x2019},
+    {"rtlmark", Kw::Char, 0x200F},
+    {"rxe", Kw::SkipDest},
+    {"sect", Kw::Par},
+    {"shp", Kw::SkipDest},
+    {"shppict", Kw::SkipDest},
+    {"strike", Kw::Strike},
+    {"striked", Kw::Strike},
+    {"stylesheet", Kw::SkipDest},
+    {"subject", Kw::SkipDest},
+    {"tab", Kw::Tab},
+    {"tc", Kw::SkipDest},
+    {"template", Kw::SkipDest},
+    {"title", Kw::SkipDest},
+    {"txe", Kw::SkipDest},
+    {"u", Kw::Unicode},
+    {"uc", Kw::Uc},
+    {"ud", Kw::Ud},
+    {"ul", Kw::Underline},
+    {"uld", Kw::Underline},
+    {"uldash", Kw::Underline},
+    {"uldashd", Kw::Underline},
+    {"uldashdd", Kw::Underline},
+    {"uldb", Kw::Underline},
+    {"ulhwave", Kw::Underline},
+    {"ulldash", Kw::Underline},
+    {"ulnone", Kw::UnderlineNone},
+    {"ulth", Kw::Underline},
+    {"ulthd", Kw::Underline},
+    {"ulthdash", Kw::Underline},
+    {"ulthdashd", Kw::Underline},
+    {"ulthdashdd", Kw::Underline},
+    {"ulthldash", Kw::Underline},
+    {"ululdbwave", Kw::Underline},
+    {"ulw", Kw::Underline},
+    {"ulwave", Kw::Underline},
+    {"upr", Kw::Upr},
+    {"v", Kw::Hidden},
+    {"xe", Kw::SkipDest},
+    {"zwbo", Kw::Char, 0x200B},
+    {"zwj", Kw::Char, 0x200D},
+    {"zwnj", Kw::Char, 0x200C},
+};
+
+const KeywordEntry *findKeyword(std::string_view name)
+{
+    static const bool sorted = std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+        [](const KeywordEntry &a, const KeywordEntry &b) { return a.name < b.name; });
+    Q_ASSERT(sorted);
+    (void)sorted;
+    auto it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), name,
+        [](const KeywordEntry &e, std::string_view n) { return e.name < n; });
+    if (it != std::end(kKeywords) && it->name == name)
+        return it;
+    return nullptr;
+}
+
+struct FontEntry
+{
+    int number = 0;
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+struct Color
+{
+    std::optional<std::uint32_t> rgb;
+};
+
+struct GroupState
+{
+    RtfCharFormat format; // its font name is taken from fontNumber
+    int fontNumber = -1;  // -1: the default font (\deff)
+    Dest dest = Dest::Text;
+    int uc = 1;
+    bool hidden = false;
+};
+
+constexpr int kMaxWordLetters = 32;
+constexpr int kMaxParamDigits = 10;
+
+class Parser
+{
+public:
+    explicit Parser(QIODevice *device) : m_in(device) {}
+
+    RtfDocument run();
+
+private:
+    // tokens
+    void controlWord();
+    void controlSymbol(int c);
+    void openGroup();
+    void closeGroup();
+    void byteChar(int c);
+
+    void keyword(const KeywordEntry *entry, bool hasParam, int param);
+    void startDestination(Dest dest);
+
+    // text output
+    void addByte(char byte);
+    void flushBytes();
+    void emitText(const QString &text);
+    void emitUnit(char16_t unit);
+    void resolveHighSurrogate();
+    void paragraph();
+    int currentCodePage() const;
+
+    // tables
+    void openFontEntry();
+    void flushFontNameBytes();
+    void finishFontEntry();
+    RtfCharFormat outputFormat() const;
+    const FontEntry *font(int number) const;
+
+    GroupState &state() { return m_stack.back(); }
+
+    ByteSource m_in;
+    RtfDocument m_doc;
+    std::vector<GroupState> m_stack;
+    int m_overflowDepth = 0;     // groups beyond MaxGroupDepth, skipped
+    bool m_ignorableNext = false; // after \*
+    int m_skipUnits = 0;         // fallback characters still to skip after \u
+    bool m_done = false;
+
+    int m_docCodePage = 1252;
+    int m_defaultFont = 0;
+    std::map<int, FontEntry> m_fonts;
+    FontEntry m_fontEntry;
+    bool m_fontEntryOpen = false;
+    QString m_fontName;          // the entry's name so far
+    QByteArray m_fontNameBytes;  // and its bytes not yet decoded
+    std::vector<Color> m_colors;
+    int m_red = -1, m_green = -1, m_blue = -1;
+
+    QByteArray m_bytes;          // pending 8-bit text in m_bytesCodePage
+    int m_bytesCodePage = 0;
+    char16_t m_highSurrogate = 0;
+    CodePageDecoder m_decoder;
+};
+
+RtfDocument Parser::run()
+{
+    m_doc.paragraphs.append(RtfParagraph());
+    // The caller has checked the signature; everything up to the first brace
+    // (a byte order mark, white space) is not content.
+    for (int c = m_in.get(); c != -1; c = m_in.get()) {
+        if (c == '{') {
+            m_stack.push_back(GroupState());
+            break;
+        }
+    }
+    while (!m_done && !m_stack.empty()) {
+        const int c = m_in.get();
+        if (c == -1)
+            break; // truncated: keep what was read
+        if (m_overflowDepth > 0) {
+            // Inside groups too deep to keep: only braces and \bin matter.
+            if (c == '{') {
+                ++m_overflowDepth;
+            } else if (c == '}') {
+                --m_overflowDepth;
+            } else if (c == '\\') {
+                const int n = m_in.peek();
+                if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z'))
+                    controlWord(); // handles \bin; every other word is ignored here
+                else
+                    m_in.get();
+            }
+            continue;
+        }
+        switch (c) {
+        case '{':
+            openGroup();
+            break;
+        case '}':
+            closeGroup();
+            break;
+        case '\\': {
+            const int n = m_in.peek();
+            if (n == -1) {
+                m_done = true;
+            } else if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z')) {
+                controlWord();
+            } else {
+                m_in.get();
+                controlSymbol(n);
+            }
+            break;
+        }
+        case '\r':
+        case '\n':
+            break; // line ends in the file are not content
+        default:
+            byteChar(c);
+            break;
+        }
+    }
+    if (!m_stack.empty()) {
+        flushBytes();
+        resolveHighSurrogate();
+    }
+    return std::move(m_doc);
+}
+
+void Parser::openGroup()
+{
+    flushBytes();
+    m_skipUnits = 0;
+    m_ignorableNext = false;
+    if (int(m_stack.size()) >= RtfReader::MaxGroupDepth) {
+        m_overflowDepth = 1;
+        return;
+    }
+    m_stack.push_back(state());
+}
+
+void Parser::closeGroup()
+{
+    flushBytes();
+    resolveHighSurrogate(); // in the group's own format, while it exists
+    m_skipUnits = 0;
+    m_ignorableNext = false;
+    const Dest closing = state().dest;
+    if (closing == Dest::FontTable && m_fontEntryOpen)
+        finishFontEntry();
+    m_stack.pop_back();
+    if (m_stack.empty())
+        m_done = true; // the document's outer group has ended
+}
+
+void Parser::byteChar(int c)
+{
+    if (m_skipUnits > 0) {
+        --m_skipUnits;
+        return;
+    }
+    const Dest dest = state().dest;
+    if (dest == Dest::FontTable) {
+        if (c == ';') {
+            finishFontEntry();
+        } else if (c >= 0x20) {
+            openFontEntry();
+            m_fontNameBytes.append(char(c));
+        }
+        return;
+    }
+    if (dest == Dest::ColorTable) {
+        if (c == ';') {
+            Color color;
+            if (m_red >= 0 || m_green >= 0 || m_blue >= 0)
+                color.rgb = (std::uint32_t(std::max(0, m_red)) << 16)
+                          | (std::uint32_t(std::max(0, m_green)) << 8)
+                          | std::uint32_t(std::max(0, m_blue));
+            m_colors.push_back(color);
+            m_red = m_green = m_blue = -1;
+        }
+        return;
+    }
+    if (c == '\t') {
+        flushBytes();
+        emitUnit(u'\t');
+        return;
+    }
+    if (c < 0x20 || c == 0x7F)
+        return; // control bytes are never text
+    addByte(char(c));
+}
+
+void Parser::controlSymbol(int c)
+{
+    if (c == '\'') {
+        int value = 0;
+        for (int i = 0; i < 2; ++i) {
+            const int h = m_in.peek();
+            int digit;
+            if (h >= '0' && h <= '9')
+                digit = h - '0';
+            else if (h >= 'a' && h <= 'f')
+                digit = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F')
+                digit = h - 'A' + 10;
+            else
+                return; // malformed: drop it
+            m_in.get();
+            value = value * 16 + digit;
+        }
+        if (m_skipUnits > 0) {
+            --m_skipUnits;
+            return;
+        }
+        const Dest dest = state().dest;
+        if (dest == Dest::FontTable) {
+            openFontEntry();
+            m_fontNameBytes.append(char(value)); // an escaped ';' stays in the name
+        } else if (dest == Dest::Text) {
+            addByte(char(value));
+        }
+        return;
+    }
+
+    flushBytes();
+    if (m_skipUnits > 0) {
+        --m_skipUnits;
+        return;
+    }
+    if (c == '*') {
+        m_ignorableNext = true;
+        return;
+    }
+    m_ignorableNext = false;
+    char16_t ch = 0;
+    switch (c) {
+    case '\\': ch = u'\\'; break;
+    case '{': ch = u'{'; break;
+    case '}': ch = u'}'; break;
+    case '~': ch = 0x00A0; break;
+    case '-': ch = 0x00AD; break;
+    case '_': ch = 0x2011; break;
+    case '\r':
+    case '\n':
+        if (state().dest == Dest::Text)
+            paragraph();
+        return;
+    case '\t': ch = u'\t'; break;
+    default:
+        return; // \| \: and unknown symbols carry no text
+    }
+    if (state().dest == Dest::FontTable) {
+        if (ch == u'\\' || ch == u'{' || ch == u'}') {
+            openFontEntry();
+            m_fontNameBytes.append(char(ch));
+        }
+        return;
+    }
+    if (state().dest == Dest::Text)
+        emitUnit(ch);
+}
+
+void Parser::controlWord()
+{
+    char name[kMaxWordLetters + 1];
+    int length = 0;
+    while (length < kMaxWordLetters) {
+        const int c = m_in.peek();
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            break;
+        name[length++] = char(m_in.get());
+    }
+    bool hasParam = false;
+    bool negative = false;
+    qint64 value = 0;
+    int c = m_in.peek();
+    if (c == '-') {
+        m_in.get();
+        const int d = m_in.peek();
+        if (d >= '0' && d <= '9') {
+            negative = true;
+            c = d;
+        } else {
+            m_in.unget('-'); // not a parameter: the hyphen is text
+            c = '-';
+        }
+    }
+    int digits = 0;
+    while (digits < kMaxParamDigits && c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        m_in.get();
+        ++digits;
+        c = m_in.peek();
+    }
+    if (digits > 0)
+        hasParam = true;
+    if (c == ' ')
+        m_in.get();
+    if (negative)
+        value = -value;
+    const int param = int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX));
+
+    const std::string_view word(name, size_t(length));
+    const KeywordEntry *entry = findKeyword(word);
+
+    if (entry && entry->kw == Kw::Bin) {
+        // Binary data is never text; it also counts as one skipped unit.
+        flushBytes();
+        if (m_skipUnits > 0)
+            --m_skipUnits;
+        m_ignorableNext = false;
+        if (hasParam && param > 0)
+            m_in.skip(param);
+        return;
+    }
+    if (m_overflowDepth > 0)
+        return;
+
+    flushBytes();
+    if (m_skipUnits > 0) {
+        --m_skipUnits;
+        return;
+    }
+    const bool ignorable = m_ignorableNext;
+    m_ignorableNext = false;
+
+    if (ignorable) {
+        // An ignorable destination is kept only when it is one we read;
+        // everything else in it is skipped.
+        if (entry && entry->kw == Kw::Ud && state().dest == Dest::UnicodeUpr) {
+            state().dest = Dest::Text;
+            return;
+        }
+        if (!entry || (entry->kw != Kw::FontTbl && entry->kw != Kw::ColorTbl
+                       && entry->kw != Kw::FieldResult)) {
+            startDestination(Dest::Skip);
+            return;
+        }
+    }
+    if (!entry)
+        return;
+    keyword(entry, hasParam, param);
+}
+
+void Parser::startDestination(Dest dest)
+{
+    GroupState &s = state();
+    if (s.dest == Dest::Skip)
+        return;
+    if (m_stack.size() == 1 && dest == Dest::Skip)
+        return; // never skip the whole document for a stray word
+    s.dest = dest;
+}
+
+const FontEntry *Parser::font(int number) const
+{
+    auto it = m_fonts.find(number);
+    return it == m_fonts.end() ? nullptr : &it->second;
+}
+
+void Parser::openFontEntry()
+{
+    if (m_fontEntryOpen)
+        return;
+    m_fontEntry = FontEntry();
+    m_fontName.clear();
+    m_fontNameBytes.clear();
+    m_fontEntryOpen = true;
+}
+
+void Parser::flushFontNameBytes()
+{
+    if (m_fontNameBytes.isEmpty())
+        return;
+    const int cp = m_fontEntry.codePage ? m_fontEntry.codePage : m_docCodePage;
+    if (m_fontName.size() < 1000)
+        m_fontName += m_decoder.decode(cp, m_fontNameBytes.left(1000));
+    m_fontNameBytes.clear();
+}
+
+void Parser::finishFontEntry()
+{
+    if (!m_fontEntryOpen)
+        return;
+    flushFontNameBytes();
+    m_fontEntry.name = m_fontName.trimmed();
+    m_fontName.clear();
+    m_fontEntryOpen = false;
+    if (m_fonts.size() < 100000 || m_fonts.count(m_fontEntry.number))
+        m_fonts[m_fontEntry.number] = m_fontEntry;
+}
+
+void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
+{
+    GroupState &s = state();
+    const bool on = !hasParam || param != 0;
+
+    if (s.dest == Dest::Skip || s.dest == Dest::Object || s.dest == Dest::UnicodeUpr) {
+        // Nothing inside an ignored destination may change the document's
+        // tables; only what ends the ignoring and the \u fallback count matter.
+        switch (entry->kw) {
+        case Kw::Uc:
+            s.uc = std::clamp(hasParam ? param : 1, 0, 1000);
+            return;
+        case Kw::Unicode:
+            m_skipUnits = s.uc;
+            return;
+        case Kw::ObjectResult:
+            if (s.dest == Dest::Object)
+                s.dest = Dest::Text;
+            return;
+        case Kw::Ud:
+            if (s.dest == Dest::UnicodeUpr)
+                s.dest = Dest::Text;
+            return;
+        default:
+            return;
+        }
+    }
+
+    if (s.dest == Dest::FontTable) {
+        switch (entry->kw) {
+        case Kw::Font:
+            if (m_fontEntryOpen && (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty()))
+                finishFontEntry();
+            openFontEntry();
+            m_fontEntry.number = param;
+            return;
+        case Kw::FontCharset:
+            openFontEntry();
+            m_fontEntry.codePage = codePageForCharset(param);
+            return;
+        case Kw::FontCpg:
+            openFontEntry();
+            if (param > 0)
+                m_fontEntry.codePage = param;
+            return;
+        case Kw::Unicode:
+            break; // handled below with the text
+        case Kw::SkipDest:
+            startDestination(Dest::Skip);
+            return;
+        default:
+            return;
+        }
+    }
+    if (s.dest == Dest::ColorTable) {
+        const int component = std::clamp(param, 0, 255);
+        switch (entry->kw) {
+        case Kw::Red: m_red = component; return;
+        case Kw::Green: m_green = component; return;
+        case Kw::Blue: m_blue = component; return;
+        default: return;
+        }
+    }
+
+    switch (entry->kw) {
+    case Kw::Plain:
+        s.format = RtfCharFormat();
+        s.fontNumber = -1;
+        s.hidden = false;
+        return;
+    case Kw::Bold: s.format.bold = on; return;
+    case Kw::Italic: s.format.italic = on; return;
+    case Kw::Underline: s.format.underline = on; return;
+    case Kw::UnderlineNone: s.format.underline = false; return;
+    case Kw::Strike: s.format.strikethrough = on; return;
+    case Kw::Hidden: s.hidden = on; return;
+    case Kw::Font:
+        s.fontNumber = param;
+        return;
+    case Kw::FontSize:
+        s.format.halfPoints = (hasParam && param > 0) ? std::min(param, 3276) : 24;
+        return;
+    case Kw::Color:
+        if (param > 0 && size_t(param) < m_colors.size())
+            s.format.color = m_colors[size_t(param)].rgb;
+        else
+            s.format.color.reset();
+        return;
+    case Kw::Uc:
+        s.uc = std::clamp(hasParam ? param : 1, 0, 1000);
+        return;
+    case Kw::Unicode: {
+        const char16_t unit = char16_t(param < 0 ? param + 65536 : param);
+        if (s.dest == Dest::Text) {
+            emitUnit(unit);
+        } else if (s.dest == Dest::FontTable) {
+            openFontEntry();
+            flushFontNameBytes();
+            if (!QChar::isSurrogate(unit) && m_fontName.size() < 1000)
+                m_fontName += QChar(unit);
+        }
+        m_skipUnits = s.uc;
+        return;
+    }
+    case Kw::Ansi: m_docCodePage = 1252; return;
+    case Kw::Mac: m_docCodePage = 10000; return;
+    case Kw::Pc: m_docCodePage = 437; return;
+    case Kw::Pca: m_docCodePage = 850; return;
+    case Kw::AnsiCpg:
+        if (param > 0)
+            m_docCodePage = param;
+        return;
+    case Kw::Deff:
+        m_defaultFont = param;
+        return;
+    case Kw::Par:
+        if (s.dest == Dest::Text)
+            paragraph();
+        return;
+    case Kw::Line:
+        if (s.dest == Dest::Text)
+            emitUnit(0x2028);
+        return;
+    case Kw::Tab:
+    case Kw::Cell:
+        if (s.dest == Dest::Text)
+            emitUnit(u'\t');
+        return;
+    case Kw::Char:
+        if (s.dest == Dest::Text)
+            emitUnit(entry->ch);
+        return;
+    case Kw::FontTbl:
+        startDestination(Dest::FontTable);
+        return;
+    case Kw::ColorTbl:
+        startDestination(Dest::ColorTable);
+        m_colors.clear();
+        m_red = m_green = m_blue = -1;
+        return;
+    case Kw::SkipDest:
+        startDestination(Dest::Skip);
+        return;
+    case Kw::FieldResult:
+    case Kw::ShownDest:
+        return; // shown like the text around it
+    case Kw::Object:
+        if (s.dest == Dest::Text)
+            startDestination(Dest::Object);
+        return;
+    case Kw::ObjectResult:
+        if (s.dest == Dest::Object)
+            s.dest = Dest::Text;
+        return;
+    case Kw::Upr:
+        if (s.dest == Dest::Text)
+            startDestination(Dest::UnicodeUpr);
+        return;
+    case Kw::Ud:
+        if (s.dest == Dest::UnicodeUpr)
+            s.dest = Dest::Text;
+        return;
+    default:
+        return;
+    }
+}
+
+int Parser::currentCodePage() const
+{
+    const GroupState &s = m_stack.back();
+    const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont);
+    return f && f->codePage ? f->codePage : m_docCodePage;
+}
+
+RtfCharFormat Parser::outputFormat() const
+{
+    const GroupState &s = m_stack.back();
+    RtfCharFormat format = s.format;
+    if (const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont))
+        format.fontName = f->name;
+    return format;
+}
+
+void Parser::addByte(char byte)
+{
+    if (state().dest != Dest::Text || state().hidden)
+        return;
+    const int cp = currentCodePage();
+    if (!m_bytes.isEmpty() && cp != m_bytesCodePage)
+        flushBytes();
+    m_bytesCodePage = cp;
+    m_bytes.append(byte);
+}
+
+void Parser::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    const QString text = m_decoder.decode(m_bytesCodePage, m_bytes);
+    m_bytes.clear();
+    resolveHighSurrogate();
+    emitText(text);
+}
+
+void Parser::emitText(const QString &text)
+{
+    if (!text.isEmpty())
+        m_doc.append(text, outputFormat());
+}
+
+void Parser::resolveHighSurrogate()
+{
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        m_doc.append(QString(QChar(0xFFFD)), outputFormat());
+    }
+}
+
+void Parser::emitUnit(char16_t unit)
+{
+    if (state().hidden)
+        return;
+    if (QChar::isHighSurrogate(unit)) {
+        resolveHighSurrogate();
+        m_highSurrogate = unit;
+        return;
+    }
+    if (QChar::isLowSurrogate(unit)) {
+        if (m_highSurrogate) {
+            const QChar pair[2] = {QChar(m_highSurrogate), QChar(unit)};
+            m_highSurrogate = 0;
+            emitText(QString(pair, 2));
+        } else {
+            emitText(QString(QChar(0xFFFD)));
+        }
+        return;
+    }
+    resolveHighSurrogate();
+    emitText(QString(QChar(unit)));
+}
+
+void Parser::paragraph()
+{
+    flushBytes();
+    resolveHighSurrogate();
+    m_doc.newParagraph();
+}
+
+} // namespace
+
+bool RtfReader::looksLikeRtf(const QByteArray &start)
+{
+    qsizetype i = 0;
+    if (start.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < start.size() && (start[i] == ' ' || start[i] == '\t' || start[i] == '\r' || start[i] == '\n'))
+        ++i;
+    return QByteArrayView(start).sliced(i).startsWith("{\\rtf");
+}
+
+QString RtfReader::decodePlainText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                          : QStringConverter::Utf16BE);
+        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        // A damaged file may hold halves of surrogate pairs; they are no text.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (text.at(i).isSurrogate())
+                text[i] = QChar(0xFFFD);
+        }
+        return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    CodePageDecoder decoder;
+    return decoder.decode(1252, bytes);
+}
+
+RtfReader::Result RtfReader::read(QIODevice *device)
+{
+    Result result;
+    if (!device || !device->isReadable()) {
+        result.document.paragraphs.append(RtfParagraph());
+        return result;
+    }
+    const QByteArray start = device->peek(64);
+    if (!looksLikeRtf(start)) {
+        result.document = RtfDocument::fromPlainText(decodePlainText(device->readAll()));
+        return result;
+    }
+    result.wasRtf = true;
+    Parser parser(device);
+    result.document = parser.run();
+    return result;
+}
+
+RtfReader::Result RtfReader::read(const QByteArray &data)
+{
+    QByteArray copy = data; // shares the data; QBuffer needs a non-const array
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return read(&buffer);
+}
+
+} // namespace qm

@@ -1,0 +1,40 @@
+#pragma once
+// Reads Rich Text Format into the small document model. Tolerant of what real
+// producers write and of damaged input: it never recurses, limits the group
+// depth, reads the stream once in pieces and stops at the end of the outer
+// group. A stream that is not RTF is read as plain text.
+
+#include "rtf_document.h"
+
+#include <QByteArray>
+
+class QIODevice;
+
+namespace qm {
+
+class RtfReader
+{
+public:
+    // Groups nested deeper than this are skipped with all their content.
+    static constexpr int MaxGroupDepth = 1000;
+
+    struct Result
+    {
+        RtfDocument document;
+        bool wasRtf = false; // false: the input was read as plain text
+    };
+
+    // Reads from the device's current position to its end.
+    static Result read(QIODevice *device);
+    static Result read(const QByteArray &data);
+
+    // True when the bytes (the start of a stream is enough) begin with the
+    // RTF signature, after optional white space and a UTF-8 byte order mark.
+    static bool looksLikeRtf(const QByteArray &start);
+
+    // Plain text of a file that is not RTF: UTF-8 or UTF-16 with a byte order
+    // mark, otherwise UTF-8 when valid, otherwise Windows-1252.
+    static QString decodePlainText(const QByteArray &bytes);
+};
+
+} // namespace qm

@@ -1,0 +1,136 @@
+#include "rtf_writer.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QIODevice>
+
+#include <map>
+
+namespace qm {
+
+namespace {
+
+// Text in RTF: the three special characters escaped, tabs and line breaks as
+// control words, everything outside printable ASCII as \uN? (N signed 16-bit;
+// characters beyond the BMP are already two UTF-16 units).
+void appendEscaped(QByteArray &out, const QString &text, bool inTable = false)
+{
+    bool afterWord = false; // a control word was just written: separate it
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(c);
+            afterWord = false;
+        } else if (inTable && c == u';') {
+            out += "\\'3b"; // a raw ';' would end the font name
+            afterWord = false;
+        } else if (c == u'\t' && !inTable) {
+            out += "\\tab";
+            afterWord = true;
+        } else if (c == 0x2028 && !inTable) {
+            out += "\\line";
+            afterWord = true;
+        } else if (c >= 0x20 && c < 0x7F) {
+            if (afterWord && (c == u' ' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                              || (c >= u'0' && c <= u'9') || c == u'-'))
+                out += ' ';
+            out += char(c);
+            afterWord = false;
+        } else {
+            out += "\\u";
+            out += QByteArray::number(int(static_cast<short>(c)));
+            out += '?';
+            afterWord = false;
+        }
+    }
+    if (afterWord)
+        out += ' ';
+}
+
+QByteArray colorEntry(std::uint32_t rgb)
+{
+    return "\\red" + QByteArray::number((rgb >> 16) & 0xFF) + "\\green"
+         + QByteArray::number((rgb >> 8) & 0xFF) + "\\blue" + QByteArray::number(rgb & 0xFF) + ';';
+}
+
+} // namespace
+
+bool RtfWriter::write(const RtfDocument &document, QIODevice *device, const QString &defaultFont)
+{
+    // Tables first: every font and colour the runs use, in order of use.
+    QHash<QString, int> fonts;
+    QList<QString> fontNames;
+    fonts.insert(defaultFont, 0);
+    fontNames.append(defaultFont);
+    std::map<std::uint32_t, int> colors;
+    QList<std::uint32_t> colorList;
+    for (const RtfParagraph &p : document.paragraphs) {
+        for (const RtfRun &run : p.runs) {
+            const QString &name = run.format.fontName.isEmpty() ? defaultFont : run.format.fontName;
+            if (!fonts.contains(name)) {
+                fonts.insert(name, int(fontNames.size()));
+                fontNames.append(name);
+            }
+            if (run.format.color && !colors.count(*run.format.color)) {
+                colors.emplace(*run.format.color, int(colorList.size()) + 1);
+                colorList.append(*run.format.color);
+            }
+        }
+    }
+
+    QByteArray out;
+    out.reserve(1 << 16);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (qsizetype i = 0; i < fontNames.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        appendEscaped(out, fontNames[i], true);
+        out += ";}";
+    }
+    out += "}\n{\\colortbl;";
+    for (std::uint32_t rgb : colorList)
+        out += colorEntry(rgb);
+    out += "}\n\\pard\\plain\n";
+
+    for (qsizetype i = 0; i < document.paragraphs.size(); ++i) {
+        if (i > 0)
+            out += "\\par\n";
+        for (const RtfRun &run : document.paragraphs[i].runs) {
+            const RtfCharFormat &f = run.format;
+            const QString &name = f.fontName.isEmpty() ? defaultFont : f.fontName;
+            out += "{\\f" + QByteArray::number(fonts.value(name));
+            out += "\\fs" + QByteArray::number(qBound(1, f.halfPoints, 3276));
+            if (f.bold)
+                out += "\\b";
+            if (f.italic)
+                out += "\\i";
+            if (f.underline)
+                out += "\\ul";
+            if (f.strikethrough)
+                out += "\\strike";
+            if (f.color)
+                out += "\\cf" + QByteArray::number(colors.at(*f.color));
+            out += ' ';
+            appendEscaped(out, run.text);
+            out += '}';
+        }
+        if (out.size() > (1 << 20)) {
+            if (device->write(out) != out.size())
+                return false;
+            out.clear();
+        }
+    }
+    out += "\n}\n";
+    return device->write(out) == out.size();
+}
+
+QByteArray RtfWriter::write(const RtfDocument &document, const QString &defaultFont)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(document, &buffer, defaultFont);
+    return bytes;
+}
+
+} // namespace qm
