@@ -346,7 +346,8 @@ void TestStrings::blanksAtTheEnds_data()
 }
 
 // Three texts end in one blank in every language; no text has any other blank
-// at its ends, nor a line break or tab inside.
+// at its ends, nor a line break or tab inside, and none is longer than the
+// table's texts may be (250 characters).
 void TestStrings::blanksAtTheEnds()
 {
     QFETCH(Language, language);
@@ -354,6 +355,7 @@ void TestStrings::blanksAtTheEnds()
     const qm::StringTable table(language);
     const QString text = table.text(id);
     QVERIFY(!text.isEmpty());
+    QVERIFY(text.size() <= 250);
     QVERIFY(!text.contains(QLatin1Char('\n')));
     QVERIFY(!text.contains(QLatin1Char('\r')));
     QVERIFY(!text.contains(QLatin1Char('\t')));
