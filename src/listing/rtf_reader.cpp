@@ -754,7 +754,9 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
         s.uc = std::clamp(hasParam ? param : 1, 0, 1000);
         return;
     case Kw::Unicode: {
-        const char16_t unit = char16_t(param < 0 ? param + 65536 : param);
+        // Negative values stand for the upper half of the 16-bit range.
+        const char16_t unit = (param < -32768 || param > 65535) ? char16_t(0xFFFD)
+                                                                : char16_t(param < 0 ? param + 65536 : param);
         if (s.dest == Dest::Text) {
             emitUnit(unit);
         } else if (s.dest == Dest::FontTable) {

@@ -1,0 +1,376 @@
+// The RTF reader and writer on their own: tokens, code pages, Unicode,
+// destinations, formatting, damaged input, and the round trip.
+
+#include "listing/rtf_reader.h"
+#include "listing/rtf_writer.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace qm;
+
+namespace {
+
+QString plainOf(const QByteArray &rtf)
+{
+    return RtfReader::read(rtf).document.plainText();
+}
+
+// The format of the character at a plain-text index of the first paragraph
+// that holds it (paragraphs counted without their breaks).
+RtfCharFormat formatAt(const RtfDocument &doc, int paragraph, int index)
+{
+    int at = 0;
+    for (const RtfRun &run : doc.paragraphs.value(paragraph).runs) {
+        if (index < at + run.text.size())
+            return run.format;
+        at += int(run.text.size());
+    }
+    return {};
+}
+
+RtfCharFormat formatOf(const RtfDocument &doc, const QString &word)
+{
+    for (const RtfParagraph &p : doc.paragraphs)
+        for (const RtfRun &run : p.runs)
+            if (run.text.contains(word))
+                return run.format;
+    return {};
+}
+
+} // namespace
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data();
+    void text();
+    void formatting();
+    void fontTableAndColors();
+    void damagedInputEndsCleanly_data();
+    void damagedInputEndsCleanly();
+    void deepNestingIsLimited();
+    void binSkipsItsBytes();
+    void notRtfIsText_data();
+    void notRtfIsText();
+    void streamsFromDevice();
+    void writerOutput();
+    void writerEscapes_data();
+    void writerEscapes();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestRtfReader::text_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+
+    // control words and their delimiters
+    QTest::newRow("space after a word is eaten") << QByteArray("{\\rtf1 \\b bold\\b0  two}") << "bold two";
+    QTest::newRow("digit ends the parameter only") << QByteArray("{\\rtf1 a\\fs20x}") << "ax";
+    QTest::newRow("hyphen starts a negative parameter") << QByteArray("{\\rtf1 a\\u-3999?b}") << QString::fromUtf16(u"a\uF061b");
+    QTest::newRow("hyphen without digits is text") << QByteArray("{\\rtf1 a\\b-b}") << "a-b";
+    QTest::newRow("32 letters make the word") << QByteArray("{\\rtf1 x\\abcdefghijabcdefghijabcdefghijabXYZ}") << "xXYZ";
+    QTest::newRow("10 digits make the parameter") << QByteArray("{\\rtf1 \\fs123456789012 z}") << "12 z";
+    QTest::newRow("escaped specials") << QByteArray("{\\rtf1 a\\\\b\\{c\\}d}") << "a\\b{c}d";
+    QTest::newRow("line ends are no text") << QByteArray("{\\rtf1 ab\r\ncd\n}") << "abcd";
+    QTest::newRow("backslash newline is a paragraph") << QByteArray("{\\rtf1 a\\\nb}") << "a\r\nb";
+    // breaks and special characters
+    QTest::newRow("par tab line") << QByteArray("{\\rtf1 a\\par b\\tab c\\line d}") << "a\r\nb\tc\r\nd";
+    QTest::newRow("trailing par gives an empty paragraph") << QByteArray("{\\rtf1 a\\par}") << "a\r\n";
+    QTest::newRow("cells and rows") << QByteArray("{\\rtf1 a\\cell b\\cell\\row c}") << "a\tb\t\r\nc";
+    QTest::newRow("punctuation words")
+        << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}")
+        << QString::fromUtf16(u"\u2014\u2013\u2022\u2018\u2019\u201C\u201D");
+    QTest::newRow("symbols") << QByteArray("{\\rtf1 a\\~b\\-c\\_d}") << QString::fromUtf16(u"a\u00A0b\u00ADc\u2011d");
+    // 8-bit text
+    QTest::newRow("hex in 1252 by default") << QByteArray("{\\rtf1 caf\\'e9 \\'80}") << QString::fromUtf16(u"caf\u00E9 \u20AC");
+    QTest::newRow("raw 8-bit bytes") << QByteArray("{\\rtf1 caf\xE9}") << QString::fromUtf16(u"caf\u00E9");
+    QTest::newRow("ansicpg 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << QString::fromUtf16(u"\u041F\u0440\u0438");
+    QTest::newRow("fcharset 204 over ansicpg 1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\f1 \\'e4\\f0 \\'e4}")
+        << QString::fromUtf16(u"\u0434\u00E4");
+    QTest::newRow("fcharset 238") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 A;}}\\f0 \\'9a\\'e8}") << QString::fromUtf16(u"\u0161\u010D");
+    QTest::newRow("fcharset 161") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 A;}}\\f0 \\'e1}") << QString::fromUtf16(u"\u03B1");
+    QTest::newRow("deff font's charset without \\f")
+        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset204 B;}}\\'e4}") << QString::fromUtf16(u"\u0434");
+    QTest::newRow("cpg in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\cpg1253 A;}}\\f0 \\'e1}") << QString::fromUtf16(u"\u03B1");
+    QTest::newRow("double-byte 932 pair") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'82\\'a0\\'82\\'a2}")
+                                          << QString::fromUtf16(u"\u3042\u3044");
+    QTest::newRow("double-byte 936 pair") << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0}") << QString::fromUtf16(u"\u4E2D");
+    // Unicode
+    QTest::newRow("u with one fallback") << QByteArray("{\\rtf1 caf\\u233?s}") << QString::fromUtf16(u"caf\u00E9s");
+    QTest::newRow("uc0 skips nothing") << QByteArray("{\\rtf1\\uc0 \\u233 x}") << QString::fromUtf16(u"\u00E9x");
+    QTest::newRow("uc2 skips a hex pair as two") << QByteArray("{\\rtf1{\\uc2\\u12354\\'82\\'a0 x}}") << QString::fromUtf16(u"\u3042 x");
+    QTest::newRow("fallback control word counts one") << QByteArray("{\\rtf1 \\u8364\\emdash x}") << QString::fromUtf16(u"\u20ACx");
+    QTest::newRow("skip stops at the group end") << QByteArray("{\\rtf1{\\uc3\\u233?}y}") << QString::fromUtf16(u"\u00E9y");
+    QTest::newRow("uc is scoped to its group") << QByteArray("{\\rtf1{\\uc2 }\\u233??}") << QString::fromUtf16(u"\u00E9?");
+    QTest::newRow("surrogate pair from negatives") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("lone high surrogate") << QByteArray("{\\rtf1 \\u-10179?a}") << QString::fromUtf16(u"\uFFFDa");
+    QTest::newRow("lone low surrogate") << QByteArray("{\\rtf1 a\\u-8704?}") << QString::fromUtf16(u"a\uFFFD");
+    QTest::newRow("upr takes the unicode part") << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}}") << "uni";
+    // destinations
+    QTest::newRow("skipped destinations")
+        << QByteArray("{\\rtf1{\\info{\\title t}}{\\header h}{\\footer f}{\\stylesheet{\\s0 Normal;}}"
+                      "{\\*\\themedata 01}{\\*\\datastore 02}{\\*\\xmlnstbl x}{\\pict 0a0b}{\\*\\unknown u}body}")
+        << "body";
+    QTest::newRow("field shows its result")
+        << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt here}}.}") << "see here.";
+    QTest::newRow("object shows its result") << QByteArray("{\\rtf1{\\object{\\*\\objdata 0102}{\\result shown}}}") << "shown";
+    QTest::newRow("list text is shown") << QByteArray("{\\rtf1{\\listtext 1.\\tab}item}") << "1.\titem";
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << "abd";
+    QTest::newRow("ignorable known destination is read")
+        << QByteArray("{\\rtf1{\\*\\fonttbl{\\f0 A;}}x}") << "x";
+}
+
+void TestRtfReader::text()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    const RtfReader::Result result = RtfReader::read(rtf);
+    QVERIFY(result.wasRtf);
+    QCOMPARE(result.document.plainText(), expected);
+}
+
+void TestRtfReader::formatting()
+{
+    const RtfDocument doc = RtfReader::read(QByteArray(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}"
+        "\\f0\\fs20 plain {\\b bold {\\i both}} after \\ul under\\ulnone  \\uldb dbl\\ul0  "
+        "\\strike gone\\strike0  \\cf1 red\\cf0  \\cf2 blue\\plain  reset \\f1\\fs36 big\\par"
+        "{\\b\\i\\ul\\strike\\cf1 all}\\plain\\i italic\\i0  up}")).document;
+
+    QCOMPARE(doc.paragraphs.size(), 2);
+    const RtfCharFormat plain = formatOf(doc, "plain");
+    QCOMPARE(plain.fontName, QString("Arial"));
+    QCOMPARE(plain.halfPoints, 20);
+    QVERIFY(!plain.bold && !plain.italic && !plain.underline && !plain.strikethrough && !plain.color);
+    QVERIFY(formatOf(doc, "bold").bold);
+    QVERIFY(!formatOf(doc, "bold").italic);
+    QVERIFY(formatOf(doc, "both").bold && formatOf(doc, "both").italic);
+    QVERIFY(!formatOf(doc, "after").bold); // the group ended
+    QVERIFY(formatOf(doc, "under").underline);
+    QVERIFY(formatOf(doc, "dbl").underline);
+    QVERIFY(formatOf(doc, "gone").strikethrough);
+    QCOMPARE(formatOf(doc, "red").color, std::optional<std::uint32_t>(0xFF0000));
+    QCOMPARE(formatOf(doc, "blue").color, std::optional<std::uint32_t>(0x0080FF));
+    const RtfCharFormat reset = formatOf(doc, "reset");
+    QVERIFY(!reset.color);
+    QCOMPARE(reset.halfPoints, 24);
+    QCOMPARE(reset.fontName, QString("Arial")); // \plain returns to \deff0
+    QCOMPARE(formatOf(doc, "big").fontName, QString("Times New Roman"));
+    QCOMPARE(formatOf(doc, "big").halfPoints, 36);
+    const RtfCharFormat all = formatAt(doc, 1, 0);
+    QVERIFY(all.bold && all.italic && all.underline && all.strikethrough);
+    QCOMPARE(all.color, std::optional<std::uint32_t>(0xFF0000));
+    QVERIFY(formatOf(doc, "italic").italic);
+    QVERIFY(!formatOf(doc, "up").italic);
+}
+
+void TestRtfReader::fontTableAndColors()
+{
+    // Entries without their own groups, alternative names, an escaped
+    // semicolon and a Unicode name; an automatic first colour.
+    const RtfDocument doc = RtfReader::read(QByteArray(
+        "{\\rtf1{\\fonttbl\\f0\\fnil Courier New;\\f1\\fnil{\\*\\panose 0102}Odd\\'3bName{\\*\\falt Other};"
+        "{\\f2\\fnil\\fcharset0 \\u1052?\\u1057? Sans;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;}"
+        "\\f0 one\\f1 two\\f2 three\\f9 four\\cf1 black\\cf7 none}")).document;
+    QCOMPARE(formatOf(doc, "one").fontName, QString("Courier New"));
+    QCOMPARE(formatOf(doc, "two").fontName, QString("Odd;Name"));
+    QCOMPARE(formatOf(doc, "three").fontName, QString::fromUtf16(u"\u041C\u0421 Sans"));
+    QCOMPARE(formatOf(doc, "four").fontName, QString()); // unknown font number
+    QCOMPARE(formatOf(doc, "black").color, std::optional<std::uint32_t>(0x000000));
+    QVERIFY(!formatOf(doc, "none").color); // beyond the table: automatic
+    QCOMPARE(doc.plainText(), QString("onetwothreefourblacknone"));
+}
+
+void TestRtfReader::damagedInputEndsCleanly_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("truncated in text") << QByteArray("{\\rtf1 hello wor") << "hello wor";
+    QTest::newRow("truncated in a word") << QByteArray("{\\rtf1 hello\\pa") << "hello";
+    QTest::newRow("truncated after backslash") << QByteArray("{\\rtf1 hello\\") << "hello";
+    QTest::newRow("truncated hex") << QByteArray("{\\rtf1 a\\'e") << "a";
+    QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb}") << "azzb";
+    QTest::newRow("truncated in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << "";
+    QTest::newRow("missing closing braces") << QByteArray("{\\rtf1{\\b{\\i deep text") << "deep text";
+    QTest::newRow("extra closing brace ends the document") << QByteArray("{\\rtf1 a}}} b") << "a";
+    QTest::newRow("junk after the document") << QByteArray("{\\rtf1 a}\x00\xFF\xFEjunk", 19) << "a";
+    QTest::newRow("nul and control bytes") << QByteArray("{\\rtf1 a\x00\x01\x02\x1B b}", 15) << "a b";
+    QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs-9999999999 a\\u9999999999 ?b\\cf2147483647 c{\\uc9999999999 \\u233 xyz}}")
+                                     << QString::fromUtf16(u"a\uFFFDbc\u00E9");
+    QTest::newRow("bin longer than the file") << QByteArray("{\\rtf1 a\\bin999999999 xyz") << "a";
+    QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+}
+
+void TestRtfReader::damagedInputEndsCleanly()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    const RtfReader::Result result = RtfReader::read(rtf);
+    QVERIFY(!result.document.paragraphs.isEmpty());
+    QCOMPARE(result.document.plainText(), expected);
+}
+
+void TestRtfReader::deepNestingIsLimited()
+{
+    // Far deeper than any real file: groups beyond the limit are skipped
+    // whole, the text around them stays.
+    const int depth = 200000;
+    QByteArray rtf = "{\\rtf1 before";
+    rtf += QByteArray(depth, '{');
+    rtf += "lost";
+    rtf += QByteArray(depth, '}');
+    rtf += " after}";
+    QCOMPARE(plainOf(rtf), QString("before after"));
+
+    // Just inside the limit everything is kept.
+    QByteArray within = "{\\rtf1 ";
+    within += QByteArray(RtfReader::MaxGroupDepth - 1, '{');
+    within += "kept";
+    within += QByteArray(RtfReader::MaxGroupDepth - 1, '}');
+    within += "}";
+    QCOMPARE(plainOf(within), QString("kept"));
+
+    // Unclosed deep groups at the end of a file.
+    QCOMPARE(plainOf("{\\rtf1 x" + QByteArray(depth, '{')), QString("x"));
+}
+
+void TestRtfReader::binSkipsItsBytes()
+{
+    // The data of \bin may hold braces and backslashes; none of them count.
+    QByteArray rtf("{\\rtf1 a{\\*\\blob\\bin6 }}\\{{x}b\\bin1 }c}");
+    QCOMPARE(plainOf(rtf), QString("abc"));
+    QByteArray inText("{\\rtf1 a\\bin3 {{{b}");
+    QCOMPARE(plainOf(inText), QString("ab"));
+    // As the fallback of \u it counts one.
+    QCOMPARE(plainOf("{\\rtf1 \\u233\\bin2 ??c}"), QString::fromUtf16(u"\u00E9c"));
+}
+
+void TestRtfReader::notRtfIsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9\r\nline 2\nline 3\rend") << QString::fromUtf16(u"caf\u00E9\r\nline 2\r\nline 3\r\nend");
+    QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBFok") << "ok";
+    QTest::newRow("latin bytes as 1252") << QByteArray("caf\xE9 \x80") << QString::fromUtf16(u"caf\u00E9 \u20AC");
+    QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE" "a\0\x14\x04", 6) << QString::fromUtf16(u"a\u0414");
+    QTest::newRow("rtf-like but not") << QByteArray("{\\rtx1 a}") << "{\\rtx1 a}";
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF{}\\", 6) << QStringView(u"\u0000\u0001\u00FF{}\\", 6).toString();
+}
+
+void TestRtfReader::notRtfIsText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const RtfReader::Result result = RtfReader::read(bytes);
+    QVERIFY(!result.wasRtf);
+    QCOMPARE(result.document.plainText(), expected);
+    // A leading BOM or blanks before the signature still make RTF.
+    QVERIFY(RtfReader::read(QByteArray("\xEF\xBB\xBF \r\n{\\rtf1 x}")).wasRtf);
+}
+
+void TestRtfReader::streamsFromDevice()
+{
+    // Text that spans many read pieces, with a hex pair cut across a piece
+    // boundary, reads the same from a device as from memory.
+    QByteArray rtf = "{\\rtf1\\ansicpg1251 ";
+    QString expected;
+    for (int i = 0; i < 300000; ++i) {
+        rtf += "ab\\'e4\\par ";
+        expected += QString::fromUtf16(u"ab\u0434\r\n");
+    }
+    rtf += "}";
+    QBuffer buffer(&rtf);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const RtfReader::Result result = RtfReader::read(&buffer);
+    QVERIFY(result.wasRtf);
+    QCOMPARE(result.document.paragraphs.size(), 300001);
+    QCOMPARE(result.document.plainText(), expected);
+}
+
+void TestRtfReader::writerOutput()
+{
+    RtfDocument doc;
+    RtfCharFormat bold;
+    bold.bold = true;
+    bold.fontName = "Courier New";
+    bold.halfPoints = 17;
+    RtfCharFormat red;
+    red.color = 0xFF0000;
+    red.italic = red.underline = red.strikethrough = true;
+    doc.paragraphs.append(RtfParagraph());
+    doc.append("Bold", bold);
+    doc.append(" red", red);
+    doc.newParagraph();
+    doc.append("second", {});
+
+    const QByteArray out = RtfWriter::write(doc, "Arial");
+    QVERIFY(out.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
+    QVERIFY(out.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Courier New;}}"));
+    QVERIFY(out.contains("{\\colortbl;\\red255\\green0\\blue0;}"));
+    QVERIFY(out.contains("{\\f1\\fs17\\b Bold}"));
+    QVERIFY(out.contains("{\\f0\\fs24\\i\\ul\\strike\\cf1  red}"));
+    QCOMPARE(out.count("\\par\n"), 1); // between the two paragraphs only
+    QVERIFY(out.trimmed().endsWith('}'));
+    QCOMPARE(out.count('{'), out.count('}'));
+}
+
+void TestRtfReader::writerEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("specials") << QString("a\\b{c}d") << QByteArray("a\\\\b\\{c\\}d");
+    QTest::newRow("latin") << QString::fromUtf16(u"caf\u00E9") << QByteArray("caf\\u233?");
+    QTest::newRow("signed 16-bit") << QString::fromUtf16(u"\uF061") << QByteArray("\\u-3999?");
+    QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F600") << QByteArray("\\u-10179?\\u-8704?");
+    QTest::newRow("tab then letter") << QString("a\tb") << QByteArray("a\\tab b");
+    QTest::newRow("tab then space") << QString("a\t b") << QByteArray("a\\tab  b");
+    QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << QByteArray("a\\line b");
+    QTest::newRow("control character") << QString::fromUtf16(u"a\u0001b") << QByteArray("a\\u1?b");
+}
+
+void TestRtfReader::writerEscapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    const QByteArray out = RtfWriter::write(RtfDocument::fromPlainText(text));
+    QVERIFY2(out.contains(expected), out.constData());
+    for (char c : out)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80);
+    QCOMPARE(plainOf(out), text.replace(QChar(0x2028), "\r\n"));
+}
+
+void TestRtfReader::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("file list") << QString("a.txt\r\nc.txt\r\n");
+    QTest::newRow("empty paragraphs") << QString("\r\n\r\nx\r\n\r\n");
+    QTest::newRow("non-ascii") << QString::fromUtf16(u"\u00E9 \u00DF \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 \u65E5\u672C");
+    QTest::newRow("rtf syntax as text") << QString("{\\rtf1 \\par}\\'e9;");
+    QTest::newRow("leading and double spaces") << QString("  two  spaces \t tab");
+}
+
+void TestRtfReader::roundTrip()
+{
+    QFETCH(QString, text);
+    RtfCharFormat format;
+    format.fontName = "DejaVu Sans";
+    format.bold = true;
+    format.color = 0x123456;
+    const RtfDocument doc = RtfDocument::fromPlainText(text, format);
+    const RtfDocument back = RtfReader::read(RtfWriter::write(doc)).document;
+    QCOMPARE(back.plainText(), text);
+    QCOMPARE(back, doc);
+}
+
+QTEST_APPLESS_MAIN(TestRtfReader)
+#include "test_rtf_reader.moc"
