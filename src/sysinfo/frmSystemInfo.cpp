@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 
 namespace qm {
 
@@ -76,6 +77,18 @@ const LayoutTable &layoutTable()
         return t;
     }();
     return table;
+}
+
+// The buttons keep their designed size; a caption wider than its button (as
+// with larger fonts or longer translations) gets a smaller font instead of
+// being cut off.
+void fitCaption(QPushButton *button)
+{
+    QFont font = button->font();
+    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
 }
 
 } // namespace
@@ -151,6 +164,8 @@ void frmSystemInfo::Form_Load()
         findChild<QLabel *>(QString::fromLatin1(row.label))->setText(str(row.stringId));
     Command1->setText(str(kMoreInformationText));
     Command2->setText(str(kCancelText));
+    fitCaption(Command1);
+    fitCaption(Command2);
     Command1->setEnabled(true);
 
     // 4. The first queries, on a System of this opening.

@@ -3,6 +3,7 @@
 // and the button that opens the drive details.
 
 #include "shell/app_services.h"
+#include "sysinfo/frmSysteminfo2.h"
 #include "sysinfo/system.h"
 
 #include <QDialog>
@@ -16,7 +17,6 @@ class QPushButton;
 
 namespace qm {
 
-class frmSysteminfo2;
 
 class frmSystemInfo : public QDialog
 {

@@ -166,6 +166,11 @@ void TestSysinfoWindows::windowShape()
     QVERIFY(!window.Picture1->pixmap().isNull());
     QCOMPARE(window.Picture1->pixmap().size(), QSize(303, 36));
     QVERIFY(!window.Image1->pixmap().isNull());
+    // The captions fit their buttons of designed size, smaller type if need be.
+    for (QPushButton *button : {window.Command1, window.Command2}) {
+        QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) < button->width());
+        QVERIFY(button->font().pointSizeF() >= 6.0);
+    }
     // The side picture lies behind the right column.
     const QObjectList children = window.children();
     QVERIFY(children.indexOf(window.Image1) < children.indexOf(window.Label3));

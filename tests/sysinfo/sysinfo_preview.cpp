@@ -1,0 +1,39 @@
+// Opens the system information window with this machine's real facts, for
+// looking at it. "--details" also presses "More Information" after a moment;
+// "--class 640|800|1024" picks the display class (default: from the screen).
+
+#include "platform/posix_system_api.h"
+#include "resources/media.h"
+#include "shell/app_services.h"
+#include "shell/display.h"
+#include "sysinfo/frmSystemInfo.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    qm::initMediaResources();
+    const QStringList args = app.arguments();
+    QString displayClass;
+    const qsizetype classAt = args.indexOf(QStringLiteral("--class"));
+    if (classAt >= 0 && classAt + 1 < args.size())
+        displayClass = args.at(classAt + 1);
+    if (displayClass.isEmpty()) {
+        const int width = QGuiApplication::primaryScreen()->geometry().width();
+        displayClass = width >= 1024 ? QStringLiteral("1024") : width >= 800 ? QStringLiteral("800") : QStringLiteral("640");
+    }
+    qm::setDisplayClass(displayClass);
+
+    qm::PosixSystemApi api;
+    qm::AppServices services;
+    services.systemApi = &api;
+    qm::frmSystemInfo window(services);
+    if (args.contains(QStringLiteral("--details")))
+        QTimer::singleShot(700, window.Command1, &QPushButton::click);
+    window.exec();
+    return 0;
+}
