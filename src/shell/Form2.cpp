@@ -69,6 +69,8 @@ Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setFocusPolicy(Qt::NoFocus);
+    // Lines wider than the list are cut at its edge, not shortened with dots.
+    List1->setTextElideMode(Qt::ElideNone);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -9,11 +9,11 @@ QStringList aboutCredits()
     // Credits wording, kept together here.
     const QStringList credits = {
         QStringLiteral("German translation: Katrin Vollmer"),
-        QStringLiteral("Spanish and Portuguese translation: Tomas Ibarra"),
+        QStringLiteral("Spanish translation: Tomas Ibarra"),
         QStringLiteral("Swedish translation: Linnea Dahlgren"),
         QStringLiteral("Programming: Henrik Solberg"),
         QStringLiteral("Additional programming: Mara Ostendorf"),
-        QStringLiteral("Thanks to the testers of the Lakeside user group"),
+        QStringLiteral("Thanks to: the Lakeside testers"),
         QStringLiteral("Support: support@example.org"),
         QStringLiteral("Graphics: Jonas Feldmann"),
         QStringLiteral("Contact: info@example.org"),

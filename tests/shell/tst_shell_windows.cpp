@@ -4,6 +4,9 @@
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
 #include "shell/display.h"
+#ifdef QM_HAVE_MEDIA
+#include "resources/media.h"
+#endif
 
 #include <QApplication>
 #include <QFile>
@@ -71,6 +74,7 @@ private slots:
     void splashStartUp();
     void splashMessages();
     void splashShapeLayoutAndPlace();
+    void picturesAreShown();
     void splashSecondCopyShowsNothing();
     void splashTimerReplaysTheSound();
     void splashOkOpensChooser();
@@ -214,6 +218,23 @@ void TestShellWindows::splashShapeLayoutAndPlace()
     // (12000 - 9180) / 2 = 1410 and (9000 - 4890) / 2 = 2055 twips.
     QCOMPARE(splash->pos(), QPoint(94, 137));
     delete splash;
+}
+
+void TestShellWindows::picturesAreShown()
+{
+#ifndef QM_HAVE_MEDIA
+    QSKIP("this build has no artwork");
+#endif
+    Fixture f;
+    auto *splash = new Scroll(f.services, {});
+    auto *chooser = new Form5(f.services, {});
+    Form2 box(f.services);
+    QCOMPARE(splash->Image1->pixmap().size(), QSize(200, 353));
+    QCOMPARE(splash->Image3->pixmap().size(), QSize(209, 34));
+    QCOMPARE(chooser->Image1->pixmap().size(), QSize(200, 353));
+    QCOMPARE(box.Image1->pixmap().size(), QSize(200, 353));
+    delete splash;
+    delete chooser;
 }
 
 void TestShellWindows::splashSecondCopyShowsNothing()
@@ -544,6 +565,9 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
+#ifdef QM_HAVE_MEDIA
+    qm::initMediaResources();
+#endif
     TestShellWindows test;
     return QTest::qExec(&test, argc, argv);
 }
