@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace qm {
 
 namespace {
@@ -112,6 +114,30 @@ QList<MountInfo> parseMountInfo(const QByteArray &text)
     return found;
 }
 
+bool isNetworkFileSystem(const QString &fsType)
+{
+    static const QSet<QString> network = {
+        QStringLiteral("nfs"),       QStringLiteral("nfs4"),         QStringLiteral("cifs"),
+        QStringLiteral("smb3"),      QStringLiteral("smbfs"),        QStringLiteral("ncpfs"),
+        QStringLiteral("9p"),        QStringLiteral("ceph"),         QStringLiteral("glusterfs"),
+        QStringLiteral("afs"),       QStringLiteral("coda"),         QStringLiteral("lustre"),
+        QStringLiteral("davfs"),     QStringLiteral("fuse.sshfs"),   QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.rclone"), QStringLiteral("fuse.s3fs"),
+        QStringLiteral("fuse.cephfs"), QStringLiteral("sshfs"),      QStringLiteral("virtiofs"),
+    };
+    return network.contains(fsType);
+}
+
+QList<MountInfo> dropFileMounts(const QList<MountInfo> &mounts, bool (*isDirectory)(const QString &))
+{
+    QList<MountInfo> kept;
+    for (const MountInfo &m : mounts) {
+        if (m.mountPoint == QLatin1String("/") || isNetworkFileSystem(m.fsType) || isDirectory(m.mountPoint))
+            kept.append(m);
+    }
+    return kept;
+}
+
 QString mountPointOf(const QList<MountInfo> &mounts, const QString &path)
 {
     const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
@@ -134,7 +160,10 @@ QList<MountInfo> realMounts()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // A proc file reports size 0; readAll reads it to the end regardless.
-    return detail::parseMountInfo(file.readAll());
+    return detail::dropFileMounts(detail::parseMountInfo(file.readAll()), [](const QString &path) {
+        struct stat st {};
+        return ::lstat(encodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    });
 }
 
 QString mountPointOf(const QString &path)

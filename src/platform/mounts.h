@@ -28,6 +28,12 @@ namespace detail {
 QList<MountInfo> parseMountInfo(const QByteArray &text);
 // The mount point of mounts that holds the absolute path.
 QString mountPointOf(const QList<MountInfo> &mounts, const QString &path);
+// Network file systems (NFS, SMB, sshfs, 9p, ...).
+bool isNetworkFileSystem(const QString &fsType);
+// Drops the mounts of single files (as containers bind /etc/hosts): a drive
+// is a directory. Network mounts are not asked, so a dead server cannot hang
+// the listing.
+QList<MountInfo> dropFileMounts(const QList<MountInfo> &mounts, bool (*isDirectory)(const QString &));
 } // namespace detail
 
 } // namespace qm

@@ -123,18 +123,9 @@ namespace detail {
 
 int driveTypeOfFileSystem(const QString &fsType, bool removableDevice)
 {
-    static const QSet<QString> network = {
-        QStringLiteral("nfs"),       QStringLiteral("nfs4"),         QStringLiteral("cifs"),
-        QStringLiteral("smb3"),      QStringLiteral("smbfs"),        QStringLiteral("ncpfs"),
-        QStringLiteral("9p"),        QStringLiteral("ceph"),         QStringLiteral("glusterfs"),
-        QStringLiteral("afs"),       QStringLiteral("coda"),         QStringLiteral("lustre"),
-        QStringLiteral("davfs"),     QStringLiteral("fuse.sshfs"),   QStringLiteral("fuse.glusterfs"),
-        QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.rclone"), QStringLiteral("fuse.s3fs"),
-        QStringLiteral("fuse.cephfs"), QStringLiteral("sshfs"),      QStringLiteral("virtiofs"),
-    };
     if (fsType == QLatin1String("tmpfs") || fsType == QLatin1String("ramfs"))
         return SystemApi::DriveRamDisk;
-    if (network.contains(fsType))
+    if (isNetworkFileSystem(fsType))
         return SystemApi::DriveRemote;
     if (fsType == QLatin1String("iso9660") || fsType == QLatin1String("udf"))
         return SystemApi::DriveCdRom;

@@ -2,6 +2,9 @@
 #include "platform/mounts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qm;
@@ -38,6 +41,7 @@ private slots:
     void skipsMalformedLines();
     void mountPointOf_data();
     void mountPointOf();
+    void dropsFileMounts();
     void thisMachine();
 };
 
@@ -172,6 +176,24 @@ void TestMounts::mountPointOf()
     const QList<MountInfo> mounts = detail::parseMountInfo(line("/", "ext4") + line("/mnt/data", "ext4")
                                                            + line("/mnt/data/inner", "xfs"));
     QCOMPARE(detail::mountPointOf(mounts, path), expected);
+}
+
+void TestMounts::dropsFileMounts()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    QFile file(dir.filePath(QStringLiteral("hosts")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray base = QFile::encodeName(dir.path());
+    const QList<MountInfo> mounts = detail::parseMountInfo(
+        line("/", "ext4") + line(base + "/disk", "ext4") + line(base + "/hosts", "ext4")
+        + line(base + "/gone", "ext4") + line(base + "/share", "nfs4"));
+    auto isDirectory = [](const QString &path) { return QFileInfo(path).isDir(); };
+    // The network mount is kept without being asked: its point does not exist here.
+    QCOMPARE(points(detail::dropFileMounts(mounts, isDirectory)),
+             (QStringList{"/", dir.filePath("disk"), dir.filePath("share")}));
 }
 
 void TestMounts::thisMachine()
