@@ -65,24 +65,34 @@ int renameNoReplace(int dirFd, const char *oldLeaf, const char *newLeaf)
 #endif
 }
 
+// An open directory: either borrowed from the renamer's batch or owned and
+// closed at the end of one rename.
 class DirectoryHandle
 {
 public:
-    explicit DirectoryHandle(const QByteArray &path)
-        : m_fd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    DirectoryHandle(const QByteArray &path, int borrowedFd)
+        : m_fd(borrowedFd >= 0 ? borrowedFd : ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          m_owned(borrowedFd < 0)
     {
     }
     ~DirectoryHandle()
     {
-        if (m_fd >= 0)
+        if (m_owned && m_fd >= 0)
             ::close(m_fd);
     }
     DirectoryHandle(const DirectoryHandle &) = delete;
     DirectoryHandle &operator=(const DirectoryHandle &) = delete;
     int fd() const { return m_fd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release()
+    {
+        m_owned = false;
+        return m_fd;
+    }
 
 private:
     int m_fd;
+    bool m_owned;
 };
 
 } // namespace
@@ -141,6 +151,25 @@ std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QBy
     return std::nullopt;
 }
 
+PosixFileRenamer::~PosixFileRenamer()
+{
+    endBatch();
+}
+
+void PosixFileRenamer::beginBatch()
+{
+    m_inBatch = true;
+}
+
+void PosixFileRenamer::endBatch()
+{
+    m_inBatch = false;
+    if (m_directoryFd >= 0)
+        ::close(m_directoryFd);
+    m_directoryFd = -1;
+    m_openDirectory.clear();
+}
+
 std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
 {
     const QByteArray oldBytes = encodeFileName(oldPath);
@@ -152,12 +181,19 @@ std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, co
         || !isUsableLeaf(from.leaf) || !isUsableLeaf(to.leaf))
         return failure(kBadFileName, "Bad file name or number");
 
-    const DirectoryHandle dir(from.directory);
+    const bool cached = m_inBatch && m_directoryFd >= 0 && m_openDirectory == from.directory;
+    DirectoryHandle dir(from.directory, cached ? m_directoryFd : -1);
     if (dir.fd() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             return failure(kPathNotFound, "Path not found");
         return failureForErrno(error);
+    }
+    if (m_inBatch && !cached) {
+        if (m_directoryFd >= 0)
+            ::close(m_directoryFd);
+        m_directoryFd = dir.release();
+        m_openDirectory = from.directory;
     }
 
     // An unchanged name succeeds as long as the file is there.

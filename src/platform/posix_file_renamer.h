@@ -17,6 +17,10 @@ public:
     // Both paths must name entries of the same directory; a new name that is
     // empty, "." or "..", or that would leave the directory, is refused (52).
     std::optional<RenameFailure> rename(const QString &oldPath, const QString &newPath) override;
+    // Within a batch the last directory stays open between renames.
+    void beginBatch() override;
+    void endBatch() override;
+    ~PosixFileRenamer() override;
 
     // The failure reported for a system error number.
     static RenameFailure failureForErrno(int error);
@@ -27,6 +31,11 @@ public:
     static std::optional<RenameFailure> renameByLink(int dirFd, const QByteArray &oldLeaf,
                                                      const QByteArray &newLeaf,
                                                      int renameError = ENOSYS);
+
+private:
+    bool m_inBatch = false;
+    QByteArray m_openDirectory;
+    int m_directoryFd = -1;
 };
 
 } // namespace qm

@@ -116,6 +116,19 @@ std::optional<RenameFailure> numberEntries(SelectionList &selection, const Renam
     return std::nullopt;
 }
 
+// Keeps the renamer's batch open for the lifetime of the guard.
+class RenameBatch
+{
+public:
+    explicit RenameBatch(FileRenamer &renamer) : m_renamer(renamer) { m_renamer.beginBatch(); }
+    ~RenameBatch() { m_renamer.endBatch(); }
+    RenameBatch(const RenameBatch &) = delete;
+    RenameBatch &operator=(const RenameBatch &) = delete;
+
+private:
+    FileRenamer &m_renamer;
+};
+
 QString newPathOf(const SelectionEntry &e, const RenameSettings &s)
 {
     if (s.NewName == kKeepNameMarker) {
@@ -170,13 +183,18 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     }
 
     m_host.setWaitPointer();
-    for (int i = 0; i < count; ++i) {
-        SelectionEntry &e = selection.entry(i);
-        e.NewPath = newPathOf(e, settings);
-        if (const auto failure = m_renamer.rename(e.OldPath, e.NewPath)) {
-            ReportRenameError(failure->number, failure->description);
-            return;
+    std::optional<RenameFailure> failure;
+    {
+        const RenameBatch batch(m_renamer);
+        for (int i = 0; i < count && !failure; ++i) {
+            SelectionEntry &e = selection.entry(i);
+            e.NewPath = newPathOf(e, settings);
+            failure = m_renamer.rename(e.OldPath, e.NewPath);
         }
+    }
+    if (failure) {
+        ReportRenameError(failure->number, failure->description);
+        return;
     }
     m_host.restorePointer();
 

@@ -17,10 +17,18 @@ class FakeFileRenamer : public FileRenamer
 public:
     QSet<QString> existing;
     QList<QPair<QString, QString>> requests;
+    int batchesBegun = 0;
+    int batchesEnded = 0;
+    int requestsOutsideBatch = 0;
+
+    void beginBatch() override { ++batchesBegun; }
+    void endBatch() override { ++batchesEnded; }
 
     std::optional<RenameFailure> rename(const QString &oldPath, const QString &newPath) override
     {
         requests.append({oldPath, newPath});
+        if (batchesBegun != batchesEnded + 1)
+            ++requestsOutsideBatch;
         if (!existing.contains(oldPath))
             return RenameFailure{53, QStringLiteral("File not found")};
         if (oldPath == newPath)

@@ -146,6 +146,7 @@ private slots:
     void existingDirectoryAsTarget();
     void errnoMapping_data();
     void errnoMapping();
+    void batchAcrossDirectories();
     void linkFallback();
     void linkFallbackNeverReplaces();
     void linkFallbackRefusesDirectory();
@@ -439,6 +440,47 @@ void TestPosixFileRenamer::errnoMapping()
     const qm::RenameFailure failure = PosixFileRenamer::failureForErrno(error);
     QCOMPARE(failure.number, number);
     QCOMPARE(failure.description, description);
+}
+
+static int openDescriptors()
+{
+    return int(snapshot("/proc/self/fd").size());
+}
+
+void TestPosixFileRenamer::batchAcrossDirectories()
+{
+    QTemporaryDir one;
+    QTemporaryDir two;
+    const QByteArray d1 = qm::encodeFileName(one.path());
+    const QByteArray d2 = qm::encodeFileName(two.path());
+    QVERIFY(makeFile(d1, "a", "1a") && makeFile(d1, "b", "1b") && makeFile(d2, "a", "2a"));
+    const int descriptors = openDescriptors();
+
+    PosixFileRenamer renamer;
+    renamer.beginBatch();
+    QVERIFY(!renamer.rename(one.path() + "/a", one.path() + "/x"));
+    QVERIFY(!renamer.rename(two.path() + "/a", two.path() + "/x"));
+    QVERIFY(!renamer.rename(one.path() + "/b", one.path() + "/y"));
+    const auto clash = renamer.rename(one.path() + "/y", one.path() + "/x");
+    renamer.endBatch();
+
+    QVERIFY(clash.has_value());
+    QCOMPARE(clash->number, 58);
+    QCOMPARE(snapshot(d1), Names({"x", "y"}));
+    QCOMPARE(snapshot(d2), Names({"x"}));
+    QCOMPARE(readFile(d1 + "/x"), QByteArray("1a"));
+    QCOMPARE(readFile(d2 + "/x"), QByteArray("2a"));
+    // The directory kept open during the batch is closed at its end.
+    QCOMPARE(openDescriptors(), descriptors);
+
+    // A directory replaced after the batch is looked up afresh.
+    QVERIFY(one.remove());
+    QCOMPARE(::mkdir(d1.constData(), 0755), 0);
+    QVERIFY(makeFile(d1, "n", "new"));
+    QVERIFY(!renamer.rename(one.path() + "/n", one.path() + "/m"));
+    QCOMPARE(snapshot(d1), Names({"m"}));
+    ::unlink((d1 + "/m").constData());
+    ::rmdir(d1.constData());
 }
 
 void TestPosixFileRenamer::linkFallback()

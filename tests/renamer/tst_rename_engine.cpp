@@ -355,6 +355,7 @@ void TestRenameEngine::cancelled()
     QCOMPARE(run.boxes.shown.at(0).icon, MsgIcon::Question);
     QCOMPARE(run.boxes.shown.at(0).buttons, MsgButtons::OkCancel);
     QVERIFY(run.renamer.requests.isEmpty());
+    QCOMPARE(run.renamer.batchesBegun, 0);
     QVERIFY(run.selection.isEmpty());
     QCOMPARE(run.host.log, QStringList({"wait", "restore", "wait", "restore", "box:Rename?", "clear"}));
 }
@@ -376,6 +377,9 @@ void TestRenameEngine::completed()
                                         "wait", "restore", "box:Stop", "refresh", "clear"}));
     QCOMPARE(run.renamer.existing,
              QSet<QString>({kDir + "/x0001.txt", kDir + "/x0002.txt"}));
+    QCOMPARE(run.renamer.batchesBegun, 1);
+    QCOMPARE(run.renamer.batchesEnded, 1);
+    QCOMPARE(run.renamer.requestsOutsideBatch, 0);
 }
 
 void TestRenameEngine::emptySelectionCompletes()
@@ -427,6 +431,10 @@ void TestRenameEngine::renameFailure()
                                         "wait", "box:" + title, "clear", "refresh", "focus",
                                         "restore"}));
     QCOMPARE(run.host.waitDepth, 0);
+    // The batch is closed before the error is shown.
+    QCOMPARE(run.renamer.batchesBegun, 1);
+    QCOMPARE(run.renamer.batchesEnded, 1);
+    QCOMPARE(run.renamer.requestsOutsideBatch, 0);
 }
 
 void TestRenameEngine::sameTargetTwiceStopsAtTheSecond()
