@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -62,6 +64,12 @@ const QString hoverBackground = QStringLiteral("Quillmark 3");
 const QString selectionFull = QStringLiteral(
     "The list of files to rename is full: it holds at most 32767 files.\r"
     "The other highlighted files were not added.");
+// Frames with the caption set into the top border, so that the rectangles of
+// the controls inside them start below the border.
+const QString frameStyle = QStringLiteral(
+    "QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+    " left: 6px; padding: 0 2px; }");
 const QString banner = QStringLiteral(":/pictures/banner.png");
 const QString bannerLit = QStringLiteral(":/pictures/banner_lit.png");
 } // namespace text
@@ -78,6 +86,7 @@ enum : int {
 };
 
 constexpr int kStartNumberLength = 4;
+constexpr int kControlPointSize = 8;
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -157,6 +166,9 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
     createControls();
     createMenus();
     applyLayout(this, layoutTable(), displayClass());
+    // The window opens maximized; this is its size where nothing maximizes it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
     connectHandlers();
     installStatusTexts();
 
@@ -171,6 +183,9 @@ void frmMain::createControls()
     m_background = named(new QWidget(this), "background");
     m_background->setMouseTracking(true);
     setCentralWidget(m_background);
+    // The design rectangles were made for a small 8-point face; a larger
+    // default font would cut the captions.
+    m_background->setFont(QFont(QStringLiteral("Arial"), kControlPointSize));
     QWidget *w = m_background;
 
     Drive1 = named(new DriveListBox(w), "Drive1");
@@ -226,6 +241,9 @@ void frmMain::createControls()
         image->setMouseTracking(true);
     }
     Image2->hide();
+
+    for (QGroupBox *frame : {Frame1, Frame2, Frame3})
+        frame->setStyleSheet(text::frameStyle);
 
     Line1 = makeLine(w, "Line1");
     Line3 = makeLine(w, "Line3");

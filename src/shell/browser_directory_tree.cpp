@@ -35,6 +35,8 @@ DirectoryTree::DirectoryTree(QWidget *parent)
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    // Deep paths stay readable in a narrow tree.
+    setIndentation(12);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { loadChildren(item); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { userMoved(current); });

@@ -1,0 +1,63 @@
+// Development tool, not a test: shows the rename window maximized with the
+// display class the splash would choose for this screen, to look at it.
+// Usage: show_rename_window [directory to browse] [names to select...]
+
+#include <QDialog>
+#include <QTextBrowser>
+
+#include "platform/help_browser.h"
+#include "platform/posix_directory_lister.h"
+#include "platform/posix_file_renamer.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/qt_mouse_pointer.h"
+#include "renamer/frmMain.h"
+#include "shell/apply_layout.h"
+#include "shell/browser_directory_tree.h"
+#include "shell/browser_file_list.h"
+#include "shell/display.h"
+#include "shell/screen_rules.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString resolution = qm::resolutionText(float(area.width() * qm::screenTwipsPerPixelX()),
+                                                  float(area.height() * qm::screenTwipsPerPixelY()));
+    qm::setDisplayClass(qm::displayClassForResolution(resolution));
+    std::fprintf(stderr, "work area %dx%d px: display class \"%s\"\n", area.width(), area.height(),
+                 qPrintable(qm::displayClass()));
+
+    qm::QtMessageBoxes boxes;
+    qm::QtMousePointer pointer;
+    qm::HelpBrowser help(&boxes);
+    qm::PosixDirectoryLister lister;
+    qm::PosixFileRenamer renamer;
+    qm::AppServices services;
+    services.messageBoxes = &boxes;
+    services.pointer = &pointer;
+    services.help = &help;
+    services.renamer = &renamer;
+    services.directoryLister = &lister;
+
+    auto *w = new qm::frmMain(services);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (argc > 1)
+        w->Dir1->setPath(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    // Highlight and select the named files so the selection list shows something.
+    for (int i = 2; i < argc; ++i) {
+        const int row = int(w->File1->names().indexOf(QString::fromLocal8Bit(argv[i])));
+        if (row >= 0)
+            w->File1->item(row)->setSelected(true);
+    }
+    if (argc > 2)
+        w->SelectFiles();
+    w->showMaximized();
+    return app.exec();
+}
