@@ -1,0 +1,563 @@
+// The rich-text control: CR LF plain text and positions, the selection and
+// its font, locking, the highlight, the events, and its files.
+
+#include "listing/rich_text_box.h"
+#include "listing/rtf_reader.h"
+#include "platform/file_name_codec.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace qm;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestRichTextBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertedBreaksBecomeCrLf_data();
+    void insertedBreaksBecomeCrLf();
+    void positionsCountBreaksAsTwo_data();
+    void positionsCountBreaksAsTwo();
+    void positionInsideBreakSnaps();
+    void selStartAndLengthAreClamped();
+    void setSelTextFiresOneChange();
+    void selChangeFollowsTheCaret();
+    void typingAndPastingFireEvents();
+    void modifiedEnterIsAParagraphBreak();
+    void selectionFont();
+    void mixedSelectionHasNoValue_data();
+    void mixedSelectionHasNoValue();
+    void lockedBlocksTheUserOnly();
+    void hideSelectionKeepsSelection();
+    void rtfFileRoundTrip();
+    void plainTextSave();
+    void loadReplacesAndFiresOnce();
+    void loadPlainTextFile();
+    void loadFailures_data();
+    void loadFailures();
+    void failingSaveKeepsTheOldFile();
+    void saveToBadPlaces_data();
+    void saveToBadPlaces();
+    void undecodableFileNames();
+    void saveKeepsPermissions();
+};
+
+void TestRichTextBox::insertedBreaksBecomeCrLf_data()
+{
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("line feeds") << QString("a.txt\nc.txt\n") << QString("a.txt\r\nc.txt\r\n");
+    QTest::newRow("cr lf is one break") << QString("a\r\nb") << QString("a\r\nb");
+    QTest::newRow("lone cr") << QString("a\rb") << QString("a\r\nb");
+    QTest::newRow("mixed") << QString("1\r\n\n2\r\r3") << QString("1\r\n\r\n2\r\n\r\n3");
+    QTest::newRow("separators") << QString::fromUtf16(u"a\u2028b\u2029c") << QString("a\r\nb\r\nc");
+    QTest::newRow("no break") << QString("plain") << QString("plain");
+}
+
+void TestRichTextBox::insertedBreaksBecomeCrLf()
+{
+    QFETCH(QString, inserted);
+    QFETCH(QString, expected);
+    RichTextBox box;
+    box.setSelText(inserted);
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(box.textLength(), int(expected.size()));
+    QCOMPARE(box.selStart(), int(expected.size())); // the caret after the insertion
+    QCOMPARE(box.selLength(), 0);
+}
+
+void TestRichTextBox::positionsCountBreaksAsTwo_data()
+{
+    // "ab\r\ncd\r\n\r\nef": the positions of the plain text.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("first line") << 0 << 2 << QString("ab");
+    QTest::newRow("across a break") << 1 << 4 << QString("b\r\nc");
+    QTest::newRow("second line") << 4 << 2 << QString("cd");
+    QTest::newRow("empty line and breaks") << 6 << 4 << QString("\r\n\r\n");
+    QTest::newRow("last line") << 10 << 2 << QString("ef");
+    QTest::newRow("everything") << 0 << 12 << QString("ab\r\ncd\r\n\r\nef");
+}
+
+void TestRichTextBox::positionsCountBreaksAsTwo()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, selected);
+    RichTextBox box;
+    box.setSelText("ab\ncd\n\nef");
+    QCOMPARE(box.textLength(), 12);
+    box.setSelStart(start);
+    QCOMPARE(box.selStart(), start);
+    QCOMPARE(box.selLength(), 0);
+    box.setSelLength(length);
+    QCOMPARE(box.selStart(), start);
+    QCOMPARE(box.selLength(), length);
+    QCOMPARE(box.selText(), selected);
+
+    // Replacing the selection keeps the counting right.
+    box.setSelText("X\r\nY");
+    QString expected = QString("ab\r\ncd\r\n\r\nef").replace(start, length, "X\r\nY");
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(box.textLength(), int(expected.size()));
+    QCOMPARE(box.selStart(), start + 4);
+}
+
+void TestRichTextBox::positionInsideBreakSnaps()
+{
+    RichTextBox box;
+    box.setSelText("ab\ncd");
+    box.setSelStart(3); // between CR and LF
+    QCOMPARE(box.selStart(), 2);
+    // A selection that ends inside a break takes the whole break.
+    box.setSelStart(1);
+    box.setSelLength(2);
+    QCOMPARE(box.selText(), QString("b\r\n"));
+    QCOMPARE(box.selLength(), 3);
+}
+
+void TestRichTextBox::selStartAndLengthAreClamped()
+{
+    RichTextBox box;
+    box.setSelText("abc\ndef");
+    box.setSelStart(-5);
+    QCOMPARE(box.selStart(), 0);
+    box.setSelStart(1000);
+    QCOMPARE(box.selStart(), 8);
+    box.setSelStart(6);
+    box.setSelLength(1000);
+    QCOMPARE(box.selLength(), 2);
+    box.setSelLength(-3);
+    QCOMPARE(box.selLength(), 0);
+    QCOMPARE(box.selStart(), 6);
+}
+
+void TestRichTextBox::setSelTextFiresOneChange()
+{
+    RichTextBox box;
+    box.setSelText("one two three");
+    int handlerCalls = 0;
+    box.setChangeHandler([&] { ++handlerCalls; });
+    QSignalSpy changed(&box, &RichTextBox::changed);
+    box.setSelStart(4);
+    box.setSelLength(3);
+    QCOMPARE(changed.count(), 0); // selecting is no change
+    box.setSelText("2\n2");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(handlerCalls, 1);
+    QCOMPARE(box.text(), QString("one 2\r\n2 three"));
+    // Replacing with nothing is one change too.
+    box.setSelStart(0);
+    box.setSelLength(4);
+    box.setSelText(QString());
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(box.text(), QString("2\r\n2 three"));
+}
+
+void TestRichTextBox::selChangeFollowsTheCaret()
+{
+    RichTextBox box;
+    box.setSelText("abc\ndef");
+    int handlerCalls = 0;
+    box.setSelChangeHandler([&] { ++handlerCalls; });
+    QSignalSpy sel(&box, &RichTextBox::selChanged);
+    box.setSelStart(2);
+    QCOMPARE(sel.count(), 1);
+    box.setSelStart(2); // no move, no event
+    QCOMPARE(sel.count(), 1);
+    box.setSelLength(4);
+    QCOMPARE(sel.count(), 2);
+    box.setSelText("x"); // the caret moves to after the insertion
+    QCOMPARE(sel.count(), 3);
+    QCOMPARE(box.selStart(), 3);
+    QCOMPARE(handlerCalls, 3);
+}
+
+void TestRichTextBox::typingAndPastingFireEvents()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy sel(&box, &RichTextBox::selChanged);
+    QTest::keyClicks(&box, "ab");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.text(), QString("ab\r\n"));
+    QCOMPARE(changed.count(), 3);
+    QVERIFY(sel.count() >= 3);
+    QCOMPARE(box.selStart(), 4);
+
+    // A paste gives plain text, breaks as CR LF, as one change.
+    QMimeData *mime = new QMimeData;
+    mime->setHtml("<b>rich</b>");
+    mime->setText("p1\r\np2");
+    QApplication::clipboard()->setMimeData(mime);
+    const int before = int(changed.count());
+    box.paste();
+    QCOMPARE(box.text(), QString("ab\r\np1\r\np2"));
+    QCOMPARE(changed.count(), before + 1);
+    QCOMPARE(box.selStart(), 10);
+}
+
+void TestRichTextBox::modifiedEnterIsAParagraphBreak()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClicks(&box, "a");
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&box, "b");
+    QCOMPARE(box.text(), QString("a\r\nb"));
+    QCOMPARE(box.textLength(), 4);
+    QCOMPARE(box.document()->blockCount(), 2);
+}
+
+void TestRichTextBox::selectionFont()
+{
+    RichTextBox box;
+    box.setFont(QFont("DejaVu Sans", 11));
+    box.setSelText("plain styled");
+    box.setSelStart(6);
+    box.setSelLength(6);
+    box.setSelFontName("DejaVu Serif");
+    box.setSelFontSize(15.5);
+    box.setSelBold(true);
+    box.setSelItalic(true);
+    box.setSelUnderline(true);
+    box.setSelStrikethrough(true);
+    box.setSelColor(0x3366CC);
+    QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Serif"));
+    QCOMPARE(box.selFontSize(), std::optional<double>(15.5));
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+    QCOMPARE(box.selItalic(), std::optional<bool>(true));
+    QCOMPARE(box.selUnderline(), std::optional<bool>(true));
+    QCOMPARE(box.selStrikethrough(), std::optional<bool>(true));
+    QCOMPARE(box.selColor(), std::optional<std::uint32_t>(0x3366CC));
+
+    // The unstyled part reports the box's own font.
+    box.setSelStart(0);
+    box.setSelLength(5);
+    QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Sans"));
+    QCOMPARE(box.selFontSize(), std::optional<double>(11));
+    QCOMPARE(box.selBold(), std::optional<bool>(false));
+    QCOMPARE(box.selColor(), std::optional<std::uint32_t>(box.palette().color(QPalette::Text).rgb() & 0xFFFFFF));
+
+    // Setting with no selection applies to what is typed next.
+    box.setSelStart(5);
+    box.setSelBold(true);
+    box.setSelText("B");
+    box.setSelStart(5);
+    box.setSelLength(1);
+    QCOMPARE(box.selText(), QString("B"));
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+}
+
+void TestRichTextBox::mixedSelectionHasNoValue_data()
+{
+    QTest::addColumn<int>("attribute");
+    for (int i = 0; i < 7; ++i)
+        QTest::newRow(QByteArray::number(i).constData()) << i;
+}
+
+void TestRichTextBox::mixedSelectionHasNoValue()
+{
+    QFETCH(int, attribute);
+    RichTextBox box;
+    box.setSelText("aaa\nbbb");
+    box.setSelStart(5);
+    box.setSelLength(3);
+    switch (attribute) {
+    case 0: box.setSelFontName("DejaVu Serif"); break;
+    case 1: box.setSelFontSize(30); break;
+    case 2: box.setSelBold(true); break;
+    case 3: box.setSelItalic(true); break;
+    case 4: box.setSelUnderline(true); break;
+    case 5: box.setSelStrikethrough(true); break;
+    case 6: box.setSelColor(0xFF0000); break;
+    }
+    box.setSelStart(0);
+    box.setSelLength(8); // both paragraphs
+    const bool mixed[7] = {
+        !box.selFontName().has_value(), !box.selFontSize().has_value(), !box.selBold().has_value(),
+        !box.selItalic().has_value(), !box.selUnderline().has_value(), !box.selStrikethrough().has_value(),
+        !box.selColor().has_value()};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(mixed[i], i == attribute);
+}
+
+void TestRichTextBox::lockedBlocksTheUserOnly()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setSelText("fixed");
+    box.setLocked(true);
+    QVERIFY(box.isLocked());
+    QTest::keyClicks(&box, "typed");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::clipboard()->setText("pasted");
+    box.paste();
+    QCOMPARE(box.text(), QString("fixed"));
+    // The user can still move and select; code can still write.
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(box.selText(), QString("f"));
+    box.setSelText("F");
+    QCOMPARE(box.text(), QString("Fixed"));
+    box.setLocked(false);
+    QTest::keyClicks(&box, "!");
+    QCOMPARE(box.text(), QString("F!ixed"));
+}
+
+void TestRichTextBox::hideSelectionKeepsSelection()
+{
+    RichTextBox box;
+    box.setSelText("hello");
+    box.setSelStart(1);
+    box.setSelLength(3);
+    const QColor highlight = box.palette().color(QPalette::Active, QPalette::Highlight);
+    box.hideSelection(true);
+    QVERIFY(box.isSelectionHidden());
+    QCOMPARE(box.palette().color(QPalette::Active, QPalette::Highlight), box.palette().color(QPalette::Active, QPalette::Base));
+    QCOMPARE(box.selText(), QString("ell"));
+    box.hideSelection(true); // twice is the same as once
+    box.hideSelection(false);
+    QVERIFY(!box.isSelectionHidden());
+    QCOMPARE(box.palette().color(QPalette::Active, QPalette::Highlight), highlight);
+    QCOMPARE(box.selLength(), 3);
+}
+
+void TestRichTextBox::rtfFileRoundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("list.rtf");
+    const QString text = QString::fromUtf16(u"caf\u00E9 \u00DF\n\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n{\\brace}\n");
+    RichTextBox box;
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(8.25); // the list window's size, not a whole number of half-points
+    box.setFont(font);
+    box.setSelText(text);
+    box.setSelStart(0);
+    box.setSelLength(4);
+    box.setSelBold(true);
+    box.setSelColor(0xCC0000);
+    box.setSelStart(7);
+    box.setSelLength(8);
+    box.setSelItalic(true);
+    QString error;
+    QVERIFY2(box.saveFile(path, RichTextBox::SaveMode::RichText, &error), qPrintable(error));
+
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
+    for (char c : bytes)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80);
+
+    RichTextBox other;
+    QSignalSpy changed(&other, &RichTextBox::changed);
+    QVERIFY2(other.loadFile(path, &error), qPrintable(error));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(other.text(), box.text());
+    other.setSelStart(0);
+    other.setSelLength(4);
+    QCOMPARE(other.selBold(), std::optional<bool>(true));
+    QCOMPARE(other.selColor(), std::optional<std::uint32_t>(0xCC0000));
+    QCOMPARE(other.selFontName(), std::optional<QString>("DejaVu Sans"));
+    QCOMPARE(other.selFontSize(), std::optional<double>(8.5)); // half-points
+    other.setSelStart(7);
+    other.setSelLength(8);
+    QCOMPARE(other.selItalic(), std::optional<bool>(true));
+    QCOMPARE(other.selBold(), std::optional<bool>(false));
+}
+
+void TestRichTextBox::plainTextSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    RichTextBox box;
+    box.setSelText(QString::fromUtf16(u"a.txt\n\u00E9.txt\n"));
+    box.setSelStart(0);
+    box.setSelLength(5);
+    box.setSelBold(true); // formatting does not reach a text file
+    QString error;
+    QVERIFY2(box.saveFile(path, RichTextBox::SaveMode::PlainText, &error), qPrintable(error));
+    QCOMPARE(readAll(path), QByteArray("a.txt\r\n\xC3\xA9.txt\r\n"));
+}
+
+void TestRichTextBox::loadReplacesAndFiresOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.rtf");
+    writeAll(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
+    RichTextBox box;
+    box.setSelText("old content\nmore");
+    QSignalSpy changed(&box, &RichTextBox::changed);
+    QVERIFY(box.loadFile(path));
+    QCOMPARE(changed.count(), 1);
+    // A line break inside a paragraph becomes a paragraph break here.
+    QCOMPARE(box.text(), QString("first\r\nsecond\r\nthird"));
+    QCOMPARE(box.textLength(), 20);
+    QCOMPARE(box.selStart(), 0);
+    box.setSelStart(7);
+    box.setSelLength(6);
+    QCOMPARE(box.selText(), QString("second"));
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+}
+
+void TestRichTextBox::loadPlainTextFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.txt");
+    writeAll(path, "one\r\ntwo\xE9\n");
+    RichTextBox box;
+    QVERIFY(box.loadFile(path));
+    QCOMPARE(box.text(), QString::fromUtf16(u"one\r\ntwo\u00E9\r\n"));
+}
+
+void TestRichTextBox::loadFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QString("missing.rtf");
+    QTest::newRow("a folder") << QString("folder");
+}
+
+void TestRichTextBox::loadFailures()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    RichTextBox box;
+    box.setSelText("kept");
+    QSignalSpy changed(&box, &RichTextBox::changed);
+    QString error;
+    QVERIFY(!box.loadFile(dir.filePath(name), &error));
+    QVERIFY(error.contains(name));
+    QCOMPARE(box.text(), QString("kept"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestRichTextBox::failingSaveKeepsTheOldFile()
+{
+    // A file size limit makes the write fail half-way, as a full disk would.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.rtf");
+    writeAll(path, "good old content");
+    RichTextBox box;
+    box.setSelText(QString(20000, 'x'));
+
+    struct rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool rtfSaved = box.saveFile(path, RichTextBox::SaveMode::RichText, &error);
+    const bool textSaved = box.saveFile(path, RichTextBox::SaveMode::PlainText);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(!rtfSaved);
+    QVERIFY(!textSaved);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(error.contains("list.rtf"));
+    QCOMPARE(readAll(path), QByteArray("good old content"));
+    // No half-written file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"list.rtf"});
+
+    QVERIFY(box.saveFile(path, RichTextBox::SaveMode::PlainText));
+    QCOMPARE(readAll(path).size(), 20000);
+}
+
+void TestRichTextBox::saveToBadPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing folder") << QString("nowhere/list.rtf");
+    QTest::newRow("a folder") << QString("folder");
+    QTest::newRow("empty name") << QString();
+}
+
+void TestRichTextBox::saveToBadPlaces()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    RichTextBox box;
+    box.setSelText("text");
+    QString error;
+    QVERIFY(!box.saveFile(name.isEmpty() ? QString() : dir.filePath(name), RichTextBox::SaveMode::RichText, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"folder"});
+}
+
+void TestRichTextBox::undecodableFileNames()
+{
+    // A name that is not UTF-8 on disk is reached through the file name
+    // codec, for saving and for loading.
+    QTemporaryDir dir;
+    const QByteArray rawName = QFile::encodeName(dir.path()) + "/list\xE9.rtf";
+    const QString name = decodeFileName(rawName);
+    RichTextBox box;
+    box.setSelText("odd name");
+    QVERIFY(box.saveFile(name));
+    QVERIFY(::access(rawName.constData(), F_OK) == 0);
+    RichTextBox other;
+    QVERIFY(other.loadFile(name));
+    QCOMPARE(other.text(), QString("odd name"));
+}
+
+void TestRichTextBox::saveKeepsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    writeAll(path, "old");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QString link = dir.filePath("link.txt");
+    QVERIFY(QFile::link(path, link));
+    RichTextBox box;
+    box.setSelText("new");
+    QVERIFY(box.saveFile(link, RichTextBox::SaveMode::PlainText));
+    // Saved through the link into its target; the link stays a link.
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(path), QByteArray("new"));
+    QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, other
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+QTEST_MAIN(TestRichTextBox)
+#include "test_rich_text_box.moc"
