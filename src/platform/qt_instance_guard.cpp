@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QWidget>
 
 #include <unistd.h>
@@ -46,6 +47,10 @@ bool QtInstanceGuard::earlierInstanceRunning()
 {
     if (isListening())
         return false;
+    // Two copies started together must not both take the stale-socket path,
+    // or the second would remove the first one's socket.
+    QLockFile startLock(m_name + QStringLiteral(".lock"));
+    startLock.tryLock(kConnectTimeoutMs * 5);
     auto *client = new QLocalSocket(this);
     client->connectToServer(m_name);
     if (client->waitForConnected(kConnectTimeoutMs)) {

@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void secondCopyActivatesTheFirstAndEnds();
     void staleSocketOfCrashedCopyIsTakenOver();
+    void copiesStartedTogetherLeaveOne();
     void defaultNameIsPerUser();
 
 private:
@@ -123,6 +124,35 @@ void TestSingleInstance::staleSocketOfCrashedCopyIsTakenOver()
 
     next.terminate();
     QVERIFY(next.waitForFinished(15000));
+}
+
+void TestSingleInstance::copiesStartedTogetherLeaveOne()
+{
+    // Several rounds, each on a fresh name: every time exactly one copy stays.
+    for (int round = 0; round < 5; ++round) {
+        const QString name = m_dir.filePath(QStringLiteral("together-%1.sock").arg(round));
+        QProcess a, b;
+        for (QProcess *p : {&a, &b}) {
+            p->setProgram(helperPath());
+            p->setArguments({name});
+        }
+        a.start();
+        b.start();
+        QVERIFY(a.waitForStarted() && b.waitForStarted());
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && a.state() == QProcess::Running && b.state() == QProcess::Running)
+            QTest::qWait(20);
+        QProcess &ended = a.state() == QProcess::NotRunning ? a : b;
+        QProcess &stayed = &ended == &a ? b : a;
+        QCOMPARE(ended.state(), QProcess::NotRunning);
+        QString endedOut = QString::fromLocal8Bit(ended.readAllStandardOutput());
+        QVERIFY2(endedOut.endsWith(QLatin1String("ENDED\n")), qPrintable(endedOut));
+        QString stayedOut;
+        QVERIFY2(waitForLine(stayed, QStringLiteral("READY"), stayedOut), qPrintable(stayedOut));
+        QCOMPARE(stayed.state(), QProcess::Running);
+        stayed.terminate();
+        QVERIFY(stayed.waitForFinished(15000));
+    }
 }
 
 void TestSingleInstance::defaultNameIsPerUser()
