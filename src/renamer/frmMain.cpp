@@ -14,12 +14,8 @@
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
 
-#if defined(QM_HAVE_MEDIA)
 #include "resources/media.h"
-#endif
-#if defined(QM_HAVE_SYSINFO_WINDOW)
 #include "sysinfo/frmSystemInfo.h"
-#endif
 
 #include <QAction>
 #include <QCloseEvent>
@@ -231,9 +227,7 @@ void frmMain::createControls()
 
     Image1 = named(new QLabel(w), "Image1");
     Image2 = named(new QLabel(w), "Image2");
-#if defined(QM_HAVE_MEDIA)
     initMediaResources();
-#endif
     Image1->setPixmap(QPixmap(text::banner));
     Image2->setPixmap(QPixmap(text::bannerLit));
     for (QLabel *image : {Image1, Image2}) {
@@ -548,10 +542,9 @@ void frmMain::showHelp()
 
 void frmMain::showSystemInfo()
 {
-#if defined(QM_HAVE_SYSINFO_WINDOW)
+    // Made afresh for every opening and gone when it closes.
     frmSystemInfo window(m_services, this);
     window.exec();
-#endif
 }
 
 } // namespace qm

@@ -8,8 +8,5 @@ target_sources(qm_renamer_logic PRIVATE
 add_library(qm_renamer_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/frmMain.h ${CMAKE_CURRENT_LIST_DIR}/frmMain.cpp
 )
-target_link_libraries(qm_renamer_ui PUBLIC qm_renamer_logic qm_browser qm_shell_ui qm_strings Qt6::Widgets)
-if(TARGET qm_media)
-  target_link_libraries(qm_renamer_ui PUBLIC qm_media)
-  target_compile_definitions(qm_renamer_ui PRIVATE QM_HAVE_MEDIA)
-endif()
+target_link_libraries(qm_renamer_ui PUBLIC qm_renamer_logic qm_browser qm_shell_ui qm_strings qm_media
+  qm_sysinfo_ui Qt6::Widgets)

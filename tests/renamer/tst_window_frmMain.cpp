@@ -1,11 +1,13 @@
 #include "common/fake_message_boxes.h"
 #include "platform/posix_file_renamer.h"
+#include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
 #include "resources/strings.h"
 #include "shell/browser_directory_tree.h"
 #include "shell/browser_drive_list.h"
 #include "shell/browser_file_list.h"
 #include "shell/display.h"
+#include "sysinfo/frmSystemInfo.h"
 #include "tst_window_fakes.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -101,6 +104,7 @@ private slots:
     void bannerSwap();
     void backgroundClickDropsHighlight();
     void helpOpensContents();
+    void systemInfoOpensModally();
 
 private:
     std::unique_ptr<frmMain> makeWindow(const QString &directory);
@@ -846,6 +850,36 @@ void RenameWindowTest::helpOpensContents()
     w->help->trigger();
     QCOMPARE(m_help.paths, QStringList{helpFilePath()});
     QCOMPARE(m_help.owners, QList<QWidget *>{w.get()});
+}
+
+void RenameWindowTest::systemInfoOpensModally()
+{
+    PosixSystemApi systemApi;
+    AppServices services;
+    services.messageBoxes = &m_boxes;
+    services.directoryLister = &m_lister;
+    services.systemApi = &systemApi;
+    frmMain w(services);
+    w.Dir1->setPath(m_tmp->path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString seen;
+    bool modal = false;
+    QWidget *parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog) {
+            seen = QString::fromLatin1(dialog->metaObject()->className());
+            modal = dialog->isModal();
+            parent = dialog->parentWidget();
+            dialog->close();
+        }
+    });
+    w.sys->trigger();  // returns when the window is closed
+    QCOMPARE(seen, QStringLiteral("qm::frmSystemInfo"));
+    QVERIFY(modal);
+    QCOMPARE(parent, &w);
+    QVERIFY(w.findChildren<frmSystemInfo *>().isEmpty());
 }
 
 QTEST_MAIN(RenameWindowTest)
