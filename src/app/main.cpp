@@ -1,5 +1,6 @@
 // Quillmark: the application, the platform adapters and the splash.
 
+#include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_user_name.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     qm::QtDesktopMetrics desktop;
     qm::PosixFileRenamer renamer;
     qm::PosixDirectoryLister directoryLister;
+    qm::HelpBrowser help(&messageBoxes);
 #ifdef QM_HAVE_SYSTEM_API
     qm::PosixSystemApi systemApi;
 #endif
@@ -53,6 +55,7 @@ int main(int argc, char *argv[])
     services.desktop = &desktop;
     services.renamer = &renamer;
     services.directoryLister = &directoryLister;
+    services.help = &help;
 #ifdef QM_HAVE_SYSTEM_API
     services.systemApi = &systemApi;
 #endif
