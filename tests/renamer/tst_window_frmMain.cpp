@@ -81,6 +81,7 @@ private slots:
     void commandStates();
     void selectTwiceAddsOnce();
     void selectNothingEnablesClearOnly();
+    void doubleClickSelects();
     void sameNameFromAnotherDirectoryIsSkipped();
     void unselectAdjacentKeepsDirectoriesPaired();
     void unselectOnEmptySelectionChangesNothing();
@@ -357,6 +358,20 @@ void RenameWindowTest::selectNothingEnablesClearOnly()
     QVERIFY(!w->Command3->isEnabled());
     QVERIFY(w->Command4->isEnabled());
     QVERIFY(w->clear->isEnabled());
+}
+
+void RenameWindowTest::doubleClickSelects()
+{
+    for (const char *n : {"a.txt", "b.txt"})
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(m_tmp->path());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint at = w->File1->visualItemRect(w->File1->item(1)).center();
+    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w->File1->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(listed(w->List2), QStringList{"b.txt"});
+    QCOMPARE(w->selection().at(0).Directory, m_tmp->path());
 }
 
 void RenameWindowTest::sameNameFromAnotherDirectoryIsSkipped()
