@@ -1,5 +1,9 @@
 // Quillmark: the application, the platform adapters and the splash.
 
+// help_browser.h holds QPointers to these types.
+#include <QDialog>
+#include <QTextBrowser>
+
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
