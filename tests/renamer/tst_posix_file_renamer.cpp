@@ -136,6 +136,7 @@ private slots:
     void fileDeletedAfterSelection();
     void nameLeavingTheDirectory_data();
     void nameLeavingTheDirectory();
+    void emptyNewNameIsRefused();
     void unchangedNameIsNoOp();
     void unchangedNameOfMissingFile();
     void readOnlyDirectory();
@@ -266,6 +267,20 @@ void TestPosixFileRenamer::nameLeavingTheDirectory()
     QCOMPARE(snapshot(outerDir), outerBefore);
     QVERIFY(snapshot(f.dir + "/sub").isEmpty());
     QVERIFY(snapshot(f.dir + "/x.").isEmpty());
+}
+
+void TestPosixFileRenamer::emptyNewNameIsRefused()
+{
+    // "*" with an empty new extension leaves nothing of a name without a dot.
+    Fixture f;
+    QVERIFY(f.create({"a.txt", "README", "c.txt"}));
+    const Names before = snapshot(f.dir);
+    f.engine.RenameSelection(f.selection, makeSettings("*", IndexScheme::Index0001, false, ""));
+
+    QCOMPARE(f.lastTitle(), QStringLiteral("Error 52"));
+    QCOMPARE(f.boxes.shown.last().text, QStringLiteral("Error Number = 52") + QChar(13)
+                                            + QStringLiteral("Error description = Bad file name or number"));
+    QCOMPARE(snapshot(f.dir), afterRenames(before, {{"a.txt", "a."}}));
 }
 
 void TestPosixFileRenamer::unchangedNameIsNoOp()
