@@ -99,6 +99,7 @@ private slots:
     void typedPatternFilters();
     void hiddenFilesAndDirectoriesAreNotListed();
     void unreadableDriveFallsBack();
+    void treeRefusesUnreadableDirectory();
     void selectionLimit();
     void statusTexts_data();
     void statusTexts();
@@ -548,7 +549,7 @@ void RenameWindowTest::quitQuestion_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<bool>("stillOpen");
-    for (const char *how : {"escape", "close box", "menu"}) {
+    for (const char *how : {"escape", "escape from file list", "close box", "menu"}) {
         QTest::addRow("%s, Cancel", how) << how << MsgAnswer::Cancel << true;
         QTest::addRow("%s, OK", how) << how << MsgAnswer::Ok << false;
     }
@@ -569,6 +570,8 @@ void RenameWindowTest::quitQuestion()
     m_boxes.answers = {answer};
     if (how == QLatin1String("escape"))
         QTest::keyClick(w->Text3, Qt::Key_Escape);  // from a field, it reaches the window
+    else if (how == QLatin1String("escape from file list"))
+        QTest::keyClick(w->File1, Qt::Key_Escape);
     else if (how == QLatin1String("close box"))
         w->close();
     else
@@ -749,6 +752,21 @@ void RenameWindowTest::unreadableDriveFallsBack()
     QCOMPARE(w->Dir1->path(), QStringLiteral("/"));
     QCOMPARE(w->Drive1->currentText(), QStringLiteral("/"));
     QCOMPARE(w->File1->path(), QStringLiteral("/"));
+}
+
+void RenameWindowTest::treeRefusesUnreadableDirectory()
+{
+    QVERIFY(QDir(m_tmp->path()).mkdir("locked"));
+    touch(m_tmp->filePath("a"));
+    m_lister.unreadable = {m_tmp->filePath("locked")};
+    auto w = makeWindow(m_tmp->path());
+    QTreeWidgetItem *here = w->Dir1->currentItem();
+    QCOMPARE(here->childCount(), 1);
+    w->Dir1->setCurrentItem(here->child(0));  // as a click on it does
+    QCOMPARE(w->Dir1->path(), m_tmp->path());
+    QCOMPARE(w->Dir1->currentItem(), here);
+    QCOMPARE(listed(w->File1), QStringList{"a"});
+    QVERIFY(m_boxes.shown.isEmpty());
 }
 
 void RenameWindowTest::selectionLimit()
