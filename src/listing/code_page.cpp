@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace qm {
 
 int codePageForCharset(int charset)
@@ -65,14 +67,37 @@ bool CodePageDecoder::isMultiByte(int codePage)
     }
 }
 
+// Code pages that Windows documents can name. Anything else decodes as 1252
+// at once, so that a file naming many bogus pages costs no converter lookups.
+static bool isKnownCodePage(int codePage)
+{
+    static const int known[] = {
+        437, 708, 720, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869,
+        874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361,
+        10000, 10004, 10005, 10006, 10007, 10029, 10079, 10081, 10082, 20127, 20866, 20932,
+        21866, 28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605,
+        51932, 51936, 51949, 54936, 65001};
+    return std::find(std::begin(known), std::end(known), codePage) != std::end(known);
+}
+
 static std::unique_ptr<QStringDecoder> openConverter(int codePage)
 {
+    if (!isKnownCodePage(codePage))
+        return nullptr;
     if (codePage == 65001)
         return std::make_unique<QStringDecoder>(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QByteArray number = QByteArray::number(codePage);
     QList<QByteArray> names;
     if (codePage == 10000)
         names << "macintosh";
+    if (codePage >= 28591 && codePage <= 28605)
+        names << "ISO-8859-" + QByteArray::number(codePage - 28590);
+    if (codePage == 20866)
+        names << "KOI8-R";
+    if (codePage == 21866)
+        names << "KOI8-U";
+    if (codePage == 20127)
+        names << "US-ASCII";
     if (codePage == 936)
         names << "GBK";
     if (codePage == 54936)
@@ -99,7 +124,7 @@ static std::array<char16_t, 256> singleByteTable(int codePage)
     if (it != tables.end())
         return it->second;
     std::array<char16_t, 256> table = windows1252Table();
-    if (codePage != 1252 && tables.size() < 256) {
+    if (codePage != 1252 && isKnownCodePage(codePage)) {
         if (std::unique_ptr<QStringDecoder> converter = openConverter(codePage)) {
             for (int i = 0; i < 256; ++i) {
                 const char byte = char(i);
@@ -114,6 +139,8 @@ static std::array<char16_t, 256> singleByteTable(int codePage)
 
 CodePageDecoder::Page &CodePageDecoder::page(int codePage)
 {
+    if (!isKnownCodePage(codePage))
+        codePage = 1252;
     auto it = m_pages.find(codePage);
     if (it != m_pages.end())
         return *it->second;

@@ -49,6 +49,8 @@ private slots:
     void text();
     void formatting();
     void fontTableAndColors();
+    void producerStyles_data();
+    void producerStyles();
     void damagedInputEndsCleanly_data();
     void damagedInputEndsCleanly();
     void deepNestingIsLimited();
@@ -98,6 +100,9 @@ void TestRtfReader::text_data()
     QTest::newRow("deff font's charset without \\f")
         << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset204 B;}}\\'e4}") << QString::fromUtf16(u"\u0434");
     QTest::newRow("cpg in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\cpg1253 A;}}\\f0 \\'e1}") << QString::fromUtf16(u"\u03B1");
+    QTest::newRow("pc is 437") << QByteArray("{\\rtf1\\pc \\'82\\'9b}") << QString::fromUtf16(u"\u00E9\u00A2");
+    QTest::newRow("mac is mac roman") << QByteArray("{\\rtf1\\mac \\'8e}") << QString::fromUtf16(u"\u00E9");
+    QTest::newRow("unknown code page as 1252") << QByteArray("{\\rtf1\\ansicpg12345 \\'e9\\'80}") << QString::fromUtf16(u"\u00E9\u20AC");
     QTest::newRow("double-byte 932 pair") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'82\\'a0\\'82\\'a2}")
                                           << QString::fromUtf16(u"\u3042\u3044");
     QTest::newRow("double-byte 936 pair") << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0}") << QString::fromUtf16(u"\u4E2D");
@@ -187,6 +192,82 @@ void TestRtfReader::fontTableAndColors()
     QCOMPARE(formatOf(doc, "black").color, std::optional<std::uint32_t>(0x000000));
     QVERIFY(!formatOf(doc, "none").color); // beyond the table: automatic
     QCOMPARE(doc.plainText(), QString("onetwothreefourblacknone"));
+
+    // A name in a double-byte code page, given by the entry's charset.
+    const RtfDocument cjk = RtfReader::read(QByteArray(
+        "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}\\f1 x}")).document;
+    QCOMPARE(formatOf(cjk, "x").fontName, QString::fromUtf16(u"\uFF2D\uFF33 \u660E\u671D"));
+}
+
+void TestRtfReader::producerStyles_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("boldWord");
+    QTest::addColumn<QString>("boldFont");
+
+    // As a word processor of the large-office kind writes it: many tables and
+    // ignorable destinations, revision ids, list text, fields with styles.
+    QTest::newRow("office word processor") << QByteArray(
+        "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0\\stshfdbch31505\\deflang1033\\deflangfe2052"
+        "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}"
+        "{\\f1\\fbidi \\fnil\\fcharset128\\fprq2{\\*\\panose 02020609040205080304}\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9{\\*\\falt MS Mincho};}"
+        "{\\f3\\fbidi \\froman\\fcharset2\\fprq2 Symbol;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}"
+        "{\\*\\defchp \\f31506\\fs22 }{\\*\\defpap \\ql \\li0\\ri0\\sa160\\sl259\\slmult1 }"
+        "{\\stylesheet{\\ql \\li0\\ri0\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+        "\\rtlch\\fcs1 \\af0\\afs22\\alang1025 \\ltrch\\fcs0 \\f0\\fs22\\lang1033\\langfe2052\\cgrid\\langnp1033\\langfenp2052 \\snext0 \\sqformat \\spriority0 Normal;}"
+        "{\\*\\cs10 \\additive \\ssemihidden \\sunhideused \\spriority1 Default Paragraph Font;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "{\\*\\rsidtbl \\rsid1\\rsid2}{\\mmathPr\\mmathFont34\\mbrkBin0}"
+        "{\\info{\\author Someone}{\\operator Someone}{\\creatim\\yr2024\\mo1\\dy2}{\\version1}{\\nofpages1}}"
+        "{\\*\\xmlnstbl {\\xmlns1 http://schemas.example/office}}"
+        "\\paperw12240\\paperh15840\\margl1440\\margr1440 \\sectd \\ltrsect\\linex0\\sectdefaultcl\\sftnbj "
+        "{\\*\\pnseclvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang {\\pntxta .}}"
+        "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+        "\\rtlch\\fcs1 \\af0\\afs22\\alang1025 \\ltrch\\fcs0 \\f0\\fs22\\lang1033\\langfe2052\\cgrid\\langnp1033\\langfenp2052 "
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 Hello }{\\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b\\insrsid2 World}"
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 , see }"
+        "{\\field\\fldedit{\\*\\fldinst {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1  HYPERLINK \"http://example.invalid/\" }}"
+        "{\\fldrslt {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\cs15\\ul\\cf2\\insrsid1 the site}}}\\sectd \\ltrsect"
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 .\\par }"
+        "{\\listtext\\pard\\plain\\ltrpar \\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\f3\\insrsid1 \\loch\\af3\\hich\\af3\\dbch\\af0 \\'b7\\tab}"
+        "\\ls1\\pnrnot0 {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\f1\\insrsid1 \\'93\\'fa\\'96\\'7b {\\uc2\\u-3913\\'81\\'40}\\'81\\'40}{\\*\\bkmkstart mark}{\\*\\bkmkend mark}\\par }"
+        "{\\*\\themedata 504b030414000600080000002100e9de0fbfff0000001c020000130000005b436f6e74656e745f54797065735d2e786d6c}"
+        "{\\*\\colorschememapping 3c3f786d6c2076657273696f6e3d22312e30}"
+        "{\\*\\latentstyles\\lsdstimax376\\lsdlockeddef0{\\lsdlockedexcept \\lsdqformat1 \\lsdpriority0 Normal;}}"
+        "{\\*\\datastore 0105000002000000180000004d73786d6c322e534158584d4c5265616465722e362e3000}}")
+        << QStringList{"Hello World, see the site.", QString::fromUtf16(u"\u00B7\t\u65E5\u672C \uF0B7\u3000"), QString()}
+        << "World" << "Times New Roman";
+
+    // As a small system editor writes it.
+    QTest::newRow("small editor") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+        "{\\f1\\fnil\\fcharset204 Calibri;}}\r\n"
+        "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+        "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Line one \\b bold\\b0  text\\par\r\n"
+        "\\f1\\lang1049 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\f0\\lang9\\par\r\n}\r\n\0")
+        << QStringList{"Line one bold text", QString::fromUtf16(u"\u041F\u0440\u0438\u0432\u0435\u0442"), QString()}
+        << "bold" << "Calibri";
+}
+
+void TestRtfReader::producerStyles()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, boldWord);
+    QFETCH(QString, boldFont);
+    const RtfDocument doc = RtfReader::read(rtf).document;
+    QStringList texts;
+    for (const RtfParagraph &p : doc.paragraphs)
+        texts << p.plainText();
+    QCOMPARE(texts, paragraphs);
+    const RtfCharFormat bold = formatOf(doc, boldWord);
+    QVERIFY(bold.bold);
+    QCOMPARE(bold.fontName, boldFont);
+    QCOMPARE(bold.halfPoints, 22);
+    QVERIFY(!formatOf(doc, paragraphs.first().left(4)).bold);
 }
 
 void TestRtfReader::damagedInputEndsCleanly_data()
