@@ -184,13 +184,33 @@ QString RichTextBox::selText() const
 void RichTextBox::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
-    // One edit block: removing the selection and inserting are one change.
+    // One edit block: removing the selection and inserting are one change,
+    // reported once the caret stands after the inserted text.
+    beginOwnEdit();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
     cursor.insertText(normalizedBreaks(text));
     cursor.endEditBlock();
     setTextCursor(cursor);
+    endOwnEdit();
+}
+
+void RichTextBox::beginOwnEdit()
+{
+    m_ownEdit = true;
+    m_changedDuringOwnEdit = false;
+}
+
+void RichTextBox::endOwnEdit()
+{
+    m_ownEdit = false;
+    if (m_changedDuringOwnEdit) {
+        m_changedDuringOwnEdit = false;
+        onContentsChanged();
+    } else {
+        onCursorMoved();
+    }
 }
 
 // ---- selection font ----
@@ -379,6 +399,10 @@ bool RichTextBox::isSelectionHidden() const
 
 void RichTextBox::onContentsChanged()
 {
+    if (m_ownEdit) {
+        m_changedDuringOwnEdit = true;
+        return;
+    }
     emit changed();
     notifyChange();
     onCursorMoved();
@@ -386,6 +410,8 @@ void RichTextBox::onContentsChanged()
 
 void RichTextBox::onCursorMoved()
 {
+    if (m_ownEdit)
+        return; // reported when the edit is complete
     const int start = selStart();
     const int length = selLength();
     if (start == m_lastSelStart && length == m_lastSelLength)
@@ -460,6 +486,7 @@ RtfDocument RichTextBox::toRtfDocument() const
 void RichTextBox::setRtfDocument(const RtfDocument &source)
 {
     QTextCursor cursor(document());
+    beginOwnEdit();
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -493,8 +520,8 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
         }
     }
     cursor.endEditBlock();
-    QTextCursor start(document());
-    setTextCursor(start);
+    setTextCursor(QTextCursor(document()));
+    endOwnEdit();
 }
 
 // ---- files ----

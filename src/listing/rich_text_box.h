@@ -87,10 +87,15 @@ private:
     template <typename T, typename Extract>
     std::optional<T> uniform(Extract extract) const;
     void mergeFormat(const QTextCharFormat &format);
+    // Edits made here report their change once, after the caret is placed.
+    void beginOwnEdit();
+    void endOwnEdit();
 
     int m_lastSelStart = 0;
     int m_lastSelLength = 0;
     bool m_selectionHidden = false;
+    bool m_ownEdit = false;
+    bool m_changedDuringOwnEdit = false;
     QPalette m_shownPalette;
 };
 

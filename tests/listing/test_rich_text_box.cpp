@@ -169,7 +169,12 @@ void TestRichTextBox::setSelTextFiresOneChange()
     RichTextBox box;
     box.setSelText("one two three");
     int handlerCalls = 0;
-    box.setChangeHandler([&] { ++handlerCalls; });
+    // What the change handler sees: the new text, the caret after the insertion.
+    QList<QPair<int, QString>> seen;
+    box.setChangeHandler([&] {
+        ++handlerCalls;
+        seen.append({box.selStart(), box.text()});
+    });
     QSignalSpy changed(&box, &RichTextBox::changed);
     box.setSelStart(4);
     box.setSelLength(3);
@@ -177,12 +182,14 @@ void TestRichTextBox::setSelTextFiresOneChange()
     box.setSelText("2\n2");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(handlerCalls, 1);
+    QCOMPARE(seen.last(), qMakePair(8, QString("one 2\r\n2 three")));
     QCOMPARE(box.text(), QString("one 2\r\n2 three"));
     // Replacing with nothing is one change too.
     box.setSelStart(0);
     box.setSelLength(4);
     box.setSelText(QString());
     QCOMPARE(changed.count(), 2);
+    QCOMPARE(seen.last().first, 0);
     QCOMPARE(box.text(), QString("2\r\n2 three"));
 }
 
@@ -212,10 +219,13 @@ void TestRichTextBox::typingAndPastingFireEvents()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QSignalSpy changed(&box, &RichTextBox::changed);
     QSignalSpy sel(&box, &RichTextBox::selChanged);
+    QList<int> caretAtChange;
+    box.setChangeHandler([&] { caretAtChange.append(box.selStart()); });
     QTest::keyClicks(&box, "ab");
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(box.text(), QString("ab\r\n"));
     QCOMPARE(changed.count(), 3);
+    QCOMPARE(caretAtChange, (QList<int>{1, 2, 4}));
     QVERIFY(sel.count() >= 3);
     QCOMPARE(box.selStart(), 4);
 
