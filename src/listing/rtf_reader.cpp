@@ -65,7 +65,9 @@ private:
     {
         if (m_eof)
             return false;
-        m_buffer = m_device->read(1 << 20);
+        // Pieces of at most 1 MiB, no larger than what is left of a file.
+        const qint64 available = m_device->bytesAvailable();
+        m_buffer = m_device->read(available > 0 ? std::min<qint64>(available, 1 << 20) : (1 << 16));
         m_pos = 0;
         if (m_buffer.isEmpty()) {
             m_eof = true;

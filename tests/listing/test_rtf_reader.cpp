@@ -115,6 +115,8 @@ void TestRtfReader::text_data()
     QTest::newRow("uc is scoped to its group") << QByteArray("{\\rtf1{\\uc2 }\\u233??}") << QString::fromUtf16(u"\u00E9?");
     QTest::newRow("surrogate pair from negatives") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUtf16(u"\U0001F600");
     QTest::newRow("lone high surrogate") << QByteArray("{\\rtf1 \\u-10179?a}") << QString::fromUtf16(u"\uFFFDa");
+    QTest::newRow("high surrogate at the document's end") << QByteArray("{\\rtf1 a\\u-10179?}") << QString::fromUtf16(u"a\uFFFD");
+    QTest::newRow("high surrogate at a group's end") << QByteArray("{\\rtf1 {a\\u-10179?}b}") << QString::fromUtf16(u"a\uFFFDb");
     QTest::newRow("lone low surrogate") << QByteArray("{\\rtf1 a\\u-8704?}") << QString::fromUtf16(u"a\uFFFD");
     QTest::newRow("upr takes the unicode part") << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}}") << "uni";
     // destinations
@@ -341,6 +343,7 @@ void TestRtfReader::notRtfIsText_data()
     QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9\r\nline 2\nline 3\rend") << QString::fromUtf16(u"caf\u00E9\r\nline 2\r\nline 3\r\nend");
     QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBFok") << "ok";
     QTest::newRow("latin bytes as 1252") << QByteArray("caf\xE9 \x80") << QString::fromUtf16(u"caf\u00E9 \u20AC");
+    QTest::newRow("utf-16be with half a pair") << QByteArray("\xFE\xFF\xD8\x3D\x00\x61", 6) << QString::fromUtf16(u"\uFFFDa");
     QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE" "a\0\x14\x04", 6) << QString::fromUtf16(u"a\u0414");
     QTest::newRow("rtf-like but not") << QByteArray("{\\rtx1 a}") << "{\\rtx1 a}";
     QTest::newRow("empty") << QByteArray() << QString();
