@@ -1,9 +1,5 @@
 // Quillmark: the application, the platform adapters and the splash.
 
-// help_browser.h holds QPointers to these types.
-#include <QDialog>
-#include <QTextBrowser>
-
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
@@ -16,16 +12,9 @@
 #include "shell/Scroll.h"
 #include "shell/app_services.h"
 
-#if __has_include("platform/posix_system_api.h")
 #include "platform/posix_system_api.h"
-#define QM_HAVE_SYSTEM_API
-#endif
-#ifdef QM_HAVE_MEDIA
-#include "resources/media.h"
-#endif
-#ifdef QM_HAVE_RENAMER_UI
 #include "renamer/frmMain.h"
-#endif
+#include "resources/media.h"
 
 #include <QApplication>
 
@@ -33,9 +22,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quillmark"));
-#ifdef QM_HAVE_MEDIA
     qm::initMediaResources();
-#endif
 
     qm::QtMessageBoxes messageBoxes;
     qm::QtMousePointer pointer;
@@ -46,9 +33,7 @@ int main(int argc, char *argv[])
     qm::PosixFileRenamer renamer;
     qm::PosixDirectoryLister directoryLister;
     qm::HelpBrowser help(&messageBoxes);
-#ifdef QM_HAVE_SYSTEM_API
     qm::PosixSystemApi systemApi;
-#endif
 
     qm::AppServices services;
     services.messageBoxes = &messageBoxes;
@@ -60,20 +45,16 @@ int main(int argc, char *argv[])
     services.renamer = &renamer;
     services.directoryLister = &directoryLister;
     services.help = &help;
-#ifdef QM_HAVE_SYSTEM_API
     services.systemApi = &systemApi;
-#endif
 
     // The chooser opens the main windows through these; an empty one is a
-    // job this build does not have yet.
+    // job this build does not have yet (the list window).
     qm::MainWindowOpeners openers;
-#ifdef QM_HAVE_RENAMER_UI
     openers.openRenamer = [services] {
         auto *window = new qm::frmMain(services);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->showMaximized();
     };
-#endif
 
     auto *splash = new qm::Scroll(services, openers);
     if (!splash->Form_Load()) {

@@ -4,10 +4,9 @@
 
 #include "shell/help_viewer.h"
 
+#include <QDialog>
 #include <QPointer>
-
-class QDialog;
-class QTextBrowser;
+#include <QTextBrowser>
 
 namespace qm {
 

@@ -162,6 +162,7 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
     createControls();
     createMenus();
     applyLayout(this, layoutTable(), displayClass());
+    fitButtonCaptions(this);
     // The window opens maximized; this is its size where nothing maximizes it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size());

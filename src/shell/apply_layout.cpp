@@ -1,8 +1,11 @@
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,22 @@ QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &
             w->setVisible(*visible);
     }
     return missing;
+}
+
+void fitCaption(QPushButton *button)
+{
+    QFont font = button->font();
+    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != button->font())
+        button->setFont(font);
+}
+
+void fitButtonCaptions(QWidget *root)
+{
+    for (QPushButton *button : root->findChildren<QPushButton *>())
+        fitCaption(button);
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QPushButton;
 class QWidget;
 
 namespace qm {
@@ -20,5 +21,11 @@ int twipsToPixelsY(int twips);
 // Looks every control of the table up by objectName below root and gives it
 // the rectangle of the display class. Returns the names it did not find.
 QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &displayClass);
+
+// Buttons keep their designed size: a caption wider than its button (larger
+// fonts, longer translations) gets a smaller font, down to 6 points, instead
+// of being cut off. Call after the layout and the captions are set.
+void fitCaption(QPushButton *button);
+void fitButtonCaptions(QWidget *root);
 
 } // namespace qm

@@ -79,17 +79,6 @@ const LayoutTable &layoutTable()
     return table;
 }
 
-// The buttons keep their designed size; a caption wider than its button (as
-// with larger fonts or longer translations) gets a smaller font instead of
-// being cut off.
-void fitCaption(QPushButton *button)
-{
-    QFont font = button->font();
-    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    button->setFont(font);
-}
 
 } // namespace
 

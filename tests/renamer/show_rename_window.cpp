@@ -2,8 +2,6 @@
 // display class the splash would choose for this screen, to look at it.
 // Usage: show_rename_window [directory to browse] [names to select...]
 
-#include <QDialog>
-#include <QTextBrowser>
 
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
