@@ -555,6 +555,13 @@ bool RichTextBox::loadFile(const QString &path, QString *error)
             *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
         return false;
     }
+    if (!result.wasRtf) {
+        // Text without formatting shows in the box's own font and size.
+        const int halfPoints = int(std::lround(document()->defaultFont().pointSizeF() * 2));
+        for (RtfParagraph &paragraph : result.document.paragraphs)
+            for (RtfRun &run : paragraph.runs)
+                run.format.halfPoints = halfPoints > 0 ? halfPoints : 24;
+    }
     setRtfDocument(result.document);
     return true;
 }

@@ -453,8 +453,16 @@ void TestRichTextBox::loadPlainTextFile()
     const QString path = dir.filePath("names.txt");
     writeAll(path, "one\r\ntwo\xE9\n");
     RichTextBox box;
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(9);
+    box.setFont(font);
     QVERIFY(box.loadFile(path));
     QCOMPARE(box.text(), QString::fromUtf16(u"one\r\ntwo\u00E9\r\n"));
+    box.setSelStart(0);
+    box.setSelLength(box.textLength());
+    QCOMPARE(box.selFontSize(), std::optional<double>(9));
+    QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Sans"));
+    QCOMPARE(box.selBold(), std::optional<bool>(false));
 }
 
 void TestRichTextBox::loadFailures_data()
