@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -90,6 +92,23 @@ int main(int argc, char **argv)
     box.show();
     QApplication::processEvents();
     measure(box, length, "shown box");
+
+    // Saving and loading the same document as RTF and as text.
+    QTemporaryDir dir;
+    for (auto mode : {RichTextBox::SaveMode::RichText, RichTextBox::SaveMode::PlainText}) {
+        const bool rtf = mode == RichTextBox::SaveMode::RichText;
+        const QString path = dir.filePath(rtf ? "list.rtf" : "list.txt");
+        timer.restart();
+        if (!box.saveFile(path, mode))
+            return 1;
+        const double saveMs = timer.nsecsElapsed() / 1e6;
+        RichTextBox other;
+        timer.restart();
+        if (!other.loadFile(path) || other.textLength() != length)
+            return 1;
+        std::printf("%s: save %.1f ms, load %.1f ms (%lld bytes)\n", rtf ? "RTF" : "text", saveMs,
+                    timer.nsecsElapsed() / 1e6, static_cast<long long>(QFileInfo(path).size()));
+    }
 
     timer.restart();
     const int textLength = box.textLength();
