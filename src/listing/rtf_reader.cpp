@@ -306,6 +306,7 @@ private:
     // tables
     void openFontEntry();
     void flushFontNameBytes();
+    void appendFontNameByte(char byte);
     void finishFontEntry();
     RtfCharFormat outputFormat() const;
     const FontEntry *font(int number) const;
@@ -438,7 +439,7 @@ void Parser::byteChar(int c)
             finishFontEntry();
         } else if (c >= 0x20) {
             openFontEntry();
-            m_fontNameBytes.append(char(c));
+            appendFontNameByte(char(c));
         }
         return;
     }
@@ -489,7 +490,7 @@ void Parser::controlSymbol(int c)
         const Dest dest = state().dest;
         if (dest == Dest::FontTable) {
             openFontEntry();
-            m_fontNameBytes.append(char(value)); // an escaped ';' stays in the name
+            appendFontNameByte(char(value)); // an escaped ';' stays in the name
         } else if (dest == Dest::Text) {
             addByte(char(value));
         }
@@ -526,7 +527,7 @@ void Parser::controlSymbol(int c)
     if (state().dest == Dest::FontTable) {
         if (ch == u'\\' || ch == u'{' || ch == u'}') {
             openFontEntry();
-            m_fontNameBytes.append(char(ch));
+            appendFontNameByte(char(ch));
         }
         return;
     }
@@ -640,6 +641,13 @@ void Parser::openFontEntry()
     m_fontName.clear();
     m_fontNameBytes.clear();
     m_fontEntryOpen = true;
+}
+
+void Parser::appendFontNameByte(char byte)
+{
+    // No real font name is longer; a damaged table must not grow without end.
+    if (m_fontNameBytes.size() < 1000)
+        m_fontNameBytes.append(byte);
 }
 
 void Parser::flushFontNameBytes()
