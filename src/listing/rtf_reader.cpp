@@ -255,6 +255,7 @@ const KeywordEntry *findKeyword(std::string_view name)
 struct FontEntry
 {
     int number = 0;
+    bool numbered = false; // a \f word gave the number
     QString name;
     int codePage = 0; // 0: the document's
 };
@@ -437,6 +438,8 @@ void Parser::byteChar(int c)
     if (dest == Dest::FontTable) {
         if (c == ';') {
             finishFontEntry();
+        } else if (c == ' ' && !m_fontEntryOpen) {
+            // blanks between entries
         } else if (c >= 0x20) {
             openFontEntry();
             appendFontNameByte(char(c));
@@ -668,6 +671,8 @@ void Parser::finishFontEntry()
     m_fontEntry.name = m_fontName.trimmed();
     m_fontName.clear();
     m_fontEntryOpen = false;
+    if (!m_fontEntry.numbered)
+        return; // text without a font number names no font
     if (m_fonts.size() < 100000 || m_fonts.count(m_fontEntry.number))
         m_fonts[m_fontEntry.number] = m_fontEntry;
 }
@@ -707,6 +712,7 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
                 finishFontEntry();
             openFontEntry();
             m_fontEntry.number = param;
+            m_fontEntry.numbered = true;
             return;
         case Kw::FontCharset:
             openFontEntry();

@@ -195,6 +195,12 @@ void TestRtfReader::fontTableAndColors()
     QVERIFY(!formatOf(doc, "none").color); // beyond the table: automatic
     QCOMPARE(doc.plainText(), QString("onetwothreefourblacknone"));
 
+    // Blanks and stray text between entries name no font.
+    const RtfDocument spaced = RtfReader::read(QByteArray(
+        "{\\rtf1{\\fonttbl {\\f0 Arial;} {\\f1 Times;} stray;}\\f0 a\\f1 b}")).document;
+    QCOMPARE(formatOf(spaced, "a").fontName, QString("Arial"));
+    QCOMPARE(formatOf(spaced, "b").fontName, QString("Times"));
+
     // A name in a double-byte code page, given by the entry's charset.
     const RtfDocument cjk = RtfReader::read(QByteArray(
         "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}\\f1 x}")).document;
