@@ -1,6 +1,7 @@
 #include "platform/posix_file_renamer.h"
 
 #include "platform/file_name_codec.h"
+#include "shell/error_numbers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,21 +20,14 @@ namespace qm {
 
 namespace {
 
-constexpr int kBadFileName = 52;
-constexpr int kFileNotFound = 53;
-constexpr int kFileExists = 58;
-constexpr int kPermissionDenied = 70;
-constexpr int kAccessError = 75;
-constexpr int kPathNotFound = 76;
-
-RenameFailure failure(int number, const char *description)
+RenameFailure failure(int number)
 {
-    return RenameFailure{number, QString::fromLatin1(description)};
+    return RenameFailure{number, err::description(number)};
 }
 
 RenameFailure accessError(const QString &detail)
 {
-    return RenameFailure{kAccessError, QStringLiteral("Path/File access error: ") + detail};
+    return RenameFailure{err::PathFileAccess, err::description(err::PathFileAccess) + QStringLiteral(": ") + detail};
 }
 
 struct SplitPath
@@ -102,18 +96,18 @@ RenameFailure PosixFileRenamer::failureForErrno(int error)
     switch (error) {
     case EEXIST:
     case ENOTEMPTY:
-        return failure(kFileExists, "File already exists");
+        return failure(err::FileExists);
     case ENOENT:
-        return failure(kFileNotFound, "File not found");
+        return failure(err::FileNotFound);
     case EACCES:
     case EPERM:
     case EROFS:
-        return failure(kPermissionDenied, "Permission denied");
+        return failure(err::PermissionDenied);
     case ENAMETOOLONG:
     case EINVAL:
-        return failure(kBadFileName, "Bad file name or number");
+        return failure(err::BadFileName);
     case ENOTDIR:
-        return failure(kPathNotFound, "Path not found");
+        return failure(err::PathNotFound);
     default:
         return accessError(QString::fromLocal8Bit(std::strerror(error)));
     }
@@ -179,14 +173,14 @@ std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, co
     // No file may leave its directory, whatever the new name contains.
     if (from.directory != to.directory || from.directory.contains('\0')
         || !isUsableLeaf(from.leaf) || !isUsableLeaf(to.leaf))
-        return failure(kBadFileName, "Bad file name or number");
+        return failure(err::BadFileName);
 
     const bool cached = m_inBatch && m_directoryFd >= 0 && m_openDirectory == from.directory;
     DirectoryHandle dir(from.directory, cached ? m_directoryFd : -1);
     if (dir.fd() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return failure(kPathNotFound, "Path not found");
+            return failure(err::PathNotFound);
         return failureForErrno(error);
     }
     if (m_inBatch && !cached) {

@@ -3,6 +3,7 @@
 #include "renamer/file_renamer.h"
 #include "renamer/start_number.h"
 #include "resources/strings.h"
+#include "shell/error_numbers.h"
 
 #include <QStringBuilder>
 
@@ -21,30 +22,16 @@ const QString completeTitle = QStringLiteral("Stop");
 const QString errorTitlePrefix = QStringLiteral("Error ");
 const QString errorNumberPrefix = QStringLiteral("Error Number = ");
 const QString errorDescriptionPrefix = QStringLiteral("Error description = ");
-const QString typeMismatch = QStringLiteral("Type mismatch");
-const QString overflow = QStringLiteral("Overflow");
 } // namespace text
 
 constexpr int kStringFileExists = 196;
 constexpr int kStringEnterNewName = 197;
 
-constexpr int kErrorOverflow = 6;
-constexpr int kErrorTypeMismatch = 13;
-constexpr int kErrorFileExists = 58;
 constexpr int kMaxNumber = 32767;
 
 const QChar kSeparator = QLatin1Char('/');
 const QChar kLineBreak = QChar(13);
 const QString kKeepNameMarker = QStringLiteral("*");
-
-QString errorDescription(int number)
-{
-    switch (number) {
-    case kErrorOverflow: return text::overflow;
-    case kErrorTypeMismatch: return text::typeMismatch;
-    default: return QString();
-    }
-}
 
 // The zero prefix of the fixed schemes, from the entry's own number.
 QString fixedSchemePrefix(IndexScheme scheme, int k)
@@ -104,12 +91,12 @@ std::optional<RenameFailure> numberEntries(SelectionList &selection, const Renam
     int errorNumber = 0;
     const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
     if (!start)
-        return RenameFailure{errorNumber, errorDescription(errorNumber)};
+        return RenameFailure{errorNumber, err::description(errorNumber)};
     const qsizetype width = settings.StartText.size();
     for (int k = 1; k <= count; ++k) {
         const int n = *start + k - 1;
         if (n > kMaxNumber)
-            return RenameFailure{kErrorOverflow, text::overflow};
+            return RenameFailure{err::Overflow, err::description(err::Overflow)};
         updateOwnStartPrefix(width, n, zeroPrefix);
         selection.entry(k - 1).IndexText = zeroPrefix % QString::number(n);
     }
@@ -206,7 +193,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
 void RenameEngine::ReportRenameError(int number, const QString &description)
 {
     const QString numberText = QString::number(number);
-    const QString message = number == kErrorFileExists
+    const QString message = number == err::FileExists
         ? QString(text::errorTitlePrefix % numberText % kLineBreak % str(kStringFileExists))
         : QString(text::errorNumberPrefix % numberText % kLineBreak % text::errorDescriptionPrefix
                   % description);

@@ -1,11 +1,10 @@
 #include "start_number.h"
+#include "shell/error_numbers.h"
 
 namespace qm {
 
 namespace {
 
-constexpr int kTypeMismatch = 13;
-constexpr int kOverflow = 6;
 
 bool isBlank(QChar c)
 {
@@ -47,16 +46,16 @@ std::optional<qint16> convertStartNumber(const QString &text, int *errorNumber)
         ++i;
     }
     if (i == digitsStart)
-        return fail(errorNumber, kTypeMismatch);
+        return fail(errorNumber, err::TypeMismatch);
 
     while (i < n && isBlank(text.at(i)))
         ++i;
     if (i != n)
-        return fail(errorNumber, kTypeMismatch);
+        return fail(errorNumber, err::TypeMismatch);
 
     const qint64 value = negative ? -magnitude : magnitude;
     if (tooLarge || value < -32768 || value > 32767)
-        return fail(errorNumber, kOverflow);
+        return fail(errorNumber, err::Overflow);
     return static_cast<qint16>(value);
 }
 
