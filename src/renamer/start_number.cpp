@@ -5,7 +5,6 @@ namespace qm {
 
 namespace {
 
-
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
