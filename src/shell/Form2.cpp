@@ -1,5 +1,6 @@
 #include "shell/Form2.h"
 
+#include "resources/media.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/window_placement.h"
@@ -53,6 +54,7 @@ Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    initMediaResources();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
     Image1->setScaledContents(true);
 

@@ -1,6 +1,7 @@
 #include "shell/Form5.h"
 
 #include "resources/strings.h"
+#include "resources/media.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/message_boxes.h"
@@ -49,6 +50,7 @@ Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *pa
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    initMediaResources();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
     Image1->setScaledContents(true);
 

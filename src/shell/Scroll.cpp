@@ -1,6 +1,7 @@
 #include "shell/Scroll.h"
 
 #include "resources/strings.h"
+#include "resources/media.h"
 #include "shell/apply_layout.h"
 #include "shell/desktop_metrics.h"
 #include "shell/display.h"
@@ -48,6 +49,7 @@ Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    initMediaResources();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
     Image1->setScaledContents(true);
 

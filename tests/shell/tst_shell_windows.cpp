@@ -4,9 +4,6 @@
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
 #include "shell/display.h"
-#ifdef QM_HAVE_MEDIA
-#include "resources/media.h"
-#endif
 
 #include <QApplication>
 #include <QFile>
@@ -222,9 +219,6 @@ void TestShellWindows::splashShapeLayoutAndPlace()
 
 void TestShellWindows::picturesAreShown()
 {
-#ifndef QM_HAVE_MEDIA
-    QSKIP("this build has no artwork");
-#endif
     Fixture f;
     auto *splash = new Scroll(f.services, {});
     auto *chooser = new Form5(f.services, {});
@@ -565,9 +559,6 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
-#ifdef QM_HAVE_MEDIA
-    qm::initMediaResources();
-#endif
     TestShellWindows test;
     return QTest::qExec(&test, argc, argv);
 }
