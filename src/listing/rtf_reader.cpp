@@ -115,9 +115,9 @@ struct KeywordEntry
 
 // Sorted by name for binary search.
 constexpr KeywordEntry kKeywords[] = {
+    {"annotation", Kw::SkipDest},
     {"ansi", Kw::Ansi},
     {"ansicpg", Kw::AnsiCpg},
-    {"annotation", Kw::SkipDest},
     {"atnauthor", Kw::SkipDest},
     {"atndate", Kw::SkipDest},
     {"atnid", Kw::SkipDest},
@@ -173,8 +173,8 @@ constexpr KeywordEntry kKeywords[] = {
     {"nestcell", Kw::Cell},
     {"nestrow", Kw::Par},
     {"nonshppict", Kw::SkipDest},
-    {"object", Kw::Object},
     {"objdata", Kw::SkipDest},
+    {"object", Kw::Object},
     {"operator", Kw::SkipDest},
     {"page", Kw::Par},
     {"par", Kw::Par},
@@ -239,12 +239,13 @@ constexpr KeywordEntry kKeywords[] = {
     {"zwnj", Kw::Char, 0x200C},
 };
 
+// A misplaced entry would make the binary search miss words silently.
+static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+                             [](const KeywordEntry &a, const KeywordEntry &b) { return a.name < b.name; }),
+              "kKeywords must stay sorted by name");
+
 const KeywordEntry *findKeyword(std::string_view name)
 {
-    static const bool sorted = std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
-        [](const KeywordEntry &a, const KeywordEntry &b) { return a.name < b.name; });
-    Q_ASSERT(sorted);
-    (void)sorted;
     auto it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), name,
         [](const KeywordEntry &e, std::string_view n) { return e.name < n; });
     if (it != std::end(kKeywords) && it->name == name)

@@ -126,6 +126,8 @@ void TestRtfReader::text_data()
         << "body";
     QTest::newRow("field shows its result")
         << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt here}}.}") << "see here.";
+    QTest::newRow("annotation skipped") << QByteArray("{\\rtf1 a{\\annotation note}b}") << "ab";
+    QTest::newRow("objdata without star skipped") << QByteArray("{\\rtf1{\\object{\\objdata 0102}{\\result shown}}}") << "shown";
     QTest::newRow("object shows its result") << QByteArray("{\\rtf1{\\object{\\*\\objdata 0102}{\\result shown}}}") << "shown";
     QTest::newRow("list text is shown") << QByteArray("{\\rtf1{\\listtext 1.\\tab}item}") << "1.\titem";
     QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << "abd";
