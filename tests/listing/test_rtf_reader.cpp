@@ -292,7 +292,7 @@ void TestRtfReader::damagedInputEndsCleanly_data()
     QTest::newRow("truncated in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << "";
     QTest::newRow("missing closing braces") << QByteArray("{\\rtf1{\\b{\\i deep text") << "deep text";
     QTest::newRow("extra closing brace ends the document") << QByteArray("{\\rtf1 a}}} b") << "a";
-    QTest::newRow("junk after the document") << QByteArray("{\\rtf1 a}\x00\xFF\xFEjunk", 19) << "a";
+    QTest::newRow("junk after the document") << QByteArray("{\\rtf1 a}\x00\xFF\xFE" "junk", 16) << "a";
     QTest::newRow("nul and control bytes") << QByteArray("{\\rtf1 a\x00\x01\x02\x1B b}", 15) << "a b";
     QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs-9999999999 a\\u9999999999 ?b\\cf2147483647 c{\\uc9999999999 \\u233 xyz}}")
                                      << QString::fromUtf16(u"a\uFFFDbc\u00E9");
