@@ -82,7 +82,6 @@ enum : int {
 };
 
 constexpr int kStartNumberLength = 4;
-constexpr int kControlPointSize = 8;
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -182,7 +181,7 @@ void frmMain::createControls()
     setCentralWidget(m_background);
     // The design rectangles were made for a small 8-point face; a larger
     // default font would cut the captions.
-    m_background->setFont(QFont(QStringLiteral("Arial"), kControlPointSize));
+    m_background->setFont(designFont());
     QWidget *w = m_background;
 
     Drive1 = named(new DriveListBox(w), "Drive1");
@@ -224,6 +223,7 @@ void frmMain::createControls()
     Frame1 = named(new QGroupBox(w), "Frame1");
     Label1 = named(new QLabel(str(kEnterNewName), Frame1), "Label1");
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);  // two lines fit its design height
     Text3 = named(new QLineEdit(Frame1), "Text3");
 
     Image1 = named(new QLabel(w), "Image1");

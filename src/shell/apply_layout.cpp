@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QAbstractButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -47,19 +49,49 @@ QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &
     return missing;
 }
 
-void fitCaption(QPushButton *button)
+QFont designFont()
+{
+    return QFont(QStringLiteral("Arial"), 8);
+}
+
+namespace {
+
+// Smaller steps of the button's font until its caption takes at most room
+// pixels, or the font reaches 6 points.
+void shrinkToFit(QAbstractButton *button, int room)
 {
     QFont font = button->font();
-    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     if (font != button->font())
         button->setFont(font);
 }
 
+} // namespace
+
+void fitCaption(QPushButton *button)
+{
+    shrinkToFit(button, button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+}
+
+void fitCaption(QAbstractButton *button)
+{
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        fitCaption(push);
+        return;
+    }
+    // Option buttons and check boxes: the indicator and its spacing come first.
+    const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+    const QStyle *style = button->style();
+    const int indicator =
+        style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button)
+        + style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    shrinkToFit(button, button->width() - indicator);
+}
+
 void fitButtonCaptions(QWidget *root)
 {
-    for (QPushButton *button : root->findChildren<QPushButton *>())
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
         fitCaption(button);
 }
 

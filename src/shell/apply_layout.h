@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class QAbstractButton;
+class QFont;
 class QPushButton;
 class QWidget;
 
@@ -22,10 +24,17 @@ int twipsToPixelsY(int twips);
 // the rectangle of the display class. Returns the names it did not find.
 QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &displayClass);
 
+// The small sans-serif face the design rectangles were made for; windows
+// whose controls must fit those rectangles use it.
+QFont designFont();
+
 // Buttons keep their designed size: a caption wider than its button (larger
 // fonts, longer translations) gets a smaller font, down to 6 points, instead
 // of being cut off. Call after the layout and the captions are set.
 void fitCaption(QPushButton *button);
+// Also option buttons and check boxes (their indicator counts).
+void fitCaption(QAbstractButton *button);
+// Every button below root.
 void fitButtonCaptions(QWidget *root);
 
 } // namespace qm

@@ -90,6 +90,7 @@ frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
     setObjectName(QStringLiteral("frmSystemInfo"));
     setWindowTitle(kCaption);
     setModal(true);
+    setFont(designFont());
 
     // Made first, so that it lies behind the right column.
     Image1 = new QLabel(this);
@@ -110,6 +111,9 @@ frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
     for (int i = 0; i < 20; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(kRows[i].label));
+        // Labels paint their own background, so the right column stays
+        // readable where it stands over the picture.
+        label->setAutoFillBackground(true);
         *labels[i] = label;
         auto *box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(kRows[i].box));
