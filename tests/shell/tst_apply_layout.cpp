@@ -1,0 +1,89 @@
+// Applying a layout table to real widgets, and captions kept inside their
+// buttons.
+
+#include "shell/apply_layout.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QtTest>
+
+using namespace qm;
+
+class TestApplyLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void twipsBecomePixelsPerClass_data()
+    {
+        QTest::addColumn<QString>("displayClass");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("design") << QString() << QRect(10, 20, 100, 40);
+        QTest::newRow("640") << QStringLiteral("640") << QRect(10, 30, 100, 40);
+        QTest::newRow("1024") << QStringLiteral("1024") << QRect(10, 20, 200, 60);
+        QTest::newRow("unknown class keeps the design") << QStringLiteral("1280") << QRect(10, 20, 100, 40);
+    }
+    void twipsBecomePixelsPerClass()
+    {
+        QFETCH(QString, displayClass);
+        QFETCH(QRect, expected);
+        QCOMPARE(screenTwipsPerPixelX(), 15.0); // the offscreen screen has 96 DPI
+
+        QWidget root;
+        auto *frame = new QWidget(&root);
+        frame->setObjectName(QStringLiteral("Frame1"));
+        auto *button = new QPushButton(frame);
+        button->setObjectName(QStringLiteral("Command1"));
+        const LayoutTable table = {
+            {QStringLiteral("Frame1"), {300, 300, 6000, 6000}, {}, {}, {}, {}, {}, {}},
+            {QStringLiteral("Command1"), {150, 300, 1500, 600},
+             LayoutChange{std::nullopt, 450, std::nullopt, std::nullopt}, {},
+             LayoutChange{std::nullopt, std::nullopt, 3000, 900}, {}, {}, {}},
+            {QStringLiteral("Missing"), {0, 0, 15, 15}, {}, {}, {}, {}, {}, {}},
+        };
+        const QStringList missing = applyLayout(&root, table, displayClass);
+        QCOMPARE(missing, QStringList{QStringLiteral("Missing")});
+        QCOMPARE(frame->geometry(), QRect(20, 20, 400, 400));
+        QCOMPARE(button->geometry(), expected); // relative to its frame
+    }
+
+    void longCaptionsShrinkShortOnesStay_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("push, fits") << false << QStringLiteral("OK") << false;
+        QTest::newRow("push, too long") << false << QStringLiteral("CAMBIAR EL NOMBRE") << true;
+        QTest::newRow("option, fits") << true << QStringLiteral("01") << false;
+        QTest::newRow("option, too long") << true << QStringLiteral("0001 (predeterminado)") << true;
+    }
+    void longCaptionsShrinkShortOnesStay()
+    {
+        QFETCH(bool, radio);
+        QFETCH(QString, caption);
+        QFETCH(bool, shrinks);
+        QWidget root;
+        root.setFont(designFont());
+        QAbstractButton *button = radio ? static_cast<QAbstractButton *>(new QRadioButton(caption, &root))
+                                        : new QPushButton(caption, &root);
+        button->setGeometry(0, 0, 80, 30);
+        const qreal before = button->font().pointSizeF();
+        fitButtonCaptions(&root);
+
+        QCOMPARE(button->text(), caption); // the caption itself never changes
+        if (!shrinks) {
+            QCOMPARE(button->font().pointSizeF(), before);
+            return;
+        }
+        QVERIFY(button->font().pointSizeF() < before);
+        QVERIFY(button->font().pointSizeF() >= 6.0);
+        const int advance = QFontMetrics(button->font()).horizontalAdvance(caption);
+        QVERIFY2(advance <= button->width() || button->font().pointSizeF() == 6.0,
+                 qPrintable(QStringLiteral("caption %1 px in %2 px").arg(advance).arg(button->width())));
+    }
+};
+
+QTEST_MAIN(TestApplyLayout)
+#include "tst_apply_layout.moc"
