@@ -18,10 +18,10 @@ QSizeF screenSizeTwips()
     return QSizeF(px.width() * screenTwipsPerPixelX(), px.height() * screenTwipsPerPixelY());
 }
 
-QPoint placeCentred(QWidget *window, const QSize &windowTwips, int raiseTwips)
+QPoint placeCentred(QWidget *window, const QSize &windowTwips, int raiseTwips, int rightTwips)
 {
     const QSizeF screen = screenSizeTwips();
-    const int left = centredOrigin(screen.width(), windowTwips.width());
+    const int left = centredOrigin(screen.width(), windowTwips.width()) + rightTwips;
     const int top = centredOrigin(screen.height(), windowTwips.height()) - raiseTwips;
     window->move(twipsToPixelsX(left), twipsToPixelsY(top));
     return QPoint(left, top);

@@ -13,8 +13,9 @@ namespace qm {
 QSizeF screenSizeTwips();
 
 // Moves window so that a window of windowTwips sits centred on the primary
-// screen, raised by raiseTwips. Returns the top-left corner in twips.
-QPoint placeCentred(QWidget *window, const QSize &windowTwips, int raiseTwips = 0);
+// screen, raised by raiseTwips and moved right by rightTwips. Returns the
+// top-left corner in twips.
+QPoint placeCentred(QWidget *window, const QSize &windowTwips, int raiseTwips = 0, int rightTwips = 0);
 
 // Gives window the fixed client size of windowTwips.
 void setClientSizeTwips(QWidget *window, const QSize &windowTwips);

@@ -143,14 +143,8 @@ frmSystemInfo::~frmSystemInfo()
 void frmSystemInfo::Form_Load()
 {
     // 1. Centred; the smallest display class shifts it right and up.
-    const QSizeF screen = screenSizeTwips();
-    int left = centredOrigin(screen.width(), kClientTwips.width());
-    int top = centredOrigin(screen.height(), kClientTwips.height());
-    if (displayClass() == QLatin1String("640")) {
-        left += k640OffsetTwips;
-        top -= k640OffsetTwips;
-    }
-    move(twipsToPixelsX(left), twipsToPixelsY(top));
+    const int offset = displayClass() == QLatin1String("640") ? k640OffsetTwips : 0;
+    placeCentred(this, kClientTwips, offset, offset);
 
     // 2. Captions.
     for (const RowSpec &row : kRows)

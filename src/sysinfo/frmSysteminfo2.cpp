@@ -89,9 +89,7 @@ frmSysteminfo2::frmSysteminfo2(QWidget *parent)
 
 void frmSysteminfo2::Form_Load()
 {
-    const QSizeF screen = screenSizeTwips();
-    move(twipsToPixelsX(centredOrigin(screen.width(), kClientTwips.width())),
-         twipsToPixelsY(centredOrigin(screen.height(), kClientTwips.height())));
+    placeCentred(this, kClientTwips);
     Command2->setText(str(kCancelText));
 }
 
