@@ -50,11 +50,7 @@ int main(int argc, char *argv[])
     // The chooser opens the main windows through these; an empty one is a
     // job this build does not have yet (the list window).
     qm::MainWindowOpeners openers;
-    openers.openRenamer = [services] {
-        auto *window = new qm::frmMain(services);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showMaximized();
-    };
+    openers.openRenamer = [services] { qm::frmMain::showNew(services); };
 
     auto *splash = new qm::Scroll(services, openers);
     if (!splash->Form_Load()) {

@@ -174,6 +174,14 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
 
 frmMain::~frmMain() = default;
 
+frmMain *frmMain::showNew(const AppServices &services)
+{
+    auto *window = new frmMain(services);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    return window;
+}
+
 void frmMain::createControls()
 {
     m_background = named(new QWidget(this), "background");

@@ -36,6 +36,9 @@ public:
     explicit frmMain(const AppServices &services, QWidget *parent = nullptr);
     ~frmMain() override;
 
+    // Opens the window as the mode chooser does: maximized, gone when closed.
+    static frmMain *showNew(const AppServices &services);
+
     // The window's layout: design rectangles and the changes per display class.
     static const LayoutTable &layoutTable();
 

@@ -81,11 +81,7 @@ private slots:
         services.directoryLister = &lister;
 
         MainWindowOpeners openers;
-        openers.openRenamer = [services] {
-            auto *window = new frmMain(services);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->showMaximized();
-        };
+        openers.openRenamer = [services] { frmMain::showNew(services); };
 
         auto *splash = new Scroll(services, openers);
         QVERIFY(splash->Form_Load());
