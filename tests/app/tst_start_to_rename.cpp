@@ -85,7 +85,7 @@ private slots:
 
         auto *splash = new Scroll(services, openers);
         QVERIFY(splash->Form_Load());
-        QCOMPARE(displayClass(), QStringLiteral("1024"));
+        QCOMPARE(displayClass(), DisplayClass::Screen1024);
         splash->show();
         QCOMPARE(splash->Label1->text(), QStringLiteral("Ver 3.0"));
         splash->Command1->click();

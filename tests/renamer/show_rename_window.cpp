@@ -29,8 +29,8 @@ int main(int argc, char **argv)
     const QString resolution = qm::resolutionText(float(area.width() * qm::screenTwipsPerPixelX()),
                                                   float(area.height() * qm::screenTwipsPerPixelY()));
     qm::setDisplayClass(qm::displayClassForResolution(resolution));
-    std::fprintf(stderr, "work area %dx%d px: display class \"%s\"\n", area.width(), area.height(),
-                 qPrintable(qm::displayClass()));
+    std::fprintf(stderr, "work area %dx%d px: display class %d\n", area.width(), area.height(),
+                 static_cast<int>(qm::displayClass()));
 
     qm::QtMessageBoxes boxes;
     qm::QtMousePointer pointer;
