@@ -3,6 +3,8 @@
 // Usage: show_rename_window [directory to browse] [names to select...]
 
 
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_file_list.h"
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
@@ -10,8 +12,6 @@
 #include "platform/qt_mouse_pointer.h"
 #include "renamer/frmMain.h"
 #include "shell/apply_layout.h"
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_file_list.h"
 #include "shell/display.h"
 #include "shell/screen_rules.h"
 
