@@ -132,7 +132,8 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    Q_ASSERT(m_services.messageBoxes && m_services.directoryLister);
+    // The browser cannot work without a lister; the shell's ports are never null.
+    Q_ASSERT(m_services.directoryLister);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text::caption);
 
@@ -331,8 +332,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (type == QEvent::MouseButtonPress && watched == m_background) {
         // A click beside the controls: remember the pointer, drop the file highlighting.
-        if (m_services.pointer)
-            m_services.pointer->saveCurrent();
+        m_services.pointer->saveCurrent();
         File1->clearHighlight();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -489,6 +489,7 @@ RenameSettings frmMain::currentSettings() const
 
 void frmMain::RenameSelection()
 {
+    // Renaming is the one thing this window cannot stand in for.
     Q_ASSERT(m_services.renamer);
     if (!m_services.renamer)
         return;
@@ -498,14 +499,12 @@ void frmMain::RenameSelection()
 
 void frmMain::setWaitPointer()
 {
-    if (m_services.pointer)
-        m_services.pointer->setWait();
+    m_services.pointer->setWait();
 }
 
 void frmMain::restorePointer()
 {
-    if (m_services.pointer)
-        m_services.pointer->restore();
+    m_services.pointer->restore();
 }
 
 void frmMain::refreshFileBrowser()
@@ -525,8 +524,7 @@ QString frmMain::executableName() const
 
 void frmMain::showHelp()
 {
-    if (m_services.help)
-        m_services.help->showContents(m_helpFile, this);
+    m_services.help->showContents(m_helpFile, this);
 }
 
 void frmMain::showSystemInfo()

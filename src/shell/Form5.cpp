@@ -96,8 +96,7 @@ void Form5::Command1_Click()
 {
     if (!openChosen()) {
         // No window to open: say so and let the user choose again.
-        if (m_services.messageBoxes)
-            m_services.messageBoxes->show(kJobNotAvailable, MsgButtons::Ok, MsgIcon::Information);
+        m_services.messageBoxes->show(kJobNotAvailable, MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     close();
