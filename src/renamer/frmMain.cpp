@@ -425,20 +425,13 @@ void frmMain::UnselectEntries()
     if (m_selection.isEmpty())
         return;
     setWaitPointer();
-    QList<bool> remove(m_selection.size(), false);
+    QList<int> rows;
     const QItemSelection highlighted = List2->selectionModel()->selection();
     for (const QItemSelectionRange &range : highlighted) {
         for (int r = range.top(); r <= range.bottom(); ++r)
-            remove[r] = true;
+            rows.append(r);
     }
-    // One pass that keeps the others in order, each with its own directory;
-    // removing entries one at a time would move the rest of the list each time.
-    SelectionList kept;
-    for (int i = 0; i < m_selection.size(); ++i) {
-        if (!remove.at(i))
-            kept.append(m_selection.at(i).Directory, m_selection.at(i).FileName);
-    }
-    m_selection = kept;
+    m_selection.removeRows(rows);
     rebuildList2();
     restorePointer();
 
