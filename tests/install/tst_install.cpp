@@ -153,6 +153,9 @@ void TestInstall::desktopEntry()
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("quillmark"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("quillmark"));
+    // X11 docks match windows to the entry by their WM_CLASS, which Qt
+    // takes from the application name ("quillmark", set in main.cpp).
+    QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QStringLiteral("quillmark"));
     const QStringList categories = entry.value(QStringLiteral("Categories")).split(QLatin1Char(';'));
     QVERIFY2(categories.contains(QStringLiteral("Utility")) && categories.contains(QStringLiteral("FileTools")),
              qPrintable(entry.value(QStringLiteral("Categories"))));
