@@ -5,7 +5,6 @@
 #include "installed_files.h"
 #include "tool_check.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -120,15 +119,16 @@ void TestInstall::installedFilesComeFromTheSourceTree_data()
 {
     QTest::addColumn<QString>("installed");
     QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("iconSize"); // 0: not an icon
     QTest::newRow("help") << QStringLiteral("share/quillmark/Quillmark.html")
-                          << QStringLiteral("src/resources/help/Quillmark.html");
+                          << QStringLiteral("src/resources/help/Quillmark.html") << 0;
     QTest::newRow("menu entry") << QStringLiteral("share/applications/org.quillmark.Quillmark.desktop")
-                                << QStringLiteral("packaging/org.quillmark.Quillmark.desktop");
+                                << QStringLiteral("packaging/org.quillmark.Quillmark.desktop") << 0;
     QTest::newRow("copyright") << QStringLiteral("share/doc/quillmark/copyright")
-                               << QStringLiteral("packaging/copyright");
+                               << QStringLiteral("packaging/copyright") << 0;
     for (int size : iconSizes) {
         QTest::addRow("icon %d", size) << iconPath(size)
-                                       << QStringLiteral("src/resources/pictures/icon/%1.png").arg(size);
+                                       << QStringLiteral("src/resources/pictures/icon/%1.png").arg(size) << size;
     }
 }
 
@@ -136,14 +136,12 @@ void TestInstall::installedFilesComeFromTheSourceTree()
 {
     QFETCH(QString, installed);
     QFETCH(QString, source);
+    QFETCH(int, iconSize);
     const QByteArray expected = contentOf(m_source + QLatin1Char('/') + source);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(contentOf(m_prefix + QLatin1Char('/') + installed), expected);
-    if (installed.endsWith(QLatin1String(".png"))) {
-        const int size = QFileInfo(installed).dir().absolutePath().section(QLatin1Char('/'), -2, -2)
-                             .section(QLatin1Char('x'), 0, 0).toInt();
-        QCOMPARE(QImage(m_prefix + QLatin1Char('/') + installed).size(), QSize(size, size));
-    }
+    if (iconSize > 0)
+        QCOMPARE(QImage(m_prefix + QLatin1Char('/') + installed).size(), QSize(iconSize, iconSize));
 }
 
 void TestInstall::desktopEntry()
