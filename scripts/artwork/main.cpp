@@ -69,6 +69,10 @@ int main(int argc, char **argv)
               && save(artwork::banner(true), dir.filePath("banner_lit.png"), out, err)
               && save(artwork::radical(), dir.filePath("radical.png"), out, err)
               && save(artwork::appIcon(), dir.filePath("app.png"), out, err);
+    for (int size : artwork::appIconSizes) {
+        if (ok)
+            ok = save(artwork::appIcon(size), dir.filePath(QStringLiteral("icon/%1.png").arg(size)), out, err);
+    }
     for (int i = 1; ok && i <= 9; ++i)
         ok = save(artwork::toolbarIcon(i), dir.filePath(QStringLiteral("toolbar/%1.png").arg(i)), out, err);
     return ok ? 0 : 1;

@@ -329,11 +329,13 @@ QImage radical()
     return img;
 }
 
-QImage appIcon()
+QImage appIcon(int size)
 {
-    QImage img = canvas(64, 64);
+    QImage img = canvas(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 64-unit grid; other sizes scale the same drawing.
+    p.scale(size / 64.0, size / 64.0);
     const QRectF box(2, 2, 60, 60);
     QPainterPath shape;
     shape.addRoundedRect(box, 13, 13);

@@ -6,12 +6,21 @@
 #include "shell/Scroll.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quillmark"));
     qm::initMediaResources();
+    // The icon installed in the desktop's icon theme, at every size painted;
+    // the desktop file name lets a Wayland desktop match the menu entry.
+    QIcon icon;
+    for (const QFileInfo &size : QDir(QStringLiteral(":/pictures/icon")).entryInfoList(QDir::Files))
+        icon.addFile(size.filePath());
+    app.setWindowIcon(icon);
+    app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 
     const qm::PlatformServices platform;
     const qm::AppServices services = platform.services();

@@ -16,8 +16,13 @@ public:
     virtual void showContents(const QString &helpFilePath, QWidget *owner) = 0;
 };
 
-// The help file installed beside the program: its directory, "/", "Quillmark"
-// and ".html".
+// The help file of the program in programDirectory: beside it ("/",
+// "Quillmark", ".html"), or else where an installation puts it,
+// ../share/quillmark/ from there. When neither exists, the one beside the
+// program, so that the viewer's message names it.
+QString helpFilePathFor(const QString &programDirectory);
+
+// helpFilePathFor() the directory of the running program.
 QString helpFilePath();
 
 } // namespace qm

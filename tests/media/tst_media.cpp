@@ -112,6 +112,9 @@ const PictureSpec pictures[] = {
     {"toolbar/1.png", 16, 16},    {"toolbar/2.png", 16, 16}, {"toolbar/3.png", 16, 16},
     {"toolbar/4.png", 16, 16},    {"toolbar/5.png", 16, 16}, {"toolbar/6.png", 16, 16},
     {"toolbar/7.png", 16, 16},    {"toolbar/8.png", 16, 16}, {"toolbar/9.png", 16, 16},
+    {"icon/16.png", 16, 16},      {"icon/22.png", 22, 22},   {"icon/24.png", 24, 24},
+    {"icon/32.png", 32, 32},      {"icon/48.png", 48, 48},   {"icon/64.png", 64, 64},
+    {"icon/128.png", 128, 128},   {"icon/256.png", 256, 256},
 };
 
 QString picturePath(const QString &name) { return QStringLiteral(":/pictures/") + name; }

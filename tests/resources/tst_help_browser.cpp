@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -84,6 +85,8 @@ private slots:
     void fileThatCannotBeOpenedLeavesAnOpenViewerAlone();
     void directoryNameThatIsNotUtf8();
     void helpFileLiesBesideTheProgram();
+    void helpFileOfAnInstalledProgram_data();
+    void helpFileOfAnInstalledProgram();
     void shippedHelpFile();
 
 private:
@@ -292,6 +295,45 @@ void TestHelpBrowser::directoryNameThatIsNotUtf8()
 void TestHelpBrowser::helpFileLiesBesideTheProgram()
 {
     QCOMPARE(qm::helpFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/Quillmark.html"));
+}
+
+// A program in <dir>/bin with the help beside it (the build tree), in
+// <dir>/share/quillmark (an installation), in both or nowhere.
+void TestHelpBrowser::helpFileOfAnInstalledProgram_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("expected");
+    const QString besidePath = QStringLiteral("bin/Quillmark.html");
+    const QString installedPath = QStringLiteral("share/quillmark/Quillmark.html");
+    QTest::newRow("beside the program") << true << false << besidePath;
+    QTest::newRow("installed") << false << true << installedPath;
+    QTest::newRow("both: the one beside wins") << true << true << besidePath;
+    QTest::newRow("neither: named beside") << false << false << besidePath;
+}
+
+void TestHelpBrowser::helpFileOfAnInstalledProgram()
+{
+    QFETCH(bool, beside);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/quillmark")));
+    if (beside)
+        QVERIFY(writeFile(prefix.filePath(QStringLiteral("bin/Quillmark.html")), samplePage()));
+    if (installed)
+        QVERIFY(writeFile(prefix.filePath(QStringLiteral("share/quillmark/Quillmark.html")), samplePage()));
+
+    const QString found = qm::helpFilePathFor(prefix.filePath(QStringLiteral("bin")));
+    QCOMPARE(found, prefix.filePath(expected));
+    if (beside || installed) {
+        qm::HelpBrowser browser(&m_boxes);
+        browser.showContents(found, m_owner);
+        QVERIFY(m_boxes.shown.isEmpty());
+        QVERIFY(viewerOf(m_owner));
+    }
 }
 
 // The page shipped with the program: copied beside the program at build
