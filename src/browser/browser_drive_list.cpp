@@ -1,6 +1,7 @@
 #include "browser/browser_drive_list.h"
 
 #include "browser/directory_lister.h"
+#include "shell/visible_text.h"
 
 #include <QSignalBlocker>
 
@@ -12,7 +13,7 @@ DriveListBox::DriveListBox(QWidget *parent)
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
-            emit driveChosen(itemText(index));
+            emit driveChosen(itemData(index).toString());
     });
 }
 
@@ -25,10 +26,12 @@ void DriveListBox::setLister(DirectoryLister *lister)
 void DriveListBox::reload()
 {
     const QSignalBlocker block(this);
-    const QString shown = currentText();
+    const QString shown = drive();
     clear();
-    if (m_lister)
-        addItems(m_lister->drives());
+    if (m_lister) {
+        for (const QString &d : m_lister->drives())
+            addDrive(d);
+    }
     if (!shown.isEmpty())
         setDrive(shown);
 }
@@ -36,12 +39,23 @@ void DriveListBox::reload()
 void DriveListBox::setDrive(const QString &drive)
 {
     const QSignalBlocker block(this);
-    int index = findText(drive, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = findData(drive, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
-        addItem(drive);
+        addDrive(drive);
         index = count() - 1;
     }
     setCurrentIndex(index);
+}
+
+QString DriveListBox::drive() const
+{
+    return currentIndex() < 0 ? QString() : currentData().toString();
+}
+
+void DriveListBox::addDrive(const QString &drive)
+{
+    // Shown with its control characters escaped; chosen by its real name.
+    addItem(escapedControlCharacters(drive), drive);
 }
 
 } // namespace qm

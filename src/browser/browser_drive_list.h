@@ -16,7 +16,8 @@ public:
     void setLister(DirectoryLister *lister);
     // Reads the drives again.
     void reload();
-    QString drive() const { return currentText(); }
+    // The mount point itself (the list shows it with control characters escaped).
+    QString drive() const;
     // Shows drive without announcing it; a drive not in the list is added.
     void setDrive(const QString &drive);
 
@@ -25,6 +26,8 @@ signals:
     void driveChosen(const QString &drive);
 
 private:
+    void addDrive(const QString &drive);
+
     DirectoryLister *m_lister = nullptr;
 };
 

@@ -529,19 +529,32 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 bool RichTextBox::loadFile(const QString &path, QString *error)
 {
     const QByteArray name = encodeFileName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO would wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, errnoText());
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    auto refuse = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : errnoText());
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
         ::close(fd);
         return false;
-    }
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return refuse(errnoText());
+    // Only regular files are documents: a FIFO would block, /dev/zero never end.
+    if (S_ISDIR(st.st_mode))
+        return refuse(QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        return refuse(QStringLiteral("it is not a regular file"));
+    if (st.st_size > kMaxDocumentFileBytes)
+        return refuse(QStringLiteral("it is too large to open"));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return refuse(errnoText());
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -55,6 +55,9 @@ public:
     // Replaces the whole content with the file: RTF when it starts like RTF,
     // otherwise its text. One change event. On failure the content stays and
     // *error (when given) says why.
+    // Positions are int, and one byte of a file may become two of them (LF to
+    // CR LF): a larger file cannot be a document and is refused unread.
+    static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
     bool loadFile(const QString &path, QString *error = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, replacing
     // the file only once the new one is complete.

@@ -309,6 +309,7 @@ private:
     void openFontEntry();
     void flushFontNameBytes();
     void appendFontNameByte(char byte);
+    void appendToFontName(const QString &piece);
     void finishFontEntry();
     RtfCharFormat outputFormat() const;
     const FontEntry *font(int number) const;
@@ -454,7 +455,9 @@ void Parser::byteChar(int c)
                 color.rgb = (std::uint32_t(std::max(0, m_red)) << 16)
                           | (std::uint32_t(std::max(0, m_green)) << 8)
                           | std::uint32_t(std::max(0, m_blue));
-            m_colors.push_back(color);
+            // Like the font table, capped: a damaged table must not grow without end.
+            if (m_colors.size() < RtfReader::MaxTableEntries)
+                m_colors.push_back(color);
             m_red = m_green = m_blue = -1;
         }
         return;
@@ -650,8 +653,18 @@ void Parser::openFontEntry()
 void Parser::appendFontNameByte(char byte)
 {
     // No real font name is longer; a damaged table must not grow without end.
-    if (m_fontNameBytes.size() < 1000)
+    if (m_fontNameBytes.size() < RtfReader::MaxFontNameLength)
         m_fontNameBytes.append(byte);
+}
+
+void Parser::appendToFontName(const QString &piece)
+{
+    // The cap holds for the whole name, whatever the size of the piece, so
+    // that a name read once reads back at the same length.
+    const qsizetype room = RtfReader::MaxFontNameLength - m_fontName.size();
+    if (room <= 0)
+        return;
+    m_fontName += piece.left(room);
 }
 
 void Parser::flushFontNameBytes()
@@ -659,8 +672,7 @@ void Parser::flushFontNameBytes()
     if (m_fontNameBytes.isEmpty())
         return;
     const int cp = m_fontEntry.codePage ? m_fontEntry.codePage : m_docCodePage;
-    if (m_fontName.size() < 1000)
-        m_fontName += m_decoder.decode(cp, m_fontNameBytes.left(1000));
+    appendToFontName(m_decoder.decode(cp, m_fontNameBytes));
     m_fontNameBytes.clear();
 }
 
@@ -669,12 +681,22 @@ void Parser::finishFontEntry()
     if (!m_fontEntryOpen)
         return;
     flushFontNameBytes();
+    // Characters beyond the BMP come as two \u halves: a pair is kept, a lone
+    // half is no character, and a pair the cap cut in two goes whole.
+    if (m_fontName.size() == RtfReader::MaxFontNameLength && m_fontName.back().isHighSurrogate())
+        m_fontName.chop(1);
+    for (qsizetype i = 0; i < m_fontName.size(); ++i) {
+        if (m_fontName.at(i).isHighSurrogate() && i + 1 < m_fontName.size() && m_fontName.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (m_fontName.at(i).isSurrogate())
+            m_fontName[i] = QChar(0xFFFD);
+    }
     m_fontEntry.name = m_fontName.trimmed();
     m_fontName.clear();
     m_fontEntryOpen = false;
     if (!m_fontEntry.numbered)
         return; // text without a font number names no font
-    if (m_fonts.size() < 100000 || m_fonts.count(m_fontEntry.number))
+    if (m_fonts.size() < RtfReader::MaxTableEntries || m_fonts.count(m_fontEntry.number))
         m_fonts[m_fontEntry.number] = m_fontEntry;
 }
 
@@ -779,8 +801,7 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
         } else if (s.dest == Dest::FontTable) {
             openFontEntry();
             flushFontNameBytes();
-            if (!QChar::isSurrogate(unit) && m_fontName.size() < 1000)
-                m_fontName += QChar(unit);
+            appendToFontName(QString(QChar(unit)));
         }
         m_skipUnits = s.uc;
         return;

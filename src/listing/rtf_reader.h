@@ -17,6 +17,11 @@ class RtfReader
 public:
     // Groups nested deeper than this are skipped with all their content.
     static constexpr int MaxGroupDepth = 1000;
+    // The font and colour tables keep at most this many entries; later ones
+    // are read past, and a colour number beyond them is the automatic colour.
+    static constexpr size_t MaxTableEntries = 100000;
+    // Font names are cut to this many UTF-16 units; the writer cuts the same.
+    static constexpr qsizetype MaxFontNameLength = 1000;
 
     struct Result
     {

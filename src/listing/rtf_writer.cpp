@@ -1,5 +1,7 @@
 #include "rtf_writer.h"
 
+#include "rtf_reader.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QIODevice>
@@ -84,7 +86,11 @@ bool RtfWriter::write(const RtfDocument &document, QIODevice *device, const QStr
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (qsizetype i = 0; i < fontNames.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        appendEscaped(out, fontNames[i], true);
+        // No longer than the reader keeps, and never half a surrogate pair.
+        QString name = fontNames[i].left(RtfReader::MaxFontNameLength);
+        if (name.size() == RtfReader::MaxFontNameLength && name.back().isHighSurrogate())
+            name.chop(1);
+        appendEscaped(out, name, true);
         out += ";}";
     }
     out += "}\n{\\colortbl;";

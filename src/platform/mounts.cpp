@@ -91,6 +91,7 @@ QList<MountInfo> parseMountInfo(const QByteArray &text)
         info.mountPoint = decodeFileName(unescapeField(fields.at(4)));
         info.fsType = decodeFileName(unescapeField(fields.at(dash + 1)));
         info.device = decodeFileName(unescapeField(fields.at(dash + 2)));
+        info.root = decodeFileName(unescapeField(fields.at(3)));
         if (!info.mountPoint.startsWith(QLatin1Char('/')))
             continue;
         lastOnPoint.insert(info.mountPoint, info);
@@ -128,14 +129,31 @@ bool isNetworkFileSystem(const QString &fsType)
     return network.contains(fsType);
 }
 
+bool mayBeFileMount(const MountInfo &mount)
+{
+    // The root of a file system is a directory, so only a bind of a part of
+    // one can be a file; and only a local disk's is safe to ask.
+    return mount.mountPoint != QLatin1String("/") && mount.root != QLatin1String("/")
+        && mount.device.startsWith(QLatin1String("/dev/")) && !mount.fsType.startsWith(QLatin1String("fuse"))
+        && !isNetworkFileSystem(mount.fsType);
+}
+
 QList<MountInfo> dropFileMounts(const QList<MountInfo> &mounts, bool (*isDirectory)(const QString &))
 {
     QList<MountInfo> kept;
     for (const MountInfo &m : mounts) {
-        if (m.mountPoint == QLatin1String("/") || isNetworkFileSystem(m.fsType) || isDirectory(m.mountPoint))
+        if (!mayBeFileMount(m) || isDirectory(m.mountPoint))
             kept.append(m);
     }
     return kept;
+}
+
+QList<MountInfo> drivesFromTable(const QByteArray &text, bool (*isDirectory)(const QString &))
+{
+    QList<MountInfo> drives = dropFileMounts(parseMountInfo(text), isDirectory);
+    if (drives.isEmpty() || drives.first().mountPoint != QLatin1String("/"))
+        drives.prepend(MountInfo{QStringLiteral("/"), QString(), QString(), QStringLiteral("/")});
+    return drives;
 }
 
 QString mountPointOf(const QList<MountInfo> &mounts, const QString &path)
@@ -157,10 +175,9 @@ QString mountPointOf(const QList<MountInfo> &mounts, const QString &path)
 QList<MountInfo> realMounts()
 {
     QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     // A proc file reports size 0; readAll reads it to the end regardless.
-    return detail::dropFileMounts(detail::parseMountInfo(file.readAll()), [](const QString &path) {
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return detail::drivesFromTable(text, [](const QString &path) {
         struct stat st {};
         return ::lstat(encodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
     });

@@ -12,10 +12,14 @@ struct MountInfo
     QString mountPoint;
     QString fsType;
     QString device;
+    QString root; // the part of the source file system mounted here, "/" for all of it
 };
 
 // The mount points of real file systems: "/" first, then sorted by path, each
 // mount point once (the last mount on a point wins, as it hides the others).
+// Taken from the mount table alone: a stalled file system (a FUSE daemon that
+// stopped, a dead server) must not hang the listing, so no mount is asked.
+// "/" is always there, also when the table cannot be read.
 QList<MountInfo> realMounts();
 
 // The mount point that holds path: the longest mount point of realMounts()
@@ -30,10 +34,15 @@ QList<MountInfo> parseMountInfo(const QByteArray &text);
 QString mountPointOf(const QList<MountInfo> &mounts, const QString &path);
 // Network file systems (NFS, SMB, sshfs, 9p, ...).
 bool isNetworkFileSystem(const QString &fsType);
-// Drops the mounts of single files (as containers bind /etc/hosts): a drive
-// is a directory. Network mounts are not asked, so a dead server cannot hang
-// the listing.
+// True for the only mounts that can be single files (as containers bind
+// /etc/hosts): a part of a local disk's file system bound elsewhere. FUSE and
+// network file systems are never in question, so they are never asked.
+bool mayBeFileMount(const MountInfo &mount);
+// Drops the mounts of single files: a drive is a directory. isDirectory is
+// asked only about mounts for which mayBeFileMount holds.
 QList<MountInfo> dropFileMounts(const QList<MountInfo> &mounts, bool (*isDirectory)(const QString &));
+// realMounts() on the text of a mount table (empty when it cannot be read).
+QList<MountInfo> drivesFromTable(const QByteArray &text, bool (*isDirectory)(const QString &));
 } // namespace detail
 
 } // namespace qm

@@ -50,15 +50,6 @@ bool isUsableLeaf(const QByteArray &leaf)
         && !leaf.contains('\0');
 }
 
-int renameNoReplace(int dirFd, const char *oldLeaf, const char *newLeaf)
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-    return ::renameat2(dirFd, oldLeaf, dirFd, newLeaf, RENAME_NOREPLACE);
-#else
-    return static_cast<int>(::syscall(SYS_renameat2, dirFd, oldLeaf, dirFd, newLeaf, RENAME_NOREPLACE));
-#endif
-}
-
 // An open directory: either borrowed from the renamer's batch or owned and
 // closed at the end of one rename.
 class DirectoryHandle
@@ -89,7 +80,101 @@ private:
     bool m_owned;
 };
 
+RenameFailure noSafeRename(int error)
+{
+    return accessError(QStringLiteral("this file system cannot rename without the risk of replacing "
+                                      "another file (%1)")
+                           .arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// Errors by which a file system says it lacks an operation, not that this
+// name or file is wrong.
+bool isUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Whether the two names lead to one entry: the same file, which is no other
+// name of it (a directory has none; a file with one link has no second).
+// Where names ignore case, "photo.JPG" and "photo.jpg" are one entry.
+bool isSameEntry(DirectoryCalls &calls, int dirFd, const QByteArray &a, const QByteArray &b)
+{
+    struct stat sa {}, sb {};
+    if (calls.lstat(dirFd, a.constData(), &sa) != 0 || calls.lstat(dirFd, b.constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && (S_ISDIR(sa.st_mode) || sa.st_nlink == 1);
+}
+
+// Without the flag and without hard links: the new name is reserved first
+// with O_CREAT|O_EXCL (or mkdir), which fails with EEXIST exactly when the
+// name is taken; the rename then can replace nothing but that empty
+// placeholder of ours, and the placeholder goes again if the rename fails.
+std::optional<RenameFailure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
+                                                   const QByteArray &newLeaf, bool directory)
+{
+    if (calls.createExclusive(dirFd, newLeaf.constData(), directory) != 0) {
+        const int error = errno;
+        if (error == ENOSYS || error == EOPNOTSUPP)
+            return noSafeRename(error);
+        return PosixFileRenamer::failureForErrno(error); // EEXIST: 58; EINVAL: the name itself
+    }
+    if (calls.renameReplacing(dirFd, oldLeaf.constData(), newLeaf.constData()) != 0) {
+        const int error = errno;
+        calls.unlink(dirFd, newLeaf.constData(), directory);
+        if (isUnsupported(error))
+            return noSafeRename(error);
+        return PosixFileRenamer::failureForErrno(error);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+int DirectoryCalls::renameNoReplace(int dirFd, const char *from, const char *to)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+    return ::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE);
+#else
+    return static_cast<int>(::syscall(SYS_renameat2, dirFd, from, dirFd, to, RENAME_NOREPLACE));
+#endif
+}
+
+int DirectoryCalls::renameReplacing(int dirFd, const char *from, const char *to)
+{
+    return ::renameat(dirFd, from, dirFd, to);
+}
+
+int DirectoryCalls::link(int dirFd, const char *from, const char *to)
+{
+    return ::linkat(dirFd, from, dirFd, to, 0);
+}
+
+int DirectoryCalls::unlink(int dirFd, const char *name, bool directory)
+{
+    return ::unlinkat(dirFd, name, directory ? AT_REMOVEDIR : 0);
+}
+
+int DirectoryCalls::lstat(int dirFd, const char *name, struct ::stat *st)
+{
+    return ::fstatat(dirFd, name, st, AT_SYMLINK_NOFOLLOW);
+}
+
+int DirectoryCalls::createExclusive(int dirFd, const char *name, bool directory)
+{
+    if (directory)
+        return ::mkdirat(dirFd, name, 0700);
+    const int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    ::close(fd);
+    return 0;
+}
+
+DirectoryCalls &DirectoryCalls::system()
+{
+    static DirectoryCalls calls;
+    return calls;
+}
 
 RenameFailure PosixFileRenamer::failureForErrno(int error)
 {
@@ -114,35 +199,62 @@ RenameFailure PosixFileRenamer::failureForErrno(int error)
 }
 
 std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
-                                                            const QByteArray &newLeaf,
-                                                            int renameError)
+                                                            const QByteArray &newLeaf, DirectoryCalls &calls)
 {
     struct stat st;
-    if (::fstatat(dirFd, oldLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (calls.lstat(dirFd, oldLeaf.constData(), &st) != 0)
         return failureForErrno(errno);
-    // A directory cannot be hard-linked, and a plain rename could replace.
-    if (S_ISDIR(st.st_mode))
-        return accessError(QStringLiteral("this file system cannot rename a directory without "
-                                          "the risk of replacing another one"));
-    if (::linkat(dirFd, oldLeaf.constData(), dirFd, newLeaf.constData(), 0) != 0) {
+    const bool directory = S_ISDIR(st.st_mode);
+    if (!directory) {
+        if (calls.link(dirFd, oldLeaf.constData(), newLeaf.constData()) == 0) {
+            if (calls.unlink(dirFd, oldLeaf.constData(), false) != 0) {
+                const int error = errno;
+                // Leave the file under its old name only, as before the attempt.
+                calls.unlink(dirFd, newLeaf.constData(), false);
+                return failureForErrno(error);
+            }
+            return std::nullopt;
+        }
         const int error = errno;
-        // EPERM here means the file system has no hard links, not missing rights.
-        // A file system that knows the flag said EINVAL about the name itself.
-        if ((error == EPERM || error == EOPNOTSUPP) && renameError == EINVAL)
-            return failureForErrno(EINVAL);
-        if (error == EPERM || error == EOPNOTSUPP)
-            return accessError(QStringLiteral("this file system cannot rename without the risk "
-                                              "of replacing another file (%1)")
-                                   .arg(QString::fromLocal8Bit(std::strerror(error))));
-        return failureForErrno(error);
+        // EPERM here means the file system has no hard links (or refuses this
+        // one); anything else is about the name or the directory.
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
+            return failureForErrno(error);
     }
-    if (::unlinkat(dirFd, oldLeaf.constData(), 0) != 0) {
-        const int error = errno;
-        // Leave the file under its old name only, as before the attempt.
-        ::unlinkat(dirFd, newLeaf.constData(), 0);
-        return failureForErrno(error);
+    return renameOverPlaceholder(calls, dirFd, oldLeaf, newLeaf, directory);
+}
+
+std::optional<RenameFailure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf,
+                                                               const QByteArray &newLeaf)
+{
+    if (m_calls.renameNoReplace(dirFd, oldLeaf.constData(), newLeaf.constData()) == 0)
+        return std::nullopt;
+    const int error = errno;
+    // FUSE file systems without the flag report it as EINVAL.
+    if (isUnsupported(error))
+        return renameByLink(dirFd, oldLeaf, newLeaf, m_calls);
+    return failureForErrno(error);
+}
+
+std::optional<RenameFailure> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf,
+                                                              const QByteArray &newLeaf)
+{
+    // A rename onto the same file does nothing, so the name changes in two
+    // steps, through a temporary name that nobody else holds.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temporary = ".qm-rename-" + QByteArray::number(::getpid()) + '-'
+                                   + QByteArray::number(attempt);
+        const auto away = renameNoReplace(dirFd, oldLeaf, temporary);
+        if (away && away->number == err::FileExists)
+            continue;
+        if (away)
+            return away;
+        const auto onto = renameNoReplace(dirFd, temporary, newLeaf);
+        if (onto)
+            renameNoReplace(dirFd, temporary, oldLeaf); // back, as before the attempt
+        return onto;
     }
-    return std::nullopt;
+    return failure(err::FileExists);
 }
 
 PosixFileRenamer::~PosixFileRenamer()
@@ -198,12 +310,12 @@ std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, co
         return std::nullopt;
     }
 
-    if (renameNoReplace(dir.fd(), from.leaf.constData(), to.leaf.constData()) == 0)
-        return std::nullopt;
-    const int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
-        return renameByLink(dir.fd(), from.leaf, to.leaf, error);
-    return failureForErrno(error);
+    const auto failed = renameNoReplace(dir.fd(), from.leaf, to.leaf);
+    // A file system that ignores case reports "photo.jpg" as taken by
+    // "photo.JPG" itself: that is no other file, so the rename goes ahead.
+    if (failed && failed->number == err::FileExists && isSameEntry(m_calls, dir.fd(), from.leaf, to.leaf))
+        return renameCaseOnly(dir.fd(), from.leaf, to.leaf);
+    return failed;
 }
 
 } // namespace qm

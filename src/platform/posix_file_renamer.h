@@ -1,7 +1,7 @@
 #pragma once
 // Renames a file within its directory on a POSIX system, never replacing an
-// existing file: renameat2 with RENAME_NOREPLACE, or link + unlink where the
-// file system lacks that flag.
+// existing file: renameat2 with RENAME_NOREPLACE; where the file system lacks
+// that flag, link + unlink, or a placeholder reserved under the new name.
 
 #include "renamer/file_renamer.h"
 
@@ -9,11 +9,35 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace qm {
+
+// The calls the renamer makes inside one directory, as the system makes them
+// (-1 and errno on failure). Tests stand in for file systems this machine
+// lacks (no rename flag, no hard links, names that ignore case).
+class DirectoryCalls
+{
+public:
+    virtual ~DirectoryCalls() = default;
+    virtual int renameNoReplace(int dirFd, const char *from, const char *to);
+    // May replace what is at to.
+    virtual int renameReplacing(int dirFd, const char *from, const char *to);
+    virtual int link(int dirFd, const char *from, const char *to);
+    virtual int unlink(int dirFd, const char *name, bool directory);
+    virtual int lstat(int dirFd, const char *name, struct ::stat *st);
+    // Creates an empty file (or directory) that did not exist: fails with
+    // EEXIST exactly when the name is taken.
+    virtual int createExclusive(int dirFd, const char *name, bool directory);
+
+    static DirectoryCalls &system();
+};
 
 class PosixFileRenamer : public FileRenamer
 {
 public:
+    explicit PosixFileRenamer(DirectoryCalls &calls = DirectoryCalls::system()) : m_calls(calls) {}
+
     // Both paths must name entries of the same directory; a new name that is
     // empty, "." or "..", or that would leave the directory, is refused (52).
     std::optional<RenameFailure> rename(const QString &oldPath, const QString &newPath) override;
@@ -25,14 +49,19 @@ public:
     // The failure reported for a system error number.
     static RenameFailure failureForErrno(int error);
 
-    // The replacement-free fallback on its own: hard-links newLeaf to oldLeaf
-    // inside the directory dirFd, then removes oldLeaf. renameError is what
-    // renameat2 said before (EINVAL, ENOSYS or EOPNOTSUPP). Public for tests.
+    // The replacement-free fallback on its own, for file systems without the
+    // flag: hard-links newLeaf to oldLeaf inside the directory dirFd, then
+    // removes oldLeaf; without hard links (and for a directory), reserves
+    // newLeaf and renames over the reservation. Public for tests.
     static std::optional<RenameFailure> renameByLink(int dirFd, const QByteArray &oldLeaf,
                                                      const QByteArray &newLeaf,
-                                                     int renameError = ENOSYS);
+                                                     DirectoryCalls &calls = DirectoryCalls::system());
 
 private:
+    std::optional<RenameFailure> renameNoReplace(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
+    std::optional<RenameFailure> renameCaseOnly(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
+
+    DirectoryCalls &m_calls;
     bool m_inBatch = false;
     QByteArray m_openDirectory;
     int m_directoryFd = -1;

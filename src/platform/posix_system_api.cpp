@@ -27,20 +27,13 @@ namespace qm {
 
 namespace {
 
-std::optional<MountInfo> mountAt(const QString &root)
-{
-    for (const MountInfo &m : realMounts()) {
-        if (m.mountPoint == root)
-            return m;
-    }
-    return std::nullopt;
-}
-
 // The canonical path of a block device file, or nothing when path names no
-// block device (tmpfs, network shares and overlays have none).
+// block device (tmpfs, network shares and overlays have none). Only names
+// under /dev are followed: a FUSE mount may give a path on another mount as
+// its source, and that one may be stalled.
 std::optional<QByteArray> blockDevicePath(const QString &path, dev_t *rdev = nullptr)
 {
-    if (!path.startsWith(QLatin1Char('/')))
+    if (!path.startsWith(QLatin1String("/dev/")))
         return std::nullopt;
     char *resolved = ::realpath(encodeFileName(path).constData(), nullptr);
     if (!resolved)
@@ -83,9 +76,8 @@ bool isRemovableDevice(const QString &device)
 // device: nothing when the mount has no block device or the system keeps no
 // such links at all (no device manager running); an empty name when the
 // links are kept but none leads to this device.
-std::optional<QString> diskLinkName(const QString &root, const char *folder)
+std::optional<QString> diskLinkName(const std::optional<MountInfo> &mount, const char *folder)
 {
-    const auto mount = mountAt(root);
     if (!mount)
         return std::nullopt;
     const auto device = blockDevicePath(mount->device);
@@ -233,12 +225,31 @@ QString unescapeUdevName(const QByteArray &name)
 
 } // namespace detail
 
+PosixSystemApi::PosixSystemApi(MountSource mounts)
+    : m_source(std::move(mounts))
+{
+}
+
 QStringList PosixSystemApi::driveRoots()
 {
+    m_mounts.clear();
     QStringList roots;
-    for (const MountInfo &m : realMounts())
+    for (const MountInfo &m : m_source()) {
         roots << m.mountPoint;
+        m_mounts.insert(m.mountPoint, m);
+    }
+    m_haveMounts = true;
     return roots;
+}
+
+std::optional<MountInfo> PosixSystemApi::mountAt(const QString &root)
+{
+    if (!m_haveMounts)
+        driveRoots();
+    const auto it = m_mounts.constFind(root);
+    if (it == m_mounts.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 int PosixSystemApi::driveType(const QString &root)
@@ -246,6 +257,9 @@ int PosixSystemApi::driveType(const QString &root)
     const auto mount = mountAt(root);
     if (!mount)
         return DriveNoRoot;
+    // "/" stands in the list also when the mount table could not be read.
+    if (mount->fsType.isEmpty())
+        return DriveUnknown;
     const int byFileSystem = detail::driveTypeOfFileSystem(mount->fsType, false);
     if (byFileSystem != DriveFixed)
         return byFileSystem;
@@ -284,7 +298,7 @@ SystemApi::ProcessorInfo PosixSystemApi::processorInfo()
     info.processorType = 586; // every processor of the x86 family reports as Pentium-class
 #endif
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    info.processorCount = online > 0 ? int(online) : 1;
+    info.processorCount = online > 0 ? int(online) : 0; // 0: not known
     // The set grows until it holds every processor the kernel knows.
     for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
         cpu_set_t *set = CPU_ALLOC(cpus);
@@ -360,12 +374,12 @@ std::optional<QString> PosixSystemApi::userName()
 
 std::optional<QString> PosixSystemApi::volumeLabel(const QString &root)
 {
-    return diskLinkName(root, "by-label");
+    return diskLinkName(mountAt(root), "by-label");
 }
 
 std::optional<quint32> PosixSystemApi::volumeSerial(const QString &root)
 {
-    const auto uuid = diskLinkName(root, "by-uuid");
+    const auto uuid = diskLinkName(mountAt(root), "by-uuid");
     if (!uuid || uuid->isEmpty())
         return std::nullopt;
     return detail::serialFromUuid(*uuid);

@@ -2,13 +2,25 @@
 // SystemApi answered from the running system: mounts, statvfs, /proc/meminfo,
 // the processor affinity, uname, the passwd entry and the /dev/disk links.
 
+#include "platform/mounts.h"
 #include "sysinfo/system_api.h"
+
+#include <QHash>
+
+#include <functional>
 
 namespace qm {
 
 class PosixSystemApi : public SystemApi
 {
 public:
+    // Where the drives come from: the mount table, or a test's stand-in.
+    using MountSource = std::function<QList<MountInfo>()>;
+    explicit PosixSystemApi(MountSource mounts = realMounts);
+
+    // Reads the mount table, and keeps what it said for the questions about
+    // single drives that follow (one read per opening of a window, however
+    // many drives there are).
     QStringList driveRoots() override;
     int driveType(const QString &root) override;
     std::optional<DiskSpace> diskSpace(const QString &root) override;
@@ -24,6 +36,13 @@ public:
     std::optional<QString> volumeLabel(const QString &root) override;
     std::optional<quint32> volumeSerial(const QString &root) override;
     std::optional<VersionInfo> version() override;
+
+private:
+    std::optional<MountInfo> mountAt(const QString &root);
+
+    MountSource m_source;
+    QHash<QString, MountInfo> m_mounts;
+    bool m_haveMounts = false;
 };
 
 namespace detail {

@@ -1,5 +1,6 @@
 #include "sysinfo/drive_report.h"
 
+#include "shell/visible_text.h"
 #include "sysinfo/system.h"
 
 namespace qm {
@@ -24,8 +25,9 @@ QString driveReport(const System &system, const QStringList &roots)
         qint64 total = 0, free = 0;
         system.DriveInfo(root, total, free);
         report += reportLineBreak();
-        report += QStringLiteral("Disk ") + root + QStringLiteral(" :") + reportLineBreak();
-        report += line("Drive Type", system.DriveType(root));
+        report += QStringLiteral("Disk ") + escapedControlCharacters(root) + QStringLiteral(" :") + reportLineBreak();
+        const QString type = system.DriveType(root);
+        report += line("Drive Type", type.isEmpty() ? unknownFact() : type);
         if (total != 0) {
             report += line("Total disk space", System::PutPoints(total) + QStringLiteral(" Bytes"));
             report += line("Free disk space", System::PutPoints(free) + QStringLiteral(" Bytes"));

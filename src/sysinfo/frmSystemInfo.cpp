@@ -29,6 +29,8 @@ const QString kSidePicture = QStringLiteral(":/pictures/splash.png");
 const QString kKilobytes = QStringLiteral(" Kb");
 const QString kPercent = QStringLiteral(" %");
 const QString kMaskPrefix = QStringLiteral("#");
+// A fact that could not be read is never shown as a number.
+const QString kUnknown = unknownFact();
 // With the smallest display class the window sits this far right and up.
 constexpr int k640OffsetTwips = 100;
 
@@ -169,7 +171,7 @@ void frmSystemInfo::Form_Load()
     m_system = std::make_unique<System>(*m_services.systemApi);
     quint8 percentUsed = 0;
     qint64 totalRam = 0, freeRam = 0;
-    m_system->FreeMemory(percentUsed, totalRam, freeRam);
+    const bool memoryKnown = m_system->FreeMemory(percentUsed, totalRam, freeRam);
     QString processor;
     int processors = 0;
     quint64 activeMask = 0;
@@ -178,7 +180,11 @@ void frmSystemInfo::Form_Load()
     m_system->Drives(counts);
     int major = 0, minor = 0;
     QString platform;
-    m_system->WinVer(major, minor, platform);
+    const bool versionKnown = m_system->WinVer(major, minor, platform);
+
+    // A drive of unknown type makes every count doubtful.
+    const bool countsKnown = counts.unknown == 0;
+    auto count = [countsKnown](int n) { return countsKnown ? QString::number(n) : kUnknown; };
 
     // 5. The drive details, made hidden, with an empty text.
     delete m_details;
@@ -187,8 +193,8 @@ void frmSystemInfo::Form_Load()
 
     // 6. The rows, in order.
     const QString values[20] = {
-        platform,
-        QStringLiteral("%1.%2").arg(major).arg(minor),
+        versionKnown ? platform : kUnknown,
+        versionKnown ? QStringLiteral("%1.%2").arg(major).arg(minor) : kUnknown,
         m_system->UserName(),
         m_system->WinDir(),
         m_system->SystemDir(),
@@ -196,17 +202,17 @@ void frmSystemInfo::Form_Load()
         m_system->KeyboardType(),
         QString::number(m_system->FunctionKeys()),
         m_system->ComputerName(),
-        QString::number(processors),
-        kMaskPrefix + QString::number(activeMask),
+        processors > 0 ? QString::number(processors) : kUnknown,
+        activeMask != 0 ? kMaskPrefix + QString::number(activeMask) : kUnknown,
         processor,
-        QString::number(totalRam) + kKilobytes,
-        QString::number(freeRam) + kKilobytes,
-        QString::number(percentUsed) + kPercent,
-        QString::number(counts.removable),
-        QString::number(counts.fixed),
-        QString::number(counts.cdRom),
-        QString::number(counts.ramDisk),
-        QString::number(counts.network),
+        memoryKnown ? QString::number(totalRam) + kKilobytes : kUnknown,
+        memoryKnown ? QString::number(freeRam) + kKilobytes : kUnknown,
+        memoryKnown ? QString::number(percentUsed) + kPercent : kUnknown,
+        count(counts.removable),
+        count(counts.fixed),
+        count(counts.cdRom),
+        count(counts.ramDisk),
+        count(counts.network),
     };
     for (int i = 0; i < 20; ++i) {
         auto *box = findChild<QLineEdit *>(QString::fromLatin1(kRows[i].box));
@@ -216,8 +222,9 @@ void frmSystemInfo::Form_Load()
         box->setToolTip(values[i]);
     }
 
-    // 7. The drive report.
-    Drives();
+    // 7. The drive report waits for "More Information": it asks every drive
+    // for its disk, and one stalled mount must not keep this window from opening.
+    m_reportBuilt = false;
     m_loaded = true;
 }
 
@@ -232,6 +239,10 @@ void frmSystemInfo::Command1_Click()
 {
     if (!m_details)
         return;
+    if (!m_reportBuilt) {
+        Drives();
+        m_reportBuilt = true;
+    }
     m_details->exec();
     // The report is seen once per opening: the details go with their text.
     delete m_details;

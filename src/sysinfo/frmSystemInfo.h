@@ -29,7 +29,8 @@ public:
 
     static const WindowLayout &windowLayout();
 
-    // Appends the drive report to the text of the drive details window.
+    // Appends the drive report to the text of the drive details window; done
+    // when the user asks for the details, never while the window opens.
     void Drives();
 
     // The drive details window while it exists (hidden until Command1).
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<System> m_system;
     QPointer<frmSysteminfo2> m_details;
     bool m_loaded = false;
+    bool m_reportBuilt = false; // the drive report is made when first asked for
 };
 
 } // namespace qm

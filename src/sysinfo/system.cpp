@@ -77,6 +77,8 @@ void System::Drives(DriveCounts &counts) const
             ++counts.cdRom;
         else if (name == driveTypeName(SystemApi::DriveRamDisk))
             ++counts.ramDisk;
+        else if (m_api.driveType(root) == SystemApi::DriveUnknown)
+            ++counts.unknown;
     }
 }
 
@@ -112,17 +114,18 @@ QString System::PutPoints(qint64 number)
     return negative ? QLatin1Char('-') + result : result;
 }
 
-void System::FreeMemory(quint8 &btePercentUsed, qint64 &lngTotalRam, qint64 &lngFreeRam) const
+bool System::FreeMemory(quint8 &btePercentUsed, qint64 &lngTotalRam, qint64 &lngFreeRam) const
 {
     btePercentUsed = 0;
     lngTotalRam = 0;
     lngFreeRam = 0;
     const auto status = m_api.memoryStatus();
     if (!status)
-        return;
+        return false;
     btePercentUsed = quint8(qBound(0, status->loadPercent, 100));
     lngTotalRam = kilobytesRoundedHalfEven(status->totalBytes);
     lngFreeRam = kilobytesRoundedHalfEven(status->availableBytes);
+    return true;
 }
 
 quint8 System::FunctionKeys() const
@@ -219,14 +222,14 @@ QString System::VolumeLabel(const QString &strRoot) const
     return text.isEmpty() ? QStringLiteral("NoName") : text;
 }
 
-void System::WinVer(int &intMajor, int &intMinor, QString &strPlatform) const
+bool System::WinVer(int &intMajor, int &intMinor, QString &strPlatform) const
 {
     const auto version = m_api.version();
     if (!version) {
         intMajor = 0;
         intMinor = 0;
         strPlatform.clear();
-        return;
+        return false;
     }
     intMajor = version->major;
     intMinor = version->minor;
@@ -247,6 +250,7 @@ void System::WinVer(int &intMajor, int &intMinor, QString &strPlatform) const
     default:
         break;
     }
+    return true;
 }
 
 } // namespace qm

@@ -22,6 +22,9 @@ struct DriveCounts
     int cdRom = 0;
     int ramDisk = 0;
     int network = 0;
+    // Drives whose type could not be determined: while there are any, the
+    // other counters are not the whole truth.
+    int unknown = 0;
 };
 
 class System
@@ -35,15 +38,15 @@ public:
     // Total and free bytes of the drive; both 0 when it cannot be asked (no
     // disk, no such drive) or the sizes exceed 64 bits.
     void DriveInfo(const QString &strRoot, qint64 &lngTotalSpace, qint64 &lngFreeSpace) const;
-    // Adds 1 per drive to the counter of its type; a drive without a known
-    // type counts nowhere.
+    // Adds 1 per drive to the counter of its type; a drive whose type could
+    // not be determined counts as unknown, a root that is gone nowhere.
     void Drives(DriveCounts &counts) const;
     QString DriveType(const QString &strRoot) const;
     // Decimal digits with a full stop between thousands, whatever the locale.
     static QString PutPoints(qint64 number);
     // Percent in use, total and free memory in kilobytes (rounded, halves to
-    // even); all 0 when the memory status cannot be read.
-    void FreeMemory(quint8 &btePercentUsed, qint64 &lngTotalRam, qint64 &lngFreeRam) const;
+    // even); all 0, and false returned, when the memory status cannot be read.
+    bool FreeMemory(quint8 &btePercentUsed, qint64 &lngTotalRam, qint64 &lngFreeRam) const;
     quint8 FunctionKeys() const;
     QString KeyboardType() const;
     // strProcessor is left as it was for a processor type without a name.
@@ -55,8 +58,9 @@ public:
     QString SerialNumber(const QString &strRoot) const;
     QString VolumeLabel(const QString &strRoot) const;
     QString WinDir() const;
-    // strPlatform is left as it was for a platform id without a name.
-    void WinVer(int &intMajor, int &intMinor, QString &strPlatform) const;
+    // strPlatform is left as it was for a platform id without a name. False
+    // when the version cannot be read (then 0, 0 and an empty name).
+    bool WinVer(int &intMajor, int &intMinor, QString &strPlatform) const;
 
     static QString driveTypeName(int code);
     static QString keyboardTypeName(int code);

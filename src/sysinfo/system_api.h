@@ -51,8 +51,8 @@ public:
     struct ProcessorInfo
     {
         int processorType = 0; // 386, 486, 586 or a code without a name
-        int processorCount = 0;
-        quint64 activeMask = 0; // bit n set: processor n may run this program
+        int processorCount = 0; // 0: not known
+        quint64 activeMask = 0; // bit n set: processor n may run this program; 0: not known
     };
 
     struct VersionInfo

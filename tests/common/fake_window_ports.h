@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QSemaphore>
 // Fakes the rename window tests hand in: a counting mouse pointer, a help
 // viewer that records its calls, and a directory lister that serves some
 // directories from memory and passes the others to the real disk.
@@ -40,9 +42,21 @@ public:
     QStringList driveList{QStringLiteral("/")};
     QHash<QString, DirectoryEntries> memory;  // served without the disk
     QSet<QString> unreadable;                 // directories that fail to open
+    // Directories on a stalled mount: reading one waits (a bounded while, so
+    // a test cannot hang) and is recorded.
+    QSet<QString> stalled;
+    QStringList stalledReads;
 
     std::optional<DirectoryEntries> list(const QString &directory) override
     {
+        for (const QString &d : stalled) {
+            if (directory == d || directory.startsWith(d + QLatin1Char('/'))) {
+                stalledReads << directory;
+                QSemaphore never;
+                never.tryAcquire(1, 3000);
+                return std::nullopt;
+            }
+        }
         for (const QString &u : unreadable) {
             if (directory == u || directory.startsWith(u + QLatin1Char('/')))
                 return std::nullopt;

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <thread>
+#include <atomic>
 // The rich-text control: CR LF plain text and positions, the selection and
 // its font, locking, the highlight, the events, and its files.
 
@@ -66,6 +69,8 @@ private slots:
     void loadPlainTextFile();
     void loadFailures_data();
     void loadFailures();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
     void failingSaveKeepsTheOldFile();
     void saveToBadPlaces_data();
     void saveToBadPlaces();
@@ -483,6 +488,57 @@ void TestRichTextBox::loadFailures()
     QString error;
     QVERIFY(!box.loadFile(dir.filePath(name), &error));
     QVERIFY(error.contains(name));
+    QCOMPARE(box.text(), QString("kept"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestRichTextBox::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << "it is not a regular file";
+    QTest::newRow("endless device") << "/dev/zero" << "it is not a regular file";
+    QTest::newRow("empty device") << "/dev/null" << "it is not a regular file";
+    QTest::newRow("too large") << "sparse" << "it is too large to open";
+}
+
+void TestRichTextBox::specialFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == "fifo") {
+        path = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "sparse") {
+        // Past what the document's positions can count, without using the disk.
+        path = dir.filePath("huge.txt");
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(RichTextBox::kMaxDocumentFileBytes + 1));
+    }
+    // Should the open ever block on the FIFO, a writer comes and goes after a
+    // while, so the test fails instead of hanging.
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished && kind == "fifo") {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    RichTextBox box;
+    box.setSelText("kept");
+    QSignalSpy changed(&box, &RichTextBox::changed);
+    QString error;
+    const bool loaded = box.loadFile(path, &error);
+    finished = true;
+    watchdog.join();
+    QVERIFY(!loaded);
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(box.text(), QString("kept"));
     QCOMPARE(changed.count(), 0);
 }

@@ -5,6 +5,9 @@
 #include "listing/rtf_writer.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QFile>
+#include <QDir>
 #include <QTest>
 
 using namespace qm;
@@ -63,6 +66,11 @@ private slots:
     void writerEscapes();
     void roundTrip_data();
     void roundTrip();
+    void fontNamesReadBack_data();
+    void fontNamesReadBack();
+    void whatIsReadReadsBackTheSame_data();
+    void whatIsReadReadsBackTheSame();
+    void colourTableIsCapped();
 };
 
 void TestRtfReader::text_data()
@@ -462,6 +470,110 @@ void TestRtfReader::roundTrip()
     const RtfDocument back = RtfReader::read(RtfWriter::write(doc)).document;
     QCOMPARE(back.plainText(), text);
     QCOMPARE(back, doc);
+}
+
+namespace {
+
+// As the fuzzer compares: runs without a font name are written with the
+// default font, and equal neighbours merge.
+RtfDocument normalized(const RtfDocument &doc)
+{
+    RtfDocument out;
+    for (const RtfParagraph &p : doc.paragraphs) {
+        out.paragraphs.append(RtfParagraph());
+        for (const RtfRun &run : p.runs) {
+            RtfCharFormat f = run.format;
+            if (f.fontName.isEmpty())
+                f.fontName = QStringLiteral("Arial");
+            out.append(run.text, f);
+        }
+    }
+    return out;
+}
+
+QString fontOfFirstRun(const RtfDocument &doc)
+{
+    return doc.paragraphs.value(0).runs.value(0).format.fontName;
+}
+
+} // namespace
+
+void TestRtfReader::fontNamesReadBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("beyond the BMP") << "Noto " + emoji + " Sans" << "Noto " + emoji + " Sans";
+    QTest::newRow("at the cap") << QString(1000, 'n') << QString(1000, 'n');
+    QTest::newRow("over the cap") << QString(1200, 'n') << QString(1000, 'n');
+    QTest::newRow("pair across the cap") << QString(999, 'n') + emoji << QString(999, 'n');
+    QTest::newRow("pair within the cap") << QString(998, 'n') + emoji + "x" << QString(998, 'n') + emoji;
+    QTest::newRow("semicolon and braces") << QString("A;B{C}\\D") << QString("A;B{C}\\D");
+}
+
+void TestRtfReader::fontNamesReadBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    RtfCharFormat format;
+    format.fontName = name;
+    const RtfDocument doc = RtfDocument::fromPlainText("text", format);
+    const RtfDocument back = RtfReader::read(RtfWriter::write(doc)).document;
+    QCOMPARE(fontOfFirstRun(back), expected);
+    // And once more: what was read comes back unchanged.
+    QCOMPARE(fontOfFirstRun(RtfReader::read(RtfWriter::write(back)).document), expected);
+}
+
+void TestRtfReader::whatIsReadReadsBackTheSame_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    const QByteArray head = "{\\rtf1\\ansi{\\fonttbl{\\f0 ";
+    const QByteArray tail = ";}}\\f0 text}";
+    QTest::newRow("surrogate pair in a name") << head + "A\\u-10179?\\u-8704?B" + tail;
+    QTest::newRow("lone halves in a name") << head + "A\\u-10179?B\\u-8704?" + tail;
+    QTest::newRow("a long piece past the cap") << head + QByteArray(999, 'a') + "\\u233?" + QByteArray(1500, 'b') + tail;
+    QTest::newRow("escaped bytes past the cap") << head + QByteArray(600, 'a') + QByteArray(600, 'b') + "\\'e9" + tail;
+    QTest::newRow("pair cut by the cap") << head + QByteArray(999, 'a') + "\\u-10179?\\u-8704?" + tail;
+    QTest::newRow("blank at the cap") << head + QByteArray(999, 'a') + "  z" + tail;
+    // The fuzzer's own seeds.
+    const QString corpus = QFINDTESTDATA("fuzz_corpus");
+    QVERIFY(!corpus.isEmpty());
+    for (const QFileInfo &file : QDir(corpus).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(file.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable("corpus " + file.fileName())) << f.readAll();
+    }
+}
+
+void TestRtfReader::whatIsReadReadsBackTheSame()
+{
+    QFETCH(QByteArray, rtf);
+    const RtfDocument first = RtfReader::read(rtf).document;
+    const QByteArray written = RtfWriter::write(first);
+    const RtfReader::Result second = RtfReader::read(written);
+    QVERIFY(second.wasRtf);
+    QCOMPARE(normalized(second.document), normalized(first));
+    for (const RtfParagraph &p : first.paragraphs)
+        for (const RtfRun &run : p.runs)
+            QVERIFY(run.format.fontName.size() <= RtfReader::MaxFontNameLength);
+}
+
+void TestRtfReader::colourTableIsCapped()
+{
+    // A table of a million entries keeps the first ones only; a colour number
+    // beyond them is the automatic colour.
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red1\\green2\\blue3;";
+    for (int i = 0; i < 1000000; ++i)
+        rtf += "\\red9;";
+    rtf += "}{\\cf1 a}{\\cf99999 b}{\\cf100000 c}{\\cf500000 d}}";
+    const RtfDocument doc = RtfReader::read(rtf).document;
+    const QList<RtfRun> &runs = doc.paragraphs.value(0).runs;
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs.at(0).format.color, std::optional<std::uint32_t>(0x010203));
+    QCOMPARE(runs.at(1).text, QString("b"));
+    QCOMPARE(runs.at(1).format.color, std::optional<std::uint32_t>(0x090000));
+    QCOMPARE(runs.at(2).text, QString("cd"));
+    QVERIFY(!runs.at(2).format.color.has_value());
 }
 
 QTEST_APPLESS_MAIN(TestRtfReader)

@@ -120,6 +120,104 @@ struct Fixture
     QString lastTitle() const { return boxes.shown.isEmpty() ? QString() : boxes.shown.last().title; }
 };
 
+// A file system with neither the no-replace flag nor hard links, as many
+// FUSE file systems are: the flag is refused with EINVAL, links with EPERM.
+class NoFlagNoLinks : public qm::DirectoryCalls
+{
+public:
+    int renameError = 0;      // when set, the plain rename fails with it
+    int createError = 0;      // when set, reserving a name fails with it
+    int renameNoReplace(int, const char *, const char *) override { errno = EINVAL; return -1; }
+    int link(int, const char *, const char *) override { errno = EPERM; return -1; }
+    int renameReplacing(int dirFd, const char *from, const char *to) override
+    {
+        if (renameError) {
+            errno = renameError;
+            return -1;
+        }
+        return DirectoryCalls::renameReplacing(dirFd, from, to);
+    }
+    int createExclusive(int dirFd, const char *name, bool directory) override
+    {
+        if (createError) {
+            errno = createError;
+            return -1;
+        }
+        return DirectoryCalls::createExclusive(dirFd, name, directory);
+    }
+};
+
+// A directory whose names ignore case, over a real one: every name is looked
+// up as the entry it matches regardless of case, and the calls answer as the
+// kernel does for such a file system (a rename onto the same entry does
+// nothing; the flag refuses any taken name, the entry itself included).
+class CaseInsensitive : public qm::DirectoryCalls
+{
+public:
+    QByteArray resolve(int dirFd, const char *name) const
+    {
+        const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR *d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        QByteArray found(name);
+        while (d) {
+            const dirent *e = ::readdir(d);
+            if (!e)
+                break;
+            if (QByteArray(e->d_name).toLower() == found.toLower()) {
+                found = e->d_name;
+                break;
+            }
+        }
+        if (d)
+            ::closedir(d);
+        return found;
+    }
+    bool exists(int dirFd, const QByteArray &name) const
+    {
+        struct stat st;
+        return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    int renameNoReplace(int dirFd, const char *from, const char *to) override
+    {
+        if (exists(dirFd, resolve(dirFd, to))) {
+            errno = EEXIST;
+            return -1;
+        }
+        return DirectoryCalls::renameNoReplace(dirFd, resolve(dirFd, from).constData(), to);
+    }
+    int renameReplacing(int dirFd, const char *from, const char *to) override
+    {
+        const QByteArray source = resolve(dirFd, from), target = resolve(dirFd, to);
+        if (source == target)
+            return 0;
+        return DirectoryCalls::renameReplacing(dirFd, source.constData(), exists(dirFd, target) ? target.constData() : to);
+    }
+    int link(int dirFd, const char *from, const char *to) override
+    {
+        if (exists(dirFd, resolve(dirFd, to))) {
+            errno = EEXIST;
+            return -1;
+        }
+        return DirectoryCalls::link(dirFd, resolve(dirFd, from).constData(), to);
+    }
+    int unlink(int dirFd, const char *name, bool directory) override
+    {
+        return DirectoryCalls::unlink(dirFd, resolve(dirFd, name).constData(), directory);
+    }
+    int lstat(int dirFd, const char *name, struct ::stat *st) override
+    {
+        return DirectoryCalls::lstat(dirFd, resolve(dirFd, name).constData(), st);
+    }
+    int createExclusive(int dirFd, const char *name, bool directory) override
+    {
+        if (exists(dirFd, resolve(dirFd, name))) {
+            errno = EEXIST;
+            return -1;
+        }
+        return DirectoryCalls::createExclusive(dirFd, name, directory);
+    }
+};
+
 } // namespace
 
 class TestPosixFileRenamer : public QObject
@@ -150,7 +248,14 @@ private slots:
     void batchAcrossDirectories();
     void linkFallback();
     void linkFallbackNeverReplaces();
-    void linkFallbackRefusesDirectory();
+    void fallbackRenamesDirectoryWithoutReplacing();
+    void withoutFlagOrHardLinks();
+    void withoutFlagOrHardLinksNeverReplaces();
+    void withoutFlagOrHardLinksFailures_data();
+    void withoutFlagOrHardLinksFailures();
+    void caseOnlyChangeWhereNamesIgnoreCase();
+    void otherFileWhereNamesIgnoreCase();
+    void hardLinkIsNoCaseChange();
 };
 
 void TestPosixFileRenamer::initTestCase()
@@ -534,17 +639,145 @@ void TestPosixFileRenamer::linkFallbackNeverReplaces()
     QCOMPARE(st.st_nlink, nlink_t(1));
 }
 
-void TestPosixFileRenamer::linkFallbackRefusesDirectory()
+void TestPosixFileRenamer::fallbackRenamesDirectoryWithoutReplacing()
 {
     Fixture f;
     QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
+    QCOMPARE(::mkdir((f.dir + "/full").constData(), 0755), 0);
+    QVERIFY(makeFile(f.dir + "/full", "x", "x"));
+    QVERIFY(makeFile(f.dir + "/d", "inner", "inner"));
     const int fd = ::open(f.dir.constData(), O_PATH | O_DIRECTORY);
     QVERIFY(fd >= 0);
-    const auto failure = PosixFileRenamer::renameByLink(fd, "d", "e");
+    // A directory cannot be hard-linked: its new name is reserved instead.
+    const auto ok = PosixFileRenamer::renameByLink(fd, "d", "e");
+    const auto taken = PosixFileRenamer::renameByLink(fd, "e", "full");
     ::close(fd);
+    QVERIFY(!ok.has_value());
+    QVERIFY(taken.has_value());
+    QCOMPARE(taken->number, 58);
+    QCOMPARE(snapshot(f.dir), Names({"e", "full"}));
+    QCOMPARE(readFile(f.dir + "/e/inner"), QByteArray("inner"));
+    QCOMPARE(snapshot(f.dir + "/full"), Names({"x"}));
+}
+
+void TestPosixFileRenamer::withoutFlagOrHardLinks()
+{
+    Fixture f;
+    NoFlagNoLinks calls;
+    PosixFileRenamer renamer(calls);
+    QVERIFY(f.create({"a.txt"}, false));
+    QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
+    const auto file = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    const auto dir = renamer.rename(f.tmp.path() + "/d", f.tmp.path() + "/e");
+    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->description) : "");
+    QCOMPARE(snapshot(f.dir), Names({"b.txt", "e"}));
+    QCOMPARE(f.contentOf("b.txt"), QByteArray("a.txt"));
+
+    // And through the engine, as the user runs it.
+    Fixture g;
+    PosixFileRenamer engineRenamer(calls);
+    qm::RenameEngine engine{g.host, g.boxes, engineRenamer};
+    QVERIFY(g.create({"beach.jpg", "sun.jpg"}));
+    const Names before = snapshot(g.dir);
+    engine.RenameSelection(g.selection, makeSettings("Holiday", IndexScheme::Index0001, true, ""));
+    QCOMPARE(g.lastTitle(), QStringLiteral("Stop"));
+    QCOMPARE(snapshot(g.dir), afterRenames(before, {{"beach.jpg", "Holiday0001.jpg"}, {"sun.jpg", "Holiday0002.jpg"}}));
+}
+
+void TestPosixFileRenamer::withoutFlagOrHardLinksNeverReplaces()
+{
+    Fixture f;
+    NoFlagNoLinks calls;
+    PosixFileRenamer renamer(calls);
+    QVERIFY(f.create({"a.txt", "b.txt"}, false));
+    QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
+    const Names before = snapshot(f.dir);
+    const auto file = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
+    const auto dir = renamer.rename(f.tmp.path() + "/d", f.tmp.path() + "/b.txt");
+    QVERIFY(file.has_value());
+    QCOMPARE(file->number, 58);
+    QVERIFY(dir.has_value());
+    QCOMPARE(dir->number, 58);
+    QCOMPARE(snapshot(f.dir), before);
+    QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
+    QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
+}
+
+void TestPosixFileRenamer::withoutFlagOrHardLinksFailures_data()
+{
+    QTest::addColumn<int>("createError");
+    QTest::addColumn<int>("renameError");
+    QTest::addColumn<int>("number");
+    QTest::newRow("rename refused as unsupported") << 0 << EINVAL << 75;
+    QTest::newRow("rename fails for lack of space") << 0 << ENOSPC << 75;
+    QTest::newRow("rename refused for rights") << 0 << EACCES << 70;
+    QTest::newRow("no way to reserve a name") << EOPNOTSUPP << 0 << 75;
+    QTest::newRow("name refused by the file system") << EINVAL << 0 << 52;
+    QTest::newRow("directory read-only") << EACCES << 0 << 70;
+}
+
+void TestPosixFileRenamer::withoutFlagOrHardLinksFailures()
+{
+    QFETCH(int, createError);
+    QFETCH(int, renameError);
+    QFETCH(int, number);
+    Fixture f;
+    NoFlagNoLinks calls;
+    calls.createError = createError;
+    calls.renameError = renameError;
+    PosixFileRenamer renamer(calls);
+    QVERIFY(f.create({"a.txt"}, false));
+    const Names before = snapshot(f.dir);
+    const auto failure = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
     QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, 75);
-    QCOMPARE(snapshot(f.dir), Names({"d"}));
+    QCOMPARE(failure->number, number);
+    // The placeholder went again; the file kept its name.
+    QCOMPARE(snapshot(f.dir), before);
+    QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
+}
+
+void TestPosixFileRenamer::caseOnlyChangeWhereNamesIgnoreCase()
+{
+    Fixture f;
+    CaseInsensitive calls;
+    PosixFileRenamer renamer(calls);
+    QVERIFY(f.create({"photo.JPG", "other.txt"}, false));
+    QCOMPARE(::mkdir((f.dir + "/Folder").constData(), 0755), 0);
+    const auto file = renamer.rename(f.tmp.path() + "/photo.JPG", f.tmp.path() + "/photo.jpg");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    const auto dir = renamer.rename(f.tmp.path() + "/Folder", f.tmp.path() + "/FOLDER");
+    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->description) : "");
+    QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "other.txt", "FOLDER"}));
+    QCOMPARE(f.contentOf("photo.jpg"), QByteArray("photo.JPG"));
+}
+
+void TestPosixFileRenamer::otherFileWhereNamesIgnoreCase()
+{
+    // Where names ignore case, "B.TXT" is taken by the other file b.txt.
+    Fixture f;
+    CaseInsensitive calls;
+    PosixFileRenamer renamer(calls);
+    QVERIFY(f.create({"a.txt", "b.txt"}, false));
+    const Names before = snapshot(f.dir);
+    const auto failure = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/B.TXT");
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, 58);
+    QCOMPARE(snapshot(f.dir), before);
+    QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
+}
+
+void TestPosixFileRenamer::hardLinkIsNoCaseChange()
+{
+    // Two names of one file are two entries: the second name stays taken.
+    Fixture f;
+    QVERIFY(f.create({"a.txt"}, false));
+    QCOMPARE(::link((f.dir + "/a.txt").constData(), (f.dir + "/b.txt").constData()), 0);
+    const Names before = snapshot(f.dir);
+    const auto failure = f.renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, 58);
+    QCOMPARE(snapshot(f.dir), before);
 }
 
 QTEST_GUILESS_MAIN(TestPosixFileRenamer)

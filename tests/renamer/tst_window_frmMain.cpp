@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +100,8 @@ private slots:
     void typedPatternFilters();
     void hiddenFilesAndDirectoriesAreNotListed();
     void unreadableDriveFallsBack();
+    void stalledDriveIsNotReadUntilChosen();
+    void driveNamesShowControlCharactersEscaped();
     void treeRefusesUnreadableDirectory();
     void selectionLimit();
     void statusTexts_data();
@@ -742,6 +745,40 @@ void RenameWindowTest::unreadableDriveFallsBack()
     QCOMPARE(w->Dir1->path(), QStringLiteral("/"));
     QCOMPARE(w->Drive1->currentText(), QStringLiteral("/"));
     QCOMPARE(w->File1->path(), QStringLiteral("/"));
+}
+
+void RenameWindowTest::stalledDriveIsNotReadUntilChosen()
+{
+    QVERIFY(QDir().mkpath(m_tmp->filePath("work")));
+    touch(m_tmp->filePath("work/a.txt"));
+    m_fakes->lister.driveList = {"/", "/mnt/stalled", m_tmp->path()};
+    m_fakes->lister.stalled = {"/mnt/stalled"};
+    QElapsedTimer timer;
+    timer.start();
+    auto w = makeWindow(m_tmp->filePath("work"));
+    // Opening the window and changing directory never read the stalled drive.
+    QVERIFY(QDir().mkpath(m_tmp->filePath("work/sub")));
+    QVERIFY(w->Dir1->setPath(m_tmp->filePath("work/sub")));
+    QCOMPARE(m_fakes->lister.stalledReads, QStringList());
+    QVERIFY(timer.elapsed() < 2500);
+    QCOMPARE(w->Drive1->count(), 3);
+    QCOMPARE(listed(w->File1), QStringList());
+}
+
+void RenameWindowTest::driveNamesShowControlCharactersEscaped()
+{
+    const QString odd = m_tmp->filePath("two\nlines");
+    QVERIFY(QDir().mkpath(odd));
+    touch(odd + "/p.jpg");
+    m_fakes->lister.driveList = {"/", odd};
+    auto w = makeWindow(QStringLiteral("/"));
+    QCOMPARE(w->Drive1->itemText(1), m_tmp->filePath("two\\nlines"));
+    w->Drive1->setFocus();
+    QTest::keyClick(w->Drive1, Qt::Key_End); // the user picks it by what it shows
+    QCOMPARE(w->Dir1->path(), odd);
+    QCOMPARE(w->Drive1->drive(), odd);
+    QCOMPARE(w->Drive1->currentText(), m_tmp->filePath("two\\nlines"));
+    QCOMPARE(listed(w->File1), QStringList{"p.jpg"});
 }
 
 void RenameWindowTest::treeRefusesUnreadableDirectory()

@@ -4,6 +4,9 @@
 #include "sysinfo/system_api.h"
 
 #include <QHash>
+#include <QStringList>
+
+#include <functional>
 
 namespace qm::test {
 
@@ -33,6 +36,10 @@ public:
     int processorQueries = 0;
     int versionQueries = 0;
     int spaceQueries = 0;
+    QStringList askedSpaceOf;
+    // Called on every question about one drive's disk (space, label, serial),
+    // before it is answered: a test may make it wait, as a stalled mount would.
+    std::function<void(const QString &root)> onDriveQuery;
 
     // Adds a drive with a disk of total and free bytes (512-byte blocks when
     // they divide evenly, else 1-byte blocks).
@@ -60,6 +67,9 @@ public:
     std::optional<DiskSpace> diskSpace(const QString &root) override
     {
         ++spaceQueries;
+        askedSpaceOf << root;
+        if (onDriveQuery)
+            onDriveQuery(root);
         return drives.value(root).space;
     }
     std::optional<MemoryStatus> memoryStatus() override { ++memoryQueries; return memory; }
@@ -71,8 +81,18 @@ public:
     std::optional<QString> windowsDirectory() override { return windows; }
     std::optional<QString> computerName() override { return computer; }
     std::optional<QString> userName() override { return user; }
-    std::optional<QString> volumeLabel(const QString &root) override { return drives.value(root).label; }
-    std::optional<quint32> volumeSerial(const QString &root) override { return drives.value(root).serial; }
+    std::optional<QString> volumeLabel(const QString &root) override
+    {
+        if (onDriveQuery)
+            onDriveQuery(root);
+        return drives.value(root).label;
+    }
+    std::optional<quint32> volumeSerial(const QString &root) override
+    {
+        if (onDriveQuery)
+            onDriveQuery(root);
+        return drives.value(root).serial;
+    }
     std::optional<VersionInfo> version() override { ++versionQueries; return versionInfo; }
 };
 

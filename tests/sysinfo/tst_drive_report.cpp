@@ -17,7 +17,34 @@ private slots:
     void equalsSignInColumn19();
     void atMostHundredDrives();
     void noDrives();
+    void lineFeedInRootIsEscaped();
+    void typeNotDeterminedIsUnknown();
 };
+
+void TestDriveReport::lineFeedInRootIsEscaped()
+{
+    FakeSystemApi api;
+    const QString root = QStringLiteral("/media/two\nlines\ttab\x01");
+    api.addDrive(root, SystemApi::DriveFixed, quint64(1024), quint64(512));
+    System system(api);
+    const QStringList lines = driveReport(system, system.DriveList()).split(QStringLiteral("\r\n"));
+    // Seven pieces: the leading empty line, six lines, the empty rest.
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.at(1), QStringLiteral("Disk /media/two\\nlines\\ttab\\x01 :"));
+    QCOMPARE(lines.at(2), QStringLiteral("Drive Type        = Fixed drive"));
+    QCOMPARE(lines.at(3), QStringLiteral("Total disk space  = 1.024 Bytes"));
+    // The report only shows the name differently: the drive was asked by its own.
+    QCOMPARE(api.spaceQueries, 1);
+    QVERIFY(api.askedSpaceOf.contains(root));
+}
+
+void TestDriveReport::typeNotDeterminedIsUnknown()
+{
+    FakeSystemApi api;
+    api.addDrive(QStringLiteral("/"), SystemApi::DriveUnknown, quint64(4096), quint64(0));
+    System system(api);
+    QVERIFY(driveReport(system, system.DriveList()).contains(QStringLiteral("\r\nDrive Type        = unknown\r\n")));
+}
 
 void TestDriveReport::threeDrivesLineByLine()
 {

@@ -2,8 +2,10 @@
 #include "platform/mounts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,9 +14,23 @@ using namespace qm;
 namespace {
 
 QByteArray line(const QByteArray &mountPoint, const QByteArray &type, const QByteArray &source = "src",
-                const QByteArray &optional = "shared:1")
+                const QByteArray &optional = "shared:1", const QByteArray &root = "/")
 {
-    return "30 1 8:1 / " + mountPoint + " rw,relatime " + optional + " - " + type + ' ' + source + " rw\n";
+    return "30 1 8:1 " + root + ' ' + mountPoint + " rw,relatime " + optional + " - " + type + ' ' + source + " rw\n";
+}
+
+// A probe of mount points that stands for a stalled file system: every
+// question waits (a bounded while, so the test cannot hang) and is recorded.
+QStringList g_asked;
+QStringList g_directories;
+bool stalledProbe(const QString &path)
+{
+    g_asked << path;
+    if (!g_directories.contains(path)) {
+        QSemaphore never;
+        never.tryAcquire(1, 2000);
+    }
+    return g_directories.contains(path);
 }
 
 QStringList points(const QList<MountInfo> &mounts)
@@ -42,6 +58,8 @@ private slots:
     void mountPointOf_data();
     void mountPointOf();
     void dropsFileMounts();
+    void stalledMountsAreNeverAsked();
+    void rootIsAlwaysADrive();
     void thisMachine();
 };
 
@@ -141,6 +159,9 @@ void TestMounts::readsDeviceAndType()
     QCOMPARE(mounts.at(1).mountPoint, QStringLiteral("/srv/files"));
     QCOMPARE(mounts.at(1).fsType, QStringLiteral("fuse.sshfs"));
     QCOMPARE(mounts.at(1).device, QStringLiteral("me@host:/x"));
+    QCOMPARE(mounts.at(1).root, QStringLiteral("/"));
+    QCOMPARE(detail::parseMountInfo("41 28 8:1 /var/x\\040y /etc/hosts rw - ext4 /dev/vda rw\n").first().root,
+             QStringLiteral("/var/x y"));
 }
 
 void TestMounts::skipsMalformedLines()
@@ -187,13 +208,50 @@ void TestMounts::dropsFileMounts()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     const QByteArray base = QFile::encodeName(dir.path());
+    // Binds of parts of a local disk, as a container gets its /etc/hosts.
     const QList<MountInfo> mounts = detail::parseMountInfo(
-        line("/", "ext4") + line(base + "/disk", "ext4") + line(base + "/hosts", "ext4")
-        + line(base + "/gone", "ext4") + line(base + "/share", "nfs4"));
+        line("/", "ext4", "/dev/vda") + line(base + "/disk", "ext4", "/dev/vda", "shared:1", "/data/disk")
+        + line(base + "/hosts", "ext4", "/dev/vda", "shared:1", "/containers/x/hosts")
+        + line(base + "/share", "nfs4", "server:/export", "shared:1", "/export/part"));
     auto isDirectory = [](const QString &path) { return QFileInfo(path).isDir(); };
     // The network mount is kept without being asked: its point does not exist here.
     QCOMPARE(points(detail::dropFileMounts(mounts, isDirectory)),
              (QStringList{"/", dir.filePath("disk"), dir.filePath("share")}));
+}
+
+void TestMounts::stalledMountsAreNeverAsked()
+{
+    g_asked.clear();
+    g_directories = QStringList{QStringLiteral("/srv/bound")};
+    const QByteArray table = line("/", "ext4", "/dev/vda") + line("/mnt/bind", "fuse.bindfs", "/home/u/src")
+                           + line("/mnt/remote", "fuse.sshfs", "u@host:") + line("/mnt/win", "fuseblk", "/dev/sdb1")
+                           + line("/mnt/winpart", "fuseblk", "/dev/sdb1", "shared:1", "/Users")
+                           + line("/mnt/fat", "fuse", "/dev/sdc1", "shared:1", "/sub")
+                           + line("/net/share", "nfs4", "server:/export", "shared:1", "/export/sub")
+                           + line("/media/stick", "vfat", "/dev/sdd1")
+                           + line("/srv/bound", "ext4", "/dev/vda", "shared:1", "/var/data");
+    QElapsedTimer timer;
+    timer.start();
+    const QList<MountInfo> drives = detail::drivesFromTable(table, stalledProbe);
+    // Only the bind of a part of the local disk may be a file, so only it is asked.
+    QCOMPARE(g_asked, QStringList{QStringLiteral("/srv/bound")});
+    QVERIFY(timer.elapsed() < 1500);
+    QCOMPARE(points(drives), (QStringList{"/", "/media/stick", "/mnt/bind", "/mnt/fat", "/mnt/remote", "/mnt/win",
+                                          "/mnt/winpart", "/net/share", "/srv/bound"}));
+}
+
+void TestMounts::rootIsAlwaysADrive()
+{
+    g_asked.clear();
+    g_directories.clear();
+    // An unreadable table still offers "/", of no known type.
+    const QList<MountInfo> none = detail::drivesFromTable(QByteArray(), stalledProbe);
+    QCOMPARE(points(none), QStringList{QStringLiteral("/")});
+    QVERIFY(none.first().fsType.isEmpty());
+    // A table that lacks "/" (a process moved into another root) gets it first.
+    QCOMPARE(points(detail::drivesFromTable(line("/data", "ext4", "/dev/sdb1"), stalledProbe)),
+             (QStringList{"/", "/data"}));
+    QVERIFY(g_asked.isEmpty());
 }
 
 void TestMounts::thisMachine()

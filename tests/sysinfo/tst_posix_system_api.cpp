@@ -1,5 +1,6 @@
 #include "platform/mounts.h"
 #include "platform/posix_system_api.h"
+#include "sysinfo/drive_report.h"
 #include "sysinfo/system.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@ private slots:
     void parseKernelRelease_data();
     void parseKernelRelease();
     void unescapeUdevName();
+    void oneMountTableReadPerAction();
+    void unreadableMountTable();
     void thisMachineDrives();
     void thisMachineFacts();
 };
@@ -156,6 +159,52 @@ void TestPosixSystemApi::unescapeUdevName()
     QCOMPARE(detail::unescapeUdevName("DATA"), QStringLiteral("DATA"));
     QCOMPARE(detail::unescapeUdevName("caf\\xc3\\xa9"), QStringLiteral("café"));
     QCOMPARE(detail::unescapeUdevName("back\\\\slash"), QStringLiteral("back\\\\slash"));
+}
+
+void TestPosixSystemApi::oneMountTableReadPerAction()
+{
+    // Thousands of RAM disks: counting their types once must read the table once.
+    QList<MountInfo> table{MountInfo{"/", "ext4", "/dev/vda", "/"}};
+    for (int i = 0; i < 3000; ++i)
+        table << MountInfo{QStringLiteral("/no/such/ram%1").arg(i), "tmpfs", "tmpfs", "/"};
+    int reads = 0;
+    PosixSystemApi api([&] {
+        ++reads;
+        return table;
+    });
+    System system(api);
+    DriveCounts counts;
+    system.Drives(counts);
+    QCOMPARE(reads, 1);
+    QCOMPARE(counts.ramDisk, 3000);
+    QCOMPARE(counts.fixed + counts.removable, 1);
+
+    // The drive report is the next action: one more read, whatever it asks.
+    const QString report = driveReport(system, system.DriveList());
+    QCOMPARE(reads, 2);
+    QVERIFY(report.contains(QStringLiteral("Disk /no/such/ram42 :")));
+
+    // A question without a listing first reads the table for itself.
+    PosixSystemApi fresh([&] {
+        ++reads;
+        return table;
+    });
+    QCOMPARE(fresh.driveType(QStringLiteral("/no/such/ram7")), int(SystemApi::DriveRamDisk));
+    QCOMPARE(fresh.driveType(QStringLiteral("/no/such/ram8")), int(SystemApi::DriveRamDisk));
+    QCOMPARE(reads, 3);
+}
+
+void TestPosixSystemApi::unreadableMountTable()
+{
+    PosixSystemApi api([] { return detail::drivesFromTable(QByteArray(), [](const QString &) { return true; }); });
+    System system(api);
+    QCOMPARE(system.DriveList(), QStringList{QStringLiteral("/")});
+    // "/" is there, but of a type nobody could read: it counts as unknown.
+    QCOMPARE(api.driveType(QStringLiteral("/")), int(SystemApi::DriveUnknown));
+    DriveCounts counts;
+    system.Drives(counts);
+    QCOMPARE(counts.fixed, 0);
+    QCOMPARE(counts.unknown, 1);
 }
 
 void TestPosixSystemApi::thisMachineDrives()

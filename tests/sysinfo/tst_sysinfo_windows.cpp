@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTimer>
 
 using namespace qm;
@@ -90,6 +92,8 @@ private slots:
     void escInDetailsClosesOnlyThem();
     void closingEmptiesTheWindow();
     void withoutPortRowsStayEmpty();
+    void openingDoesNotWaitForAStalledDrive();
+    void unreadableFactsShowAsUnknown();
 };
 
 void TestSysinfoWindows::initTestCase()
@@ -258,6 +262,9 @@ void TestSysinfoWindows::detailsHoldTheReport()
     frmSystemInfo window(services);
     System system(api);
     const QString report = driveReport(system, system.DriveList());
+    // Made when asked for, not while the window opens.
+    QCOMPARE(window.details()->text(), QString());
+    window.Drives();
     QCOMPARE(window.details()->text(), report);
     QString shown = report;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -267,6 +274,7 @@ void TestSysinfoWindows::detailsHoldTheReport()
     // The report is appended to what the details already hold.
     window.Drives();
     QCOMPARE(window.details()->text(), report + report);
+    QCOMPARE(api.spaceQueries, 3 * 5);
 }
 
 void TestSysinfoWindows::moreInformationShowsDetailsThenDisables()
@@ -323,6 +331,7 @@ void TestSysinfoWindows::reopeningStartsAfresh()
     QCOMPARE(api.memoryQueries, 2);
     QCOMPARE(api.versionQueries, 2);
     QVERIFY(second.details());
+    second.Drives();
     QVERIFY(second.details()->text().contains(QStringLiteral("Disk /media/new :")));
     // Counters start at 0 again: five drives before, six now, each counted once.
     const int sum = second.Text17->text().toInt() + second.Text18->text().toInt() + second.Text19->text().toInt()
@@ -350,6 +359,8 @@ void TestSysinfoWindows::showingTheSameWindowAgainQueriesAgain()
     QCOMPARE(window.Label17->text(), QStringLiteral("Computer Name"));
     QCOMPARE(api.memoryQueries, 2);
     QVERIFY(window.details());
+    QCOMPARE(window.details()->text(), QString());
+    window.Drives();
     QVERIFY(window.details()->text().startsWith(QStringLiteral("\r\nDisk / :\r\n")));
     QCOMPARE(window.details()->text().count(QStringLiteral("Disk / :")), 1);
 }
@@ -429,6 +440,61 @@ void TestSysinfoWindows::withoutPortRowsStayEmpty()
     QVERIFY(window.Text2->text().isEmpty());
     QVERIFY(window.details() == nullptr);
     QTest::mouseClick(window.Command1, Qt::LeftButton); // nothing to show, and no crash
+}
+
+void TestSysinfoWindows::openingDoesNotWaitForAStalledDrive()
+{
+    FakeSystemApi api;
+    fillFake(api);
+    api.addDrive(QStringLiteral("/mnt/stalled"), SystemApi::DriveRemote, quint64(1) << 30, 0);
+    // Any question about a disk waits as a stalled mount would (bounded, so
+    // the test cannot hang) and is recorded.
+    QStringList askedWhileOpening;
+    bool opening = true;
+    api.onDriveQuery = [&](const QString &root) {
+        if (!opening)
+            return;
+        askedWhileOpening << root;
+        QSemaphore never;
+        never.tryAcquire(1, 3000);
+    };
+    AppServices services;
+    services.systemApi = &api;
+    QElapsedTimer timer;
+    timer.start();
+    frmSystemInfo window(services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(askedWhileOpening, QStringList());
+    QVERIFY(timer.elapsed() < 2500);
+    QCOMPARE(window.Text21->text(), QStringLiteral("2")); // counted from the mount table alone
+
+    // Asking for the details is asking the drives.
+    opening = false;
+    QString seenText;
+    closeModalSoon([&](QWidget *modal) { seenText = static_cast<frmSysteminfo2 *>(modal)->Text1->toPlainText(); });
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    QVERIFY(seenText.contains(QStringLiteral("Disk /mnt/stalled :")));
+    QCOMPARE(api.spaceQueries, 6);
+}
+
+void TestSysinfoWindows::unreadableFactsShowAsUnknown()
+{
+    // As with /proc unreadable: no memory status, no processor count or mask,
+    // "/" listed but of no known type.
+    FakeSystemApi api;
+    api.addDrive(QStringLiteral("/"), SystemApi::DriveUnknown, quint64(4096), 0);
+    api.processor = SystemApi::ProcessorInfo{586, 0, 0};
+    AppServices services;
+    services.systemApi = &api;
+    frmSystemInfo window(services);
+    const QString unknown = QStringLiteral("unknown");
+    for (QLineEdit *box : {window.Text2, window.Text3, window.Text11, window.Text12, window.Text14, window.Text15,
+                           window.Text16, window.Text17, window.Text18, window.Text19, window.Text20, window.Text21})
+        QCOMPARE(box->text(), unknown);
+    QCOMPARE(window.Text13->text(), QStringLiteral("Intel Pentium"));
+    window.Drives();
+    QVERIFY(window.details()->text().startsWith(QStringLiteral("\r\nDisk / :\r\nDrive Type        = unknown\r\n")));
 }
 
 QTEST_MAIN(TestSysinfoWindows)
