@@ -9,12 +9,14 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
 #include "platform/qt_sound_player.h"
+#include "platform/qt_translations.h"
 #include "shell/Scroll.h"
 #include "shell/app_services.h"
 
 #include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
 #include "resources/media.h"
+#include "resources/strings.h"
 
 #include <QApplication>
 
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quillmark"));
     qm::initMediaResources();
+    qm::installQtTranslations(app, qm::strings().language(), qm::localeNameFromEnvironment());
 
     qm::QtMessageBoxes messageBoxes;
     qm::QtMousePointer pointer;
