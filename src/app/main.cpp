@@ -1,8 +1,10 @@
 // Quillmark: the application, the platform adapters and the splash.
 
 #include "platform/platform_services.h"
+#include "platform/qt_translations.h"
 #include "renamer/frmMain.h"
 #include "resources/media.h"
+#include "resources/strings.h"
 #include "shell/Scroll.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quillmark"));
     qm::initMediaResources();
+    qm::installQtTranslations(app, qm::strings().language(), qm::localeNameFromEnvironment());
     // The icon installed in the desktop's icon theme, at every size painted;
     // the desktop file name lets a Wayland desktop match the menu entry.
     QIcon icon;

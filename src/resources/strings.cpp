@@ -55,14 +55,19 @@ Language languageForLocale(const QString &locale)
     return Language::English;
 }
 
-Language languageFromEnvironment()
+QString localeNameFromEnvironment()
 {
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char *value = std::getenv(name);
         if (value && *value)
-            return languageForLocale(QString::fromLocal8Bit(value));
+            return QString::fromLocal8Bit(value);
     }
-    return Language::English;
+    return {};
+}
+
+Language languageFromEnvironment()
+{
+    return languageForLocale(localeNameFromEnvironment());
 }
 
 Language languageForLanguageId(int languageId)

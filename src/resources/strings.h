@@ -16,6 +16,8 @@ Language languageForLocale(const QString &locale);
 // The language of the user's locale: the first of LC_ALL, LC_MESSAGES and
 // LANG that is set and not empty decides.
 Language languageFromEnvironment();
+// The locale name that decides it (empty when none of them is set).
+QString localeNameFromEnvironment();
 
 // Windows language ids (1033, 1031, 1034, ...) share text sets: the three
 // Spanish ids one, the two Portuguese ids another.

@@ -231,6 +231,8 @@ private slots:
     void givenRowsInEveryLanguage();
     void translationsAreTheirOwn_data();
     void translationsAreTheirOwn();
+    void reviewedWording_data();
+    void reviewedWording();
     void languageForLocale_data();
     void languageForLocale();
     void languageFromEnvironment_data();
@@ -390,6 +392,45 @@ void TestStrings::givenRowsInEveryLanguage()
     const qm::StringTable table(language);
     QCOMPARE(table.text(138), rename);
     QCOMPARE(table.text(239), quit);
+}
+
+// Rows whose wording a native reader changed: the texts that read naturally.
+void TestStrings::reviewedWording_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, Language language, int id, const char *text) {
+        QTest::newRow(name) << language << id << QString::fromUtf8(text);
+    };
+    row("de 150", Language::German, 150, "Alle oben genannten Textdateien");
+    row("de 151", Language::German, 151, "Alle oben genannten Bilddateien");
+    row("de 169", Language::German, 169, "Mit Dateipfad");
+    row("de 128", Language::German, 128,
+        "Alle Dateinamen im ausgewählten Verzeichnis + die Dateinamen in jedem Verzeichnis darunter "
+        "werden in die Hauptliste der ausgewählten Dateien übernommen");
+    row("de 231", Language::German, 231,
+        "Beim Umbenennen erhalten Ihre Dateien den Startindex 0001, wenn diese Option ausgewählt ist.");
+    row("de 232", Language::German, 232,
+        "Beim Umbenennen erhalten Ihre Dateien den Startindex 001, wenn diese Option ausgewählt ist.");
+    row("de 233", Language::German, 233,
+        "Beim Umbenennen erhalten Ihre Dateien den Startindex 01, wenn diese Option ausgewählt ist.");
+    row("es 156", Language::Spanish, 156, "Renombrar archivos");
+    row("es 150", Language::Spanish, 150, "Todos los tipos de archivo de texto anteriores");
+    row("pt 150", Language::Portuguese, 150, "Todos os tipos de arquivo de texto acima");
+    row("sv 134", Language::Swedish, 134, "Behålla filändelserna?");
+    row("sv 192", Language::Swedish, 192, "Det finns inga filer att skicka");
+    row("sv 228", Language::Swedish, 228,
+        "Visa bilder (Skriv ut, Spara och Öppna fungerar inte i det här läget)!");
+    row("sv 152", Language::Swedish, 152, "Alla internetfiltyper");
+}
+
+void TestStrings::reviewedWording()
+{
+    QFETCH(Language, language);
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QCOMPARE(qm::StringTable(language).text(id), text);
 }
 
 void TestStrings::translationsAreTheirOwn_data()
