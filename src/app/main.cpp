@@ -13,6 +13,7 @@
 #include "shell/app_services.h"
 
 #include "platform/posix_system_api.h"
+#include "listing/aber.h"
 #include "renamer/frmMain.h"
 #include "resources/media.h"
 
@@ -47,9 +48,9 @@ int main(int argc, char *argv[])
     services.help = &help;
     services.systemApi = &systemApi;
 
-    // The chooser opens the main windows through these; an empty one is a
-    // job this build does not have yet (the list window).
+    // The chooser opens the main windows through these.
     qm::MainWindowOpeners openers;
+    openers.openList = [services] { qm::aber::showNew(services); };
     openers.openRenamer = [services] { qm::frmMain::showNew(services); };
 
     auto *splash = new qm::Scroll(services, openers);

@@ -21,8 +21,6 @@ namespace {
 // Texts of this window that are not in the string table.
 const QString kCaption = QStringLiteral("Quillmark 2.0");
 const QString kOk = QStringLiteral("OK");
-const QString kJobNotAvailable =
-    QStringLiteral("This job is not available in this version of Quillmark.");
 } // namespace
 
 const LayoutTable &Form5::layout()
@@ -83,24 +81,18 @@ void Form5::Form_Load()
     Option2->setText(str(156));
 }
 
-bool Form5::openChosen()
+void Form5::openChosen()
 {
     const std::function<void()> &open = Option2->isChecked() ? m_openers.openRenamer
                                                              : m_openers.openList;
-    if (!open)
-        return false;
-    open();
-    return true;
+    Q_ASSERT(open);
+    if (open)
+        open();
 }
 
 void Form5::Command1_Click()
 {
-    if (!openChosen()) {
-        // No window to open: say so and let the user choose again.
-        if (m_services.messageBoxes)
-            m_services.messageBoxes->show(kJobNotAvailable, MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
+    openChosen();
     close();
 }
 

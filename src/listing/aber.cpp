@@ -1,0 +1,598 @@
+#include "listing/aber.h"
+
+#include "listing/rich_text_box.h"
+#include "resources/media.h"
+#include "resources/strings.h"
+#include "shell/Form2.h"
+#include "shell/apply_layout.h"
+#include "shell/browser_coupling.h"
+#include "shell/browser_directory_tree.h"
+#include "shell/browser_drive_list.h"
+#include "shell/browser_file_list.h"
+#include "shell/browser_filters.h"
+#include "shell/display.h"
+#include "shell/help_viewer.h"
+#include "shell/message_boxes.h"
+#include "shell/module1.h"
+#include "shell/mouse_pointer.h"
+#include "sysinfo/frmSystemInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace qm {
+
+namespace {
+
+// Every text of the window that is not in the string table.
+namespace text {
+const QString caption = QStringLiteral("Quillmark 3.0  (Print & Save)");
+const QString statusDesign = QStringLiteral("Quillmark 3.0");
+const QString pattern = QStringLiteral("*.*");
+const QString addToListFrame = QStringLiteral(">>> %1 >>>");
+const QString statusBarEntry = QStringLiteral("StatusBar");
+const QString dummy = QStringLiteral("dummy");
+const QString hoverBackground = QStringLiteral("Quillmark 3");
+const QString hoverLabel5 = QStringLiteral("Is your name %1?");
+const QString userNameJoin = QStringLiteral(": ");
+const QString banner = QStringLiteral(":/pictures/banner.png");
+const QString bannerLit = QStringLiteral(":/pictures/banner_lit.png");
+const QString toolbarPicture = QStringLiteral(":/pictures/toolbar/%1.png");
+const QString serifFace = QStringLiteral("MS Serif");
+const QString sansFace = QStringLiteral("MS Sans Serif");
+const QString documentFace = QStringLiteral("Arial");
+} // namespace text
+
+// String ids of the captions, menus, hints and messages.
+enum : int {
+    kUsername = 106, kQuit = 141, kHelp = 153, kViewPictures = 162, kOpen = 163, kSaveAs = 164,
+    kClose = 165, kPrinterSetup = 166, kPrint = 167, kOption = 168, kIncludePath = 169, kUndo = 170,
+    kRedo = 171, kCopy = 172, kCut = 173, kDelete = 174, kPaste = 175, kFontProperties = 177,
+    kClearList = 178, kSelectAllDoc = 179, kSelectAllFiles = 180, kSelect = 181, kSystemInfo = 183,
+    kAddToList = 184, kSaveToFile = 185, kMenuFile = 198, kQuitQuestion = 211, kFilenamesToPrint = 216,
+    kMenuEdit = 217, kRadicalSelect = 218, kHoverQuit = 223, kHoverAdd = 224, kHoverSave = 225,
+    kHoverPrint = 226, kHoverClear = 227, kHoverCheck = 228, kQuitTitle = 239,
+};
+
+constexpr double kDocumentPoints = 8.25;
+
+template <typename T>
+T *named(T *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QFont face(const QString &family, QFont::StyleHint hint, double points, bool bold = false)
+{
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+ImageList::ImageList(QObject *parent)
+    : QObject(parent)
+{
+    initMediaResources();
+    for (int i = 1; i <= kCount; ++i) {
+        QImage picture = QImage(text::toolbarPicture.arg(i)).convertToFormat(QImage::Format_ARGB32);
+        // The image list's transparent colour, on top of the picture's own alpha.
+        const QRgb grey = maskColor().rgb();
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                if (line[x] == grey)
+                    line[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+        m_pictures.append(QPixmap::fromImage(picture));
+    }
+}
+
+QPixmap ImageList::picture(int index) const
+{
+    if (index < 1 || index > m_pictures.size())
+        return {};
+    return m_pictures.at(index - 1);
+}
+
+QColor ImageList::maskColor()
+{
+    return QColor(192, 192, 192);
+}
+
+const LayoutTable &aber::layoutTable()
+{
+    using C = LayoutChange;
+    static const LayoutTable table = {
+        // The toolbar runs along the top edge; its width follows the window.
+        {.name = "Toolbar1", .design = {0, 0, 15360, 420}},
+        {.name = "Image1", .design = {-315, 540, 4545, 540}},
+        {.name = "Image2", .design = {-315, 540, 4545, 540}},
+        {.name = "Label5", .design = {5025, 495, 3420, 255}, .c640 = C{.left = 5400}, .c800 = C{.left = 5300}, .c1024 = C{.left = 5300}},
+        {.name = "Drive1", .design = {405, 1200, 1800, 315}, .c800 = C{.top = 1170}, .c1024 = C{.top = 1170}},
+        {.name = "Text2", .design = {2295, 1170, 720, 330}},
+        {.name = "Label2", .design = {3150, 1170, 1860, 330}},
+        {.name = "Dir1", .design = {375, 1560, 2655, 3015}, .c640 = C{.height = 1215}, .c800 = C{.height = 2115}, .c1024 = C{.height = 3015}},
+        {.name = "Check1", .design = {3180, 1620, 2115, 480}, .c640 = C{.top = 1560}},
+        {.name = "File1", .design = {375, 4650, 2655, 4185}, .c640 = C{.top = 2835, .height = 2625}, .c800 = C{.top = 3780, .height = 3210}, .c1024 = C{.top = 4650, .height = 4185}},
+        {.name = "Command1", .design = {3225, 5100, 1935, 315}, .c640 = C{.top = 4900}, .c800 = C{.top = 5500}, .c1024 = C{.top = 6175}},
+        {.name = "Image4", .design = {4275, 6525, 600, 600}, .c640 = C{.top = 5300}, .c1024 = C{.top = 6925}},
+        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .c640 = C{.left = 5400, .top = 900}, .c800 = C{.left = 5300}, .c1024 = C{.left = 5300}},
+        {.name = "Label3", .design = {5220, 1200, 1950, 285}},
+        {.name = "cmdUndo", .design = {8460, 1260, 690, 255}, .c640 = C{.left = 7250, .width = 1100}, .c800 = C{.left = 8600, .width = 1100}, .c1024 = C{.left = 12800, .width = 1100}},
+        {.name = "cmdRedo", .design = {9180, 1260, 750, 255}, .c640 = C{.left = 8400, .width = 1100}, .c800 = C{.left = 9800, .width = 1100}, .c1024 = C{.left = 14000, .width = 1100}},
+        // Behind the document, where it is never seen; it only takes the focus.
+        {.name = "cmdDummy", .design = {5340, 1560, 690, 255}},
+        {.name = "RichTextBox2", .design = {5340, 1560, 9735, 7230}, .c640 = C{.width = 4215, .height = 3855}, .c800 = C{.width = 6285, .height = 5580}, .c1024 = C{.width = 9735, .height = 7230}},
+        {.name = "Image3", .design = {5340, 1560, 6300, 5595}, .c640 = C{.width = 4215, .height = 3855}, .c800 = C{.width = 6285}, .c1024 = C{.width = 9735, .height = 7230}},
+        {.name = "RichTextBox3", .design = {5310, 7290, 375, 465}},
+        {.name = "Command4", .design = {900, 9180, 1335, 375}, .c640 = C{.top = 5520}, .c800 = C{.top = 7265}, .c1024 = C{.top = 9300}},
+        {.name = "Command5", .design = {5790, 9180, 1335, 375}, .c640 = C{.left = 5350, .top = 5520, .width = 1500}, .c800 = C{.left = 6000, .top = 7265, .width = 1400}, .c1024 = C{.left = 10000, .top = 9300, .width = 1600}},
+        {.name = "Command2", .design = {7260, 9180, 1215, 375}, .c640 = C{.left = 6915, .top = 5520}, .c800 = C{.left = 7900, .top = 7265}, .c1024 = C{.left = 12350, .top = 9300}},
+        {.name = "Command3", .design = {8640, 9165, 1215, 375}, .c640 = C{.left = 8330, .top = 5520}, .c800 = C{.left = 9200, .top = 7265}, .c1024 = C{.left = 13600, .top = 9300}},
+    };
+    return table;
+}
+
+const QList<aber::ToolbarButton> &aber::toolbarButtons()
+{
+    static const QList<ToolbarButton> buttons = {
+        {"a", "Quit", 5},        {"i", "Print", 4},       {"b", "Save", 6},
+        {"c", "Clear", 1},       {"d", "Undo", 8},        {"e", "Redo", 9},
+        {"f", "System Info", 7}, {"g", "About This program", 3}, {"h", "Help", 2},
+    };
+    return buttons;
+}
+
+aber::aber(const AppServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+{
+    Q_ASSERT(m_services.messageBoxes && m_services.directoryLister);
+    setObjectName(QStringLiteral("aber"));
+    setWindowTitle(text::caption);
+
+    createControls();
+    createMenus();
+    createToolbar();
+    connectHandlers();
+    installStatusTexts();
+
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, m_services.directoryLister, this);
+    m_browser->start(QDir::currentPath());
+
+    Form_Load();
+}
+
+aber::~aber()
+{
+    qApp->removeEventFilter(this);
+}
+
+aber *aber::showNew(const AppServices &services)
+{
+    auto *window = new aber(services);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void aber::createControls()
+{
+    m_background = named(new QWidget(this), "background");
+    m_background->setMouseTracking(true);
+    setCentralWidget(m_background);
+    // The design rectangles were made for a small 8-point face.
+    m_background->setFont(designFont());
+    QWidget *w = m_background;
+
+    Toolbar1 = named(new QToolBar(w), "Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    ImageList1 = named(new ImageList(this), "ImageList1");
+
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+    statusPanel = named(new QLabel(text::statusDesign, StatusBar1), "StatusBar1Panel1");
+    statusPanel->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints, true));
+    StatusBar1->addWidget(statusPanel, 1);
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+
+    Image1 = named(new QLabel(w), "Image1");
+    Image2 = named(new QLabel(w), "Image2");
+    initMediaResources();
+    Image1->setPixmap(QPixmap(text::banner));
+    Image2->setPixmap(QPixmap(text::bannerLit));
+    for (QLabel *image : {Image1, Image2}) {
+        image->setScaledContents(true);
+        image->setMouseTracking(true);
+    }
+    Image2->hide();
+    Label5 = named(new QLabel(w), "Label5");
+    Label5->setMouseTracking(true);
+
+    Drive1 = named(new DriveListBox(w), "Drive1");
+    Text2 = named(new QLineEdit(text::pattern, w), "Text2");
+    Text2->setFont(face(text::sansFace, QFont::SansSerif, designFont().pointSizeF()));
+    Label2 = named(new QLabel(w), "Label2");
+    Label2->hide();
+    Dir1 = named(new DirectoryTree(w), "Dir1");
+    Check1 = named(new QCheckBox(w), "Check1");
+    File1 = named(new FileListBox(w), "File1");
+
+    const QFont serif = face(text::serifFace, QFont::Serif, designFont().pointSizeF());
+    Command1 = named(new QPushButton(w), "Command1");
+    Image4 = named(new QLabel(w), "Image4");
+    Image4->setScaledContents(true);
+    Image4->hide();
+
+    Label1 = named(new QLabel(w), "Label1");
+    Label1->setFont(face(text::serifFace, QFont::Serif, designFont().pointSizeF(), true));
+    Label3 = named(new QLabel(w), "Label3");
+    Label3->hide();
+    cmdUndo = named(new QPushButton(w), "cmdUndo");
+    cmdRedo = named(new QPushButton(w), "cmdRedo");
+
+    // Made before the document so that the document covers it.
+    cmdDummy = named(new QPushButton(text::dummy, w), "cmdDummy");
+    RichTextBox2 = named(new RichTextBox(w), "RichTextBox2");
+    RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
+    Image3 = named(new QLabel(w), "Image3");
+    Image3->setScaledContents(true);
+    Image3->hide();
+    RichTextBox3 = named(new RichTextBox(w), "RichTextBox3");
+    RichTextBox3->hide();
+
+    Command4 = named(new QPushButton(w), "Command4");
+    Command5 = named(new QPushButton(w), "Command5");
+    Command2 = named(new QPushButton(w), "Command2");
+    Command3 = named(new QPushButton(w), "Command3");
+    for (QPushButton *button : {Command1, Command4, Command5, Command2, Command3})
+        button->setFont(serif);
+
+    CommonDialog1 = named(new QObject(this), "CommonDialog1");
+}
+
+void aber::createMenus()
+{
+    auto entry = [](QMenu *menu, const char *name, QKeySequence key = {}) {
+        QAction *action = named(menu->addAction(QString()), name);
+        action->setShortcut(key);
+        return action;
+    };
+
+    File = named(menuBar()->addMenu(QString()), "File");
+    openss = entry(File, "openss", QKeySequence(Qt::CTRL | Qt::Key_O));
+    savess = entry(File, "savess", QKeySequence(Qt::CTRL | Qt::Key_S));
+    newss = entry(File, "newss");
+    named(File->addSeparator(), "fileSeparator1");
+    printsetup = entry(File, "printsetup");
+    printerss = entry(File, "printerss", QKeySequence(Qt::CTRL | Qt::Key_P));
+    named(File->addSeparator(), "fileSeparator2");
+    quitter = entry(File, "quitter", QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    s = named(menuBar()->addMenu(QString()), "s");
+    view = entry(s, "view", QKeySequence(Qt::CTRL | Qt::Key_V));
+    named(s->addSeparator(), "optionSeparator1");
+    pathz = entry(s, "pathz");
+    pathz->setCheckable(true);
+    statusbar = entry(s, "statusbar");
+    statusbar->setCheckable(true);
+    statusbar->setChecked(true);
+    statusbar->setText(text::statusBarEntry);
+
+    mnuEdit = named(menuBar()->addMenu(QString()), "mnuEdit");
+    mnuUndo = entry(mnuEdit, "mnuUndo");
+    mnuRedo = entry(mnuEdit, "mnuRedo");
+    named(mnuEdit->addSeparator(), "editSeparator1");
+    mnuCopy = entry(mnuEdit, "mnuCopy");
+    mnuCut = entry(mnuEdit, "mnuCut");
+    mnuDelete = entry(mnuEdit, "mnuDelete", QKeySequence(Qt::Key_Delete));
+    mnuPaste = entry(mnuEdit, "mnuPaste");
+    named(mnuEdit->addSeparator(), "editSeparator2");
+    fontss = entry(mnuEdit, "fontss", QKeySequence(Qt::CTRL | Qt::Key_F));
+    ccll = entry(mnuEdit, "ccll");
+    named(mnuEdit->addSeparator(), "editSeparator3");
+    mnuSelectAll = entry(mnuEdit, "mnuSelectAll");
+    selectss = entry(mnuEdit, "selectss", QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    selecte = named(menuBar()->addMenu(QString()), "selecte");
+    radi = entry(selecte, "radi");
+    named(selecte->addSeparator(), "selectSeparator1");
+    // The filter items follow here (connectHandlers).
+
+    help = named(menuBar()->addMenu(QString()), "help");
+    instr = entry(help, "instr", QKeySequence(Qt::Key_F1));
+    named(help->addSeparator(), "helpSeparator1");
+    system = entry(help, "system");
+
+    // The window description's disabled entries.
+    for (QAction *off : {savess, newss, printerss, ccll})
+        off->setEnabled(false);
+    // The shortcuts work wherever the focus is in this window, ahead of the
+    // controls' own keys (see eventFilter).
+    for (QAction *a : findChildren<QAction *>())
+        a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void aber::createToolbar()
+{
+    for (const ToolbarButton &b : toolbarButtons()) {
+        QAction *action = Toolbar1->addAction(ImageList1->picture(b.picture), QString());
+        action->setObjectName(QStringLiteral("Toolbar1Button_%1").arg(QLatin1String(b.key)));
+        action->setData(QString::fromLatin1(b.key));
+        action->setToolTip(QString::fromLatin1(b.tooltip));
+        m_toolbarButtons.append(action);
+    }
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { toolbarButtonClick(action->data().toString()); });
+}
+
+void aber::connectHandlers()
+{
+    connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(quitter, &QAction::triggered, this, &QWidget::close);
+    connect(instr, &QAction::triggered, this, &aber::showHelp);
+    connect(system, &QAction::triggered, this, &aber::showSystemInfo);
+    connect(selectss, &QAction::triggered, this, &aber::selectAllInFileList);
+    connect(pathz, &QAction::triggered, this, &aber::flipIncludePath);
+    connect(statusbar, &QAction::triggered, this, &aber::flipStatusBar);
+    connect(view, &QAction::triggered, this, [this] { Check1->click(); });
+}
+
+void aber::installStatusTexts()
+{
+    m_buttonHints = {
+        {Command1, str(kHoverAdd)},   {Command5, str(kHoverSave)},  {Command2, str(kHoverPrint)},
+        {Command3, str(kHoverClear)}, {Command4, str(kHoverQuit)},  {Check1, str(kHoverCheck)},
+    };
+    for (auto it = m_buttonHints.cbegin(); it != m_buttonHints.cend(); ++it)
+        it.key()->installEventFilter(this);
+    for (QWidget *watched : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Image2),
+                             static_cast<QWidget *>(Label5), m_background})
+        watched->installEventFilter(this);
+    // Key preview: the window sees every key of its controls first.
+    qApp->installEventFilter(this);
+}
+
+void aber::setCaptions()
+{
+    File->setTitle(str(kMenuFile));
+    openss->setText(str(kOpen));
+    savess->setText(str(kSaveAs));
+    newss->setText(str(kClose));
+    printsetup->setText(str(kPrinterSetup));
+    printerss->setText(str(kPrint));
+    quitter->setText(str(kQuit));
+    s->setTitle(str(kOption));
+    view->setText(str(kViewPictures));
+    pathz->setText(str(kIncludePath));
+    mnuEdit->setTitle(str(kMenuEdit));
+    mnuUndo->setText(str(kUndo));
+    mnuRedo->setText(str(kRedo));
+    mnuCopy->setText(str(kCopy));
+    mnuCut->setText(str(kCut));
+    mnuDelete->setText(str(kDelete));
+    mnuPaste->setText(str(kPaste));
+    fontss->setText(str(kFontProperties));
+    ccll->setText(str(kClearList));
+    mnuSelectAll->setText(str(kSelectAllDoc));
+    selectss->setText(str(kSelectAllFiles));
+    selecte->setTitle(str(kSelect));
+    radi->setText(str(kRadicalSelect));
+    help->setTitle(str(kHelp));
+    instr->setText(str(kHelp));
+    system->setText(str(kSystemInfo));
+
+    Command1->setText(text::addToListFrame.arg(str(kAddToList)));
+    Check1->setText(str(kViewPictures));
+    Label1->setText(str(kFilenamesToPrint));
+    cmdUndo->setText(str(kUndo));
+    cmdRedo->setText(str(kRedo));
+    Command4->setText(str(kQuit));
+    Command5->setText(str(kSaveToFile));
+    Command2->setText(str(kPrint));
+    Command3->setText(str(kClearList));
+}
+
+void aber::Form_Load()
+{
+    if (m_services.pointer)
+        m_services.pointer->saveCurrent();
+    applyLayout(this, layoutTable(), displayClass());
+    m_helpFile = helpFilePath();
+    for (QPushButton *off : {Command5, Command3, Command2})
+        off->setEnabled(false);
+    setCaptions();
+    fitButtonCaptions(this);
+    Label5->setText(str(kUsername) + text::userNameJoin + gbl_GetUserName(m_services));
+    toolbarButton(2)->setEnabled(false);
+    newss->setEnabled(false);
+    fontss->setEnabled(false);
+    // The window opens maximized; this is its size where nothing maximizes it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
+}
+
+QAction *aber::toolbarButton(int position) const
+{
+    if (position < 1 || position > m_toolbarButtons.size())
+        return nullptr;
+    return m_toolbarButtons.at(position - 1);
+}
+
+bool aber::pictureView() const
+{
+    return Check1->isChecked();
+}
+
+bool aber::includePath() const
+{
+    return pathz->isChecked();
+}
+
+void aber::toolbarButtonClick(const QString &key)
+{
+    if (key == QLatin1String("a"))
+        close();
+    else if (key == QLatin1String("f"))
+        showSystemInfo();
+    else if (key == QLatin1String("g"))
+        showAbout();
+    else if (key == QLatin1String("h"))
+        showHelp();
+}
+
+bool aber::isOwnKeyTarget(QObject *watched) const
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget->window() == this;
+}
+
+bool aber::isMenuShortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction *a : findChildren<QAction *>()) {
+        if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+bool aber::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isOwnKeyTarget(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        // A control that wants one of the menu's keys for itself (Ctrl+A in
+        // the pattern field, Del in the document) does not get it: the menu
+        // command runs.
+        if (type == QEvent::ShortcutOverride && isMenuShortcut(key)) {
+            key->ignore();
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+        if (watched == Image1) {
+            showBanner(true);
+        } else if (watched == Image2) {
+            return true;  // stays lit; the background switches it back
+        } else if (watched == Label5) {
+            statusPanel->setText(text::hoverLabel5.arg(gbl_GetUserName(m_services)));
+        } else if (watched == m_background) {
+            statusPanel->setText(text::hoverBackground);
+            showBanner(false);
+        } else if (const auto it = m_buttonHints.constFind(watched); it != m_buttonHints.cend()) {
+            if (!pictureView())
+                statusPanel->setText(it.value());
+        }
+    } else if (type == QEvent::MouseButtonPress) {
+        if (watched == m_background) {
+            backgroundClick();
+        } else if (watched == Image2) {
+            showHelp();
+            return true;
+        }
+    } else if (type == QEvent::Resize && watched == m_background) {
+        // Along the top edge, as wide as the window.
+        Toolbar1->resize(m_background->width(), Toolbar1->height());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void aber::closeEvent(QCloseEvent *event)
+{
+    const MsgAnswer answer = m_services.messageBoxes->show(
+        str(kQuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(kQuitTitle));
+    if (answer == MsgAnswer::Ok)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void aber::showBanner(bool lit)
+{
+    Image2->setVisible(lit);
+    Image1->setVisible(!lit);
+}
+
+void aber::runFilter(const FilterCommand &command)
+{
+    runFilterCommand(command, Text2, File1);
+}
+
+void aber::selectAllInFileList()
+{
+    if (pictureView())
+        return;
+    File1->highlightAll();
+}
+
+void aber::backgroundClick()
+{
+    if (pictureView())
+        return;
+    File1->clearHighlight();
+}
+
+void aber::flipIncludePath()
+{
+    // The entry flips its own check mark; in picture view it is put back.
+    if (pictureView())
+        pathz->setChecked(!pathz->isChecked());
+}
+
+void aber::flipStatusBar()
+{
+    if (pictureView()) {
+        statusbar->setChecked(!statusbar->isChecked());
+        return;
+    }
+    const bool show = StatusBar1->isHidden();
+    StatusBar1->setVisible(show);
+    statusbar->setChecked(show);
+}
+
+void aber::showHelp()
+{
+    if (m_services.help)
+        m_services.help->showContents(m_helpFile, this);
+}
+
+void aber::showSystemInfo()
+{
+    // Made afresh for every opening and gone when it closes.
+    frmSystemInfo window(m_services, this);
+    window.exec();
+}
+
+void aber::showAbout()
+{
+    Form2::showModal(m_services, this);
+}
+
+} // namespace qm

@@ -1,0 +1,61 @@
+// Development tool, not a test: shows the list window maximized with the
+// display class the splash would choose for this screen, to look at it.
+// Usage: show_list_window [directory to browse] [names to add...]
+
+#include "listing/aber.h"
+#include "listing/rich_text_box.h"
+#include "platform/help_browser.h"
+#include "platform/posix_directory_lister.h"
+#include "platform/posix_system_api.h"
+#include "platform/posix_user_name.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/qt_mouse_pointer.h"
+#include "shell/apply_layout.h"
+#include "shell/browser_directory_tree.h"
+#include "shell/browser_file_list.h"
+#include "shell/display.h"
+#include "shell/screen_rules.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QDir>
+#include <QScreen>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString resolution = qm::resolutionText(float(area.width() * qm::screenTwipsPerPixelX()),
+                                                  float(area.height() * qm::screenTwipsPerPixelY()));
+    qm::setDisplayClass(qm::displayClassForResolution(resolution));
+    std::fprintf(stderr, "work area %dx%d px: display class \"%s\"\n", area.width(), area.height(),
+                 qPrintable(qm::displayClass()));
+
+    qm::QtMessageBoxes boxes;
+    qm::QtMousePointer pointer;
+    qm::HelpBrowser help(&boxes);
+    qm::PosixDirectoryLister lister;
+    qm::PosixUserName users;
+    qm::PosixSystemApi systemApi;
+    qm::AppServices services;
+    services.messageBoxes = &boxes;
+    services.pointer = &pointer;
+    services.help = &help;
+    services.directoryLister = &lister;
+    services.userNames = &users;
+    services.systemApi = &systemApi;
+
+    if (argc > 1)
+        QDir::setCurrent(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    qm::aber *w = qm::aber::showNew(services);
+    for (int i = 2; i < argc; ++i) {
+        const int row = int(w->File1->names().indexOf(QString::fromLocal8Bit(argv[i])));
+        if (row >= 0)
+            w->File1->item(row)->setSelected(true);
+    }
+    if (argc > 2)
+        w->Command1->click();
+    return app.exec();
+}
