@@ -2,11 +2,11 @@
 // the file list refill, SELECT of every highlighted file, UNSELECT of every
 // entry, and a file type command. Runs offscreen unless a platform is set.
 
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_file_list.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
 #include "renamer/frmMain.h"
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_file_list.h"
 #include "shell/message_boxes.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // The browsers' view of the disk: opendir/readdir, lstat where the entry type
 // is not reported, and the mount table for the drives.
 
-#include "shell/directory_lister.h"
+#include "browser/directory_lister.h"
 
 namespace qm {
 

@@ -1,18 +1,20 @@
 #include "renamer/frmMain.h"
 
+#include "browser/browser_coupling.h"
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_drive_list.h"
+#include "browser/browser_file_list.h"
+#include "browser/browser_filters.h"
 #include "renamer/rename_filters.h"
 #include "renamer/start_number.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
-#include "shell/browser_coupling.h"
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_drive_list.h"
-#include "shell/browser_file_list.h"
-#include "shell/browser_filters.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
+#include "shell/named_control.h"
 
 #include "resources/media.h"
 #include "sysinfo/frmSystemInfo.h"
@@ -70,29 +72,11 @@ const QString banner = QStringLiteral(":/pictures/banner.png");
 const QString bannerLit = QStringLiteral(":/pictures/banner_lit.png");
 } // namespace text
 
-// String ids of the captions.
-enum : int {
-    kSelect = 139, kUnselect = 140, kFilenamesToRename = 131, kClearList = 137, kRename = 138,
-    kFilenameIndex = 195, kIndex0001 = 132, kOtherStart = 133, kKeepExtension = 134,
-    kYes = 209, kNo = 210, kNewExtension = 135, kEnterNewName = 136,
-    kMenuFile = 198, kMenuNew = 201, kMenuQuit = 141, kMenuOptions = 199, kMenuHelp = 200,
-    kHelp = 153, kSystemInfo = 154, kQuitQuestion = 211, kQuitTitle = 239,
-    kHoverSelect = 224, kHoverUnselect = 230, kHoverRename = 238, kHoverYes = 235, kHoverNo = 236,
-    kHover0001 = 231, kHover001 = 232, kHover01 = 233, kHoverOtherStart = 234, kHoverNewName = 237,
-};
-
 constexpr int kStartNumberLength = 4;
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QFrame *makeLine(QWidget *parent, const char *name)
 {
-    auto *line = named(new QFrame(parent), name);
+    auto *line = createNamed<QFrame>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     line->setBackgroundRole(QPalette::WindowText);
@@ -101,51 +85,47 @@ QFrame *makeLine(QWidget *parent, const char *name)
 
 } // namespace
 
-const LayoutTable &frmMain::layoutTable()
+const WindowLayout &frmMain::windowLayout()
 {
-    auto c = [](std::optional<int> l, std::optional<int> t, std::optional<int> w, std::optional<int> hh) {
-        return LayoutChange{l, t, w, hh};
-    };
-    const auto _ = std::nullopt;
-    static const LayoutTable table = [&] {
-        LayoutTable t = {
-            // name, design {left, top, width, height}, "640", "800", "1024"
-            {"Drive1", {150, 90, 2355, 315}, {}, {}, c(_, 290, _, _), {}, {}, {}},
-            {"Text1", {2655, 90, 780, 300}, {}, {}, c(_, 250, _, _), {}, {}, {}},
-            {"Dir1", {180, 450, 3255, 1215}, {}, {}, c(_, 650, _, 3115), {}, {}, {}},
-            {"File1", {180, 1710, 3255, 1845}, c(_, _, _, 2040), c(_, _, _, 3510), c(_, 3710, _, 3510), {}, {}, {}},
-            {"Command1", {3480, 3060, 1815, 360}, c(_, 2825, _, _), c(_, 3825, _, _), c(_, 4600, _, _), {}, {}, {}},
-            {"Command2", {3480, 3420, 1815, 375}, c(_, 3200, _, 450), c(_, 4200, _, 450), c(_, 5000, _, _), {}, {}, {}},
-            {"Label3", {5400, 45, 4545, 330}, c(5355, _, _, _), {}, {}, {}, {}, {}},
-            {"List2", {5325, 375, 4020, 4155}, c(_, _, 4020, 4345), c(_, _, 6360, 4655), c(_, _, 8960, 6655), {}, {}, {}},
-            {"Frame3", {135, 3510, 2310, 2040}, c(135, 3860, _, _), c(315, 5445, _, _), c(315, 7945, _, _), {}, {}, {}},
-            {"Option3", {240, 300, 1890, 240}, {}, {}, {}, {}, {}, {}},
-            {"Option4", {225, 630, 645, 240}, {}, {}, {}, {}, {}, {}},
-            {"Option5", {225, 945, 600, 240}, {}, {}, {}, {}, {}, {}},
-            {"Option6", {225, 1260, 2010, 315}, {}, c(_, _, 2010 + 40, _), {}, {}, {}, {}},
-            {"Text4", {540, 1620, 1230, 285}, {}, c(_, 1620 + 40, _, _), {}, {}, {}, {}},
-            {"Line2", {90, 1215, 2115, 15}, {}, {}, {}, {}, {}, {}},
-            {"Frame2", {2520, 4815, 3345, 960}, c(2520, 4950, _, _), c(2655, 6525, _, _), c(3655, 9025, _, _), {}, {}, {}},
-            {"Label2", {1755, 225, 1455, 240}, c(1755 - 550, _, 2100, _), c(1755 - 550, _, 2100, _), {}, {}, {}, {}},
-            {"Option1", {135, 495, 645, 240}, {}, {}, {}, {}, {}, {}},
-            {"Option2", {720, 495, 645, 240}, {}, {}, {}, {}, {}, {}},
-            {"Text2", {1350, 585, 1455, 285}, {}, {}, {}, {}, {}, {}},
-            {"Frame1", {5895, 4815, 2355, 960}, c(5895, 4950, _, _), c(6030, 6525, 3885, 960), c(8030, 9025, 3885, 960), {}, {}, {}},
-            {"Label1", {45, 180, 2265, 525}, c(80, 180, 1905, 485), c(440, 270, 3105, _), c(440, 270, 3205, _), {}, {}, {}},
-            {"Text3", {450, 600, 1635, 285}, {}, c(_, _, 3000, _), c(_, _, 3000, _), {}, {}, {}},
-            {"Command4", {8325, 4860, 1200, 285}, c(_, 4900, _, _), c(10485, 5000, _, _), c(12485, 7100, _, _), {}, {}, {}},
-            {"Command5", {8325, 5175, 1185, 645}, c(8325, 5250, 1285, _), c(10530, 6705, 1285, _), c(12530, 9305, _, _), {}, {}, {}},
-            {"Command3", {8400, 5220, 1095, 555}, c(8370, 5300, 1195, _), c(10575, 6750, 1195, _), c(12575, 9350, _, _), {}, {}, {}},
-            {"Image1", {2655, 4230, 4545, 540}, c(2700, 4130, 2640, 645), c(4410, 5740, 4545, 540), c(4810, 8040, 4545, 540), {}, {}, {}},
-            {"Image2", {2655, 4230, 4545, 540}, c(2700, 4130, 2640, 645), c(4410, 5740, 4545, 540), c(4810, 8040, 4545, 540), {}, {}, {}},
+    static const WindowLayout layout{
+        .window = QStringLiteral("frmMain"),
+        // No fixed size: the window opens maximized.
+        .controls = {
+            {.name = "Drive1", .design = {150, 90, 2355, 315}, .at1024 = {.top = 290}},
+            {.name = "Text1", .design = {2655, 90, 780, 300}, .at1024 = {.top = 250}},
+            {.name = "Dir1", .design = {180, 450, 3255, 1215}, .at1024 = {.top = 650, .height = 3115}},
+            {.name = "File1", .design = {180, 1710, 3255, 1845}, .at640 = {.height = 2040}, .at800 = {.height = 3510}, .at1024 = {.top = 3710, .height = 3510}},
+            {.name = "Command1", .design = {3480, 3060, 1815, 360}, .at640 = {.top = 2825}, .at800 = {.top = 3825}, .at1024 = {.top = 4600}},
+            {.name = "Command2", .design = {3480, 3420, 1815, 375}, .at640 = {.top = 3200, .height = 450}, .at800 = {.top = 4200, .height = 450}, .at1024 = {.top = 5000}},
+            {.name = "Label3", .design = {5400, 45, 4545, 330}, .at640 = {.left = 5355}},
+            {.name = "List2", .design = {5325, 375, 4020, 4155}, .at640 = {.width = 4020, .height = 4345}, .at800 = {.width = 6360, .height = 4655}, .at1024 = {.width = 8960, .height = 6655}},
+            {.name = "Frame3", .design = {135, 3510, 2310, 2040}, .at640 = {.left = 135, .top = 3860}, .at800 = {.left = 315, .top = 5445}, .at1024 = {.left = 315, .top = 7945}},
+            {.name = "Option3", .design = {240, 300, 1890, 240}},
+            {.name = "Option4", .design = {225, 630, 645, 240}},
+            {.name = "Option5", .design = {225, 945, 600, 240}},
+            {.name = "Option6", .design = {225, 1260, 2010, 315}, .at800 = {.width = 2010 + 40}},
+            {.name = "Text4", .design = {540, 1620, 1230, 285}, .at800 = {.top = 1620 + 40}},
+            {.name = "Line2", .design = {90, 1215, 2115, 15}},
+            {.name = "Frame2", .design = {2520, 4815, 3345, 960}, .at640 = {.left = 2520, .top = 4950}, .at800 = {.left = 2655, .top = 6525}, .at1024 = {.left = 3655, .top = 9025}},
+            {.name = "Label2", .design = {1755, 225, 1455, 240}, .at640 = {.left = 1755 - 550, .width = 2100}, .at800 = {.left = 1755 - 550, .width = 2100}},
+            {.name = "Option1", .design = {135, 495, 645, 240}},
+            {.name = "Option2", .design = {720, 495, 645, 240}},
+            {.name = "Text2", .design = {1350, 585, 1455, 285}},
+            {.name = "Frame1", .design = {5895, 4815, 2355, 960}, .at640 = {.left = 5895, .top = 4950}, .at800 = {.left = 6030, .top = 6525, .width = 3885, .height = 960}, .at1024 = {.left = 8030, .top = 9025, .width = 3885, .height = 960}},
+            {.name = "Label1", .design = {45, 180, 2265, 525}, .at640 = {.left = 80, .top = 180, .width = 1905, .height = 485}, .at800 = {.left = 440, .top = 270, .width = 3105}, .at1024 = {.left = 440, .top = 270, .width = 3205}},
+            {.name = "Text3", .design = {450, 600, 1635, 285}, .at800 = {.width = 3000}, .at1024 = {.width = 3000}},
+            {.name = "Command4", .design = {8325, 4860, 1200, 285}, .at640 = {.top = 4900}, .at800 = {.left = 10485, .top = 5000}, .at1024 = {.left = 12485, .top = 7100}},
+            {.name = "Command5", .design = {8325, 5175, 1185, 645}, .at640 = {.left = 8325, .top = 5250, .width = 1285}, .at800 = {.left = 10530, .top = 6705, .width = 1285}, .at1024 = {.left = 12530, .top = 9305}},
+            {.name = "Command3", .design = {8400, 5220, 1095, 555}, .at640 = {.left = 8370, .top = 5300, .width = 1195}, .at800 = {.left = 10575, .top = 6750, .width = 1195}, .at1024 = {.left = 12575, .top = 9350}},
+            {.name = "Image1", .design = {2655, 4230, 4545, 540}, .at640 = {.left = 2700, .top = 4130, .width = 2640, .height = 645}, .at800 = {.left = 4410, .top = 5740, .width = 4545, .height = 540}, .at1024 = {.left = 4810, .top = 8040, .width = 4545, .height = 540}},
+            {.name = "Image2", .design = {2655, 4230, 4545, 540}, .at640 = {.left = 2700, .top = 4130, .width = 2640, .height = 645}, .at800 = {.left = 4410, .top = 5740, .width = 4545, .height = 540}, .at1024 = {.left = 4810, .top = 8040, .width = 4545, .height = 540}},
             // Lines as thin bars: from (x1, y) to (x2, y) is left x1, width x2 - x1.
-            {"Line1", {-1440, 3780, 2610 + 1440, 15}, {}, {}, {}, {}, false, false},
-            {"Line4", {2610, 3780, 15, 4860 - 3780}, {}, {}, {}, {}, false, false},
-            {"Line3", {2610, 4950, 14850 - 2610, 15}, c(2610, 4850, 11835 - 2610, _), c(0, 5310, 11745, _), c(0, 7710, 14745, _), {}, {}, {}},
-        };
-        return t;
-    }();
-    return table;
+            {.name = "Line1", .design = {-1440, 3780, 2610 + 1440, 15}, .visible800 = false, .visible1024 = false},
+            {.name = "Line4", .design = {2610, 3780, 15, 4860 - 3780}, .visible800 = false, .visible1024 = false},
+            {.name = "Line3", .design = {2610, 4950, 14850 - 2610, 15}, .at640 = {.left = 2610, .top = 4850, .width = 11835 - 2610}, .at800 = {.left = 0, .top = 5310, .width = 11745}, .at1024 = {.left = 0, .top = 7710, .width = 14745}},
+        },
+    };
+    return layout;
 }
 
 frmMain::frmMain(const AppServices &services, QWidget *parent)
@@ -160,7 +140,7 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
 
     createControls();
     createMenus();
-    applyLayout(this, layoutTable(), displayClass());
+    setUpWindow(this, windowLayout(), displayClass());
     fitButtonCaptions(this);
     // The window opens maximized; this is its size where nothing maximizes it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -184,7 +164,7 @@ frmMain *frmMain::showNew(const AppServices &services)
 
 void frmMain::createControls()
 {
-    m_background = named(new QWidget(this), "background");
+    m_background = createNamed<QWidget>(this, "background");
     m_background->setMouseTracking(true);
     setCentralWidget(m_background);
     // The design rectangles were made for a small 8-point face; a larger
@@ -192,50 +172,50 @@ void frmMain::createControls()
     m_background->setFont(designFont());
     QWidget *w = m_background;
 
-    Drive1 = named(new DriveListBox(w), "Drive1");
-    Dir1 = named(new DirectoryTree(w), "Dir1");
-    File1 = named(new FileListBox(w), "File1");
-    Text1 = named(new QLineEdit(text::pattern, w), "Text1");
+    Drive1 = createNamed<DriveListBox>(w, "Drive1");
+    Dir1 = createNamed<DirectoryTree>(w, "Dir1");
+    File1 = createNamed<FileListBox>(w, "File1");
+    Text1 = createNamed<QLineEdit>(w, "Text1", text::pattern);
 
-    Command1 = named(new QPushButton(str(kSelect), w), "Command1");
-    Command2 = named(new QPushButton(str(kUnselect), w), "Command2");
-    Label3 = named(new QLabel(str(kFilenamesToRename), w), "Label3");
+    Command1 = createNamed<QPushButton>(w, "Command1", str(sid::Select));
+    Command2 = createNamed<QPushButton>(w, "Command2", str(sid::Unselect));
+    Label3 = createNamed<QLabel>(w, "Label3", str(sid::FilenamesToRename));
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSizeF(14.25);
     Label3->setFont(titleFont);
-    List2 = named(new QListWidget(w), "List2");
+    List2 = createNamed<QListWidget>(w, "List2");
     List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List2->setUniformItemSizes(true);
 
     // Command5 only frames RENAME, so it is made first and stays behind it.
-    Command5 = named(new QPushButton(text::command5, w), "Command5");
+    Command5 = createNamed<QPushButton>(w, "Command5", text::command5);
     Command5->setFocusPolicy(Qt::NoFocus);
-    Command4 = named(new QPushButton(str(kClearList), w), "Command4");
-    Command3 = named(new QPushButton(str(kRename), w), "Command3");
+    Command4 = createNamed<QPushButton>(w, "Command4", str(sid::ClearTheList));
+    Command3 = createNamed<QPushButton>(w, "Command3", str(sid::Rename));
 
-    Frame3 = named(new QGroupBox(str(kFilenameIndex), w), "Frame3");
-    Option3 = named(new QRadioButton(str(kIndex0001), Frame3), "Option3");
-    Option4 = named(new QRadioButton(text::option4, Frame3), "Option4");
-    Option5 = named(new QRadioButton(text::option5, Frame3), "Option5");
-    Option6 = named(new QRadioButton(str(kOtherStart), Frame3), "Option6");
-    Text4 = named(new QLineEdit(Frame3), "Text4");
+    Frame3 = createNamed<QGroupBox>(w, "Frame3", str(sid::FilenameIndex));
+    Option3 = createNamed<QRadioButton>(Frame3, "Option3", str(sid::Index0001));
+    Option4 = createNamed<QRadioButton>(Frame3, "Option4", text::option4);
+    Option5 = createNamed<QRadioButton>(Frame3, "Option5", text::option5);
+    Option6 = createNamed<QRadioButton>(Frame3, "Option6", str(sid::OtherStartNumber));
+    Text4 = createNamed<QLineEdit>(Frame3, "Text4");
     Text4->setMaxLength(kStartNumberLength);
     Line2 = makeLine(Frame3, "Line2");
 
-    Frame2 = named(new QGroupBox(str(kKeepExtension), w), "Frame2");
-    Label2 = named(new QLabel(str(kNewExtension), Frame2), "Label2");
-    Option1 = named(new QRadioButton(str(kYes), Frame2), "Option1");
-    Option2 = named(new QRadioButton(str(kNo), Frame2), "Option2");
-    Text2 = named(new QLineEdit(Frame2), "Text2");
+    Frame2 = createNamed<QGroupBox>(w, "Frame2", str(sid::KeepExtension));
+    Label2 = createNamed<QLabel>(Frame2, "Label2", str(sid::NewExtension));
+    Option1 = createNamed<QRadioButton>(Frame2, "Option1", str(sid::Yes));
+    Option2 = createNamed<QRadioButton>(Frame2, "Option2", str(sid::No));
+    Text2 = createNamed<QLineEdit>(Frame2, "Text2");
 
-    Frame1 = named(new QGroupBox(w), "Frame1");
-    Label1 = named(new QLabel(str(kEnterNewName), Frame1), "Label1");
+    Frame1 = createNamed<QGroupBox>(w, "Frame1");
+    Label1 = createNamed<QLabel>(Frame1, "Label1", str(sid::EnterNewFilename));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);  // two lines fit its design height
-    Text3 = named(new QLineEdit(Frame1), "Text3");
+    Text3 = createNamed<QLineEdit>(Frame1, "Text3");
 
-    Image1 = named(new QLabel(w), "Image1");
-    Image2 = named(new QLabel(w), "Image2");
+    Image1 = createNamed<QLabel>(w, "Image1");
+    Image2 = createNamed<QLabel>(w, "Image2");
     initMediaResources();
     Image1->setPixmap(QPixmap(text::banner));
     Image2->setPixmap(QPixmap(text::bannerLit));
@@ -252,8 +232,8 @@ void frmMain::createControls()
     Line3 = makeLine(w, "Line3");
     Line4 = makeLine(w, "Line4");
 
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    statusPanel = named(new QLabel(text::statusDesign, StatusBar1), "StatusBar1Panel1");
+    StatusBar1 = createNamed<QStatusBar>(this, "StatusBar1");
+    statusPanel = createNamed<QLabel>(StatusBar1, "StatusBar1Panel1", text::statusDesign);
     StatusBar1->addWidget(statusPanel, 1);
     setStatusBar(StatusBar1);
 
@@ -269,23 +249,23 @@ void frmMain::createControls()
 
 void frmMain::createMenus()
 {
-    f = named(menuBar()->addMenu(str(kMenuFile)), "f");
-    clear = named(f->addAction(str(kMenuNew)), "clear");
+    f = named(menuBar()->addMenu(str(sid::MenuFile)), "f");
+    clear = named(f->addAction(str(sid::MenuNew)), "clear");
     clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     clear->setEnabled(false);
     gs = named(f->addSeparator(), "gs");
-    quit = named(f->addAction(str(kMenuQuit)), "quit");
+    quit = named(f->addAction(str(sid::MenuQuit)), "quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    optionsMenu = named(menuBar()->addMenu(str(kMenuOptions)), "Options");
+    optionsMenu = named(menuBar()->addMenu(str(sid::MenuOptions)), "Options");
     addFilterCommands(optionsMenu, renameWindowFilters(),
                       [this](const FilterCommand &command) { runFilter(command); });
 
-    h = named(menuBar()->addMenu(str(kMenuHelp)), "h");
-    help = named(h->addAction(str(kHelp)), "help");
+    h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
+    help = named(h->addAction(str(sid::Help)), "help");
     help->setShortcut(QKeySequence(Qt::Key_F1));
     ar = named(h->addSeparator(), "ar");
-    sys = named(h->addAction(str(kSystemInfo)), "sys");
+    sys = named(h->addAction(str(sid::SystemInfo)), "sys");
 }
 
 void frmMain::connectHandlers()
@@ -324,13 +304,13 @@ void frmMain::connectHandlers()
 void frmMain::installStatusTexts()
 {
     m_statusTexts = {
-        {Command1, str(kHoverSelect)},     {Command2, str(kHoverUnselect)},
-        {Command3, str(kHoverRename)},     {Command4, text::hoverCommand4},
-        {List2, text::hoverList2},         {Option1, str(kHoverYes)},
-        {Option2, str(kHoverNo)},          {Option3, str(kHover0001)},
-        {Option4, str(kHover001)},         {Option5, str(kHover01)},
-        {Option6, str(kHoverOtherStart)},  {Text2, text::hoverText2},
-        {Text3, str(kHoverNewName)},       {Text4, text::hoverText4},
+        {Command1, str(sid::HoverSelect)},     {Command2, str(sid::HoverUnselect)},
+        {Command3, str(sid::HoverRename)},     {Command4, text::hoverCommand4},
+        {List2, text::hoverList2},         {Option1, str(sid::HoverKeepExtension)},
+        {Option2, str(sid::HoverNewExtension)},          {Option3, str(sid::HoverIndex0001)},
+        {Option4, str(sid::HoverIndex001)},         {Option5, str(sid::HoverIndex01)},
+        {Option6, str(sid::HoverOtherStart)},  {Text2, text::hoverText2},
+        {Text3, str(sid::HoverNewName)},       {Text4, text::hoverText4},
         {m_background, text::hoverBackground},
     };
     for (auto it = m_statusTexts.cbegin(); it != m_statusTexts.cend(); ++it)
@@ -376,7 +356,7 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 void frmMain::closeEvent(QCloseEvent *event)
 {
     const MsgAnswer answer = m_services.messageBoxes->show(
-        str(kQuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(kQuitTitle));
+        str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(sid::QuitTitle));
     if (answer == MsgAnswer::Ok)
         event->accept();
     else

@@ -40,7 +40,7 @@ public:
     static frmMain *showNew(const AppServices &services);
 
     // The window's layout: design rectangles and the changes per display class.
-    static const LayoutTable &layoutTable();
+    static const WindowLayout &windowLayout();
 
     // The window's operations.
     void SelectFiles();

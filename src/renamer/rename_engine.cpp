@@ -2,6 +2,7 @@
 
 #include "renamer/file_renamer.h"
 #include "renamer/start_number.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/error_numbers.h"
 
@@ -23,9 +24,6 @@ const QString errorTitlePrefix = QStringLiteral("Error ");
 const QString errorNumberPrefix = QStringLiteral("Error Number = ");
 const QString errorDescriptionPrefix = QStringLiteral("Error description = ");
 } // namespace text
-
-constexpr int kStringFileExists = 196;
-constexpr int kStringEnterNewName = 197;
 
 constexpr int kMaxNumber = 32767;
 
@@ -138,7 +136,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
 {
     // Only the empty text is refused; blanks are a name like any other.
     if (settings.NewName.isEmpty()) {
-        m_boxes.show(str(kStringEnterNewName), MsgButtons::Ok, MsgIcon::Information,
+        m_boxes.show(str(sid::EnterNewNameMessage), MsgButtons::Ok, MsgIcon::Information,
                      m_host.executableName());
         m_host.focusNewNameField();
         return;
@@ -194,7 +192,7 @@ void RenameEngine::ReportRenameError(int number, const QString &description)
 {
     const QString numberText = QString::number(number);
     const QString message = number == err::FileExists
-        ? QString(text::errorTitlePrefix % numberText % kLineBreak % str(kStringFileExists))
+        ? QString(text::errorTitlePrefix % numberText % kLineBreak % str(sid::FileExists))
         : QString(text::errorNumberPrefix % numberText % kLineBreak % text::errorDescriptionPrefix
                   % description);
     m_boxes.show(message, MsgButtons::Ok, MsgIcon::Critical, text::errorTitlePrefix % numberText);

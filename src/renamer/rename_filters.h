@@ -1,7 +1,7 @@
 #pragma once
 // The rename window's file type commands, in menu order.
 
-#include "shell/browser_filter_command.h"
+#include "browser/browser_filter_command.h"
 
 namespace qm {
 

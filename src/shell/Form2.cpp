@@ -3,6 +3,7 @@
 #include "resources/media.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
+#include "shell/named_control.h"
 #include "shell/window_placement.h"
 
 #include <QFont>
@@ -23,16 +24,20 @@ const QString kCaption = QStringLiteral("Quillmark (About)");
 const QString kOk = QStringLiteral("OK");
 } // namespace
 
-const LayoutTable &Form2::layout()
+const WindowLayout &Form2::windowLayout()
 {
-    static const LayoutTable table = {
-        {QStringLiteral("Line1"), {0, 765, 7245, 15}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Image1"), {315, 900, 3000, 5295}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Frame1"), {3825, 2520, 3210, 2760}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("List1"), {0, 0, 3165, 6960}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Command1"), {2925, 5640, 1230, 330}, {}, {}, {}, {}, {}, {}},
+    static const WindowLayout layout{
+        .window = QStringLiteral("Form2"),
+        .clientTwips = {7245, 6180},
+        .controls = {
+            {.name = "Line1", .design = {0, 765, 7245, 15}},
+            {.name = "Image1", .design = {315, 900, 3000, 5295}},
+            {.name = "Frame1", .design = {3825, 2520, 3210, 2760}},
+            {.name = "List1", .design = {0, 0, 3165, 6960}},
+            {.name = "Command1", .design = {2925, 5640, 1230, 330}},
+        },
     };
-    return table;
+    return layout;
 }
 
 Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
@@ -44,27 +49,23 @@ Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kCaption);
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1 = createNamed<QFrame>(this, "Line1");
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette linePalette = Line1->palette();
     linePalette.setColor(QPalette::Window, Qt::yellow);
     Line1->setPalette(linePalette);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = createNamed<QLabel>(this, "Image1");
     initMediaResources();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
     Image1->setScaledContents(true);
 
     // The viewport: clips the list that moves inside it.
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = createNamed<QFrame>(this, "Frame1");
     Frame1->setFrameShape(QFrame::NoFrame);
 
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = createNamed<QListWidget>(Frame1, "List1");
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.25);
     List1->setFont(listFont);
@@ -74,24 +75,21 @@ Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
     // Lines wider than the list are cut at its edge, not shortened with dots.
     List1->setTextElideMode(Qt::ElideNone);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = createNamed<QTimer>(this, "Timer1");
     Timer1->setInterval(kScrollInterval);
     connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
 
-    Command1 = new QPushButton(kOk, this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = createNamed<QPushButton>(this, "Command1", kOk);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
-    setClientSizeTwips(this, clientSizeTwips());
-    applyLayout(this, layout(), displayClass());
+    setUpWindow(this, windowLayout(), displayClass());
     Form_Load();
 }
 
 void Form2::Form_Load()
 {
-    placeCentred(this, clientSizeTwips(), displayClass() == QLatin1String("640") ? kRaise640 : 0);
+    placeCentred(this, windowLayout().clientTwips, displayClass() == DisplayClass::Screen640 ? kRaise640 : 0);
     List1->addItems(aboutCredits());
     Timer1->start();
 }

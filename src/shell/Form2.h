@@ -27,8 +27,7 @@ public:
     // Opens a fresh box modally over parent and returns when it closes.
     static void showModal(const AppServices &services, QWidget *parent);
 
-    static const LayoutTable &layout();
-    static QSize clientSizeTwips() { return QSize(7245, 6180); }
+    static const WindowLayout &windowLayout();
     // Twips the box sits above the centred position on a 640 x 480 screen.
     static constexpr int kRaise640 = 70;
     static constexpr int kScrollInterval = 5;

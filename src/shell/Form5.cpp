@@ -1,10 +1,12 @@
 #include "shell/Form5.h"
 
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "resources/media.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/message_boxes.h"
+#include "shell/named_control.h"
 #include "shell/window_placement.h"
 
 #include <QFrame>
@@ -23,17 +25,21 @@ const QString kCaption = QStringLiteral("Quillmark 2.0");
 const QString kOk = QStringLiteral("OK");
 } // namespace
 
-const LayoutTable &Form5::layout()
+const WindowLayout &Form5::windowLayout()
 {
-    static const LayoutTable table = {
-        {QStringLiteral("Image1"), {540, 0, 3000, 5295}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Frame1"), {60, 5280, 3885, 1245}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Option1"), {120, 120, 3600, 255}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Option2"), {120, 420, 3600, 255}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Line1"), {0, 810, 3870, 15}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Command1"), {1575, 6165, 915, 300}, {}, {}, {}, {}, {}, {}},
+    static const WindowLayout layout{
+        .window = QStringLiteral("Form5"),
+        .clientTwips = {4005, 6570},
+        .controls = {
+            {.name = "Image1", .design = {540, 0, 3000, 5295}},
+            {.name = "Frame1", .design = {60, 5280, 3885, 1245}},
+            {.name = "Option1", .design = {120, 120, 3600, 255}},
+            {.name = "Option2", .design = {120, 420, 3600, 255}},
+            {.name = "Line1", .design = {0, 810, 3870, 15}},
+            {.name = "Command1", .design = {1575, 6165, 915, 300}},
+        },
     };
-    return table;
+    return layout;
 }
 
 Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent)
@@ -46,39 +52,32 @@ Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *pa
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = createNamed<QLabel>(this, "Image1");
     initMediaResources();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
     Image1->setScaledContents(true);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Option1 = new QRadioButton(Frame1);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(Frame1);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Line1 = new QFrame(Frame1);
-    Line1->setObjectName(QStringLiteral("Line1"));
+    Frame1 = createNamed<QGroupBox>(this, "Frame1");
+    Option1 = createNamed<QRadioButton>(Frame1, "Option1");
+    Option2 = createNamed<QRadioButton>(Frame1, "Option2");
+    Line1 = createNamed<QFrame>(Frame1, "Line1");
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Plain);
 
-    Command1 = new QPushButton(kOk, this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = createNamed<QPushButton>(this, "Command1", kOk);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
-    setClientSizeTwips(this, clientSizeTwips());
-    applyLayout(this, layout(), displayClass());
+    setUpWindow(this, windowLayout(), displayClass());
     Form_Load();
 }
 
 void Form5::Form_Load()
 {
-    placeCentred(this, clientSizeTwips(), displayClass() == QLatin1String("640") ? kRaise640 : 0);
+    placeCentred(this, windowLayout().clientTwips, displayClass() == DisplayClass::Screen640 ? kRaise640 : 0);
     Option1->setChecked(true);
-    Option1->setText(str(155));
-    Option2->setText(str(156));
+    Option1->setText(str(sid::JobPrintOrSave));
+    Option2->setText(str(sid::JobRename));
 }
 
 void Form5::openChosen()

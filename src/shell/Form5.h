@@ -28,8 +28,7 @@ class Form5 : public QWidget
 public:
     Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
 
-    static const LayoutTable &layout();
-    static QSize clientSizeTwips() { return QSize(4005, 6570); }
+    static const WindowLayout &windowLayout();
     // Twips the chooser sits above the centred position on a 640 x 480 screen.
     static constexpr int kRaise640 = 90;
 

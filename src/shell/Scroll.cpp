@@ -1,5 +1,6 @@
 #include "shell/Scroll.h"
 
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "resources/media.h"
 #include "shell/apply_layout.h"
@@ -7,6 +8,7 @@
 #include "shell/display.h"
 #include "shell/message_boxes.h"
 #include "shell/module1.h"
+#include "shell/named_control.h"
 #include "shell/screen_rules.h"
 #include "shell/window_placement.h"
 
@@ -26,16 +28,20 @@ namespace {
 const QString kVersion = QStringLiteral("Ver 3.0");
 } // namespace
 
-const LayoutTable &Scroll::layout()
+const WindowLayout &Scroll::windowLayout()
 {
-    static const LayoutTable table = {
-        {QStringLiteral("Image1"), {3420, -315, 3000, 5295}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Image3"), {990, 2430, 3135, 510}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Label1"), {2775, 3525, 1200, 255}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Command2"), {3030, 4140, 1380, 300}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Command1"), {5460, 4140, 1380, 300}, {}, {}, {}, {}, {}, {}},
+    static const WindowLayout layout{
+        .window = QStringLiteral("Scroll"),
+        .clientTwips = {9180, 4890},
+        .controls = {
+            {.name = "Image1", .design = {3420, -315, 3000, 5295}},
+            {.name = "Image3", .design = {990, 2430, 3135, 510}},
+            {.name = "Label1", .design = {2775, 3525, 1200, 255}},
+            {.name = "Command2", .design = {3030, 4140, 1380, 300}},
+            {.name = "Command1", .design = {5460, 4140, 1380, 300}},
+        },
     };
-    return table;
+    return layout;
 }
 
 Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *parent)
@@ -47,43 +53,36 @@ Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *
     setObjectName(QStringLiteral("Scroll"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = createNamed<QLabel>(this, "Image1");
     initMediaResources();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
     Image1->setScaledContents(true);
 
-    Image3 = new QLabel(this);
-    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3 = createNamed<QLabel>(this, "Image3");
     Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/title.png")));
     Image3->setScaledContents(true);
 
-    Label1 = new QLabel(kVersion, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = createNamed<QLabel>(this, "Label1", kVersion);
     QFont versionFont(QStringLiteral("Arial"));
     versionFont.setPointSizeF(9.75);
     versionFont.setBold(true);
     Label1->setFont(versionFont);
 
-    Command2 = new QPushButton(this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = createNamed<QPushButton>(this, "Command2");
     connect(Command2, &QPushButton::clicked, this, &Scroll::Command2_Click);
 
-    Command1 = new QPushButton(this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = createNamed<QPushButton>(this, "Command1");
     connect(Command1, &QPushButton::clicked, this, &Scroll::Command1_Click);
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = createNamed<QLineEdit>(this, "Text1");
     Text1->hide();
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2 = createNamed<QTimer>(this, "Timer2");
     Timer2->setInterval(kSoundInterval);
     connect(Timer2, &QTimer::timeout, this, &Scroll::Timer2_Timer);
 
-    setClientSizeTwips(this, clientSizeTwips());
-    applyLayout(this, layout(), QString());
+    // The display class is decided in Form_Load, after this.
+    setUpWindow(this, windowLayout(), DisplayClass::None);
 }
 
 bool Scroll::Form_Load()
@@ -93,7 +92,7 @@ bool Scroll::Form_Load()
         return false;
     }
 
-    placeCentred(this, clientSizeTwips());
+    placeCentred(this, windowLayout().clientTwips);
     Timer2->start();
 
     Text1->clear();
@@ -105,7 +104,7 @@ bool Scroll::Form_Load()
     if (Text1->text().isEmpty()) {
         Timer2->stop();
         if (m_services.messageBoxes) {
-            m_services.messageBoxes->show(str(190), MsgButtons::Ok, MsgIcon::Critical, str(191));
+            m_services.messageBoxes->show(str(sid::ResolutionTooHigh), MsgButtons::Ok, MsgIcon::Critical, str(sid::ResolutionErrorTitle));
             m_services.messageBoxes->beep();
         }
         return false;
@@ -113,14 +112,14 @@ bool Scroll::Form_Load()
     setDisplayClass(displayClassForResolution(Text1->text()));
 
     shapeWindow();
-    Command2->setText(str(102));
-    Command1->setText(str(103));
+    Command2->setText(str(sid::Cancel));
+    Command1->setText(str(sid::Ok));
 
     if (gbl_GetFontRes() == QLatin1String("Large")) {
         Timer2->stop();
         if (m_services.messageBoxes) {
             m_services.messageBoxes->beep();
-            m_services.messageBoxes->show(str(188), MsgButtons::Ok, MsgIcon::Critical, str(189));
+            m_services.messageBoxes->show(str(sid::LargeFonts), MsgButtons::Ok, MsgIcon::Critical, str(sid::WrongFontTitle));
         }
         return false;
     }
@@ -136,8 +135,9 @@ QString Scroll::gbl_GetFontRes()
 void Scroll::shapeWindow()
 {
     // An ellipse from pixel 40 to the right edge, over the full height.
-    const int widthPx = twipsToPixelsX(clientSizeTwips().width());
-    const int heightPx = twipsToPixelsY(clientSizeTwips().height());
+    const QSize client = windowLayout().clientTwips;
+    const int widthPx = twipsToPixelsX(client.width());
+    const int heightPx = twipsToPixelsY(client.height());
     setMask(QRegion(kShapeLeftPixels, 0, widthPx - kShapeLeftPixels, heightPx, QRegion::Ellipse));
 }
 

@@ -23,8 +23,7 @@ class Scroll : public QWidget
 public:
     Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
 
-    static const LayoutTable &layout();
-    static QSize clientSizeTwips() { return QSize(9180, 4890); }
+    static const WindowLayout &windowLayout();
     // The splash keeps its left strip of this many pixels outside its shape.
     static constexpr int kShapeLeftPixels = 40;
     static constexpr int kSoundInterval = 3500;

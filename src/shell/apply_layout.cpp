@@ -1,5 +1,6 @@
 #include "shell/apply_layout.h"
 #include "shell/display.h"
+#include "shell/window_placement.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -29,13 +30,18 @@ double screenTwipsPerPixelY()
 int twipsToPixelsX(int twips) { return static_cast<int>(std::lround(twips / screenTwipsPerPixelX())); }
 int twipsToPixelsY(int twips) { return static_cast<int>(std::lround(twips / screenTwipsPerPixelY())); }
 
-QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &displayClass)
+namespace {
+QWidget *controlNamed(const QWidget *root, const QString &name)
+{
+    return root->objectName() == name ? const_cast<QWidget *>(root) : root->findChild<QWidget *>(name);
+}
+} // namespace
+
+QStringList applyLayout(QWidget *root, const LayoutTable &table, DisplayClass displayClass)
 {
     QStringList missing;
     for (const ControlLayout &control : table) {
-        QWidget *w = root->objectName() == control.name
-                         ? root
-                         : root->findChild<QWidget *>(control.name);
+        QWidget *w = controlNamed(root, control.name);
         if (!w) {
             missing << control.name;
             continue;
@@ -47,6 +53,29 @@ QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &
             w->setVisible(*visible);
     }
     return missing;
+}
+
+QStringList layoutFaults(const QWidget *window, const WindowLayout &layout)
+{
+    QStringList faults;
+    const QString windowName = window->objectName();
+    if (windowName != layout.window)
+        faults << QStringLiteral("%1: the window is set up from the layout of %2").arg(windowName, layout.window);
+    for (const ControlLayout &control : layout.controls) {
+        if (!controlNamed(window, control.name))
+            faults << QStringLiteral("%1: the layout row %2 names no control").arg(layout.window, control.name);
+    }
+    return faults;
+}
+
+void setUpWindow(QWidget *window, const WindowLayout &layout, DisplayClass displayClass)
+{
+    const QStringList faults = layoutFaults(window, layout);
+    if (!faults.isEmpty())
+        qFatal("%s", qPrintable(faults.join(QLatin1Char('\n'))));
+    if (layout.clientTwips.isValid())
+        setClientSizeTwips(window, layout.clientTwips);
+    applyLayout(window, layout.controls, displayClass);
 }
 
 QFont designFont()

@@ -1,6 +1,6 @@
 #pragma once
-// Applies a layout table to a window's controls: the one place where twips
-// become pixels.
+// Applies a layout to a window and its controls: the one place where twips
+// become pixels, and the one way every window is set up.
 
 #include "shell/layout_table.h"
 
@@ -22,7 +22,18 @@ int twipsToPixelsY(int twips);
 
 // Looks every control of the table up by objectName below root and gives it
 // the rectangle of the display class. Returns the names it did not find.
-QStringList applyLayout(QWidget *root, const LayoutTable &table, const QString &displayClass);
+QStringList applyLayout(QWidget *root, const LayoutTable &table, DisplayClass displayClass);
+
+// What is wrong between a window and its layout, one message each ("frmMain:
+// the layout row Textl names no control"); empty when they fit.
+QStringList layoutFaults(const QWidget *window, const WindowLayout &layout);
+
+// Sets a window up from its layout: the fixed client size (when the layout
+// has one) and every control's rectangle for the display class. A layout that
+// does not fit its window is a programming error; it stops the program with
+// the messages of layoutFaults, so that no window opens with a control left
+// where the designer did not put it.
+void setUpWindow(QWidget *window, const WindowLayout &layout, DisplayClass displayClass);
 
 // The small sans-serif face the design rectangles were made for; windows
 // whose controls must fit those rectangles use it.

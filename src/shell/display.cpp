@@ -5,15 +5,15 @@
 namespace qm {
 
 namespace {
-QString &displayClassValue()
+DisplayClass &displayClassValue()
 {
-    static QString value;
+    static DisplayClass value = DisplayClass::None;
     return value;
 }
 } // namespace
 
-QString displayClass() { return displayClassValue(); }
-void setDisplayClass(const QString &value) { displayClassValue() = value; }
+DisplayClass displayClass() { return displayClassValue(); }
+void setDisplayClass(DisplayClass value) { displayClassValue() = value; }
 
 int centredOrigin(double screenTwips, double windowTwips)
 {

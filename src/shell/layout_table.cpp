@@ -3,16 +3,19 @@
 namespace qm {
 
 namespace {
-const LayoutChange *changeFor(const ControlLayout &control, const QString &displayClass)
+const LayoutChange *changeFor(const ControlLayout &control, DisplayClass displayClass)
 {
-    if (displayClass == QLatin1String("640")) return &control.c640;
-    if (displayClass == QLatin1String("800")) return &control.c800;
-    if (displayClass == QLatin1String("1024")) return &control.c1024;
+    switch (displayClass) {
+    case DisplayClass::Screen640: return &control.at640;
+    case DisplayClass::Screen800: return &control.at800;
+    case DisplayClass::Screen1024: return &control.at1024;
+    case DisplayClass::None: break;
+    }
     return nullptr;
 }
 } // namespace
 
-TwipsRect resolve(const ControlLayout &control, const QString &displayClass)
+TwipsRect resolve(const ControlLayout &control, DisplayClass displayClass)
 {
     TwipsRect r = control.design;
     if (const LayoutChange *c = changeFor(control, displayClass)) {
@@ -24,11 +27,14 @@ TwipsRect resolve(const ControlLayout &control, const QString &displayClass)
     return r;
 }
 
-std::optional<bool> resolveVisible(const ControlLayout &control, const QString &displayClass)
+std::optional<bool> resolveVisible(const ControlLayout &control, DisplayClass displayClass)
 {
-    if (displayClass == QLatin1String("640")) return control.visible640;
-    if (displayClass == QLatin1String("800")) return control.visible800;
-    if (displayClass == QLatin1String("1024")) return control.visible1024;
+    switch (displayClass) {
+    case DisplayClass::Screen640: return control.visible640;
+    case DisplayClass::Screen800: return control.visible800;
+    case DisplayClass::Screen1024: return control.visible1024;
+    case DisplayClass::None: break;
+    }
     return std::nullopt;
 }
 

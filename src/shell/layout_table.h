@@ -1,9 +1,16 @@
 #pragma once
-// A window's layout as data: every control's design rectangle in twips and the
-// values that each display class changes. resolve() is the whole rule; the
-// windows layer applies the result (apply_layout.h).
+// A window's layout as data: its client size and every control's design
+// rectangle in twips, with the values that each display class changes.
+// resolve() is the whole rule; the windows layer applies the result
+// (setUpWindow in apply_layout.h).
+//
+// Rows are written with designated initializers, naming only what differs:
+//   {.name = "Dir1", .design = {180, 450, 3255, 1215}, .at1024 = {.top = 650, .height = 3115}}
+
+#include "shell/display.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -21,23 +28,30 @@ struct TwipsRect
 // The values one display class changes; unset ones keep the design value.
 struct LayoutChange
 {
-    std::optional<int> left, top, width, height;
+    std::optional<int> left{}, top{}, width{}, height{};
 };
 
 struct ControlLayout
 {
-    QString name;          // the control's objectName
-    TwipsRect design;      // relative to its container
-    LayoutChange c640, c800, c1024;
-    std::optional<bool> visible640, visible800, visible1024;
+    QString name{};        // the control's objectName
+    TwipsRect design{};    // relative to its container
+    LayoutChange at640{}, at800{}, at1024{};
+    std::optional<bool> visible640{}, visible800{}, visible1024{};
 };
 
-// The rectangle of a control for a display class; a class other than "640",
-// "800" and "1024" keeps the design.
-TwipsRect resolve(const ControlLayout &control, const QString &displayClass);
-// Whether the class hides or shows the control; empty when it keeps its state.
-std::optional<bool> resolveVisible(const ControlLayout &control, const QString &displayClass);
-
 using LayoutTable = QList<ControlLayout>;
+
+struct WindowLayout
+{
+    QString window{};      // the window's objectName, named in every fault
+    QSize clientTwips{};   // fixed client size; an empty size leaves the size to the window
+    LayoutTable controls{};
+};
+
+// The rectangle of a control for a display class; DisplayClass::None keeps
+// the design.
+TwipsRect resolve(const ControlLayout &control, DisplayClass displayClass);
+// Whether the class hides or shows the control; empty when it keeps its state.
+std::optional<bool> resolveVisible(const ControlLayout &control, DisplayClass displayClass);
 
 } // namespace qm

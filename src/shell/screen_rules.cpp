@@ -49,12 +49,12 @@ QString resolutionText(float widthTwips, float heightTwips)
     return text;
 }
 
-QString displayClassForResolution(const QString &resolution)
+DisplayClass displayClassForResolution(const QString &resolution)
 {
-    if (resolution == QLatin1String("640x480")) return QStringLiteral("640");
-    if (resolution == QLatin1String("800x600")) return QStringLiteral("800");
-    if (resolution == QLatin1String("1024x768")) return QStringLiteral("1024");
-    return QString();
+    if (resolution == QLatin1String("640x480")) return DisplayClass::Screen640;
+    if (resolution == QLatin1String("800x600")) return DisplayClass::Screen800;
+    if (resolution == QLatin1String("1024x768")) return DisplayClass::Screen1024;
+    return DisplayClass::None;
 }
 
 QString fontResClass(std::optional<int> fontHeightPixels)

@@ -2,6 +2,8 @@
 // Which of the three supported screen sizes the desktop work area is, and
 // whether the system uses small or large fonts.
 
+#include "shell/display.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,9 +14,9 @@ namespace qm {
 // single-precision numbers, as the work area is reported.
 QString resolutionText(float widthTwips, float heightTwips);
 
-// The display class ("640", "800", "1024") of a resolution text; empty for
-// anything else.
-QString displayClassForResolution(const QString &resolution);
+// The display class of a resolution text ("640x480", "800x600", "1024x768");
+// None for anything else.
+DisplayClass displayClassForResolution(const QString &resolution);
 
 // "Small" or "Large": a system font higher than 16 pixels is large. An
 // unknown height (no desktop to ask) counts as small.

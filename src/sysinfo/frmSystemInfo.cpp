@@ -1,10 +1,12 @@
 #include "sysinfo/frmSystemInfo.h"
 
 #include "resources/media.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/layout_table.h"
+#include "shell/named_control.h"
 #include "shell/window_placement.h"
 #include "sysinfo/drive_report.h"
 #include "sysinfo/frmSysteminfo2.h"
@@ -27,9 +29,6 @@ const QString kSidePicture = QStringLiteral(":/pictures/splash.png");
 const QString kKilobytes = QStringLiteral(" Kb");
 const QString kPercent = QStringLiteral(" %");
 const QString kMaskPrefix = QStringLiteral("#");
-constexpr int kMoreInformationText = 124;
-constexpr int kCancelText = 102;
-const QSize kClientTwips(9480, 6255);
 // With the smallest display class the window sits this far right and up.
 constexpr int k640OffsetTwips = 100;
 
@@ -41,22 +40,37 @@ struct RowSpec
     const char *box;
 };
 constexpr RowSpec kRows[20] = {
-    {"Label1", 104, "Text2"},   {"Label2", 105, "Text3"},   {"Label23", 106, "Text4"},
-    {"Label22", 107, "Text5"},  {"Label21", 108, "Text6"},  {"Label20", 109, "Text7"},
-    {"Label19", 110, "Text8"},  {"Label18", 111, "Text9"},  {"Label17", 112, "Text10"},
-    {"Label16", 113, "Text11"}, {"Label15", 114, "Text12"}, {"Label14", 115, "Text13"},
-    {"Label13", 116, "Text14"}, {"Label12", 117, "Text15"}, {"Label11", 118, "Text16"},
-    {"Label10", 119, "Text17"}, {"Label9", 120, "Text18"},  {"Label3", 121, "Text19"},
-    {"Label4", 122, "Text20"},  {"Label24", 123, "Text21"},
+    {"Label1", sid::OperatingSystem, "Text2"},
+    {"Label2", sid::WindowVersion, "Text3"},
+    {"Label23", sid::UserName, "Text4"},
+    {"Label22", sid::WindowsDirectory, "Text5"},
+    {"Label21", sid::SystemDirectory, "Text6"},
+    {"Label20", sid::TempDirectory, "Text7"},
+    {"Label19", sid::KeyboardType, "Text8"},
+    {"Label18", sid::FunctionKeys, "Text9"},
+    {"Label17", sid::ComputerName, "Text10"},
+    {"Label16", sid::NumberOfProcessors, "Text11"},
+    {"Label15", sid::ActiveProcessors, "Text12"},
+    {"Label14", sid::ProcessorType, "Text13"},
+    {"Label13", sid::TotalRam, "Text14"},
+    {"Label12", sid::FreeRam, "Text15"},
+    {"Label11", sid::RamUsed, "Text16"},
+    {"Label10", sid::RemovableDrives, "Text17"},
+    {"Label9", sid::FixedDrives, "Text18"},
+    {"Label3", sid::CdRomDrives, "Text19"},
+    {"Label4", sid::RamDrives, "Text20"},
+    {"Label24", sid::NetworkDrives, "Text21"},
 };
 constexpr int kLeftRows = 17;
 
-const LayoutTable &layoutTable()
+} // namespace
+
+const WindowLayout &frmSystemInfo::windowLayout()
 {
-    static const LayoutTable table = [] {
-        LayoutTable t;
-        auto add = [&t](const char *name, TwipsRect r) {
-            t.append(ControlLayout{QString::fromLatin1(name), r, {}, {}, {}, {}, {}, {}});
+    static const WindowLayout layout = [] {
+        WindowLayout l{.window = QStringLiteral("frmSystemInfo"), .clientTwips = {9480, 6255}};
+        auto add = [&l](const char *name, TwipsRect r) {
+            l.controls.append({.name = QString::fromLatin1(name), .design = r});
         };
         // Left column: 17 rows, 270 twips apart from 765 down to 5085.
         for (int i = 0; i < kLeftRows; ++i) {
@@ -74,13 +88,10 @@ const LayoutTable &layoutTable()
         add("Image1", {6030, 765, 3000, 5295});
         add("Command1", {5760, 5490, 1320, 465});
         add("Command2", {7875, 5445, 1320, 465});
-        return t;
+        return l;
     }();
-    return table;
+    return layout;
 }
-
-
-} // namespace
 
 frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -93,13 +104,11 @@ frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
     setFont(designFont());
 
     // Made first, so that it lies behind the right column.
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = createNamed<QLabel>(this, "Image1");
     Image1->setPixmap(QPixmap(kSidePicture));
     Image1->setScaledContents(true);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = createNamed<QLabel>(this, "Picture1");
     Picture1->setPixmap(QPixmap(kBanner));
 
     QLabel **labels[20] = {&Label1,  &Label2,  &Label23, &Label22, &Label21, &Label20, &Label19,
@@ -109,29 +118,24 @@ frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
                              &Text9,  &Text10, &Text11, &Text12, &Text13, &Text14, &Text15,
                              &Text16, &Text17, &Text18, &Text19, &Text20, &Text21};
     for (int i = 0; i < 20; ++i) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(kRows[i].label));
+        auto *label = createNamed<QLabel>(this, kRows[i].label);
         // Labels paint their own background, so the right column stays
         // readable where it stands over the picture.
         label->setAutoFillBackground(true);
         *labels[i] = label;
-        auto *box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(kRows[i].box));
+        auto *box = createNamed<QLineEdit>(this, kRows[i].box);
         box->setReadOnly(true);
         *boxes[i] = box;
     }
 
-    Command1 = new QPushButton(this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = createNamed<QPushButton>(this, "Command1");
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &frmSystemInfo::Command1_Click);
-    Command2 = new QPushButton(this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = createNamed<QPushButton>(this, "Command2");
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
-    setClientSizeTwips(this, kClientTwips);
-    applyLayout(this, layoutTable(), displayClass());
+    setUpWindow(this, windowLayout(), displayClass());
     Form_Load();
 }
 
@@ -143,14 +147,14 @@ frmSystemInfo::~frmSystemInfo()
 void frmSystemInfo::Form_Load()
 {
     // 1. Centred; the smallest display class shifts it right and up.
-    const int offset = displayClass() == QLatin1String("640") ? k640OffsetTwips : 0;
-    placeCentred(this, kClientTwips, offset, offset);
+    const int offset = displayClass() == DisplayClass::Screen640 ? k640OffsetTwips : 0;
+    placeCentred(this, windowLayout().clientTwips, offset, offset);
 
     // 2. Captions.
     for (const RowSpec &row : kRows)
         findChild<QLabel *>(QString::fromLatin1(row.label))->setText(str(row.stringId));
-    Command1->setText(str(kMoreInformationText));
-    Command2->setText(str(kCancelText));
+    Command1->setText(str(sid::MoreInformation));
+    Command2->setText(str(sid::Cancel));
     fitCaption(Command1);
     fitCaption(Command2);
     Command1->setEnabled(true);

@@ -3,6 +3,7 @@
 // and the button that opens the drive details.
 
 #include "shell/app_services.h"
+#include "shell/layout_table.h"
 #include "sysinfo/frmSysteminfo2.h"
 #include "sysinfo/system.h"
 
@@ -25,6 +26,8 @@ class frmSystemInfo : public QDialog
 public:
     explicit frmSystemInfo(const AppServices &services, QWidget *parent = nullptr);
     ~frmSystemInfo() override;
+
+    static const WindowLayout &windowLayout();
 
     // Appends the drive report to the text of the drive details window.
     void Drives();

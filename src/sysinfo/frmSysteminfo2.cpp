@@ -1,10 +1,12 @@
 #include "sysinfo/frmSysteminfo2.h"
 
 #include "resources/media.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/layout_table.h"
+#include "shell/named_control.h"
 #include "shell/window_placement.h"
 
 #include <QFrame>
@@ -19,27 +21,9 @@ namespace {
 // Every text and size of the window in one place.
 const QString kCaption = QStringLiteral("System Information");
 const QString kBanner = QStringLiteral(":/pictures/banner.png");
-constexpr int kCancelText = 102;
-const QSize kClientTwips(7560, 6540);
-
-const LayoutTable &layoutTable()
+QFrame *makeLine(QWidget *parent, const char *name)
 {
-    static const LayoutTable table = {
-        {QStringLiteral("Line1"), {60, 120, 7455, 15}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Line2"), {7500, 120, 15, 6315}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Line3"), {60, 6420, 7455, 15}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Line4"), {60, 120, 15, 6315}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Picture1"), {1620, 240, 4545, 540}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Text1"), {1440, 990, 4965, 5190}, {}, {}, {}, {}, {}, {}},
-        {QStringLiteral("Command2"), {6540, 5820, 825, 375}, {}, {}, {}, {}, {}, {}},
-    };
-    return table;
-}
-
-QFrame *makeLine(QWidget *parent, const QString &name)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
+    auto *line = createNamed<QFrame>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
@@ -50,6 +34,24 @@ QFrame *makeLine(QWidget *parent, const QString &name)
 
 } // namespace
 
+const WindowLayout &frmSysteminfo2::windowLayout()
+{
+    static const WindowLayout layout{
+        .window = QStringLiteral("frmSysteminfo2"),
+        .clientTwips = {7560, 6540},
+        .controls = {
+            {.name = "Line1", .design = {60, 120, 7455, 15}},
+            {.name = "Line2", .design = {7500, 120, 15, 6315}},
+            {.name = "Line3", .design = {60, 6420, 7455, 15}},
+            {.name = "Line4", .design = {60, 120, 15, 6315}},
+            {.name = "Picture1", .design = {1620, 240, 4545, 540}},
+            {.name = "Text1", .design = {1440, 990, 4965, 5190}},
+            {.name = "Command2", .design = {6540, 5820, 825, 375}},
+        },
+    };
+    return layout;
+}
+
 frmSysteminfo2::frmSysteminfo2(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -58,17 +60,15 @@ frmSysteminfo2::frmSysteminfo2(QWidget *parent)
     setWindowTitle(kCaption);
     setModal(true);
 
-    Line1 = makeLine(this, QStringLiteral("Line1"));
-    Line2 = makeLine(this, QStringLiteral("Line2"));
-    Line3 = makeLine(this, QStringLiteral("Line3"));
-    Line4 = makeLine(this, QStringLiteral("Line4"));
+    Line1 = makeLine(this, "Line1");
+    Line2 = makeLine(this, "Line2");
+    Line3 = makeLine(this, "Line3");
+    Line4 = makeLine(this, "Line4");
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = createNamed<QLabel>(this, "Picture1");
     Picture1->setPixmap(QPixmap(kBanner));
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = createNamed<QPlainTextEdit>(this, "Text1");
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -77,20 +77,18 @@ frmSysteminfo2::frmSysteminfo2(QWidget *parent)
     font.setBold(true);
     Text1->setFont(font);
 
-    Command2 = new QPushButton(this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = createNamed<QPushButton>(this, "Command2");
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
-    setClientSizeTwips(this, kClientTwips);
-    applyLayout(this, layoutTable(), displayClass());
+    setUpWindow(this, windowLayout(), displayClass());
     Form_Load();
 }
 
 void frmSysteminfo2::Form_Load()
 {
-    placeCentred(this, kClientTwips);
-    Command2->setText(str(kCancelText));
+    placeCentred(this, windowLayout().clientTwips);
+    Command2->setText(str(sid::Cancel));
 }
 
 void frmSysteminfo2::setText(const QString &text)

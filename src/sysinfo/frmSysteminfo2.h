@@ -2,6 +2,8 @@
 // The drive details window: the drive report in a scrolling text box inside
 // a yellow frame, without border or title bar.
 
+#include "shell/layout_table.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -17,6 +19,8 @@ class frmSysteminfo2 : public QDialog
 
 public:
     explicit frmSysteminfo2(QWidget *parent = nullptr);
+
+    static const WindowLayout &windowLayout();
 
     // The report as written, with its CR LF line breaks.
     QString text() const { return m_text; }

@@ -1,6 +1,7 @@
 // A user's first rename, as the program runs it: splash, OK, "Rename
 // Filenames", OK, three files highlighted, SELECT, a new name, RENAME, OK.
 
+#include "browser/browser_file_list.h"
 #include "fakes.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
@@ -8,7 +9,6 @@
 #include "resources/strings.h"
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
-#include "shell/browser_file_list.h"
 #include "shell/display.h"
 
 #include <QApplication>
@@ -85,7 +85,7 @@ private slots:
 
         auto *splash = new Scroll(services, openers);
         QVERIFY(splash->Form_Load());
-        QCOMPARE(displayClass(), QStringLiteral("1024"));
+        QCOMPARE(displayClass(), DisplayClass::Screen1024);
         splash->show();
         QCOMPARE(splash->Label1->text(), QStringLiteral("Ver 3.0"));
         splash->Command1->click();

@@ -1,12 +1,13 @@
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_drive_list.h"
+#include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
 #include "resources/strings.h"
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_drive_list.h"
-#include "shell/browser_file_list.h"
 #include "shell/display.h"
+#include "shell/screen_rules.h"
 #include "sysinfo/frmSystemInfo.h"
 #include "tst_window_fakes.h"
 
@@ -127,7 +128,7 @@ void RenameWindowTest::init()
     m_lister = qm::test::ScriptedLister();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
-    setDisplayClass(QString());
+    setDisplayClass(DisplayClass::None);
 }
 
 void RenameWindowTest::cleanup()
@@ -158,38 +159,38 @@ void RenameWindowTest::screenIs96Dpi()
 
 void RenameWindowTest::layoutPerDisplayClass_data()
 {
-    QTest::addColumn<QString>("displayClass");
+    QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("twips");  // left, top, width, height
 
-    QTest::newRow("1024 List2") << "1024" << "List2" << QRect(5325, 375, 8960, 6655);
-    QTest::newRow("1024 RENAME") << "1024" << "Command3" << QRect(12575, 9350, 1095, 555);
-    QTest::newRow("1024 Command5 frames RENAME") << "1024" << "Command5" << QRect(12530, 9305, 1185, 645);
-    QTest::newRow("1024 Dir1") << "1024" << "Dir1" << QRect(180, 650, 3255, 3115);
-    QTest::newRow("1024 Frame1") << "1024" << "Frame1" << QRect(8030, 9025, 3885, 960);
-    QTest::newRow("1024 Label1 in Frame1") << "1024" << "Label1" << QRect(440, 270, 3205, 525);
-    QTest::newRow("1024 Image2") << "1024" << "Image2" << QRect(4810, 8040, 4545, 540);
-    QTest::newRow("800 List2") << "800" << "List2" << QRect(5325, 375, 6360, 4655);
-    QTest::newRow("800 Option6 design+40") << "800" << "Option6" << QRect(225, 1260, 2050, 315);
-    QTest::newRow("800 Text4 design+40") << "800" << "Text4" << QRect(540, 1660, 1230, 285);
-    QTest::newRow("800 Frame2") << "800" << "Frame2" << QRect(2655, 6525, 3345, 960);
-    QTest::newRow("800 Command4") << "800" << "Command4" << QRect(10485, 5000, 1200, 285);
-    QTest::newRow("800 Line3") << "800" << "Line3" << QRect(0, 5310, 11745, 15);
-    QTest::newRow("640 File1") << "640" << "File1" << QRect(180, 1710, 3255, 2040);
-    QTest::newRow("640 Label2") << "640" << "Label2" << QRect(1205, 225, 2100, 240);
-    QTest::newRow("640 RENAME") << "640" << "Command3" << QRect(8370, 5300, 1195, 555);
-    QTest::newRow("640 Command5") << "640" << "Command5" << QRect(8325, 5250, 1285, 645);
-    QTest::newRow("640 Label3") << "640" << "Label3" << QRect(5355, 45, 4545, 330);
-    QTest::newRow("640 Command2") << "640" << "Command2" << QRect(3480, 3200, 1815, 450);
-    QTest::newRow("unknown class List2") << "1280" << "List2" << QRect(5325, 375, 4020, 4155);
-    QTest::newRow("unknown class RENAME") << "1280" << "Command3" << QRect(8400, 5220, 1095, 555);
-    QTest::newRow("empty class Frame3") << "" << "Frame3" << QRect(135, 3510, 2310, 2040);
-    QTest::newRow("design Option3 in Frame3") << "" << "Option3" << QRect(240, 300, 1890, 240);
+    QTest::newRow("1024 List2") << DisplayClass::Screen1024 << "List2" << QRect(5325, 375, 8960, 6655);
+    QTest::newRow("1024 RENAME") << DisplayClass::Screen1024 << "Command3" << QRect(12575, 9350, 1095, 555);
+    QTest::newRow("1024 Command5 frames RENAME") << DisplayClass::Screen1024 << "Command5" << QRect(12530, 9305, 1185, 645);
+    QTest::newRow("1024 Dir1") << DisplayClass::Screen1024 << "Dir1" << QRect(180, 650, 3255, 3115);
+    QTest::newRow("1024 Frame1") << DisplayClass::Screen1024 << "Frame1" << QRect(8030, 9025, 3885, 960);
+    QTest::newRow("1024 Label1 in Frame1") << DisplayClass::Screen1024 << "Label1" << QRect(440, 270, 3205, 525);
+    QTest::newRow("1024 Image2") << DisplayClass::Screen1024 << "Image2" << QRect(4810, 8040, 4545, 540);
+    QTest::newRow("800 List2") << DisplayClass::Screen800 << "List2" << QRect(5325, 375, 6360, 4655);
+    QTest::newRow("800 Option6 design+40") << DisplayClass::Screen800 << "Option6" << QRect(225, 1260, 2050, 315);
+    QTest::newRow("800 Text4 design+40") << DisplayClass::Screen800 << "Text4" << QRect(540, 1660, 1230, 285);
+    QTest::newRow("800 Frame2") << DisplayClass::Screen800 << "Frame2" << QRect(2655, 6525, 3345, 960);
+    QTest::newRow("800 Command4") << DisplayClass::Screen800 << "Command4" << QRect(10485, 5000, 1200, 285);
+    QTest::newRow("800 Line3") << DisplayClass::Screen800 << "Line3" << QRect(0, 5310, 11745, 15);
+    QTest::newRow("640 File1") << DisplayClass::Screen640 << "File1" << QRect(180, 1710, 3255, 2040);
+    QTest::newRow("640 Label2") << DisplayClass::Screen640 << "Label2" << QRect(1205, 225, 2100, 240);
+    QTest::newRow("640 RENAME") << DisplayClass::Screen640 << "Command3" << QRect(8370, 5300, 1195, 555);
+    QTest::newRow("640 Command5") << DisplayClass::Screen640 << "Command5" << QRect(8325, 5250, 1285, 645);
+    QTest::newRow("640 Label3") << DisplayClass::Screen640 << "Label3" << QRect(5355, 45, 4545, 330);
+    QTest::newRow("640 Command2") << DisplayClass::Screen640 << "Command2" << QRect(3480, 3200, 1815, 450);
+    QTest::newRow("unknown class List2") << displayClassForResolution(QStringLiteral("1280x1024")) << "List2" << QRect(5325, 375, 4020, 4155);
+    QTest::newRow("unknown class RENAME") << displayClassForResolution(QStringLiteral("1280x1024")) << "Command3" << QRect(8400, 5220, 1095, 555);
+    QTest::newRow("empty class Frame3") << DisplayClass::None << "Frame3" << QRect(135, 3510, 2310, 2040);
+    QTest::newRow("design Option3 in Frame3") << DisplayClass::None << "Option3" << QRect(240, 300, 1890, 240);
 }
 
 void RenameWindowTest::layoutPerDisplayClass()
 {
-    QFETCH(QString, displayClass);
+    QFETCH(DisplayClass, displayClass);
     QFETCH(QString, control);
     QFETCH(QRect, twips);
     setDisplayClass(displayClass);
@@ -203,17 +204,17 @@ void RenameWindowTest::layoutPerDisplayClass()
 
 void RenameWindowTest::linesHiddenPerClass_data()
 {
-    QTest::addColumn<QString>("displayClass");
+    QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<bool>("hidden");
-    QTest::newRow("640") << "640" << false;
-    QTest::newRow("800") << "800" << true;
-    QTest::newRow("1024") << "1024" << true;
-    QTest::newRow("design") << "" << false;
+    QTest::newRow("640") << DisplayClass::Screen640 << false;
+    QTest::newRow("800") << DisplayClass::Screen800 << true;
+    QTest::newRow("1024") << DisplayClass::Screen1024 << true;
+    QTest::newRow("design") << DisplayClass::None << false;
 }
 
 void RenameWindowTest::linesHiddenPerClass()
 {
-    QFETCH(QString, displayClass);
+    QFETCH(DisplayClass, displayClass);
     QFETCH(bool, hidden);
     setDisplayClass(displayClass);
     auto w = makeWindow(m_tmp->path());

@@ -1,6 +1,5 @@
-# Tests of the file patterns, the browser and the rename window.
-qm_add_qtest(tst_pattern_file_pattern SOURCES tst_pattern_file_pattern.cpp LIBS qm_renamer_logic)
-qm_add_qtest(tst_browser_listing SOURCES tst_browser_listing.cpp LIBS qm_browser_logic qm_platform)
+# Tests of the rename window and its file type commands.
+qm_add_qtest(tst_rename_filters SOURCES tst_rename_filters.cpp LIBS qm_renamer_logic)
 qm_add_qtest(tst_window_frmMain SOURCES tst_window_frmMain.cpp tst_window_fakes.h
   LIBS qm_renamer_ui qm_platform)
 

@@ -2,6 +2,7 @@
 // buttons.
 
 #include "shell/apply_layout.h"
+#include "shell/screen_rules.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -18,16 +19,17 @@ class TestApplyLayout : public QObject
 private slots:
     void twipsBecomePixelsPerClass_data()
     {
-        QTest::addColumn<QString>("displayClass");
+        QTest::addColumn<DisplayClass>("displayClass");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("design") << QString() << QRect(10, 20, 100, 40);
-        QTest::newRow("640") << QStringLiteral("640") << QRect(10, 30, 100, 40);
-        QTest::newRow("1024") << QStringLiteral("1024") << QRect(10, 20, 200, 60);
-        QTest::newRow("unknown class keeps the design") << QStringLiteral("1280") << QRect(10, 20, 100, 40);
+        QTest::newRow("design") << DisplayClass::None << QRect(10, 20, 100, 40);
+        QTest::newRow("640") << DisplayClass::Screen640 << QRect(10, 30, 100, 40);
+        QTest::newRow("1024") << DisplayClass::Screen1024 << QRect(10, 20, 200, 60);
+        QTest::newRow("unknown class keeps the design")
+            << displayClassForResolution(QStringLiteral("1280x1024")) << QRect(10, 20, 100, 40);
     }
     void twipsBecomePixelsPerClass()
     {
-        QFETCH(QString, displayClass);
+        QFETCH(DisplayClass, displayClass);
         QFETCH(QRect, expected);
         QCOMPARE(screenTwipsPerPixelX(), 15.0); // the offscreen screen has 96 DPI
 
@@ -37,11 +39,10 @@ private slots:
         auto *button = new QPushButton(frame);
         button->setObjectName(QStringLiteral("Command1"));
         const LayoutTable table = {
-            {QStringLiteral("Frame1"), {300, 300, 6000, 6000}, {}, {}, {}, {}, {}, {}},
-            {QStringLiteral("Command1"), {150, 300, 1500, 600},
-             LayoutChange{std::nullopt, 450, std::nullopt, std::nullopt}, {},
-             LayoutChange{std::nullopt, std::nullopt, 3000, 900}, {}, {}, {}},
-            {QStringLiteral("Missing"), {0, 0, 15, 15}, {}, {}, {}, {}, {}, {}},
+            {.name = "Frame1", .design = {300, 300, 6000, 6000}},
+            {.name = "Command1", .design = {150, 300, 1500, 600}, .at640 = {.top = 450},
+             .at1024 = {.width = 3000, .height = 900}},
+            {.name = "Missing", .design = {0, 0, 15, 15}},
         };
         const QStringList missing = applyLayout(&root, table, displayClass);
         QCOMPARE(missing, QStringList{QStringLiteral("Missing")});

@@ -55,18 +55,18 @@ void TestScreenRules::resolution()
 void TestScreenRules::displayClassOfResolution_data()
 {
     QTest::addColumn<QString>("resolution");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("640") << "640x480" << "640";
-    QTest::newRow("800") << "800x600" << "800";
-    QTest::newRow("1024") << "1024x768" << "1024";
-    QTest::newRow("none") << "" << "";
-    QTest::newRow("other") << "1280x1024" << "";
+    QTest::addColumn<DisplayClass>("expected");
+    QTest::newRow("640") << "640x480" << DisplayClass::Screen640;
+    QTest::newRow("800") << "800x600" << DisplayClass::Screen800;
+    QTest::newRow("1024") << "1024x768" << DisplayClass::Screen1024;
+    QTest::newRow("none") << "" << DisplayClass::None;
+    QTest::newRow("other") << "1280x1024" << DisplayClass::None;
 }
 
 void TestScreenRules::displayClassOfResolution()
 {
     QFETCH(QString, resolution);
-    QFETCH(QString, expected);
+    QFETCH(DisplayClass, expected);
     QCOMPARE(displayClassForResolution(resolution), expected);
 }
 

@@ -64,7 +64,7 @@ class TestShellWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { setDisplayClass(QString()); }
+    void init() { setDisplayClass(DisplayClass::None); }
     void cleanup();
 
     void splashStartUp_data();
@@ -108,7 +108,7 @@ void TestShellWindows::splashStartUp_data()
     QTest::addColumn<std::optional<int>>("fontHeight");
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<QString>("resolution");
-    QTest::addColumn<QString>("displayClass");
+    QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<QStringList>("log");
 
     const std::optional<int> small = 16;
@@ -116,18 +116,18 @@ void TestShellWindows::splashStartUp_data()
     const QStringList resolutionError = {QStringLiteral("box:Resolution Error"), QStringLiteral("beep")};
     const QStringList wrongFont = {QStringLiteral("beep"), QStringLiteral("box:Wrong Font")};
 
-    QTest::newRow("1024") << QSizeF(15360, 11520) << small << true << "1024x768" << "1024" << quiet;
-    QTest::newRow("1024 with bar") << QSizeF(15360, 11100) << small << true << "1024x768" << "1024" << quiet;
-    QTest::newRow("1280x1024 with bar") << QSizeF(19200, 14940) << small << true << "1024x768" << "1024" << quiet;
-    QTest::newRow("800 with bar") << QSizeF(12000, 8580) << small << true << "800x600" << "800" << quiet;
-    QTest::newRow("640") << QSizeF(9600, 7200) << small << true << "640x480" << "640" << quiet;
+    QTest::newRow("1024") << QSizeF(15360, 11520) << small << true << "1024x768" << DisplayClass::Screen1024 << quiet;
+    QTest::newRow("1024 with bar") << QSizeF(15360, 11100) << small << true << "1024x768" << DisplayClass::Screen1024 << quiet;
+    QTest::newRow("1280x1024 with bar") << QSizeF(19200, 14940) << small << true << "1024x768" << DisplayClass::Screen1024 << quiet;
+    QTest::newRow("800 with bar") << QSizeF(12000, 8580) << small << true << "800x600" << DisplayClass::Screen800 << quiet;
+    QTest::newRow("640") << QSizeF(9600, 7200) << small << true << "640x480" << DisplayClass::Screen640 << quiet;
     QTest::newRow("no font answer is small") << QSizeF(12000, 9000) << std::optional<int>() << true
-                                             << "800x600" << "800" << quiet;
-    QTest::newRow("15361 x 11520") << QSizeF(15361, 11520) << small << false << "" << "" << resolutionError;
-    QTest::newRow("800 bar at side") << QSizeF(11400, 9000) << small << false << "" << "" << resolutionError;
-    QTest::newRow("1100x700") << QSizeF(16500, 10500) << small << false << "" << "" << resolutionError;
+                                             << "800x600" << DisplayClass::Screen800 << quiet;
+    QTest::newRow("15361 x 11520") << QSizeF(15361, 11520) << small << false << "" << DisplayClass::None << resolutionError;
+    QTest::newRow("800 bar at side") << QSizeF(11400, 9000) << small << false << "" << DisplayClass::None << resolutionError;
+    QTest::newRow("1100x700") << QSizeF(16500, 10500) << small << false << "" << DisplayClass::None << resolutionError;
     QTest::newRow("large fonts at 800 bar hidden") << QSizeF(9600, 7200) << std::optional<int>(17) << false
-                                                   << "640x480" << "640" << wrongFont;
+                                                   << "640x480" << DisplayClass::Screen640 << wrongFont;
 }
 
 void TestShellWindows::splashStartUp()
@@ -136,7 +136,7 @@ void TestShellWindows::splashStartUp()
     QFETCH(std::optional<int>, fontHeight);
     QFETCH(bool, goesOn);
     QFETCH(QString, resolution);
-    QFETCH(QString, displayClass);
+    QFETCH(DisplayClass, displayClass);
     QFETCH(QStringList, log);
 
     Fixture f;
@@ -240,7 +240,7 @@ void TestShellWindows::splashSecondCopyShowsNothing()
     QCOMPARE(f.guard.activations, 1);
     QVERIFY(f.sound.played.isEmpty());
     QVERIFY(!splash->Timer2->isActive());
-    QVERIFY(qm::displayClass().isEmpty());
+    QCOMPARE(qm::displayClass(), DisplayClass::None);
     QVERIFY(!splash->isVisible());
     delete splash;
 }
@@ -366,17 +366,17 @@ void TestShellWindows::chooserEscOpensNothing()
 
 void TestShellWindows::chooserPlace_data()
 {
-    QTest::addColumn<QString>("displayClass");
+    QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<QPoint>("pos");
     // Left (12000 - 4005) / 2 = 3997 twips; top (9000 - 6570) / 2 = 1215.
-    QTest::newRow("1024") << "1024" << QPoint(266, 81);
-    QTest::newRow("800") << "800" << QPoint(266, 81);
-    QTest::newRow("640 is 90 twips higher") << "640" << QPoint(266, 75);
+    QTest::newRow("1024") << DisplayClass::Screen1024 << QPoint(266, 81);
+    QTest::newRow("800") << DisplayClass::Screen800 << QPoint(266, 81);
+    QTest::newRow("640 is 90 twips higher") << DisplayClass::Screen640 << QPoint(266, 75);
 }
 
 void TestShellWindows::chooserPlace()
 {
-    QFETCH(QString, displayClass);
+    QFETCH(DisplayClass, displayClass);
     QFETCH(QPoint, pos);
     if (!standardScreen())
         QSKIP("positions are given for an 800 x 600 screen at 96 DPI");
@@ -488,17 +488,17 @@ void TestShellWindows::aboutEscCloses()
 
 void TestShellWindows::aboutPlace_data()
 {
-    QTest::addColumn<QString>("displayClass");
+    QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<QPoint>("pos");
     // Left (12000 - 7245) / 2 = 2377 twips; top (9000 - 6180) / 2 = 1410.
-    QTest::newRow("1024") << "1024" << QPoint(158, 94);
-    QTest::newRow("800") << "800" << QPoint(158, 94);
-    QTest::newRow("640 is 70 twips higher") << "640" << QPoint(158, 89);
+    QTest::newRow("1024") << DisplayClass::Screen1024 << QPoint(158, 94);
+    QTest::newRow("800") << DisplayClass::Screen800 << QPoint(158, 94);
+    QTest::newRow("640 is 70 twips higher") << DisplayClass::Screen640 << QPoint(158, 89);
 }
 
 void TestShellWindows::aboutPlace()
 {
-    QFETCH(QString, displayClass);
+    QFETCH(DisplayClass, displayClass);
     QFETCH(QPoint, pos);
     if (!standardScreen())
         QSKIP("positions are given for an 800 x 600 screen at 96 DPI");

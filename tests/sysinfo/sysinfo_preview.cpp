@@ -18,15 +18,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qm::initMediaResources();
     const QStringList args = app.arguments();
-    QString displayClass;
+    int width = 0;
     const qsizetype classAt = args.indexOf(QStringLiteral("--class"));
     if (classAt >= 0 && classAt + 1 < args.size())
-        displayClass = args.at(classAt + 1);
-    if (displayClass.isEmpty()) {
-        const int width = QGuiApplication::primaryScreen()->geometry().width();
-        displayClass = width >= 1024 ? QStringLiteral("1024") : width >= 800 ? QStringLiteral("800") : QStringLiteral("640");
-    }
-    qm::setDisplayClass(displayClass);
+        width = args.at(classAt + 1).toInt();
+    if (width == 0)
+        width = QGuiApplication::primaryScreen()->geometry().width();
+    using qm::DisplayClass;
+    qm::setDisplayClass(width >= 1024 ? DisplayClass::Screen1024
+                        : width >= 800 ? DisplayClass::Screen800
+                                       : DisplayClass::Screen640);
 
     qm::PosixSystemApi api;
     qm::AppServices services;

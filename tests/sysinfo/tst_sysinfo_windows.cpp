@@ -99,7 +99,7 @@ void TestSysinfoWindows::initTestCase()
 
 void TestSysinfoWindows::init()
 {
-    setDisplayClass(QStringLiteral("800"));
+    setDisplayClass(DisplayClass::Screen800);
 }
 
 void TestSysinfoWindows::captionsAndValues()
@@ -224,16 +224,16 @@ void TestSysinfoWindows::controlsWhereTheLayoutPutsThem()
 
 void TestSysinfoWindows::placement_data()
 {
-    QTest::addColumn<QString>("displayClass");
+    QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<int>("shift");
-    QTest::newRow("640") << "640" << 100;
-    QTest::newRow("800") << "800" << 0;
-    QTest::newRow("1024") << "1024" << 0;
+    QTest::newRow("640") << DisplayClass::Screen640 << 100;
+    QTest::newRow("800") << DisplayClass::Screen800 << 0;
+    QTest::newRow("1024") << DisplayClass::Screen1024 << 0;
 }
 
 void TestSysinfoWindows::placement()
 {
-    QFETCH(QString, displayClass);
+    QFETCH(DisplayClass, displayClass);
     QFETCH(int, shift);
     setDisplayClass(displayClass);
     FakeSystemApi api;

@@ -1,4 +1,4 @@
-#include "renamer/file_pattern.h"
+#include "browser/file_pattern.h"
 
 #include <QStringList>
 

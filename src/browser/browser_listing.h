@@ -2,8 +2,8 @@
 // What the browser shows of a directory: the rules behind the directory tree
 // and the file list, apart from the widgets.
 
-#include "renamer/file_pattern.h"
-#include "shell/directory_lister.h"
+#include "browser/directory_lister.h"
+#include "browser/file_pattern.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
+#include "browser/browser_listing.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_directory_lister.h"
-#include "shell/browser_listing.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "shell/browser_filters.h"
+#include "browser/browser_filters.h"
 
+#include "browser/browser_file_list.h"
 #include "resources/strings.h"
-#include "shell/browser_file_list.h"
 
 #include <QAction>
 #include <QKeySequence>

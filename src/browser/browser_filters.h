@@ -2,7 +2,7 @@
 // Turns a window's filter table into menu items and carries a command out on
 // the window's browser.
 
-#include "shell/browser_filter_command.h"
+#include "browser/browser_filter_command.h"
 
 #include <QList>
 #include <functional>

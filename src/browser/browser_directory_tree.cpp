@@ -1,7 +1,7 @@
-#include "shell/browser_directory_tree.h"
+#include "browser/browser_directory_tree.h"
 
-#include "shell/browser_listing.h"
-#include "shell/directory_lister.h"
+#include "browser/browser_listing.h"
+#include "browser/directory_lister.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
-#include "shell/browser_coupling.h"
+#include "browser/browser_coupling.h"
 
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_drive_list.h"
-#include "shell/browser_file_list.h"
-#include "shell/directory_lister.h"
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_drive_list.h"
+#include "browser/browser_file_list.h"
+#include "browser/directory_lister.h"
 
 #include <QDir>
 #include <QLineEdit>

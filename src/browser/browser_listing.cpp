@@ -1,4 +1,4 @@
-#include "shell/browser_listing.h"
+#include "browser/browser_listing.h"
 
 #include <algorithm>
 #include <utility>

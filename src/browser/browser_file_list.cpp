@@ -1,7 +1,7 @@
-#include "shell/browser_file_list.h"
+#include "browser/browser_file_list.h"
 
-#include "shell/browser_listing.h"
-#include "shell/directory_lister.h"
+#include "browser/browser_listing.h"
+#include "browser/directory_lister.h"
 
 #include <QItemSelectionModel>
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
-#include "shell/browser_drive_list.h"
+#include "browser/browser_drive_list.h"
 
-#include "shell/directory_lister.h"
+#include "browser/directory_lister.h"
 
 #include <QSignalBlocker>
 

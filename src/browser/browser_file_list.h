@@ -2,7 +2,7 @@
 // The file list of a browser: the files of one directory that match the
 // pattern, several of which can be highlighted at once.
 
-#include "renamer/file_pattern.h"
+#include "browser/file_pattern.h"
 
 #include <QListWidget>
 

@@ -1,0 +1,102 @@
+#pragma once
+// The ids of the string table (strings/*.txt) that the program uses, by
+// meaning. Every window and rule takes its ids from here, never a bare number.
+
+namespace qm::sid {
+
+inline constexpr int Cancel = 102;
+inline constexpr int Ok = 103;
+
+// The captions of the twenty rows of the system information window.
+inline constexpr int OperatingSystem = 104;
+inline constexpr int WindowVersion = 105;
+inline constexpr int UserName = 106;
+inline constexpr int WindowsDirectory = 107;
+inline constexpr int SystemDirectory = 108;
+inline constexpr int TempDirectory = 109;
+inline constexpr int KeyboardType = 110;
+inline constexpr int FunctionKeys = 111;
+inline constexpr int ComputerName = 112;
+inline constexpr int NumberOfProcessors = 113;
+inline constexpr int ActiveProcessors = 114;
+inline constexpr int ProcessorType = 115;
+inline constexpr int TotalRam = 116;
+inline constexpr int FreeRam = 117;
+inline constexpr int RamUsed = 118;
+inline constexpr int RemovableDrives = 119;
+inline constexpr int FixedDrives = 120;
+inline constexpr int CdRomDrives = 121;
+inline constexpr int RamDrives = 122;
+inline constexpr int NetworkDrives = 123;
+inline constexpr int MoreInformation = 124;
+
+// The rename window.
+inline constexpr int FilenamesToRename = 131;
+inline constexpr int Index0001 = 132;
+inline constexpr int OtherStartNumber = 133;
+inline constexpr int KeepExtension = 134;
+inline constexpr int NewExtension = 135;
+inline constexpr int EnterNewFilename = 136;
+inline constexpr int ClearTheList = 137;
+inline constexpr int Rename = 138;
+inline constexpr int Select = 139;
+inline constexpr int Unselect = 140;
+inline constexpr int MenuQuit = 141;
+inline constexpr int FilenameIndex = 195;
+inline constexpr int MenuFile = 198;
+inline constexpr int MenuOptions = 199;
+inline constexpr int MenuHelp = 200;
+inline constexpr int MenuNew = 201;
+inline constexpr int Yes = 209;
+inline constexpr int No = 210;
+inline constexpr int QuitQuestion = 211;
+inline constexpr int QuitTitle = 239;
+
+// Status bar texts of the rename window.
+inline constexpr int HoverSelect = 224;
+inline constexpr int HoverUnselect = 230;
+inline constexpr int HoverIndex0001 = 231;
+inline constexpr int HoverIndex001 = 232;
+inline constexpr int HoverIndex01 = 233;
+inline constexpr int HoverOtherStart = 234;
+inline constexpr int HoverKeepExtension = 235;
+inline constexpr int HoverNewExtension = 236;
+inline constexpr int HoverNewName = 237;
+inline constexpr int HoverRename = 238;
+
+// The file type commands of the Options menu.
+inline constexpr int SelectAllFiles = 202;
+inline constexpr int SelectExe = 145;
+inline constexpr int SelectPrograms = 146;
+inline constexpr int SelectDoc = 147;
+inline constexpr int SelectTxt = 148;
+inline constexpr int SelectRtf = 149;
+inline constexpr int SelectPdf = 203;
+inline constexpr int SelectTextTypes = 150;
+inline constexpr int SelectJpg = 204;
+inline constexpr int SelectGif = 205;
+inline constexpr int SelectBmp = 206;
+inline constexpr int SelectPsd = 207;
+inline constexpr int SelectPictures = 151;
+inline constexpr int SelectHtm = 208;
+inline constexpr int SelectInternet = 152;
+
+// Help menu.
+inline constexpr int Help = 153;
+inline constexpr int SystemInfo = 154;
+
+// The mode chooser's two jobs.
+inline constexpr int JobPrintOrSave = 155;
+inline constexpr int JobRename = 156;
+
+// Start-up refusals.
+inline constexpr int LargeFonts = 188;
+inline constexpr int WrongFontTitle = 189;
+inline constexpr int ResolutionTooHigh = 190;
+inline constexpr int ResolutionErrorTitle = 191;
+
+// Messages of the rename engine.
+inline constexpr int FileExists = 196;
+inline constexpr int EnterNewNameMessage = 197;
+
+} // namespace qm::sid
