@@ -1,20 +1,22 @@
 #include "listing/aber.h"
 
+#include "browser/browser_coupling.h"
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_drive_list.h"
+#include "browser/browser_file_list.h"
+#include "browser/browser_filters.h"
 #include "listing/rich_text_box.h"
 #include "resources/media.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/apply_layout.h"
-#include "shell/browser_coupling.h"
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_drive_list.h"
-#include "shell/browser_file_list.h"
-#include "shell/browser_filters.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
 #include "shell/message_boxes.h"
 #include "shell/module1.h"
 #include "shell/mouse_pointer.h"
+#include "shell/named_control.h"
 #include "sysinfo/frmSystemInfo.h"
 
 #include <QAction>
@@ -55,25 +57,7 @@ const QString sansFace = QStringLiteral("MS Sans Serif");
 const QString documentFace = QStringLiteral("Arial");
 } // namespace text
 
-// String ids of the captions, menus, hints and messages.
-enum : int {
-    kUsername = 106, kQuit = 141, kHelp = 153, kViewPictures = 162, kOpen = 163, kSaveAs = 164,
-    kClose = 165, kPrinterSetup = 166, kPrint = 167, kOption = 168, kIncludePath = 169, kUndo = 170,
-    kRedo = 171, kCopy = 172, kCut = 173, kDelete = 174, kPaste = 175, kFontProperties = 177,
-    kClearList = 178, kSelectAllDoc = 179, kSelectAllFiles = 180, kSelect = 181, kSystemInfo = 183,
-    kAddToList = 184, kSaveToFile = 185, kMenuFile = 198, kQuitQuestion = 211, kFilenamesToPrint = 216,
-    kMenuEdit = 217, kRadicalSelect = 218, kHoverQuit = 223, kHoverAdd = 224, kHoverSave = 225,
-    kHoverPrint = 226, kHoverClear = 227, kHoverCheck = 228, kQuitTitle = 239,
-};
-
 constexpr double kDocumentPoints = 8.25;
-
-template <typename T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 QFont face(const QString &family, QFont::StyleHint hint, double points, bool bold = false)
 {
@@ -117,38 +101,41 @@ QColor ImageList::maskColor()
     return QColor(192, 192, 192);
 }
 
-const LayoutTable &aber::layoutTable()
+const WindowLayout &aber::windowLayout()
 {
-    using C = LayoutChange;
-    static const LayoutTable table = {
+    static const WindowLayout layout{
+        .window = QStringLiteral("aber"),
+        // No fixed size: the window opens maximized.
+        .controls = {
         // The toolbar runs along the top edge; its width follows the window.
         {.name = "Toolbar1", .design = {0, 0, 15360, 420}},
         {.name = "Image1", .design = {-315, 540, 4545, 540}},
         {.name = "Image2", .design = {-315, 540, 4545, 540}},
-        {.name = "Label5", .design = {5025, 495, 3420, 255}, .c640 = C{.left = 5400}, .c800 = C{.left = 5300}, .c1024 = C{.left = 5300}},
-        {.name = "Drive1", .design = {405, 1200, 1800, 315}, .c800 = C{.top = 1170}, .c1024 = C{.top = 1170}},
+        {.name = "Label5", .design = {5025, 495, 3420, 255}, .at640 = {.left = 5400}, .at800 = {.left = 5300}, .at1024 = {.left = 5300}},
+        {.name = "Drive1", .design = {405, 1200, 1800, 315}, .at800 = {.top = 1170}, .at1024 = {.top = 1170}},
         {.name = "Text2", .design = {2295, 1170, 720, 330}},
         {.name = "Label2", .design = {3150, 1170, 1860, 330}},
-        {.name = "Dir1", .design = {375, 1560, 2655, 3015}, .c640 = C{.height = 1215}, .c800 = C{.height = 2115}, .c1024 = C{.height = 3015}},
-        {.name = "Check1", .design = {3180, 1620, 2115, 480}, .c640 = C{.top = 1560}},
-        {.name = "File1", .design = {375, 4650, 2655, 4185}, .c640 = C{.top = 2835, .height = 2625}, .c800 = C{.top = 3780, .height = 3210}, .c1024 = C{.top = 4650, .height = 4185}},
-        {.name = "Command1", .design = {3225, 5100, 1935, 315}, .c640 = C{.top = 4900}, .c800 = C{.top = 5500}, .c1024 = C{.top = 6175}},
-        {.name = "Image4", .design = {4275, 6525, 600, 600}, .c640 = C{.top = 5300}, .c1024 = C{.top = 6925}},
-        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .c640 = C{.left = 5400, .top = 900}, .c800 = C{.left = 5300}, .c1024 = C{.left = 5300}},
+        {.name = "Dir1", .design = {375, 1560, 2655, 3015}, .at640 = {.height = 1215}, .at800 = {.height = 2115}, .at1024 = {.height = 3015}},
+        {.name = "Check1", .design = {3180, 1620, 2115, 480}, .at640 = {.top = 1560}},
+        {.name = "File1", .design = {375, 4650, 2655, 4185}, .at640 = {.top = 2835, .height = 2625}, .at800 = {.top = 3780, .height = 3210}, .at1024 = {.top = 4650, .height = 4185}},
+        {.name = "Command1", .design = {3225, 5100, 1935, 315}, .at640 = {.top = 4900}, .at800 = {.top = 5500}, .at1024 = {.top = 6175}},
+        {.name = "Image4", .design = {4275, 6525, 600, 600}, .at640 = {.top = 5300}, .at1024 = {.top = 6925}},
+        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .at640 = {.left = 5400, .top = 900}, .at800 = {.left = 5300}, .at1024 = {.left = 5300}},
         {.name = "Label3", .design = {5220, 1200, 1950, 285}},
-        {.name = "cmdUndo", .design = {8460, 1260, 690, 255}, .c640 = C{.left = 7250, .width = 1100}, .c800 = C{.left = 8600, .width = 1100}, .c1024 = C{.left = 12800, .width = 1100}},
-        {.name = "cmdRedo", .design = {9180, 1260, 750, 255}, .c640 = C{.left = 8400, .width = 1100}, .c800 = C{.left = 9800, .width = 1100}, .c1024 = C{.left = 14000, .width = 1100}},
+        {.name = "cmdUndo", .design = {8460, 1260, 690, 255}, .at640 = {.left = 7250, .width = 1100}, .at800 = {.left = 8600, .width = 1100}, .at1024 = {.left = 12800, .width = 1100}},
+        {.name = "cmdRedo", .design = {9180, 1260, 750, 255}, .at640 = {.left = 8400, .width = 1100}, .at800 = {.left = 9800, .width = 1100}, .at1024 = {.left = 14000, .width = 1100}},
         // Behind the document, where it is never seen; it only takes the focus.
         {.name = "cmdDummy", .design = {5340, 1560, 690, 255}},
-        {.name = "RichTextBox2", .design = {5340, 1560, 9735, 7230}, .c640 = C{.width = 4215, .height = 3855}, .c800 = C{.width = 6285, .height = 5580}, .c1024 = C{.width = 9735, .height = 7230}},
-        {.name = "Image3", .design = {5340, 1560, 6300, 5595}, .c640 = C{.width = 4215, .height = 3855}, .c800 = C{.width = 6285}, .c1024 = C{.width = 9735, .height = 7230}},
+        {.name = "RichTextBox2", .design = {5340, 1560, 9735, 7230}, .at640 = {.width = 4215, .height = 3855}, .at800 = {.width = 6285, .height = 5580}, .at1024 = {.width = 9735, .height = 7230}},
+        {.name = "Image3", .design = {5340, 1560, 6300, 5595}, .at640 = {.width = 4215, .height = 3855}, .at800 = {.width = 6285}, .at1024 = {.width = 9735, .height = 7230}},
         {.name = "RichTextBox3", .design = {5310, 7290, 375, 465}},
-        {.name = "Command4", .design = {900, 9180, 1335, 375}, .c640 = C{.top = 5520}, .c800 = C{.top = 7265}, .c1024 = C{.top = 9300}},
-        {.name = "Command5", .design = {5790, 9180, 1335, 375}, .c640 = C{.left = 5350, .top = 5520, .width = 1500}, .c800 = C{.left = 6000, .top = 7265, .width = 1400}, .c1024 = C{.left = 10000, .top = 9300, .width = 1600}},
-        {.name = "Command2", .design = {7260, 9180, 1215, 375}, .c640 = C{.left = 6915, .top = 5520}, .c800 = C{.left = 7900, .top = 7265}, .c1024 = C{.left = 12350, .top = 9300}},
-        {.name = "Command3", .design = {8640, 9165, 1215, 375}, .c640 = C{.left = 8330, .top = 5520}, .c800 = C{.left = 9200, .top = 7265}, .c1024 = C{.left = 13600, .top = 9300}},
+        {.name = "Command4", .design = {900, 9180, 1335, 375}, .at640 = {.top = 5520}, .at800 = {.top = 7265}, .at1024 = {.top = 9300}},
+        {.name = "Command5", .design = {5790, 9180, 1335, 375}, .at640 = {.left = 5350, .top = 5520, .width = 1500}, .at800 = {.left = 6000, .top = 7265, .width = 1400}, .at1024 = {.left = 10000, .top = 9300, .width = 1600}},
+        {.name = "Command2", .design = {7260, 9180, 1215, 375}, .at640 = {.left = 6915, .top = 5520}, .at800 = {.left = 7900, .top = 7265}, .at1024 = {.left = 12350, .top = 9300}},
+        {.name = "Command3", .design = {8640, 9165, 1215, 375}, .at640 = {.left = 8330, .top = 5520}, .at800 = {.left = 9200, .top = 7265}, .at1024 = {.left = 13600, .top = 9300}},
+        },
     };
-    return table;
+    return layout;
 }
 
 const QList<aber::ToolbarButton> &aber::toolbarButtons()
@@ -197,28 +184,28 @@ aber *aber::showNew(const AppServices &services)
 
 void aber::createControls()
 {
-    m_background = named(new QWidget(this), "background");
+    m_background = createNamed<QWidget>(this, "background");
     m_background->setMouseTracking(true);
     setCentralWidget(m_background);
     // The design rectangles were made for a small 8-point face.
     m_background->setFont(designFont());
     QWidget *w = m_background;
 
-    Toolbar1 = named(new QToolBar(w), "Toolbar1");
+    Toolbar1 = createNamed<QToolBar>(w, "Toolbar1");
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(16, 16));
-    ImageList1 = named(new ImageList(this), "ImageList1");
+    ImageList1 = createNamed<ImageList>(this, "ImageList1");
 
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    statusPanel = named(new QLabel(text::statusDesign, StatusBar1), "StatusBar1Panel1");
+    StatusBar1 = createNamed<QStatusBar>(this, "StatusBar1");
+    statusPanel = createNamed<QLabel>(StatusBar1, "StatusBar1Panel1", text::statusDesign);
     statusPanel->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints, true));
     StatusBar1->addWidget(statusPanel, 1);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
 
-    Image1 = named(new QLabel(w), "Image1");
-    Image2 = named(new QLabel(w), "Image2");
+    Image1 = createNamed<QLabel>(w, "Image1");
+    Image2 = createNamed<QLabel>(w, "Image2");
     initMediaResources();
     Image1->setPixmap(QPixmap(text::banner));
     Image2->setPixmap(QPixmap(text::bannerLit));
@@ -227,49 +214,49 @@ void aber::createControls()
         image->setMouseTracking(true);
     }
     Image2->hide();
-    Label5 = named(new QLabel(w), "Label5");
+    Label5 = createNamed<QLabel>(w, "Label5");
     Label5->setMouseTracking(true);
 
-    Drive1 = named(new DriveListBox(w), "Drive1");
-    Text2 = named(new QLineEdit(text::pattern, w), "Text2");
+    Drive1 = createNamed<DriveListBox>(w, "Drive1");
+    Text2 = createNamed<QLineEdit>(w, "Text2", text::pattern);
     Text2->setFont(face(text::sansFace, QFont::SansSerif, designFont().pointSizeF()));
-    Label2 = named(new QLabel(w), "Label2");
+    Label2 = createNamed<QLabel>(w, "Label2");
     Label2->hide();
-    Dir1 = named(new DirectoryTree(w), "Dir1");
-    Check1 = named(new QCheckBox(w), "Check1");
-    File1 = named(new FileListBox(w), "File1");
+    Dir1 = createNamed<DirectoryTree>(w, "Dir1");
+    Check1 = createNamed<QCheckBox>(w, "Check1");
+    File1 = createNamed<FileListBox>(w, "File1");
 
     const QFont serif = face(text::serifFace, QFont::Serif, designFont().pointSizeF());
-    Command1 = named(new QPushButton(w), "Command1");
-    Image4 = named(new QLabel(w), "Image4");
+    Command1 = createNamed<QPushButton>(w, "Command1");
+    Image4 = createNamed<QLabel>(w, "Image4");
     Image4->setScaledContents(true);
     Image4->hide();
 
-    Label1 = named(new QLabel(w), "Label1");
+    Label1 = createNamed<QLabel>(w, "Label1");
     Label1->setFont(face(text::serifFace, QFont::Serif, designFont().pointSizeF(), true));
-    Label3 = named(new QLabel(w), "Label3");
+    Label3 = createNamed<QLabel>(w, "Label3");
     Label3->hide();
-    cmdUndo = named(new QPushButton(w), "cmdUndo");
-    cmdRedo = named(new QPushButton(w), "cmdRedo");
+    cmdUndo = createNamed<QPushButton>(w, "cmdUndo");
+    cmdRedo = createNamed<QPushButton>(w, "cmdRedo");
 
     // Made before the document so that the document covers it.
-    cmdDummy = named(new QPushButton(text::dummy, w), "cmdDummy");
-    RichTextBox2 = named(new RichTextBox(w), "RichTextBox2");
+    cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
+    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
-    Image3 = named(new QLabel(w), "Image3");
+    Image3 = createNamed<QLabel>(w, "Image3");
     Image3->setScaledContents(true);
     Image3->hide();
-    RichTextBox3 = named(new RichTextBox(w), "RichTextBox3");
+    RichTextBox3 = createNamed<RichTextBox>(w, "RichTextBox3");
     RichTextBox3->hide();
 
-    Command4 = named(new QPushButton(w), "Command4");
-    Command5 = named(new QPushButton(w), "Command5");
-    Command2 = named(new QPushButton(w), "Command2");
-    Command3 = named(new QPushButton(w), "Command3");
+    Command4 = createNamed<QPushButton>(w, "Command4");
+    Command5 = createNamed<QPushButton>(w, "Command5");
+    Command2 = createNamed<QPushButton>(w, "Command2");
+    Command3 = createNamed<QPushButton>(w, "Command3");
     for (QPushButton *button : {Command1, Command4, Command5, Command2, Command3})
         button->setFont(serif);
 
-    CommonDialog1 = named(new QObject(this), "CommonDialog1");
+    CommonDialog1 = createNamed<QObject>(this, "CommonDialog1");
 }
 
 void aber::createMenus()
@@ -362,8 +349,8 @@ void aber::connectHandlers()
 void aber::installStatusTexts()
 {
     m_buttonHints = {
-        {Command1, str(kHoverAdd)},   {Command5, str(kHoverSave)},  {Command2, str(kHoverPrint)},
-        {Command3, str(kHoverClear)}, {Command4, str(kHoverQuit)},  {Check1, str(kHoverCheck)},
+        {Command1, str(sid::HoverAddToList)},   {Command5, str(sid::HoverSaveToFile)},  {Command2, str(sid::HoverPrint)},
+        {Command3, str(sid::HoverClearList)}, {Command4, str(sid::HoverQuit)},  {Check1, str(sid::HoverViewPictures)},
     };
     for (auto it = m_buttonHints.cbegin(); it != m_buttonHints.cend(); ++it)
         it.key()->installEventFilter(this);
@@ -376,55 +363,55 @@ void aber::installStatusTexts()
 
 void aber::setCaptions()
 {
-    File->setTitle(str(kMenuFile));
-    openss->setText(str(kOpen));
-    savess->setText(str(kSaveAs));
-    newss->setText(str(kClose));
-    printsetup->setText(str(kPrinterSetup));
-    printerss->setText(str(kPrint));
-    quitter->setText(str(kQuit));
-    s->setTitle(str(kOption));
-    view->setText(str(kViewPictures));
-    pathz->setText(str(kIncludePath));
-    mnuEdit->setTitle(str(kMenuEdit));
-    mnuUndo->setText(str(kUndo));
-    mnuRedo->setText(str(kRedo));
-    mnuCopy->setText(str(kCopy));
-    mnuCut->setText(str(kCut));
-    mnuDelete->setText(str(kDelete));
-    mnuPaste->setText(str(kPaste));
-    fontss->setText(str(kFontProperties));
-    ccll->setText(str(kClearList));
-    mnuSelectAll->setText(str(kSelectAllDoc));
-    selectss->setText(str(kSelectAllFiles));
-    selecte->setTitle(str(kSelect));
-    radi->setText(str(kRadicalSelect));
-    help->setTitle(str(kHelp));
-    instr->setText(str(kHelp));
-    system->setText(str(kSystemInfo));
+    File->setTitle(str(sid::MenuFile));
+    openss->setText(str(sid::MenuOpen));
+    savess->setText(str(sid::MenuSaveAs));
+    newss->setText(str(sid::MenuClose));
+    printsetup->setText(str(sid::MenuPrinterSetup));
+    printerss->setText(str(sid::Print));
+    quitter->setText(str(sid::MenuQuit));
+    s->setTitle(str(sid::MenuOption));
+    view->setText(str(sid::ViewPictureFiles));
+    pathz->setText(str(sid::IncludePath));
+    mnuEdit->setTitle(str(sid::MenuEdit));
+    mnuUndo->setText(str(sid::Undo));
+    mnuRedo->setText(str(sid::Redo));
+    mnuCopy->setText(str(sid::Copy));
+    mnuCut->setText(str(sid::Cut));
+    mnuDelete->setText(str(sid::Delete));
+    mnuPaste->setText(str(sid::Paste));
+    fontss->setText(str(sid::FontProperties));
+    ccll->setText(str(sid::ClearList));
+    mnuSelectAll->setText(str(sid::SelectAllInDocument));
+    selectss->setText(str(sid::SelectAllInFileList));
+    selecte->setTitle(str(sid::MenuSelect));
+    radi->setText(str(sid::RadicalSelect));
+    help->setTitle(str(sid::Help));
+    instr->setText(str(sid::Help));
+    system->setText(str(sid::SystemInfoEntry));
 
-    Command1->setText(text::addToListFrame.arg(str(kAddToList)));
-    Check1->setText(str(kViewPictures));
-    Label1->setText(str(kFilenamesToPrint));
-    cmdUndo->setText(str(kUndo));
-    cmdRedo->setText(str(kRedo));
-    Command4->setText(str(kQuit));
-    Command5->setText(str(kSaveToFile));
-    Command2->setText(str(kPrint));
-    Command3->setText(str(kClearList));
+    Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
+    Check1->setText(str(sid::ViewPictureFiles));
+    Label1->setText(str(sid::FilenamesToPrintOrSave));
+    cmdUndo->setText(str(sid::Undo));
+    cmdRedo->setText(str(sid::Redo));
+    Command4->setText(str(sid::MenuQuit));
+    Command5->setText(str(sid::SaveToFile));
+    Command2->setText(str(sid::Print));
+    Command3->setText(str(sid::ClearList));
 }
 
 void aber::Form_Load()
 {
     if (m_services.pointer)
         m_services.pointer->saveCurrent();
-    applyLayout(this, layoutTable(), displayClass());
+    setUpWindow(this, windowLayout(), displayClass());
     m_helpFile = helpFilePath();
     for (QPushButton *off : {Command5, Command3, Command2})
         off->setEnabled(false);
     setCaptions();
     fitButtonCaptions(this);
-    Label5->setText(str(kUsername) + text::userNameJoin + gbl_GetUserName(m_services));
+    Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
     toolbarButton(2)->setEnabled(false);
     newss->setEnabled(false);
     fontss->setEnabled(false);
@@ -527,7 +514,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
 void aber::closeEvent(QCloseEvent *event)
 {
     const MsgAnswer answer = m_services.messageBoxes->show(
-        str(kQuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(kQuitTitle));
+        str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(sid::QuitTitle));
     if (answer == MsgAnswer::Ok)
         event->accept();
     else

@@ -54,7 +54,7 @@ public:
     static aber *showNew(const AppServices &services);
 
     // The window's layout: design rectangles and the changes per display class.
-    static const LayoutTable &layoutTable();
+    static const WindowLayout &windowLayout();
 
     // The toolbar's buttons: key, tooltip and picture, in position order.
     struct ToolbarButton

@@ -4,6 +4,7 @@
 // the control.
 
 #include "common/fake_message_boxes.h"
+#include "listing/aber.h"
 #include "platform/posix_directory_lister.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
@@ -55,6 +56,8 @@ QHash<QString, WindowCase> windowCases()
          {[](const AppServices &s) { return std::make_unique<Form2>(s); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
          {[](const AppServices &s) { return std::make_unique<frmMain>(s); }, &frmMain::windowLayout()}},
+        {QStringLiteral("aber"),
+         {[](const AppServices &s) { return std::make_unique<aber>(s); }, &aber::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
          {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
           &frmSystemInfo::windowLayout()}},

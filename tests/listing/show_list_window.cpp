@@ -11,8 +11,8 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
 #include "shell/apply_layout.h"
-#include "shell/browser_directory_tree.h"
-#include "shell/browser_file_list.h"
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_file_list.h"
 #include "shell/display.h"
 #include "shell/screen_rules.h"
 
@@ -30,8 +30,8 @@ int main(int argc, char **argv)
     const QString resolution = qm::resolutionText(float(area.width() * qm::screenTwipsPerPixelX()),
                                                   float(area.height() * qm::screenTwipsPerPixelY()));
     qm::setDisplayClass(qm::displayClassForResolution(resolution));
-    std::fprintf(stderr, "work area %dx%d px: display class \"%s\"\n", area.width(), area.height(),
-                 qPrintable(qm::displayClass()));
+    std::fprintf(stderr, "work area %dx%d px: display class %d\n", area.width(), area.height(),
+                 static_cast<int>(qm::displayClass()));
 
     qm::QtMessageBoxes boxes;
     qm::QtMousePointer pointer;
