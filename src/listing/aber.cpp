@@ -34,6 +34,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <functional>
+
 namespace qm {
 
 namespace {
@@ -58,6 +60,33 @@ const QString documentFace = QStringLiteral("Arial");
 } // namespace text
 
 constexpr double kDocumentPoints = 8.25;
+
+// Key preview: sees the keys of every control of one window before the
+// control does, and may take them.
+class KeyPreview : public QObject
+{
+public:
+    KeyPreview(QWidget *window, std::function<bool(QKeyEvent *)> onKey)
+        : QObject(window), m_window(window), m_onKey(std::move(onKey))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        return m_onKey(static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    QWidget *m_window;
+    std::function<bool(QKeyEvent *)> m_onKey;
+};
 
 QFont face(const QString &family, QFont::StyleHint hint, double points, bool bold = false)
 {
@@ -168,10 +197,7 @@ aber::aber(const AppServices &services, QWidget *parent)
     Form_Load();
 }
 
-aber::~aber()
-{
-    qApp->removeEventFilter(this);
-}
+aber::~aber() = default;
 
 aber *aber::showNew(const AppServices &services)
 {
@@ -357,8 +383,7 @@ void aber::installStatusTexts()
     for (QWidget *watched : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Image2),
                              static_cast<QWidget *>(Label5), m_background})
         watched->installEventFilter(this);
-    // Key preview: the window sees every key of its controls first.
-    qApp->installEventFilter(this);
+    new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
 }
 
 void aber::setCaptions()
@@ -449,12 +474,6 @@ void aber::toolbarButtonClick(const QString &key)
         showHelp();
 }
 
-bool aber::isOwnKeyTarget(QObject *watched) const
-{
-    auto *widget = qobject_cast<QWidget *>(watched);
-    return widget && widget->window() == this;
-}
-
 bool aber::isMenuShortcut(const QKeyEvent *event) const
 {
     const QKeySequence pressed(event->keyCombination());
@@ -465,24 +484,24 @@ bool aber::isMenuShortcut(const QKeyEvent *event) const
     return false;
 }
 
+bool aber::previewKey(QKeyEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    // A control that wants one of the menu's keys for itself (Ctrl+A in the
+    // pattern field, Del in the document) does not get it: the menu runs.
+    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(event)) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
 bool aber::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isOwnKeyTarget(watched)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-        // A control that wants one of the menu's keys for itself (Ctrl+A in
-        // the pattern field, Del in the document) does not get it: the menu
-        // command runs.
-        if (type == QEvent::ShortcutOverride && isMenuShortcut(key)) {
-            key->ignore();
-            return true;
-        }
-        return QMainWindow::eventFilter(watched, event);
-    }
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == Image1) {
             showBanner(true);

@@ -147,7 +147,7 @@ private:
     void showHelp();
     void showSystemInfo();
     void showAbout();
-    bool isOwnKeyTarget(QObject *watched) const;
+    bool previewKey(QKeyEvent *event);
     bool isMenuShortcut(const QKeyEvent *event) const;
 
     AppServices m_services;

@@ -91,6 +91,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     m_shownPalette = palette();
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onContentsChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
@@ -184,6 +185,9 @@ QString RichTextBox::selText() const
 void RichTextBox::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    // Nothing replaced by nothing is no change, and reports none.
+    if (text.isEmpty() && !cursor.hasSelection())
+        return;
     // One edit block: removing the selection and inserting are one change,
     // reported once the caret stands after the inserted text.
     beginOwnEdit();
@@ -397,12 +401,48 @@ bool RichTextBox::isSelectionHidden() const
 
 // ---- events ----
 
+// The document reports changes in its own positions, where a paragraph break
+// is one character; the hint counts CR LF as two. The blocks that went away
+// tell how many breaks the removed range held.
+void RichTextBox::onContentsChange(int position, int removed, int added)
+{
+    ++m_rawChanges;
+    const QTextDocument *doc = document();
+    const int blocksBefore = m_blockCount;
+    m_blockCount = doc->blockCount();
+    // The document counts its closing paragraph mark into some changes
+    // (the first insertion into an empty document): that mark is no text.
+    const int usable = doc->characterCount() - 1;
+    const int excess = std::max(0, position + added - usable);
+    added -= excess;
+    removed -= excess;
+    if (m_rawChanges > 1 || position < 0 || added < 0 || removed < 0) {
+        m_pendingHint.reset();
+        return;
+    }
+    QTextCursor range(const_cast<QTextDocument *>(doc));
+    range.setPosition(position);
+    range.setPosition(position + added, QTextCursor::KeepAnchor);
+    const QString raw = range.selectedText();
+    const qsizetype insertedBreaks = raw.count(QChar(kParagraphSeparator));
+    const int removedBreaks = int(blocksBefore - m_blockCount + insertedBreaks);
+    if (removedBreaks < 0 || removedBreaks > removed) {
+        m_pendingHint.reset();
+        return;
+    }
+    m_pendingHint = DocumentChange{0, plainPosition(position), removed + removedBreaks, withCrLf(raw, insertedBreaks)};
+}
+
 void RichTextBox::onContentsChanged()
 {
     if (m_ownEdit) {
         m_changedDuringOwnEdit = true;
         return;
     }
+    if (m_rawChanges == 1 && m_pendingHint)
+        setChangeHint(m_pendingHint->position, m_pendingHint->removed, std::move(m_pendingHint->inserted));
+    m_rawChanges = 0;
+    m_pendingHint.reset();
     emit changed();
     notifyChange();
     onCursorMoved();

@@ -82,6 +82,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onCursorMoved();
     template <typename T, typename Extract>
@@ -96,6 +97,11 @@ private:
     bool m_selectionHidden = false;
     bool m_ownEdit = false;
     bool m_changedDuringOwnEdit = false;
+    // The change being collected for the next change event: its hint, and
+    // how many raw changes it took (more than one gives no hint).
+    int m_rawChanges = 0;
+    std::optional<DocumentChange> m_pendingHint;
+    int m_blockCount = 1;
     QPalette m_shownPalette;
 };
 
