@@ -4,7 +4,9 @@
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_user_name.h"
+#include "platform/qt_clipboard.h"
 #include "platform/qt_desktop_metrics.h"
+#include "platform/qt_font_dialog.h"
 #include "platform/qt_instance_guard.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
@@ -35,6 +37,8 @@ int main(int argc, char *argv[])
     qm::PosixDirectoryLister directoryLister;
     qm::HelpBrowser help(&messageBoxes);
     qm::PosixSystemApi systemApi;
+    qm::QtClipboard clipboard;
+    qm::QtFontDialog fontDialog;
 
     qm::AppServices services;
     services.messageBoxes = &messageBoxes;
@@ -47,6 +51,8 @@ int main(int argc, char *argv[])
     services.directoryLister = &directoryLister;
     services.help = &help;
     services.systemApi = &systemApi;
+    services.clipboard = &clipboard;
+    services.fontDialog = &fontDialog;
 
     // The chooser opens the main windows through these.
     qm::MainWindowOpeners openers;

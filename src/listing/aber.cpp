@@ -5,7 +5,12 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "listing/list_filters.h"
+#include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_font_dialog.h"
+#include "platform/qt_mouse_pointer.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -27,6 +32,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
@@ -103,19 +111,22 @@ ImageList::ImageList(QObject *parent)
     : QObject(parent)
 {
     initMediaResources();
-    for (int i = 1; i <= kCount; ++i) {
-        QImage picture = QImage(text::toolbarPicture.arg(i)).convertToFormat(QImage::Format_ARGB32);
-        // The image list's transparent colour, on top of the picture's own alpha.
-        const QRgb grey = maskColor().rgb();
-        for (int y = 0; y < picture.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
-                if (line[x] == grey)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
+    for (int i = 1; i <= kCount; ++i)
+        m_pictures.append(QPixmap::fromImage(masked(QImage(text::toolbarPicture.arg(i)))));
+}
+
+QImage ImageList::masked(const QImage &picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb grey = maskColor().rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (line[x] == grey)
+                line[x] = qRgba(0, 0, 0, 0);
         }
-        m_pictures.append(QPixmap::fromImage(picture));
     }
+    return out;
 }
 
 QPixmap ImageList::picture(int index) const
@@ -177,6 +188,71 @@ const QList<aber::ToolbarButton> &aber::toolbarButtons()
     return buttons;
 }
 
+// The window's controls as the logic addresses them.
+class aber::WindowPort : public ListWindowPort
+{
+public:
+    explicit WindowPort(aber &w) : m_w(w) {}
+
+    void setEnabled(ListControl which, bool on) override
+    {
+        QObject *c = m_w.control(which);
+        if (auto *widget = qobject_cast<QWidget *>(c))
+            widget->setEnabled(on);
+        else if (auto *action = qobject_cast<QAction *>(c))
+            action->setEnabled(on);
+    }
+    bool isEnabled(ListControl which) const override
+    {
+        QObject *c = m_w.control(which);
+        if (auto *widget = qobject_cast<QWidget *>(c))
+            return widget->isEnabled();
+        auto *action = qobject_cast<QAction *>(c);
+        return action && action->isEnabled();
+    }
+    bool pictureView() const override { return m_w.pictureView(); }
+    bool includePath() const override { return m_w.pathz->isChecked(); }
+    void setIncludePath(bool on) override { m_w.pathz->setChecked(on); }
+    bool statusBarShown() const override { return m_w.statusbar->isChecked(); }
+    void setStatusBarShown(bool shown) override
+    {
+        m_w.statusbar->setChecked(shown);
+        m_w.StatusBar1->setVisible(shown);
+    }
+    void focusDocument() override { m_w.RichTextBox2->setFocus(); }
+    void focusDummy() override { m_w.cmdDummy->setFocus(); }
+    void showEditMenu(QPoint globalPosition) override { m_w.mnuEdit->exec(globalPosition); }
+
+private:
+    aber &m_w;
+};
+
+// File1 and its pattern field Text2.
+class aber::FilesPort : public FileListPort
+{
+public:
+    explicit FilesPort(aber &w) : m_w(w) {}
+
+    QString directory() const override { return m_w.Dir1->path(); }
+    int count() const override { return m_w.File1->count(); }
+    QString name(int index) const override { return m_w.File1->names().at(index); }
+    bool isSelected(int index) const override { return m_w.File1->item(index)->isSelected(); }
+    void setSelected(int index, bool selected) override { m_w.File1->item(index)->setSelected(selected); }
+    void setPattern(const QString &pattern) override
+    {
+        // The field's change handler refills the list; the same text again
+        // reads the directory again.
+        if (m_w.Text2->text() == pattern)
+            m_w.File1->refresh();
+        else
+            m_w.Text2->setText(pattern);
+    }
+    void focus() override { m_w.File1->setFocus(); }
+
+private:
+    aber &m_w;
+};
+
 aber::aber(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
@@ -188,16 +264,23 @@ aber::aber(const AppServices &services, QWidget *parent)
     createControls();
     createMenus();
     createToolbar();
+    createLogic();
     connectHandlers();
     installStatusTexts();
 
     m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, m_services.directoryLister, this);
     m_browser->start(QDir::currentPath());
+    // After the coupling has given the file list its new path.
+    connect(Dir1, &DirectoryTree::pathChanged, this, [this] { m_logic->directoryChanged(); });
 
     Form_Load();
 }
 
-aber::~aber() = default;
+aber::~aber()
+{
+    // The logic holds the document's handlers; it goes before the controls.
+    m_logic.reset();
+}
 
 aber *aber::showNew(const AppServices &services)
 {
@@ -206,6 +289,47 @@ aber *aber::showNew(const AppServices &services)
     window->showMaximized();
     QCoreApplication::processEvents();
     return window;
+}
+
+void aber::createLogic()
+{
+    const auto name = [this](ListControl which) -> QObject * {
+        if (const int position = toolbarPosition(which))
+            return toolbarButton(position);
+        const QString objectName = listControlName(which);
+        if (QObject *widget = findChild<QWidget *>(objectName))
+            return widget;
+        return findChild<QAction *>(objectName);
+    };
+    for (int i = 0; i < kListControlCount; ++i) {
+        QObject *c = name(ListControl(i));
+        Q_ASSERT_X(c, "aber", qPrintable(listControlName(ListControl(i))));
+        m_controls.insert(ListControl(i), c);
+    }
+
+    if (!m_services.pointer) {
+        m_ownPointer = std::make_unique<QtMousePointer>();
+        m_services.pointer = m_ownPointer.get();
+    }
+    if (!m_services.clipboard) {
+        m_ownClipboard = std::make_unique<QtClipboard>();
+        m_services.clipboard = m_ownClipboard.get();
+    }
+    if (!m_services.fontDialog) {
+        m_ownFontDialog = std::make_unique<QtFontDialog>(this);
+        m_services.fontDialog = m_ownFontDialog.get();
+    }
+    m_windowPort = std::make_unique<WindowPort>(*this);
+    m_filesPort = std::make_unique<FilesPort>(*this);
+    m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
+        *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
+        *m_services.fontDialog, *m_services.pointer});
+    m_logic->applyCreationStates();
+}
+
+QObject *aber::control(ListControl which) const
+{
+    return m_controls.value(which);
 }
 
 void aber::createControls()
@@ -362,14 +486,51 @@ void aber::createToolbar()
 
 void aber::connectHandlers()
 {
+    ListWindowLogic &logic = *m_logic;
+    connect(Command1, &QPushButton::clicked, this, [&logic] { logic.addToList(); });
+    connect(File1, &QListWidget::doubleClicked, this, [&logic] { logic.addToList(); });
+    for (QObject *clear : {static_cast<QObject *>(Command3), static_cast<QObject *>(ccll)}) {
+        if (auto *button = qobject_cast<QPushButton *>(clear))
+            connect(button, &QPushButton::clicked, this, [&logic] { logic.clearList(); });
+        else
+            connect(static_cast<QAction *>(clear), &QAction::triggered, this, [&logic] { logic.clearList(); });
+    }
+    connect(cmdUndo, &QPushButton::clicked, this, [&logic] { logic.undo(); });
+    connect(mnuUndo, &QAction::triggered, this, [&logic] { logic.undo(); });
+    connect(cmdRedo, &QPushButton::clicked, this, [&logic] { logic.redo(); });
+    connect(mnuRedo, &QAction::triggered, this, [&logic] { logic.redo(); });
+    connect(mnuCopy, &QAction::triggered, this, [&logic] { logic.copy(); });
+    connect(mnuCut, &QAction::triggered, this, [&logic] { logic.cut(); });
+    connect(mnuDelete, &QAction::triggered, this, [&logic] { logic.deleteSelection(); });
+    connect(mnuPaste, &QAction::triggered, this, [&logic] { logic.paste(); });
+    connect(mnuSelectAll, &QAction::triggered, this, [&logic] { logic.selectAllText(); });
+    connect(fontss, &QAction::triggered, this, [&logic] { logic.fontDialog(); });
+    connect(selectss, &QAction::triggered, this, [&logic] { logic.selectAllFiles(); });
+    // The entries' check marks are the options; the logic decides whether
+    // they flip, so the mark Qt has already flipped goes back first.
+    connect(pathz, &QAction::triggered, this, [this, &logic](bool checked) {
+        pathz->setChecked(!checked);
+        logic.toggleIncludePath();
+    });
+    connect(statusbar, &QAction::triggered, this, [this, &logic](bool checked) {
+        statusbar->setChecked(!checked);
+        logic.toggleStatusBar();
+    });
+
     connect(Command4, &QPushButton::clicked, this, &QWidget::close);
     connect(quitter, &QAction::triggered, this, &QWidget::close);
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
-    connect(selectss, &QAction::triggered, this, &aber::selectAllInFileList);
-    connect(pathz, &QAction::triggered, this, &aber::flipIncludePath);
-    connect(statusbar, &QAction::triggered, this, &aber::flipStatusBar);
     connect(view, &QAction::triggered, this, [this] { Check1->click(); });
+
+    addFilterCommands(selecte, listWindowFilterCommands(),
+                      [this](const FilterCommand &command) { runFilter(command); });
+
+    // The document's keys and mouse go through the logic's rules; its own
+    // context menu gives way to the Edit menu.
+    RichTextBox2->setContextMenuPolicy(Qt::NoContextMenu);
+    RichTextBox2->installEventFilter(this);
+    RichTextBox2->viewport()->installEventFilter(this);
 }
 
 void aber::installStatusTexts()
@@ -428,18 +589,15 @@ void aber::setCaptions()
 
 void aber::Form_Load()
 {
-    if (m_services.pointer)
-        m_services.pointer->saveCurrent();
+    m_services.pointer->saveCurrent();
     setUpWindow(this, windowLayout(), displayClass());
     m_helpFile = helpFilePath();
-    for (QPushButton *off : {Command5, Command3, Command2})
-        off->setEnabled(false);
+    m_logic->loadStep4();
     setCaptions();
     fitButtonCaptions(this);
     Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
-    toolbarButton(2)->setEnabled(false);
-    newss->setEnabled(false);
-    fontss->setEnabled(false);
+    m_logic->loadStep7();
+    m_logic->loadStep8();
     // The window opens maximized; this is its size where nothing maximizes it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size());
@@ -464,8 +622,16 @@ bool aber::includePath() const
 
 void aber::toolbarButtonClick(const QString &key)
 {
+    // Print ("i") and Save ("b") belong to the printing and saving commands,
+    // which this window does not carry yet.
     if (key == QLatin1String("a"))
         close();
+    else if (key == QLatin1String("c"))
+        m_logic->clearList();
+    else if (key == QLatin1String("d"))
+        m_logic->undo();
+    else if (key == QLatin1String("e"))
+        m_logic->redo();
     else if (key == QLatin1String("f"))
         showSystemInfo();
     else if (key == QLatin1String("g"))
@@ -502,6 +668,20 @@ bool aber::previewKey(QKeyEvent *event)
 bool aber::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == RichTextBox2 && type == QEvent::KeyPress) {
+        // The window's shortcuts have had their turn before this.
+        if (m_logic->documentKeyDown(static_cast<QKeyEvent *>(event)->modifiers()))
+            return true;
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == RichTextBox2->viewport() && type == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::MouseButton button = mouse->button();
+        const QPoint at = mouse->globalPosition().toPoint();
+        // After the control has placed its caret for the release.
+        QTimer::singleShot(0, this, [this, button, at] { m_logic->documentMouseUp(button, at); });
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == Image1) {
             showBanner(true);
@@ -518,7 +698,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (type == QEvent::MouseButtonPress) {
         if (watched == m_background) {
-            backgroundClick();
+            m_logic->deselectAllFiles();
         } else if (watched == Image2) {
             showHelp();
             return true;
@@ -548,39 +728,12 @@ void aber::showBanner(bool lit)
 
 void aber::runFilter(const FilterCommand &command)
 {
-    runFilterCommand(command, Text2, File1);
-}
-
-void aber::selectAllInFileList()
-{
-    if (pictureView())
-        return;
-    File1->highlightAll();
-}
-
-void aber::backgroundClick()
-{
-    if (pictureView())
-        return;
-    File1->clearHighlight();
-}
-
-void aber::flipIncludePath()
-{
-    // The entry flips its own check mark; in picture view it is put back.
-    if (pictureView())
-        pathz->setChecked(!pathz->isChecked());
-}
-
-void aber::flipStatusBar()
-{
-    if (pictureView()) {
-        statusbar->setChecked(!statusbar->isChecked());
-        return;
+    for (const ListFilterCommand &filter : listWindowFilters()) {
+        if (filter.command.objectName == command.objectName) {
+            m_logic->runFilter(filter);
+            return;
+        }
     }
-    const bool show = StatusBar1->isHidden();
-    StatusBar1->setVisible(show);
-    statusbar->setChecked(show);
 }
 
 void aber::showHelp()

@@ -2,11 +2,17 @@
 // The list window: a browser on the left, the document on the right, and the
 // commands that write file names into the document, edit, save and print it.
 
+#include "listing/list_window_port.h"
 #include "shell/app_services.h"
 #include "shell/layout_table.h"
 
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +29,8 @@ class BrowserCoupling;
 class DirectoryTree;
 class DriveListBox;
 class FileListBox;
+class ListWindowLogic;
+class MousePointer;
 class RichTextBox;
 struct FilterCommand;
 
@@ -37,6 +45,9 @@ public:
     // Picture 1 to 9; an empty pixmap for any other index.
     QPixmap picture(int index) const;
     static QColor maskColor();
+    // The picture with every pixel of exactly the mask colour transparent;
+    // the picture's own transparency stays.
+    static QImage masked(const QImage &picture);
 
 private:
     QList<QPixmap> m_pictures;
@@ -71,6 +82,13 @@ public:
     QAction *toolbarButton(int position) const;
     bool pictureView() const;
     bool includePath() const;
+
+    // The rules behind the window: undo and redo, command states, listing.
+    ListWindowLogic &logic() { return *m_logic; }
+    const ListWindowLogic &logic() const { return *m_logic; }
+    // The control a command state addresses: a button or a menu or toolbar
+    // QAction.
+    QObject *control(ListControl which) const;
 
     // The toolbar and the menus.
     QToolBar *Toolbar1 = nullptr;
@@ -138,19 +156,27 @@ private:
     void setCaptions();
     void Form_Load();
 
+    void createLogic();
     void showBanner(bool lit);
     void runFilter(const FilterCommand &command);
-    void selectAllInFileList();
-    void backgroundClick();
-    void flipIncludePath();
-    void flipStatusBar();
     void showHelp();
     void showSystemInfo();
     void showAbout();
     bool previewKey(QKeyEvent *event);
     bool isMenuShortcut(const QKeyEvent *event) const;
 
+    class WindowPort;
+    class FilesPort;
+
     AppServices m_services;
+    // Stand-ins for services the caller left out.
+    std::unique_ptr<MousePointer> m_ownPointer;
+    std::unique_ptr<ClipboardPort> m_ownClipboard;
+    std::unique_ptr<FontDialogPort> m_ownFontDialog;
+    std::unique_ptr<WindowPort> m_windowPort;
+    std::unique_ptr<FilesPort> m_filesPort;
+    std::unique_ptr<ListWindowLogic> m_logic;
+    QHash<ListControl, QObject *> m_controls;
     BrowserCoupling *m_browser = nullptr;
     QWidget *m_background = nullptr;
     QList<QAction *> m_toolbarButtons;

@@ -12,6 +12,8 @@ class FileRenamer;
 class SystemApi;
 class HelpViewer;
 class DirectoryLister;
+class ClipboardPort;
+class FontDialogPort;
 
 struct AppServices
 {
@@ -25,6 +27,8 @@ struct AppServices
     class UserNameSource *userNames = nullptr;
     class InstanceGuard *instanceGuard = nullptr;
     class DesktopMetrics *desktop = nullptr;
+    ClipboardPort *clipboard = nullptr;
+    FontDialogPort *fontDialog = nullptr;
 };
 
 } // namespace qm
