@@ -104,8 +104,12 @@ int RichTextBox::plainPosition(int documentPosition) const
     const QTextDocument *doc = document();
     const int last = doc->characterCount() - 1;
     const int p = std::clamp(documentPosition, 0, std::max(0, last));
+    if (m_mapped.revision == m_contentRevision && m_mapped.document == p)
+        return m_mapped.plain;
     // Every paragraph break before p counts one character more.
-    return p + doc->findBlock(p).blockNumber();
+    const int plain = p + doc->findBlock(p).blockNumber();
+    m_mapped = {m_contentRevision, p, plain};
+    return plain;
 }
 
 int RichTextBox::documentPosition(int plain, bool roundUp) const
@@ -407,6 +411,7 @@ bool RichTextBox::isSelectionHidden() const
 void RichTextBox::onContentsChange(int position, int removed, int added)
 {
     ++m_rawChanges;
+    ++m_contentRevision;
     const QTextDocument *doc = document();
     const int blocksBefore = m_blockCount;
     m_blockCount = doc->blockCount();
@@ -430,7 +435,16 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
         m_pendingHint.reset();
         return;
     }
-    m_pendingHint = DocumentChange{0, plainPosition(position), removed + removedBreaks, withCrLf(raw, insertedBreaks)};
+    const int plainStart = plainPosition(position);
+    m_pendingHint = DocumentChange{0, plainStart, removed + removedBreaks, withCrLf(raw, insertedBreaks)};
+    // A caret inside or after the inserted text (a keystroke) is mapped from
+    // the change's start without another search of the document.
+    const int caret = textCursor().position();
+    if (caret >= position && caret <= position + added && !textCursor().hasSelection()) {
+        const int offset = caret - position;
+        const int breaks = int(QStringView(raw).left(offset).count(QChar(kParagraphSeparator)));
+        m_mapped = {m_contentRevision, caret, plainStart + offset + breaks};
+    }
 }
 
 void RichTextBox::onContentsChanged()

@@ -102,6 +102,15 @@ private:
     int m_rawChanges = 0;
     std::optional<DocumentChange> m_pendingHint;
     int m_blockCount = 1;
+    // The last position mapped, so that reading the caret after a keystroke
+    // costs nothing; valid for one state of the content.
+    std::uint64_t m_contentRevision = 0;
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        int document = 0;
+        int plain = 0;
+    } m_mapped;
     QPalette m_shownPalette;
 };
 

@@ -4,6 +4,7 @@
 
 #include "fake_document_buffer.h"
 #include "listing/rich_text_box.h"
+#include "listing/scratch_buffer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -95,6 +96,8 @@ class TestDocumentBufferContract : public QObject
 private slots:
     void sameBehaviour_data();
     void sameBehaviour();
+    void scratchBufferText_data() { sameBehaviour_data(); }
+    void scratchBufferText();
     void hintsOfTypedEdits_data();
     void hintsOfTypedEdits();
 };
@@ -200,6 +203,31 @@ void TestDocumentBufferContract::sameBehaviour_data()
         d.setSelLength(4);
         d.setSelBold(true);
     });
+}
+
+// The scratch box of the block transfer keeps no formats, but its text and
+// selection follow the same scripts as the control's.
+void TestDocumentBufferContract::scratchBufferText()
+{
+    QFETCH(Script, script);
+    FakeDocumentBuffer fake(baseFormat());
+    ScratchBuffer scratch;
+    HintChecker hints(scratch);
+    script(fake);
+    script(scratch);
+    QCOMPARE(scratch.text(), fake.text());
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+    for (int p = -1; p <= fake.textLength() + 1; ++p) {
+        for (int len : {0, 1, 2, 3, 100}) {
+            fake.setSelStart(p);
+            fake.setSelLength(len);
+            scratch.setSelStart(p);
+            scratch.setSelLength(len);
+            QCOMPARE(scratch.selStart(), fake.selStart());
+            QCOMPARE(scratch.selLength(), fake.selLength());
+            QCOMPARE(scratch.selText(), fake.selText());
+        }
+    }
 }
 
 // What the user types reaches the control through its key handling, not
