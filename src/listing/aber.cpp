@@ -396,7 +396,7 @@ void aber::createControls()
     Image3 = createNamed<QLabel>(w, "Image3");
     Image3->setScaledContents(true);
     Image3->hide();
-    RichTextBox3 = createNamed<RichTextBox>(w, "RichTextBox3");
+    RichTextBox3 = createNamed<ScratchBox>(w, "RichTextBox3");
     RichTextBox3->hide();
 
     Command4 = createNamed<QPushButton>(w, "Command4");

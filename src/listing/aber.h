@@ -3,6 +3,7 @@
 // commands that write file names into the document, edit, save and print it.
 
 #include "listing/list_window_port.h"
+#include "listing/scratch_buffer.h"
 #include "shell/app_services.h"
 #include "shell/layout_table.h"
 
@@ -51,6 +52,16 @@ public:
 
 private:
     QList<QPixmap> m_pictures;
+};
+
+// The hidden scratch box of the block transfer. Its text goes over as plain
+// text, so it holds plain text in memory: no layout for a block of 30,000
+// lines that nobody sees.
+class ScratchBox : public QWidget, public ScratchBuffer
+{
+    Q_OBJECT
+public:
+    explicit ScratchBox(QWidget *parent = nullptr) : QWidget(parent) {}
 };
 
 class aber : public QMainWindow
@@ -120,7 +131,7 @@ public:
     QPushButton *cmdDummy = nullptr;  // takes the focus while undo edits
     RichTextBox *RichTextBox2 = nullptr;
     QLabel *Image3 = nullptr;         // picture preview
-    RichTextBox *RichTextBox3 = nullptr;  // scratch box of the block transfer
+    ScratchBox *RichTextBox3 = nullptr;  // scratch box of the block transfer
 
     QPushButton *Command4 = nullptr;  // Quit
     QPushButton *Command5 = nullptr;  // Save to file
