@@ -596,6 +596,8 @@ void aber::Form_Load()
     setCaptions();
     fitButtonCaptions(this);
     Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
+    for (QLabel *label : {Label1, Label5})
+        fitLabelCaption(label);
     m_logic->loadStep7();
     m_logic->loadStep8();
     // The window opens maximized; this is its size where nothing maximizes it.

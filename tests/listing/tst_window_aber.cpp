@@ -11,6 +11,7 @@
 #include "renamer/tst_window_fakes.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
+#include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/user_name_source.h"
 #include "sysinfo/frmSystemInfo.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +129,8 @@ private slots:
     void toolbarDispatch();
     void layoutPerDisplayClass_data();
     void layoutPerDisplayClass();
+    void captionsFit_data();
+    void captionsFit();
     void addToList_data();
     void addToList();
     void addToListAtTheRoot_data();
@@ -594,6 +599,54 @@ void ListWindowTest::layoutPerDisplayClass()
     // The toolbar runs along the top edge at its design height.
     QCOMPARE(w->Toolbar1->geometry().topLeft(), QPoint(0, 0));
     QCOMPARE(w->Toolbar1->height(), 28);
+}
+
+void ListWindowTest::captionsFit_data()
+{
+    QTest::addColumn<DisplayClass>("displayClass");
+    QTest::addColumn<Language>("language");
+    const std::pair<Language, const char *> languages[] = {{Language::English, "en"}, {Language::German, "de"},
+                                                            {Language::Spanish, "es"}, {Language::Portuguese, "pt"},
+                                                            {Language::Swedish, "sv"}};
+    for (const DisplayClass c : {DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024}) {
+        for (const auto &[language, name] : languages)
+            QTest::addRow("%d %s", int(c), name) << c << language;
+    }
+}
+
+void ListWindowTest::captionsFit()
+{
+    QFETCH(DisplayClass, displayClass);
+    QFETCH(Language, language);
+    setDisplayClass(displayClass);
+    setProgramLanguage(language);
+    auto w = makeWindow(dir());
+    setProgramLanguage(Language::English);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int margin = w->Command1->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w->Command1);
+    for (QPushButton *b : std::initializer_list<QPushButton *>{w->Command1, w->Command2, w->Command3, w->Command4,
+                                                               w->Command5, w->cmdUndo, w->cmdRedo}) {
+        const int needed = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        QVERIFY2(needed <= b->width() - 2 * margin,
+                 qPrintable(QStringLiteral("%1 \"%2\" needs %3 of %4").arg(b->objectName(), b->text())
+                                .arg(needed).arg(b->width() - 2 * margin)));
+    }
+    const QStyle *style = w->Check1->style();
+    const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w->Check1)
+                          + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w->Check1);
+    QVERIFY(QFontMetrics(w->Check1->font()).horizontalAdvance(w->Check1->text()) <= w->Check1->width() - indicator);
+    for (QLabel *label : {w->Label1, w->Label5}) {
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        // Not under the Undo button, not past the window's edge.
+        QVERIFY2(needed <= labelCaptionRoom(label),
+                 qPrintable(QStringLiteral("%1 \"%2\" needs %3 of %4").arg(label->objectName(), label->text())
+                                .arg(needed).arg(labelCaptionRoom(label))));
+        QVERIFY(labelCaptionRoom(label) > 0);
+    }
+    // The whole window fits the screen of its class.
+    const QRect document = w->RichTextBox2->geometry();
+    QVERIFY(document.right() < int(displayClass));
 }
 
 void ListWindowTest::addToList_data()
