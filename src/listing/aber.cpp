@@ -366,6 +366,7 @@ void aber::createControls()
     Image2->hide();
     Label5 = createNamed<QLabel>(w, "Label5");
     Label5->setMouseTracking(true);
+    m_labelFonts.insert(Label5, Label5->font());
 
     Drive1 = createNamed<DriveListBox>(w, "Drive1");
     Text2 = createNamed<QLineEdit>(w, "Text2", text::pattern);
@@ -384,6 +385,7 @@ void aber::createControls()
 
     Label1 = createNamed<QLabel>(w, "Label1");
     Label1->setFont(face(text::serifFace, QFont::Serif, designFont().pointSizeF(), true));
+    m_labelFonts.insert(Label1, Label1->font());
     Label3 = createNamed<QLabel>(w, "Label3");
     Label3->hide();
     cmdUndo = createNamed<QPushButton>(w, "cmdUndo");
@@ -596,8 +598,7 @@ void aber::Form_Load()
     setCaptions();
     fitButtonCaptions(this);
     Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
-    for (QLabel *label : {Label1, Label5})
-        fitLabelCaption(label);
+
     m_logic->loadStep7();
     m_logic->loadStep8();
     // The window opens maximized; this is its size where nothing maximizes it.
@@ -708,6 +709,12 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::Resize && watched == m_background) {
         // Along the top edge, as wide as the window.
         Toolbar1->resize(m_background->width(), Toolbar1->height());
+        // The room of a label may end at the window's edge: fit again from
+        // the label's own font.
+        for (QLabel *label : {Label1, Label5}) {
+            label->setFont(m_labelFonts.value(label));
+            fitLabelCaption(label);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

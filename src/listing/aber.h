@@ -8,6 +8,7 @@
 #include "shell/layout_table.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -188,6 +189,7 @@ private:
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;
     QHash<ListControl, QObject *> m_controls;
+    QHash<QLabel *, QFont> m_labelFonts;  // before any fitting
     BrowserCoupling *m_browser = nullptr;
     QWidget *m_background = nullptr;
     QList<QAction *> m_toolbarButtons;
