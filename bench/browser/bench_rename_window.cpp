@@ -4,8 +4,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "platform/posix_directory_lister.h"
-#include "platform/posix_file_renamer.h"
+#include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
 
@@ -66,13 +65,11 @@ int main(int argc, char **argv)
         ::close(fd);
     }
 
+    // The real adapters, but boxes that count instead of waiting for a click.
     SilentBoxes boxes;
-    qm::PosixDirectoryLister lister;
-    qm::PosixFileRenamer renamer;
-    qm::AppServices services;
+    const qm::PlatformServices platform;
+    qm::AppServices services = platform.services();
     services.messageBoxes = &boxes;
-    services.renamer = &renamer;
-    services.directoryLister = &lister;
     qm::frmMain w(services);
     w.resize(1024, 768);
     w.show();

@@ -28,7 +28,7 @@ public:
     void restorePointer() override {}
     void refreshFileBrowser() override {}
     void focusNewNameField() override {}
-    void clearSelection() override { selection->clear(); }
+    void ClearSelection() override { selection->clear(); }
     QString executableName() const override { return QStringLiteral("bench_rename"); }
     qm::SelectionList *selection = nullptr;
 };

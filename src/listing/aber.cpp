@@ -8,9 +8,6 @@
 #include "listing/list_filters.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
-#include "platform/qt_clipboard.h"
-#include "platform/qt_font_dialog.h"
-#include "platform/qt_mouse_pointer.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -257,7 +254,9 @@ aber::aber(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    Q_ASSERT(m_services.messageBoxes && m_services.directoryLister);
+    // The list window's own ports: the browser's lister, the clipboard and
+    // the font dialog.
+    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog);
     setObjectName(QStringLiteral("aber"));
     setWindowTitle(text::caption);
 
@@ -307,18 +306,6 @@ void aber::createLogic()
         m_controls.insert(ListControl(i), c);
     }
 
-    if (!m_services.pointer) {
-        m_ownPointer = std::make_unique<QtMousePointer>();
-        m_services.pointer = m_ownPointer.get();
-    }
-    if (!m_services.clipboard) {
-        m_ownClipboard = std::make_unique<QtClipboard>();
-        m_services.clipboard = m_ownClipboard.get();
-    }
-    if (!m_services.fontDialog) {
-        m_ownFontDialog = std::make_unique<QtFontDialog>(this);
-        m_services.fontDialog = m_ownFontDialog.get();
-    }
     m_windowPort = std::make_unique<WindowPort>(*this);
     m_filesPort = std::make_unique<FilesPort>(*this);
     m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{

@@ -181,10 +181,6 @@ private:
     class FilesPort;
 
     AppServices m_services;
-    // Stand-ins for services the caller left out.
-    std::unique_ptr<MousePointer> m_ownPointer;
-    std::unique_ptr<ClipboardPort> m_ownClipboard;
-    std::unique_ptr<FontDialogPort> m_ownFontDialog;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;

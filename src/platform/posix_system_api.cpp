@@ -2,6 +2,7 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/mounts.h"
+#include "platform/posix_user_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
-#include <pwd.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -355,21 +355,7 @@ std::optional<QString> PosixSystemApi::computerName()
 
 std::optional<QString> PosixSystemApi::userName()
 {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    if (size <= 0)
-        size = 1024;
-    for (; size <= (1L << 20); size *= 2) {
-        std::vector<char> buffer(static_cast<size_t>(size));
-        passwd entry {};
-        passwd *result = nullptr;
-        const int rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result);
-        if (rc == ERANGE)
-            continue;
-        if (rc != 0 || !result || !result->pw_name)
-            return std::nullopt;
-        return decodeFileName(QByteArray(result->pw_name));
-    }
-    return std::nullopt;
+    return effectiveUserName();
 }
 
 std::optional<QString> PosixSystemApi::volumeLabel(const QString &root)

@@ -1,5 +1,7 @@
 #include "platform/posix_user_name.h"
 
+#include "platform/file_name_codec.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,18 +10,24 @@
 
 namespace qm {
 
-std::optional<QString> PosixUserName::userName()
+std::optional<QString> effectiveUserName()
 {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    while (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE
-           && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    if (!found || !found->pw_name || !*found->pw_name)
-        return std::nullopt;
-    return QString::fromLocal8Bit(found->pw_name);
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    // A buffer too small for the entry is doubled, up to 1 MiB.
+    for (; size <= (1L << 20); size *= 2) {
+        std::vector<char> buffer(static_cast<size_t>(size));
+        passwd entry{};
+        passwd *found = nullptr;
+        const int rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE)
+            continue;
+        if (rc != 0 || !found || !found->pw_name || !*found->pw_name)
+            return std::nullopt;
+        return decodeFileName(QByteArray(found->pw_name));
+    }
+    return std::nullopt;
 }
 
 } // namespace qm

@@ -132,7 +132,8 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    Q_ASSERT(m_services.messageBoxes && m_services.directoryLister);
+    // The browser cannot work without a lister; the shell's ports are never null.
+    Q_ASSERT(m_services.directoryLister);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text::caption);
 
@@ -331,8 +332,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (type == QEvent::MouseButtonPress && watched == m_background) {
         // A click beside the controls: remember the pointer, drop the file highlighting.
-        if (m_services.pointer)
-            m_services.pointer->saveCurrent();
+        m_services.pointer->saveCurrent();
         File1->clearHighlight();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -425,20 +425,13 @@ void frmMain::UnselectEntries()
     if (m_selection.isEmpty())
         return;
     setWaitPointer();
-    QList<bool> remove(m_selection.size(), false);
+    QList<int> rows;
     const QItemSelection highlighted = List2->selectionModel()->selection();
     for (const QItemSelectionRange &range : highlighted) {
         for (int r = range.top(); r <= range.bottom(); ++r)
-            remove[r] = true;
+            rows.append(r);
     }
-    // One pass that keeps the others in order, each with its own directory;
-    // removing entries one at a time would move the rest of the list each time.
-    SelectionList kept;
-    for (int i = 0; i < m_selection.size(); ++i) {
-        if (!remove.at(i))
-            kept.append(m_selection.at(i).Directory, m_selection.at(i).FileName);
-    }
-    m_selection = kept;
+    m_selection.removeRows(rows);
     rebuildList2();
     restorePointer();
 
@@ -489,6 +482,7 @@ RenameSettings frmMain::currentSettings() const
 
 void frmMain::RenameSelection()
 {
+    // Renaming is the one thing this window cannot stand in for.
     Q_ASSERT(m_services.renamer);
     if (!m_services.renamer)
         return;
@@ -498,14 +492,12 @@ void frmMain::RenameSelection()
 
 void frmMain::setWaitPointer()
 {
-    if (m_services.pointer)
-        m_services.pointer->setWait();
+    m_services.pointer->setWait();
 }
 
 void frmMain::restorePointer()
 {
-    if (m_services.pointer)
-        m_services.pointer->restore();
+    m_services.pointer->restore();
 }
 
 void frmMain::refreshFileBrowser()
@@ -525,8 +517,7 @@ QString frmMain::executableName() const
 
 void frmMain::showHelp()
 {
-    if (m_services.help)
-        m_services.help->showContents(m_helpFile, this);
+    m_services.help->showContents(m_helpFile, this);
 }
 
 void frmMain::showSystemInfo()

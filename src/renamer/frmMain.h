@@ -46,7 +46,7 @@ public:
     void SelectFiles();
     bool AlreadySelected(const QString &name) const { return m_selection.AlreadySelected(name); }
     void UnselectEntries();
-    void ClearSelection();
+    void ClearSelection() override;  // the engine empties the list through it too
     void RenameSelection();
 
     const SelectionList &selection() const { return m_selection; }
@@ -58,7 +58,6 @@ public:
     void restorePointer() override;
     void refreshFileBrowser() override;
     void focusNewNameField() override;
-    void clearSelection() override { ClearSelection(); }
     QString executableName() const override;
 
     // The browser.

@@ -163,7 +163,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
 
     if (m_boxes.show(text::confirmQuestion, MsgButtons::OkCancel, MsgIcon::Question,
                      text::confirmTitle) != MsgAnswer::Ok) {
-        m_host.clearSelection();
+        m_host.ClearSelection();
         return;
     }
 
@@ -185,7 +185,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
 
     m_boxes.show(text::completeMessage, MsgButtons::Ok, MsgIcon::Information, text::completeTitle);
     m_host.refreshFileBrowser();
-    m_host.clearSelection();
+    m_host.ClearSelection();
 }
 
 void RenameEngine::ReportRenameError(int number, const QString &description)
@@ -196,7 +196,7 @@ void RenameEngine::ReportRenameError(int number, const QString &description)
         : QString(text::errorNumberPrefix % numberText % kLineBreak % text::errorDescriptionPrefix
                   % description);
     m_boxes.show(message, MsgButtons::Ok, MsgIcon::Critical, text::errorTitlePrefix % numberText);
-    m_host.clearSelection();
+    m_host.ClearSelection();
     m_host.refreshFileBrowser();
     m_host.focusNewNameField();
     m_host.restorePointer();

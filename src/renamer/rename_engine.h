@@ -20,7 +20,7 @@ public:
     virtual void focusNewNameField() = 0;
     // Empties the selection (the very list handed to RenameSelection) and
     // disables RENAME, "Clear the list" and "New".
-    virtual void clearSelection() = 0;
+    virtual void ClearSelection() = 0;
     // The running program's file name without extension.
     virtual QString executableName() const = 0;
 };

@@ -52,6 +52,10 @@ public:
     // returns whether the entry was added.
     bool append(const QString &directory, const QString &fileName);
     void removeAt(int i);
+    // Removes the entries at rows in one pass (UNSELECT of the highlighted
+    // rows); the others keep their order, each with its own directory. Rows
+    // outside the list and repeated rows are ignored.
+    void removeRows(const QList<int> &rows);
     void clear();
 
 private:

@@ -96,17 +96,13 @@ bool Scroll::Form_Load()
     Timer2->start();
 
     Text1->clear();
-    if (SysInfo1) {
-        const QSizeF area = SysInfo1->workAreaTwips();
-        Text1->setText(resolutionText(static_cast<float>(area.width()),
-                                      static_cast<float>(area.height())));
-    }
+    const QSizeF area = SysInfo1->workAreaTwips();
+    Text1->setText(resolutionText(static_cast<float>(area.width()), static_cast<float>(area.height())));
     if (Text1->text().isEmpty()) {
         Timer2->stop();
-        if (m_services.messageBoxes) {
-            m_services.messageBoxes->show(str(sid::ResolutionTooHigh), MsgButtons::Ok, MsgIcon::Critical, str(sid::ResolutionErrorTitle));
-            m_services.messageBoxes->beep();
-        }
+        m_services.messageBoxes->show(str(sid::ResolutionTooHigh), MsgButtons::Ok, MsgIcon::Critical,
+                                      str(sid::ResolutionErrorTitle));
+        m_services.messageBoxes->beep();
         return false;
     }
     setDisplayClass(displayClassForResolution(Text1->text()));
@@ -117,10 +113,9 @@ bool Scroll::Form_Load()
 
     if (gbl_GetFontRes() == QLatin1String("Large")) {
         Timer2->stop();
-        if (m_services.messageBoxes) {
-            m_services.messageBoxes->beep();
-            m_services.messageBoxes->show(str(sid::LargeFonts), MsgButtons::Ok, MsgIcon::Critical, str(sid::WrongFontTitle));
-        }
+        m_services.messageBoxes->beep();
+        m_services.messageBoxes->show(str(sid::LargeFonts), MsgButtons::Ok, MsgIcon::Critical,
+                                      str(sid::WrongFontTitle));
         return false;
     }
     gbl_PlayWave(m_services, kStartupSound);
@@ -129,7 +124,7 @@ bool Scroll::Form_Load()
 
 QString Scroll::gbl_GetFontRes()
 {
-    return fontResClass(SysInfo1 ? SysInfo1->systemFontHeightPixels() : std::nullopt);
+    return fontResClass(SysInfo1->systemFontHeightPixels());
 }
 
 void Scroll::shapeWindow()

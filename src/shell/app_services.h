@@ -1,7 +1,16 @@
 #pragma once
-// The platform's adapters as the windows receive them. main.cpp creates the
-// real ones; tests hand in fakes. A window passes the same services on to the
-// windows it opens. Add a member here for each new port a window needs.
+// The platform's adapters as the windows receive them. The program gets the
+// real ones from PlatformServices (platform/platform_services.h), tests from
+// FakeServices (tests/common/fake_services.h). A window passes the same
+// services on to the windows it opens. Add a member here for each new port a
+// window needs.
+//
+// The shell's ports are never null: one not given is a do-nothing
+// implementation (no boxes, no pointer changes, silence, no help, no user
+// name, no earlier copy, no desktop), so no caller checks for it. The ports
+// of one job (renamer, directory lister, system facts, the list window's
+// clipboard and font dialog) have no such stand-in:
+// the window that needs one says so where it is made.
 
 namespace qm {
 
@@ -12,21 +21,33 @@ class FileRenamer;
 class SystemApi;
 class HelpViewer;
 class DirectoryLister;
+class UserNameSource;
+class InstanceGuard;
+class DesktopMetrics;
 class ClipboardPort;
 class FontDialogPort;
 
+MessageBoxes &doNothingMessageBoxes();
+MousePointer &doNothingPointer();
+SoundPlayer &doNothingSound();
+HelpViewer &doNothingHelp();
+UserNameSource &doNothingUserNames();
+InstanceGuard &doNothingInstanceGuard();
+DesktopMetrics &doNothingDesktop();
+
 struct AppServices
 {
-    MessageBoxes *messageBoxes = nullptr;
-    MousePointer *pointer = nullptr;
-    SoundPlayer *sound = nullptr;
+    MessageBoxes *messageBoxes = &doNothingMessageBoxes();
+    MousePointer *pointer = &doNothingPointer();
+    SoundPlayer *sound = &doNothingSound();
     FileRenamer *renamer = nullptr;
     SystemApi *systemApi = nullptr;
-    HelpViewer *help = nullptr;
+    HelpViewer *help = &doNothingHelp();
     DirectoryLister *directoryLister = nullptr;
-    class UserNameSource *userNames = nullptr;
-    class InstanceGuard *instanceGuard = nullptr;
-    class DesktopMetrics *desktop = nullptr;
+    UserNameSource *userNames = &doNothingUserNames();
+    InstanceGuard *instanceGuard = &doNothingInstanceGuard();
+    DesktopMetrics *desktop = &doNothingDesktop();
+    // The list window's ports.
     ClipboardPort *clipboard = nullptr;
     FontDialogPort *fontDialog = nullptr;
 };

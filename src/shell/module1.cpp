@@ -24,8 +24,6 @@ QString gbl_GetUserName(const AppServices &services)
     QString &cache = userNameCache();
     if (!cache.isEmpty())
         return cache;
-    if (!services.userNames)
-        return QString();
     if (const std::optional<QString> name = services.userNames->userName())
         cache = *name;
     return cache;
@@ -36,7 +34,7 @@ void resetUserNameCache() { userNameCache().clear(); }
 void gbl_PlayWave(const AppServices &services, int id)
 {
     const QString path = QStringLiteral(":/sound/%1.wav").arg(id);
-    if (services.sound && QFile::exists(path))
+    if (QFile::exists(path))
         services.sound->play(path);
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
@@ -46,11 +44,9 @@ QString previousInstanceMessage() { return QStringLiteral("The program is alread
 
 bool gbl_CheckPrevInstance(const AppServices &services)
 {
-    if (!services.instanceGuard || !services.instanceGuard->earlierInstanceRunning())
+    if (!services.instanceGuard->earlierInstanceRunning())
         return false;
-    if (services.messageBoxes)
-        services.messageBoxes->show(previousInstanceMessage(), MsgButtons::Ok, MsgIcon::None,
-                                    applicationTitle());
+    services.messageBoxes->show(previousInstanceMessage(), MsgButtons::Ok, MsgIcon::None, applicationTitle());
     services.instanceGuard->activateEarlierInstance();
     return true;
 }

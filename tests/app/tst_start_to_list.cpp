@@ -3,7 +3,7 @@
 // Undo, Redo, quit.
 
 #include "browser/browser_file_list.h"
-#include "fakes.h"
+#include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
 #include "listing/list_window_logic.h"
@@ -58,26 +58,16 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
 
-        OrderedMessageBoxes boxes;
-        FakeSoundPlayer sound;
-        FakeUserNames users;
-        users.answers = {QStringLiteral("anna")};
-        FakeInstanceGuard guard;
-        FakeDesktop desktop; // 1024 x 768 without a task bar
+        FakeServices fakes; // the desktop: 1024 x 768 without a task bar
+        fakes.userNames.answers = {QStringLiteral("anna")};
         PosixDirectoryLister lister;
         FakeClipboard clipboard;
         FakeFontDialog fontDialog;
-        FakeMousePointer pointer;
-        AppServices services;
-        services.messageBoxes = &boxes;
-        services.sound = &sound;
-        services.userNames = &users;
-        services.instanceGuard = &guard;
-        services.desktop = &desktop;
+        AppServices services = fakes.services;
         services.directoryLister = &lister;
         services.clipboard = &clipboard;
         services.fontDialog = &fontDialog;
-        services.pointer = &pointer;
+        OrderedMessageBoxes &boxes = fakes.boxes;
 
         MainWindowOpeners openers;
         openers.openList = [services] { aber::showNew(services); };

@@ -2,7 +2,7 @@
 // Filenames", OK, three files highlighted, SELECT, a new name, RENAME, OK.
 
 #include "browser/browser_file_list.h"
-#include "fakes.h"
+#include "common/fake_services.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
 #include "renamer/frmMain.h"
@@ -64,19 +64,10 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
 
-        OrderedMessageBoxes boxes;
-        FakeSoundPlayer sound;
-        FakeUserNames users;
-        FakeInstanceGuard guard;
-        FakeDesktop desktop; // 1024 x 768 without a task bar
+        FakeServices fakes; // the desktop: 1024 x 768 without a task bar
         PosixFileRenamer renamer;
         PosixDirectoryLister lister;
-        AppServices services;
-        services.messageBoxes = &boxes;
-        services.sound = &sound;
-        services.userNames = &users;
-        services.instanceGuard = &guard;
-        services.desktop = &desktop;
+        AppServices services = fakes.services;
         services.renamer = &renamer;
         services.directoryLister = &lister;
 
@@ -113,14 +104,14 @@ private slots:
         QCOMPARE(window->List2->count(), 3);
 
         window->Text3->setText(QStringLiteral("Holiday"));
-        boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
-        const int before = boxes.shown.size();
+        fakes.boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+        const int before = fakes.boxes.shown.size();
         window->Command3->click();
 
-        QCOMPARE(boxes.shown.size(), before + 2);
-        QCOMPARE(boxes.shown.at(before).text, QStringLiteral("Rename the selected file(s)?"));
-        QCOMPARE(boxes.shown.at(before + 1).text, QStringLiteral("Renaiming Complete"));
-        QCOMPARE(boxes.shown.at(before + 1).title, QStringLiteral("Stop"));
+        QCOMPARE(fakes.boxes.shown.size(), before + 2);
+        QCOMPARE(fakes.boxes.shown.at(before).text, QStringLiteral("Rename the selected file(s)?"));
+        QCOMPARE(fakes.boxes.shown.at(before + 1).text, QStringLiteral("Renaiming Complete"));
+        QCOMPARE(fakes.boxes.shown.at(before + 1).title, QStringLiteral("Stop"));
         QCOMPARE(filesIn(dir.path()),
                  QStringList({"Holiday0001.jpg", "Holiday0002.README", "Holiday0003.Set.JPG", "notes.txt"}));
         // The file list shows the new names and the selection is empty again.
@@ -129,7 +120,7 @@ private slots:
         QCOMPARE(window->List2->count(), 0);
         QVERIFY(!window->Command3->isEnabled());
 
-        boxes.answers = {MsgAnswer::Ok};
+        fakes.boxes.answers = {MsgAnswer::Ok};
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!topLevel<frmMain>());

@@ -3,9 +3,9 @@
 // class. A row that names no control stops the set-up, naming the window and
 // the control.
 
-#include "common/fake_message_boxes.h"
+#include "common/fake_services.h"
 #include "listing/aber.h"
-#include "platform/posix_directory_lister.h"
+#include "listing/fake_list_window.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
@@ -30,12 +30,7 @@ namespace {
 // control renamed, which must stop it (see setUpFailsLoudly).
 const char *const kRenamedRowArgument = "--set-up-with-renamed-row";
 
-struct Services
-{
-    test::FakeMessageBoxes boxes;
-    PosixDirectoryLister lister;
-    AppServices services() { return {.messageBoxes = &boxes, .directoryLister = &lister}; }
-};
+using Services = test::FakeServices;
 
 struct WindowCase
 {
@@ -57,7 +52,16 @@ QHash<QString, WindowCase> windowCases()
         {QStringLiteral("frmMain"),
          {[](const AppServices &s) { return std::make_unique<frmMain>(s); }, &frmMain::windowLayout()}},
         {QStringLiteral("aber"),
-         {[](const AppServices &s) { return std::make_unique<aber>(s); }, &aber::windowLayout()}},
+         {[](const AppServices &s) {
+              // The list window's own ports, which no window test leaves out.
+              static test::FakeClipboard clipboard;
+              static test::FakeFontDialog fontDialog;
+              AppServices own = s;
+              own.clipboard = &clipboard;
+              own.fontDialog = &fontDialog;
+              return std::make_unique<aber>(own);
+          },
+          &aber::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
          {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
           &frmSystemInfo::windowLayout()}},
@@ -105,7 +109,7 @@ private slots:
         const WindowCase c = windowCases().value(window);
         // The constructor runs the set-up: a faulty row would stop here with
         // the window's and the control's names.
-        const std::unique_ptr<QWidget> w = c.make(s.services());
+        const std::unique_ptr<QWidget> w = c.make(s.services);
         const QStringList faults = layoutFaults(w.get(), *c.layout);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(c.layout->window, window);
@@ -130,7 +134,7 @@ private slots:
     void aRenamedRowIsNamedWithItsWindow()
     {
         Services s;
-        frmMain w(s.services());
+        frmMain w(s.services);
         QCOMPARE(layoutFaults(&w, renamedFrmMainLayout()),
                  QStringList{QStringLiteral("frmMain: the layout row Textl names no control")});
         QCOMPARE(layoutFaults(&w, Form2::windowLayout()).value(0),
@@ -156,7 +160,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kRenamedRowArgument) == 0) {
         Services s;
-        frmMain w(s.services());
+        frmMain w(s.services);
         setUpWindow(&w, renamedFrmMainLayout(), DisplayClass::None);
         std::printf("set up\n");
         return 0;

@@ -4,7 +4,7 @@
 // contract as the rich-text control: CR LF breaks counted as two characters,
 // positions inside a break snapped, one change per SelText, the caret after
 // the inserted text, a selection-change event only when the selection moved.
-// test_document_buffer_contract checks it against the real control.
+// tst_document_buffer_contract checks it against the real control.
 
 #include "listing/document_buffer.h"
 

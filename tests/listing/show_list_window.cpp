@@ -4,12 +4,7 @@
 
 #include "listing/aber.h"
 #include "listing/rich_text_box.h"
-#include "platform/help_browser.h"
-#include "platform/posix_directory_lister.h"
-#include "platform/posix_system_api.h"
-#include "platform/posix_user_name.h"
-#include "platform/qt_message_boxes.h"
-#include "platform/qt_mouse_pointer.h"
+#include "platform/platform_services.h"
 #include "shell/apply_layout.h"
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -33,19 +28,8 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "work area %dx%d px: display class %d\n", area.width(), area.height(),
                  static_cast<int>(qm::displayClass()));
 
-    qm::QtMessageBoxes boxes;
-    qm::QtMousePointer pointer;
-    qm::HelpBrowser help(&boxes);
-    qm::PosixDirectoryLister lister;
-    qm::PosixUserName users;
-    qm::PosixSystemApi systemApi;
-    qm::AppServices services;
-    services.messageBoxes = &boxes;
-    services.pointer = &pointer;
-    services.help = &help;
-    services.directoryLister = &lister;
-    services.userNames = &users;
-    services.systemApi = &systemApi;
+    const qm::PlatformServices platform;
+    const qm::AppServices services = platform.services();
 
     if (argc > 1)
         QDir::setCurrent(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());

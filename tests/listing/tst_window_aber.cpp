@@ -8,7 +8,7 @@
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_system_api.h"
-#include "renamer/tst_window_fakes.h"
+#include "common/fake_window_ports.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/apply_layout.h"

@@ -21,7 +21,7 @@ public:
     void restorePointer() override { log << QStringLiteral("restore"); waitDepth = 0; }
     void refreshFileBrowser() override { log << QStringLiteral("refresh"); }
     void focusNewNameField() override { log << QStringLiteral("focus"); }
-    void clearSelection() override
+    void ClearSelection() override
     {
         log << QStringLiteral("clear");
         if (m_selection)

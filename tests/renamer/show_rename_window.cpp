@@ -5,11 +5,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "platform/help_browser.h"
-#include "platform/posix_directory_lister.h"
-#include "platform/posix_file_renamer.h"
-#include "platform/qt_message_boxes.h"
-#include "platform/qt_mouse_pointer.h"
+#include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
@@ -32,19 +28,8 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "work area %dx%d px: display class %d\n", area.width(), area.height(),
                  static_cast<int>(qm::displayClass()));
 
-    qm::QtMessageBoxes boxes;
-    qm::QtMousePointer pointer;
-    qm::HelpBrowser help(&boxes);
-    qm::PosixDirectoryLister lister;
-    qm::PosixFileRenamer renamer;
-    qm::AppServices services;
-    services.messageBoxes = &boxes;
-    services.pointer = &pointer;
-    services.help = &help;
-    services.renamer = &renamer;
-    services.directoryLister = &lister;
-
-    auto *w = new qm::frmMain(services);
+    const qm::PlatformServices platform;
+    auto *w = new qm::frmMain(platform.services());
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (argc > 1)
         w->Dir1->setPath(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());

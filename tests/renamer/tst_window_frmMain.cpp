@@ -1,7 +1,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_message_boxes.h"
+#include "common/fake_services.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
@@ -9,7 +9,6 @@
 #include "shell/display.h"
 #include "shell/screen_rules.h"
 #include "sysinfo/frmSystemInfo.h"
-#include "tst_window_fakes.h"
 
 #include <QAction>
 #include <QDir>
@@ -112,20 +111,14 @@ private slots:
 private:
     std::unique_ptr<frmMain> makeWindow(const QString &directory);
 
-    FakeMessageBoxes m_boxes;
-    qm::test::CountingPointer m_pointer;
-    qm::test::RecordingHelpViewer m_help;
-    qm::test::ScriptedLister m_lister;
+    std::unique_ptr<qm::test::FakeServices> m_fakes;
     PosixFileRenamer m_renamer;
     std::unique_ptr<QTemporaryDir> m_tmp;
 };
 
 void RenameWindowTest::init()
 {
-    m_boxes = FakeMessageBoxes();
-    m_pointer = qm::test::CountingPointer();
-    m_help = qm::test::RecordingHelpViewer();
-    m_lister = qm::test::ScriptedLister();
+    m_fakes = std::make_unique<qm::test::FakeServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     setDisplayClass(DisplayClass::None);
@@ -138,12 +131,8 @@ void RenameWindowTest::cleanup()
 
 std::unique_ptr<frmMain> RenameWindowTest::makeWindow(const QString &directory)
 {
-    AppServices services;
-    services.messageBoxes = &m_boxes;
-    services.pointer = &m_pointer;
-    services.help = &m_help;
+    AppServices services = m_fakes->services;
     services.renamer = &m_renamer;
-    services.directoryLister = &m_lister;
     auto w = std::make_unique<frmMain>(services);
     if (!directory.isEmpty())
         w->Dir1->setPath(directory);
@@ -345,9 +334,9 @@ void RenameWindowTest::selectTwiceAddsOnce()
         QCOMPARE(e.Directory, m_tmp->path());
     // The file list keeps its highlighting; the pointer went back after each run.
     QCOMPARE(w->File1->highlightedRows(), (QList<int>{0, 1, 2}));
-    QCOMPARE(m_pointer.waits, 2);
-    QCOMPARE(m_pointer.restores, 2);
-    QVERIFY(m_boxes.shown.isEmpty());
+    QCOMPARE(m_fakes->pointer.waits, 2);
+    QCOMPARE(m_fakes->pointer.restores, 2);
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
 }
 
 void RenameWindowTest::selectNothingEnablesClearOnly()
@@ -393,7 +382,7 @@ void RenameWindowTest::sameNameFromAnotherDirectoryIsSkipped()
     QCOMPARE(listed(w->List2), (QStringList{"a.txt", "z.txt"}));
     QCOMPARE(w->selection().at(0).Directory, root.filePath("one"));
     QCOMPARE(w->selection().at(1).Directory, root.filePath("two"));
-    QVERIFY(m_boxes.shown.isEmpty());
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
     // Case counts: "A.TXT" is another name.
     touch(root.filePath("two/A.TXT"));
     w->refreshFileBrowser();
@@ -444,7 +433,7 @@ void RenameWindowTest::unselectOnEmptySelectionChangesNothing()
     QVERIFY(w->Command3->isEnabled());
     QVERIFY(!w->Command4->isEnabled());
     QVERIFY(!w->clear->isEnabled());
-    QCOMPARE(m_pointer.waits, 0);
+    QCOMPARE(m_fakes->pointer.waits, 0);
 }
 
 void RenameWindowTest::clearViaMenuAndButton()
@@ -476,7 +465,7 @@ void RenameWindowTest::newNameStarDisablesIndexOptions()
                        static_cast<QWidget *>(w->Text4)})
         QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
     QVERIFY(!w->Option6->isChecked());  // the start field is enabled all the same
-    QVERIFY(m_boxes.shown.isEmpty());
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
 }
 
 void RenameWindowTest::startNumberField_data()
@@ -512,19 +501,19 @@ void RenameWindowTest::startNumberField()
         QTest::keyClicks(w->Text4, typed);
     QCOMPARE(w->Text4->text(), finalText);
     if (refused) {
-        QVERIFY(!m_boxes.shown.isEmpty());
-        const auto &box = m_boxes.shown.first();
+        QVERIFY(!m_fakes->boxes.shown.isEmpty());
+        const auto &box = m_fakes->boxes.shown.first();
         QCOMPARE(box.text, QStringLiteral("Only numbers in this field"));
         QCOMPARE(box.buttons, MsgButtons::Ok);
         QCOMPARE(box.icon, MsgIcon::None);
         QCOMPARE(box.title, applicationTitle());
     } else {
-        QVERIFY(m_boxes.shown.isEmpty());
+        QVERIFY(m_fakes->boxes.shown.isEmpty());
     }
     // Clearing the field is accepted.
-    const int shown = m_boxes.shown.size();
+    const int shown = m_fakes->boxes.shown.size();
     w->Text4->clear();
-    QCOMPARE(m_boxes.shown.size(), shown);
+    QCOMPARE(m_fakes->boxes.shown.size(), shown);
 }
 
 void RenameWindowTest::extensionOptions()
@@ -568,7 +557,7 @@ void RenameWindowTest::quitQuestion()
     w->File1->highlightAll();
     w->SelectFiles();
     QTest::keyClicks(w->Text3, "Name");
-    m_boxes.answers = {answer};
+    m_fakes->boxes.answers = {answer};
     if (how == QLatin1String("escape"))
         QTest::keyClick(w->Text3, Qt::Key_Escape);  // from a field, it reaches the window
     else if (how == QLatin1String("escape from file list"))
@@ -577,11 +566,11 @@ void RenameWindowTest::quitQuestion()
         w->close();
     else
         w->quit->trigger();
-    QCOMPARE(m_boxes.shown.size(), 1);
-    QCOMPARE(m_boxes.shown.first().text, QStringLiteral("Quit Quillmark Now?"));
-    QCOMPARE(m_boxes.shown.first().title, QStringLiteral("Quit?"));
-    QCOMPARE(m_boxes.shown.first().buttons, MsgButtons::OkCancel);
-    QCOMPARE(m_boxes.shown.first().icon, MsgIcon::Question);
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Quit Quillmark Now?"));
+    QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Quit?"));
+    QCOMPARE(m_fakes->boxes.shown.first().buttons, MsgButtons::OkCancel);
+    QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::Question);
     QCOMPARE(w->isVisible(), stillOpen);
     // Cancel changes nothing.
     QCOMPARE(w->selection().size(), 1);
@@ -597,14 +586,14 @@ void RenameWindowTest::renameRealFiles()
     highlightRows(w->File1, {0, 2, 3});
     w->SelectFiles();
     QTest::keyClicks(w->Text3, "Holiday");
-    m_boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
     QTest::mouseClick(w->Command3, Qt::LeftButton);
 
     QCOMPARE(onDisk(m_tmp->path()),
              (QStringList{"Holiday0001.jpg", "Holiday0002.README", "Holiday0003.Set.JPG", "other.txt"}));
-    QCOMPARE(m_boxes.shown.size(), 2);
-    QCOMPARE(m_boxes.shown.at(0).text, QStringLiteral("Rename the selected file(s)?"));
-    QCOMPARE(m_boxes.shown.at(1).text, QStringLiteral("Renaiming Complete"));
+    QCOMPARE(m_fakes->boxes.shown.size(), 2);
+    QCOMPARE(m_fakes->boxes.shown.at(0).text, QStringLiteral("Rename the selected file(s)?"));
+    QCOMPARE(m_fakes->boxes.shown.at(1).text, QStringLiteral("Renaiming Complete"));
     // The browser shows the new names, the selection is empty, the settings stay.
     QCOMPARE(w->File1->names(),
              (QStringList{"Holiday0001.jpg", "Holiday0002.README", "Holiday0003.Set.JPG", "other.txt"}));
@@ -621,12 +610,12 @@ void RenameWindowTest::renameRealFiles()
     w->refreshFileBrowser();
     highlightRows(w->File1, {int(w->File1->names().indexOf("new.jpg"))});
     w->SelectFiles();
-    m_boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
-    m_boxes.shown.clear();
+    m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    m_fakes->boxes.shown.clear();
     w->RenameSelection();
-    QCOMPARE(m_boxes.shown.size(), 2);
-    QCOMPARE(m_boxes.shown.at(1).title, QStringLiteral("Error 58"));
-    QCOMPARE(m_boxes.shown.at(1).icon, MsgIcon::Critical);
+    QCOMPARE(m_fakes->boxes.shown.size(), 2);
+    QCOMPARE(m_fakes->boxes.shown.at(1).title, QStringLiteral("Error 58"));
+    QCOMPARE(m_fakes->boxes.shown.at(1).icon, MsgIcon::Critical);
     QVERIFY(QFile::exists(m_tmp->filePath("new.jpg")));
     QCOMPARE(QFileInfo(m_tmp->filePath("Holiday0001.jpg")).size(), 0);
     QCOMPARE(w->List2->count(), 0);
@@ -641,9 +630,9 @@ void RenameWindowTest::emptyNewNameKeepsSelection()
     w->File1->highlightAll();
     w->SelectFiles();
     w->Command3->click();
-    QCOMPARE(m_boxes.shown.size(), 1);
-    QCOMPARE(m_boxes.shown.first().text, str(197));
-    QCOMPARE(m_boxes.shown.first().title, QStringLiteral("tst_window_frmMain"));
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(m_fakes->boxes.shown.first().text, str(197));
+    QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("tst_window_frmMain"));
     QCOMPARE(w->List2->count(), 1);
     QVERIFY(QFile::exists(m_tmp->filePath("a")));
     QCOMPARE(QApplication::focusWidget(), w->Text3);
@@ -684,7 +673,7 @@ void RenameWindowTest::filterCommands()
     for (int i = 0; i < shown.size(); ++i)
         everyRow << i;
     QCOMPARE(w->File1->highlightedRows(), everyRow);
-    QVERIFY(m_boxes.shown.isEmpty());
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
     // SELECT takes them over like any other highlighted files.
     w->SelectFiles();
     QCOMPARE(listed(w->List2), shown);
@@ -736,8 +725,8 @@ void RenameWindowTest::unreadableDriveFallsBack()
     QVERIFY(QDir().mkpath(media + "/photos"));
     QVERIFY(QDir().mkpath(empty));
     touch(media + "/photos/p.jpg");
-    m_lister.driveList = {"/", empty, media};
-    m_lister.unreadable = {empty};
+    m_fakes->lister.driveList = {"/", empty, media};
+    m_fakes->lister.unreadable = {empty};
     auto w = makeWindow(media + "/photos");
     QCOMPARE(w->Drive1->currentText(), media);
     QCOMPARE(w->Drive1->count(), 3);
@@ -747,7 +736,7 @@ void RenameWindowTest::unreadableDriveFallsBack()
     QCOMPARE(w->Drive1->currentText(), media);
     QCOMPARE(w->Dir1->path(), media + "/photos");
     QCOMPARE(listed(w->File1), QStringList{"p.jpg"});
-    QVERIFY(m_boxes.shown.isEmpty());
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
 
     QTest::keyClick(w->Drive1, Qt::Key_Home);  // a readable drive
     QCOMPARE(w->Dir1->path(), QStringLiteral("/"));
@@ -759,7 +748,7 @@ void RenameWindowTest::treeRefusesUnreadableDirectory()
 {
     QVERIFY(QDir(m_tmp->path()).mkdir("locked"));
     touch(m_tmp->filePath("a"));
-    m_lister.unreadable = {m_tmp->filePath("locked")};
+    m_fakes->lister.unreadable = {m_tmp->filePath("locked")};
     auto w = makeWindow(m_tmp->path());
     QTreeWidgetItem *here = w->Dir1->currentItem();
     QCOMPARE(here->childCount(), 1);
@@ -767,7 +756,7 @@ void RenameWindowTest::treeRefusesUnreadableDirectory()
     QCOMPARE(w->Dir1->path(), m_tmp->path());
     QCOMPARE(w->Dir1->currentItem(), here);
     QCOMPARE(listed(w->File1), QStringList{"a"});
-    QVERIFY(m_boxes.shown.isEmpty());
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
 }
 
 void RenameWindowTest::selectionLimit()
@@ -775,10 +764,10 @@ void RenameWindowTest::selectionLimit()
     DirectoryEntries big;
     for (int i = 0; i < SelectionList::kMaxEntries + 3; ++i)
         big.files << QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'));
-    m_lister.memory.insert("/big", big);
+    m_fakes->lister.memory.insert("/big", big);
     DirectoryEntries root = *PosixDirectoryLister().list("/");
     root.directories << "big";
-    m_lister.memory.insert("/", root);
+    m_fakes->lister.memory.insert("/", root);
     auto w = makeWindow("/big");
     QCOMPARE(w->File1->count(), SelectionList::kMaxEntries + 3);
     highlightRows(w->File1, {0, 1});
@@ -790,12 +779,12 @@ void RenameWindowTest::selectionLimit()
     QCOMPARE(w->selection().at(0).FileName, QStringLiteral("f00000"));
     QCOMPARE(w->selection().at(1).FileName, QStringLiteral("f00001"));
     QCOMPARE(w->selection().at(SelectionList::kMaxEntries - 1).FileName, QStringLiteral("f32766"));
-    QCOMPARE(m_boxes.shown.size(), 1);
-    QVERIFY(m_boxes.shown.first().text.contains(QStringLiteral("32767")));
-    QCOMPARE(m_boxes.shown.first().icon, MsgIcon::Information);
-    QCOMPARE(m_boxes.shown.first().buttons, MsgButtons::Ok);
-    QCOMPARE(m_boxes.shown.first().title, applicationTitle());
-    QCOMPARE(m_pointer.waits, m_pointer.restores);
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QVERIFY(m_fakes->boxes.shown.first().text.contains(QStringLiteral("32767")));
+    QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::Information);
+    QCOMPARE(m_fakes->boxes.shown.first().buttons, MsgButtons::Ok);
+    QCOMPARE(m_fakes->boxes.shown.first().title, applicationTitle());
+    QCOMPARE(m_fakes->pointer.waits, m_fakes->pointer.restores);
 
     // Room for one after UNSELECT: of the three left over, the first fits.
     highlightRows(w->List2, {5});
@@ -807,7 +796,7 @@ void RenameWindowTest::selectionLimit()
     QCOMPARE(w->selection().size(), SelectionList::kMaxEntries);
     QCOMPARE(w->selection().at(SelectionList::kMaxEntries - 1).FileName, QStringLiteral("f32767"));
     QCOMPARE(w->List2->item(SelectionList::kMaxEntries - 1)->text(), QStringLiteral("f32767"));
-    QCOMPARE(m_boxes.shown.size(), 2);
+    QCOMPARE(m_fakes->boxes.shown.size(), 2);
 }
 
 void RenameWindowTest::statusTexts_data()
@@ -869,7 +858,7 @@ void RenameWindowTest::backgroundClickDropsHighlight()
     w->File1->highlightAll();
     QTest::mouseClick(w->findChild<QWidget *>("background"), Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(w->File1->highlightedRows().isEmpty());
-    QCOMPARE(m_pointer.saves, 1);
+    QCOMPARE(m_fakes->pointer.saves, 1);
     // A click on the file list itself keeps the list (same directory).
     w->File1->highlightAll();
     QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -882,16 +871,14 @@ void RenameWindowTest::helpOpensContents()
 {
     auto w = makeWindow(m_tmp->path());
     w->help->trigger();
-    QCOMPARE(m_help.paths, QStringList{helpFilePath()});
-    QCOMPARE(m_help.owners, QList<QWidget *>{w.get()});
+    QCOMPARE(m_fakes->help.paths, QStringList{helpFilePath()});
+    QCOMPARE(m_fakes->help.owners, QList<QWidget *>{w.get()});
 }
 
 void RenameWindowTest::systemInfoOpensModally()
 {
     PosixSystemApi systemApi;
-    AppServices services;
-    services.messageBoxes = &m_boxes;
-    services.directoryLister = &m_lister;
+    AppServices services = m_fakes->services;
     services.systemApi = &systemApi;
     frmMain w(services);
     w.Dir1->setPath(m_tmp->path());

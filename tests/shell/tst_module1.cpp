@@ -1,7 +1,12 @@
 #include "shell/module1.h"
 
-#include "fakes.h"
+#include "common/fake_shell_ports.h"
 #include "shell/app_services.h"
+#include "shell/desktop_metrics.h"
+#include "shell/help_viewer.h"
+#include "shell/instance_guard.h"
+#include "shell/message_boxes.h"
+#include "shell/user_name_source.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -30,6 +35,7 @@ private slots:
     void onlyCopyGoesOn();
     void secondCopyTellsActivatesAndEnds();
     void noGuardMeansOnlyCopy();
+    void servicesNotGivenDoNothing();
 
     void ntFamily() { QVERIFY(gbl_IsWinNT()); }
 };
@@ -161,6 +167,28 @@ void TestModule1::noGuardMeansOnlyCopy()
 {
     AppServices services;
     QVERIFY(!gbl_CheckPrevInstance(services));
+}
+
+// Every shell port has a stand-in, so that windows never check for one: boxes
+// are answered with their first button, no earlier copy runs, there is no
+// desktop and no user name.
+void TestModule1::servicesNotGivenDoNothing()
+{
+    const AppServices none;
+    QVERIFY(none.messageBoxes && none.pointer && none.sound && none.help && none.userNames
+            && none.instanceGuard && none.desktop);
+    QCOMPARE(none.messageBoxes->show(QStringLiteral("q"), MsgButtons::OkCancel, MsgIcon::Question), MsgAnswer::Ok);
+    QCOMPARE(none.messageBoxes->show(QStringLiteral("q"), MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::Yes);
+    QVERIFY(!none.instanceGuard->earlierInstanceRunning());
+    QVERIFY(!none.desktop->workAreaTwips().isValid());
+    QCOMPARE(none.desktop->systemFontHeightPixels(), std::nullopt);
+    QCOMPARE(none.userNames->userName(), std::nullopt);
+    QVERIFY(!gbl_CheckPrevInstance(none));
+    QCOMPARE(gbl_GetUserName(none), QString());
+    // The job ports have no stand-in: the windows that need them ask for them.
+    QCOMPARE(none.renamer, nullptr);
+    QCOMPARE(none.directoryLister, nullptr);
+    QCOMPARE(none.systemApi, nullptr);
 }
 
 int main(int argc, char *argv[])

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "common/fake_services.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
@@ -24,21 +24,7 @@ using namespace qm::test;
 
 namespace {
 
-struct Fixture
-{
-    OrderedMessageBoxes boxes;
-    FakeSoundPlayer sound;
-    FakeInstanceGuard guard;
-    FakeDesktop desktop;
-    AppServices services;
-    Fixture()
-    {
-        services.messageBoxes = &boxes;
-        services.sound = &sound;
-        services.instanceGuard = &guard;
-        services.desktop = &desktop;
-    }
-};
+using Fixture = FakeServices;
 
 QList<Form5 *> openChoosers()
 {

@@ -2,7 +2,7 @@
 // looking at it. "--details" also presses "More Information" after a moment;
 // "--class 640|800|1024" picks the display class (default: from the screen).
 
-#include "platform/posix_system_api.h"
+#include "platform/platform_services.h"
 #include "resources/media.h"
 #include "shell/app_services.h"
 #include "shell/display.h"
@@ -29,10 +29,8 @@ int main(int argc, char *argv[])
                         : width >= 800 ? DisplayClass::Screen800
                                        : DisplayClass::Screen640);
 
-    qm::PosixSystemApi api;
-    qm::AppServices services;
-    services.systemApi = &api;
-    qm::frmSystemInfo window(services);
+    const qm::PlatformServices platform;
+    qm::frmSystemInfo window(platform.services());
     if (args.contains(QStringLiteral("--details")))
         QTimer::singleShot(700, window.Command1, &QPushButton::click);
     window.exec();

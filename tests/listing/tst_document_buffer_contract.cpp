@@ -320,4 +320,4 @@ void TestDocumentBufferContract::sameBehaviour()
 }
 
 QTEST_MAIN(TestDocumentBufferContract)
-#include "test_document_buffer_contract.moc"
+#include "tst_document_buffer_contract.moc"

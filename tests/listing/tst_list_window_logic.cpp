@@ -619,4 +619,4 @@ void TestListWindowLogic::differenceText()
 }
 
 QTEST_MAIN(TestListWindowLogic)
-#include "test_list_window_logic.moc"
+#include "tst_list_window_logic.moc"

@@ -206,4 +206,4 @@ void TestUndoHistory::memoryFollowsTheEdits()
 }
 
 QTEST_APPLESS_MAIN(TestUndoHistory)
-#include "test_undo_history.moc"
+#include "tst_undo_history.moc"

@@ -270,4 +270,4 @@ void TestRtfLibreOffice::libreOfficeRtfOpensInOurReader()
 }
 
 QTEST_GUILESS_MAIN(TestRtfLibreOffice)
-#include "test_rtf_libreoffice.moc"
+#include "tst_rtf_libreoffice.moc"

@@ -209,4 +209,4 @@ void TestUndoRedo::edits()
 }
 
 QTEST_MAIN(TestUndoRedo)
-#include "test_undo_redo.moc"
+#include "tst_undo_redo.moc"

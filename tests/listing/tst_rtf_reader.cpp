@@ -465,4 +465,4 @@ void TestRtfReader::roundTrip()
 }
 
 QTEST_APPLESS_MAIN(TestRtfReader)
-#include "test_rtf_reader.moc"
+#include "tst_rtf_reader.moc"

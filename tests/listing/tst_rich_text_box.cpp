@@ -578,4 +578,4 @@ void TestRichTextBox::saveKeepsPermissions()
 }
 
 QTEST_MAIN(TestRichTextBox)
-#include "test_rich_text_box.moc"
+#include "tst_rich_text_box.moc"

@@ -1,0 +1,47 @@
+#pragma once
+// The real adapters of every port, made once and owned here. The program and
+// the preview tools take their AppServices from one of these; it must
+// outlive every window it served. Needs the QApplication.
+
+#include "platform/help_browser.h"
+#include "platform/posix_directory_lister.h"
+#include "platform/posix_file_renamer.h"
+#include "platform/posix_system_api.h"
+#include "platform/posix_user_name.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_desktop_metrics.h"
+#include "platform/qt_font_dialog.h"
+#include "platform/qt_instance_guard.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/qt_mouse_pointer.h"
+#include "platform/qt_sound_player.h"
+#include "shell/app_services.h"
+
+namespace qm {
+
+class PlatformServices
+{
+public:
+    PlatformServices();
+    PlatformServices(const PlatformServices &) = delete;
+    PlatformServices &operator=(const PlatformServices &) = delete;
+
+    const AppServices &services() const { return m_services; }
+
+private:
+    QtMessageBoxes m_messageBoxes;
+    QtMousePointer m_pointer;
+    QtSoundPlayer m_sound;
+    PosixUserName m_userNames;
+    QtInstanceGuard m_instanceGuard;
+    QtDesktopMetrics m_desktop;
+    PosixFileRenamer m_renamer;
+    PosixDirectoryLister m_directoryLister;
+    HelpBrowser m_help{&m_messageBoxes};
+    PosixSystemApi m_systemApi;
+    QtClipboard m_clipboard;
+    QtFontDialog m_fontDialog;
+    AppServices m_services;
+};
+
+} // namespace qm
