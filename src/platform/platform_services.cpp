@@ -16,6 +16,10 @@ PlatformServices::PlatformServices()
           .desktop = &m_desktop,
           .clipboard = &m_clipboard,
           .fontDialog = &m_fontDialog,
+          .printer = &m_printer,
+          .printerSetup = &m_printerSetup,
+          .printClock = &m_printClock,
+          .fileDialogs = &m_fileDialogs,
       }
 {
 }

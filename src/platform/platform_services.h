@@ -10,11 +10,14 @@
 #include "platform/posix_user_name.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_desktop_metrics.h"
+#include "platform/qt_document_dialogs.h"
 #include "platform/qt_font_dialog.h"
 #include "platform/qt_instance_guard.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
+#include "platform/qt_printer.h"
 #include "platform/qt_sound_player.h"
+#include "platform/system_print_clock.h"
 #include "shell/app_services.h"
 
 namespace qm {
@@ -41,6 +44,10 @@ private:
     PosixSystemApi m_systemApi;
     QtClipboard m_clipboard;
     QtFontDialog m_fontDialog;
+    QtPrinterDevice m_printer;
+    QtPrinterSetup m_printerSetup{m_printer};
+    SystemPrintClock m_printClock;
+    QtDocumentDialogs m_fileDialogs;
     AppServices m_services;
 };
 

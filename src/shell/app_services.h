@@ -9,7 +9,7 @@
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
 // of one job (renamer, directory lister, system facts, the list window's
-// clipboard and font dialog) have no such stand-in:
+// clipboard, font dialog, printer and file dialogs) have no such stand-in:
 // the window that needs one says so where it is made.
 
 namespace qm {
@@ -26,6 +26,10 @@ class InstanceGuard;
 class DesktopMetrics;
 class ClipboardPort;
 class FontDialogPort;
+class PrinterDevice;
+class PrinterSetupPort;
+class PrintClock;
+class DocumentFileDialogs;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -50,6 +54,12 @@ struct AppServices
     // The list window's ports.
     ClipboardPort *clipboard = nullptr;
     FontDialogPort *fontDialog = nullptr;
+    // The list window's printer, its setup dialog, the header's clock, and
+    // the save and open dialogs.
+    PrinterDevice *printer = nullptr;
+    PrinterSetupPort *printerSetup = nullptr;
+    PrintClock *printClock = nullptr;
+    DocumentFileDialogs *fileDialogs = nullptr;
 };
 
 } // namespace qm

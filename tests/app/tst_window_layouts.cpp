@@ -3,8 +3,10 @@
 // class. A row that names no control stops the set-up, naming the window and
 // the control.
 
+#include "common/fake_print_ports.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
+#include "listing/frmPrintConfirm.h"
 #include "listing/fake_list_window.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
@@ -56,12 +58,23 @@ QHash<QString, WindowCase> windowCases()
               // The list window's own ports, which no window test leaves out.
               static test::FakeClipboard clipboard;
               static test::FakeFontDialog fontDialog;
+              static test::RecordingPrinter printer;
+              static test::RecordingPrinterSetup printerSetup;
+              static test::FixedClock clock;
+              static test::ScriptedFileDialogs fileDialogs;
               AppServices own = s;
               own.clipboard = &clipboard;
               own.fontDialog = &fontDialog;
+              own.printer = &printer;
+              own.printerSetup = &printerSetup;
+              own.printClock = &clock;
+              own.fileDialogs = &fileDialogs;
               return std::make_unique<aber>(own);
           },
           &aber::windowLayout()}},
+        {QStringLiteral("frmPrintConfirm"),
+         {[](const AppServices &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
+          &frmPrintConfirm::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
          {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
           &frmSystemInfo::windowLayout()}},
