@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,7 @@ private slots:
     void readOnlyStaysLocked();
     void undoAfterOpenChangesNothing();
     void closeIsClearList();
+    void savedRtfOpensInLibreOffice();
 
     void printOnePageToPdf();
     void printThreePagesToPdf();
@@ -442,6 +444,43 @@ void PrintSaveTest::closeIsClearList()
     QVERIFY(w->RichTextBox2->text().isEmpty());
     QVERIFY(w->openss->isEnabled());
     QVERIFY(!w->newss->isEnabled());
+}
+
+// What we save, as the word processor reads it: the names, in order.
+void PrintSaveTest::savedRtfOpensInLibreOffice()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("soffice (libreoffice-writer-nogui) is not installed; scripts/setup --test installs it");
+        QSKIP("soffice is not installed");
+    }
+    auto w = makeWindow();
+    w->show();
+    const QStringList names = {QStringLiteral("alpha.txt"), QStringLiteral("b\u00e9ta \u041f.txt"), QStringLiteral("gamma.txt")};
+    fill(*w, names);
+    const QString saved = m_out->filePath(QStringLiteral("list.rtf"));
+    m_dialogs.saveAnswers = {saved};
+    w->Command5->click();
+    QVERIFY(readAll(saved).startsWith("{\\rtf"));
+
+    QTemporaryDir profile;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
+                      m_out->filePath(QStringLiteral("lo")), saved});
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("soffice did not finish");
+    }
+    const QByteArray text = readAll(m_out->filePath(QStringLiteral("lo/list.txt")));
+    QVERIFY2(!text.isEmpty(), p.readAll().constData());
+    QStringList got = QString::fromUtf8(text).remove(QChar(0xFEFF)).split(QRegularExpression(QStringLiteral("\r?\n")),
+                                                                             Qt::SkipEmptyParts);
+    QCOMPARE(got, QStringList(names));
 }
 
 // ---- printing ----
