@@ -12,6 +12,7 @@
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
@@ -141,6 +142,8 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
 
     createControls();
     createMenus();
+    // Ctrl+A is "Select All (Files)" also while a field has the focus.
+    giveMenuKeysPriority(this);
     setUpWindow(this, windowLayout(), displayClass());
     fitButtonCaptions(this);
     // The window opens maximized; this is its size where nothing maximizes it.

@@ -98,6 +98,7 @@ private slots:
     void filterCommands_data();
     void filterCommands();
     void typedPatternFilters();
+    void menuKeysWinOverFields();
     void hiddenFilesAndDirectoriesAreNotListed();
     void unreadableDriveFallsBack();
     void stalledDriveIsNotReadUntilChosen();
@@ -698,6 +699,35 @@ void RenameWindowTest::typedPatternFilters()
     w->Text1->clear();
     QTest::keyClicks(w->Text1, "*.xyz");
     QCOMPARE(w->File1->count(), 0);
+}
+
+void RenameWindowTest::menuKeysWinOverFields()
+{
+    for (const char *n : {"a.TXT", "b.doc", "c.jpg"})
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(m_tmp->path());
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // The user narrows the list, then asks for every file with Ctrl+A while
+    // the pattern field still has the focus.
+    w->Text1->setFocus();
+    w->Text1->clear();
+    QTest::keyClicks(w->Text1, "*.TXT");
+    QCOMPARE(listed(w->File1), QStringList{"a.TXT"});
+    QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w->Text1->text(), QStringLiteral("*.*"));
+    QCOMPARE(w->File1->highlightedRows(), (QList<int>{0, 1, 2}));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(listed(w->List2), (QStringList{"a.TXT", "b.doc", "c.jpg"}));
+    // Ctrl+N ("New") and Ctrl+Q ("quit") reach the menu from the new-name field too.
+    w->Text3->setFocus();
+    QTest::keyClick(w->Text3, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w->List2->count(), 0);
+    m_fakes->boxes.answers << MsgAnswer::Cancel;
+    QTest::keyClick(w->Text3, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QVERIFY(w->isVisible());
 }
 
 void RenameWindowTest::hiddenFilesAndDirectoriesAreNotListed()
