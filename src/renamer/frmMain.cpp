@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -295,11 +296,11 @@ void frmMain::connectHandlers()
     connect(Option2, &QRadioButton::clicked, this, [this] {
         Label2->setEnabled(true);
         Text2->setEnabled(true);
-        Text2->setFocus();
+        focusAfterChoice(Text2);
     });
     connect(Option6, &QRadioButton::clicked, this, [this] {
         Text4->setEnabled(true);
-        Text4->setFocus();
+        focusAfterChoice(Text4);
     });
     connect(Text3, &QLineEdit::textChanged, this, &frmMain::text3Changed);
     connect(Text4, &QLineEdit::textChanged, this, &frmMain::text4Changed);
@@ -320,6 +321,7 @@ void frmMain::installStatusTexts()
     for (auto it = m_statusTexts.cbegin(); it != m_statusTexts.cend(); ++it)
         it.key()->installEventFilter(this);
     Image1->installEventFilter(this);
+    Image2->installEventFilter(this);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -328,6 +330,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == Image1) {
             showBanner(true);
+        } else if (watched == Image2) {
+            // The lit banner is where the pointer is: its moves must not
+            // reach the background, which would put the plain one back.
+            event->accept();
+            return true;
         } else if (const auto it = m_statusTexts.constFind(watched); it != m_statusTexts.cend()) {
             statusPanel->setText(it.value());
             if (watched == m_background)
@@ -339,6 +346,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         File1->clearHighlight();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::focusAfterChoice(QWidget *field)
+{
+    field->setFocus();
+    // Chosen with the arrow keys, the option takes the focus back after its
+    // click; the caret goes to the field once that is done.
+    QTimer::singleShot(0, field, [field] {
+        if (field->isEnabled())
+            field->setFocus();
+    });
 }
 
 void frmMain::showBanner(bool lit)

@@ -122,6 +122,8 @@ private:
     void connectHandlers();
     void installStatusTexts();
     void showBanner(bool lit);
+    // Puts the caret into field after an option chose it, by mouse or keys.
+    void focusAfterChoice(QWidget *field);
     void text3Changed(const QString &text);
     void text4Changed(const QString &text);
     void runFilter(const FilterCommand &command);
