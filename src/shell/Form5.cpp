@@ -108,6 +108,12 @@ void Form5::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
+    // OK is the default button; this window is no dialog, so Qt would not
+    // press it on Enter by itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Command1->isEnabled()) {
+        Command1->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
