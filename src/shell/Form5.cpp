@@ -53,6 +53,8 @@ Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *pa
     // Discarded when it closes; every opening starts afresh.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
+    // The rectangles were made for the small design face.
+    setFont(designFont());
 
     Image1 = createNamed<QLabel>(this, "Image1");
     initMediaResources();
@@ -80,6 +82,7 @@ void Form5::Form_Load()
     Option1->setChecked(true);
     Option1->setText(str(sid::JobPrintOrSave));
     Option2->setText(str(sid::JobRename));
+    fitButtonCaptions(this);
 }
 
 bool Form5::openChosen()

@@ -157,8 +157,7 @@ void frmSystemInfo::Form_Load()
         findChild<QLabel *>(QString::fromLatin1(row.label))->setText(str(row.stringId));
     Command1->setText(str(sid::MoreInformation));
     Command2->setText(str(sid::Cancel));
-    fitCaption(Command1);
-    fitCaption(Command2);
+    fitButtonCaptions(this);
     Command1->setEnabled(true);
 
     // 4. The first queries, on a System of this opening.

@@ -332,8 +332,8 @@ void TestShellWindows::chooserOk()
     openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
     QPointer<Form5> chooser = new Form5(f.services, openers);
     chooser->show();
-    if (pickRename)
-        QTest::mouseClick(chooser->Option2, Qt::LeftButton);
+    if (pickRename)  // on its caption
+        QTest::mouseClick(chooser->Option2, Qt::LeftButton, {}, QPoint(30, chooser->Option2->height() / 2));
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
     QCOMPARE(calls, QStringList{opened});
     QVERIFY(f.boxes.shown.isEmpty());
