@@ -14,6 +14,8 @@ PlatformServices::PlatformServices()
           .userNames = &m_userNames,
           .instanceGuard = &m_instanceGuard,
           .desktop = &m_desktop,
+          .clipboard = &m_clipboard,
+          .fontDialog = &m_fontDialog,
       }
 {
 }
