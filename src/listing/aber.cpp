@@ -13,6 +13,7 @@
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/apply_layout.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
 #include "shell/message_boxes.h"
@@ -632,12 +633,8 @@ void aber::toolbarButtonClick(const QString &key)
 
 bool aber::isMenuShortcut(const QKeyEvent *event) const
 {
-    const QKeySequence pressed(event->keyCombination());
-    for (const QAction *a : findChildren<QAction *>()) {
-        if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
-            return true;
-    }
-    return false;
+    // The same rule as the rename window's: an enabled menu command's key.
+    return menuHoldsKey(this, event);
 }
 
 bool aber::previewKey(QKeyEvent *event)
