@@ -74,7 +74,8 @@ QString familyOf(const QTextCharFormat &format, const QFont &fallback)
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
-    // The list window keeps its own undo history of the plain text.
+    // No undo history in the control: QTextEdit's would step through its own
+    // document, not the CR LF plain text that every position here counts in.
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     m_shownPalette = palette();
