@@ -79,6 +79,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     m_shownPalette = palette();
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onContentsChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
@@ -91,8 +92,12 @@ int RichTextBox::plainPosition(int documentPosition) const
     const QTextDocument *doc = document();
     const int last = doc->characterCount() - 1;
     const int p = std::clamp(documentPosition, 0, std::max(0, last));
+    if (m_mapped.revision == m_contentRevision && m_mapped.document == p)
+        return m_mapped.plain;
     // Every paragraph break before p counts one character more.
-    return p + doc->findBlock(p).blockNumber();
+    const int plain = p + doc->findBlock(p).blockNumber();
+    m_mapped = {m_contentRevision, p, plain};
+    return plain;
 }
 
 int RichTextBox::documentPosition(int plain, bool roundUp) const
@@ -172,6 +177,9 @@ QString RichTextBox::selText() const
 void RichTextBox::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    // Nothing replaced by nothing is no change, and reports none.
+    if (text.isEmpty() && !cursor.hasSelection())
+        return;
     // One edit block: removing the selection and inserting are one change,
     // reported once the caret stands after the inserted text.
     beginOwnEdit();
@@ -385,12 +393,58 @@ bool RichTextBox::isSelectionHidden() const
 
 // ---- events ----
 
+// The document reports changes in its own positions, where a paragraph break
+// is one character; the hint counts CR LF as two. The blocks that went away
+// tell how many breaks the removed range held.
+void RichTextBox::onContentsChange(int position, int removed, int added)
+{
+    ++m_rawChanges;
+    ++m_contentRevision;
+    const QTextDocument *doc = document();
+    const int blocksBefore = m_blockCount;
+    m_blockCount = doc->blockCount();
+    // The document counts its closing paragraph mark into some changes
+    // (the first insertion into an empty document): that mark is no text.
+    const int usable = doc->characterCount() - 1;
+    const int excess = std::max(0, position + added - usable);
+    added -= excess;
+    removed -= excess;
+    if (m_rawChanges > 1 || position < 0 || added < 0 || removed < 0) {
+        m_pendingHint.reset();
+        return;
+    }
+    QTextCursor range(const_cast<QTextDocument *>(doc));
+    range.setPosition(position);
+    range.setPosition(position + added, QTextCursor::KeepAnchor);
+    const QString raw = range.selectedText();
+    const qsizetype insertedBreaks = raw.count(QChar(kParagraphSeparator));
+    const int removedBreaks = int(blocksBefore - m_blockCount + insertedBreaks);
+    if (removedBreaks < 0 || removedBreaks > removed) {
+        m_pendingHint.reset();
+        return;
+    }
+    const int plainStart = plainPosition(position);
+    m_pendingHint = DocumentChange{0, plainStart, removed + removedBreaks, withCrLf(raw, insertedBreaks)};
+    // A caret inside or after the inserted text (a keystroke) is mapped from
+    // the change's start without another search of the document.
+    const int caret = textCursor().position();
+    if (caret >= position && caret <= position + added && !textCursor().hasSelection()) {
+        const int offset = caret - position;
+        const int breaks = int(QStringView(raw).left(offset).count(QChar(kParagraphSeparator)));
+        m_mapped = {m_contentRevision, caret, plainStart + offset + breaks};
+    }
+}
+
 void RichTextBox::onContentsChanged()
 {
     if (m_ownEdit) {
         m_changedDuringOwnEdit = true;
         return;
     }
+    if (m_rawChanges == 1 && m_pendingHint)
+        setChangeHint(m_pendingHint->position, m_pendingHint->removed, std::move(m_pendingHint->inserted));
+    m_rawChanges = 0;
+    m_pendingHint.reset();
     emit changed();
     notifyChange();
     onCursorMoved();

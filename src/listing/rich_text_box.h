@@ -87,6 +87,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onCursorMoved();
     template <typename T, typename Extract>
@@ -101,6 +102,20 @@ private:
     bool m_selectionHidden = false;
     bool m_ownEdit = false;
     bool m_changedDuringOwnEdit = false;
+    // The change being collected for the next change event: its hint, and
+    // how many raw changes it took (more than one gives no hint).
+    int m_rawChanges = 0;
+    std::optional<DocumentChange> m_pendingHint;
+    int m_blockCount = 1;
+    // The last position mapped, so that reading the caret after a keystroke
+    // costs nothing; valid for one state of the content.
+    std::uint64_t m_contentRevision = 0;
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        int document = 0;
+        int plain = 0;
+    } m_mapped;
     QPalette m_shownPalette;
 };
 

@@ -15,6 +15,8 @@ PlatformServices::PlatformServices()
           .instanceGuard = &m_instanceGuard,
           .desktop = &m_desktop,
           .documentFiles = &m_documentFiles,
+          .clipboard = &m_clipboard,
+          .fontDialog = &m_fontDialog,
       }
 {
 }
