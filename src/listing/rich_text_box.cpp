@@ -1,23 +1,15 @@
 #include "listing/rich_text_box.h"
 
-#include "listing/atomic_file.h"
 #include "listing/rtf_reader.h"
 #include "listing/rtf_writer.h"
-#include "platform/file_name_codec.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qm {
 
@@ -77,17 +69,13 @@ QString familyOf(const QTextCharFormat &format, const QFont &fallback)
     return fallback.family();
 }
 
-QString errnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
-    // The list window keeps its own undo history of the plain text.
+    // No undo history in the control: QTextEdit's would step through its own
+    // document, not the CR LF plain text that every position here counts in.
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     m_shownPalette = palette();
@@ -580,46 +568,15 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 
 // ---- files ----
 
-bool RichTextBox::loadFile(const QString &path, QString *error)
+bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error)
 {
-    const QByteArray name = encodeFileName(path);
-    // Not blocking: opening a FIFO would wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, errnoText());
+    const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
+    if (!file)
         return false;
-    }
-    auto refuse = [&](const QString &why) {
+    RtfReader::Result result = RtfReader::read(file.get());
+    if (file->error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
-        ::close(fd);
-        return false;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return refuse(errnoText());
-    // Only regular files are documents: a FIFO would block, /dev/zero never end.
-    if (S_ISDIR(st.st_mode))
-        return refuse(QStringLiteral("it is a folder"));
-    if (!S_ISREG(st.st_mode))
-        return refuse(QStringLiteral("it is not a regular file"));
-    if (st.st_size > kMaxDocumentFileBytes)
-        return refuse(QStringLiteral("it is too large to open"));
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return refuse(errnoText());
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    RtfReader::Result result = RtfReader::read(&file);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
         return false;
     }
     if (!result.wasRtf) {
@@ -633,14 +590,14 @@ bool RichTextBox::loadFile(const QString &path, QString *error)
     return true;
 }
 
-bool RichTextBox::saveFile(const QString &path, SaveMode mode, QString *error)
+bool RichTextBox::saveFile(DocumentFiles &files, const QString &path, SaveMode mode, QString *error)
 {
     QByteArray bytes;
     if (mode == SaveMode::PlainText)
         bytes = text().toUtf8();
     else
         bytes = RtfWriter::write(toRtfDocument(), document()->defaultFont().family());
-    return writeFileAtomically(path, bytes, error);
+    return files.writeAtomically(path, bytes, error);
 }
 
 } // namespace qm
