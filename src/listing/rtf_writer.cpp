@@ -105,7 +105,7 @@ bool RtfWriter::write(const RtfDocument &document, QIODevice *device, const QStr
             const RtfCharFormat &f = run.format;
             const QString &name = f.fontName.isEmpty() ? defaultFont : f.fontName;
             out += "{\\f" + QByteArray::number(fonts.value(name));
-            out += "\\fs" + QByteArray::number(qBound(1, f.halfPoints, 3276));
+            out += "\\fs" + QByteArray::number(qBound(1, f.halfPoints, RtfReader::MaxHalfPoints));
             if (f.bold)
                 out += "\\b";
             if (f.italic)
