@@ -77,6 +77,51 @@ QString familyOf(const QTextCharFormat &format, const QFont &fallback)
     return fallback.family();
 }
 
+// What a piece of text looks like, each attribute taken from the text's
+// format where it sets one and from the document's font where it does not.
+// The selection's getters and the RTF model read the same attributes.
+struct TextAttributes
+{
+    QString family;
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+    std::optional<std::uint32_t> color; // empty: the automatic colour
+};
+
+TextAttributes attributesOf(const QTextCharFormat &f, const QFont &base)
+{
+    TextAttributes a;
+    a.family = familyOf(f, base);
+    a.points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
+    a.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
+    a.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
+    a.underline = f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
+                      ? f.fontUnderline()
+                      : base.underline();
+    a.strikethrough = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
+    if (f.foreground().style() != Qt::NoBrush)
+        a.color = f.foreground().color().rgb() & 0xFFFFFFu;
+    return a;
+}
+
+// A run's format in the model; the document's own family is no font name.
+RtfCharFormat rtfFormatOf(const QTextCharFormat &f, const QFont &base)
+{
+    const TextAttributes a = attributesOf(f, base);
+    RtfCharFormat format;
+    format.fontName = a.family == base.family() ? QString() : a.family;
+    format.halfPoints = a.points > 0 ? int(std::lround(a.points * 2)) : 24;
+    format.bold = a.bold;
+    format.italic = a.italic;
+    format.underline = a.underline;
+    format.strikethrough = a.strikethrough;
+    format.color = a.color;
+    return format;
+}
+
 QString errnoText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -253,7 +298,7 @@ void RichTextBox::mergeFormat(const QTextCharFormat &format)
 std::optional<QString> RichTextBox::selFontName() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<QString>([&](const QTextCharFormat &f) { return familyOf(f, base); });
+    return uniform<QString>([&](const QTextCharFormat &f) { return attributesOf(f, base).family; });
 }
 
 void RichTextBox::setSelFontName(const QString &name)
@@ -266,9 +311,7 @@ void RichTextBox::setSelFontName(const QString &name)
 std::optional<double> RichTextBox::selFontSize() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<double>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
-    });
+    return uniform<double>([&](const QTextCharFormat &f) { return attributesOf(f, base).points; });
 }
 
 void RichTextBox::setSelFontSize(double points)
@@ -283,9 +326,7 @@ void RichTextBox::setSelFontSize(double points)
 std::optional<bool> RichTextBox::selBold() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).bold; });
 }
 
 void RichTextBox::setSelBold(bool on)
@@ -298,9 +339,7 @@ void RichTextBox::setSelBold(bool on)
 std::optional<bool> RichTextBox::selItalic() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).italic; });
 }
 
 void RichTextBox::setSelItalic(bool on)
@@ -313,11 +352,7 @@ void RichTextBox::setSelItalic(bool on)
 std::optional<bool> RichTextBox::selUnderline() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
-                   ? f.fontUnderline()
-                   : base.underline();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).underline; });
 }
 
 void RichTextBox::setSelUnderline(bool on)
@@ -330,9 +365,7 @@ void RichTextBox::setSelUnderline(bool on)
 std::optional<bool> RichTextBox::selStrikethrough() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).strikethrough; });
 }
 
 void RichTextBox::setSelStrikethrough(bool on)
@@ -344,10 +377,9 @@ void RichTextBox::setSelStrikethrough(bool on)
 
 std::optional<std::uint32_t> RichTextBox::selColor() const
 {
+    const QFont base = document()->defaultFont();
     const std::uint32_t text = palette().color(QPalette::Text).rgb() & 0xFFFFFFu;
-    return uniform<std::uint32_t>([&](const QTextCharFormat &f) {
-        return f.foreground().style() != Qt::NoBrush ? (f.foreground().color().rgb() & 0xFFFFFFu) : text;
-    });
+    return uniform<std::uint32_t>([&](const QTextCharFormat &f) { return attributesOf(f, base).color.value_or(text); });
 }
 
 void RichTextBox::setSelColor(std::uint32_t rgb)
@@ -458,24 +490,11 @@ RtfDocument RichTextBox::toRtfDocument() const
 {
     RtfDocument out;
     const QFont base = document()->defaultFont();
-    const QString baseFamily = base.family();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         out.paragraphs.append(RtfParagraph());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            RtfCharFormat format;
-            const QString family = familyOf(f, base);
-            format.fontName = family == baseFamily ? QString() : family;
-            const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
-            format.halfPoints = points > 0 ? int(std::lround(points * 2)) : 24;
-            format.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
-            format.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
-            format.underline = f.fontUnderline() || (!f.hasProperty(QTextFormat::TextUnderlineStyle) && base.underline());
-            format.strikethrough = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
-            if (f.foreground().style() != Qt::NoBrush)
-                format.color = f.foreground().color().rgb() & 0xFFFFFFu;
-            out.append(fragment.text(), format);
+            out.append(fragment.text(), rtfFormatOf(fragment.charFormat(), base));
         }
     }
     if (out.paragraphs.isEmpty())
