@@ -490,20 +490,48 @@ RtfDocument RichTextBox::toRtfDocument() const
 {
     RtfDocument out;
     const QFont base = document()->defaultFont();
+    // The document keeps few distinct formats: map each once.
+    QHash<int, RtfCharFormat> formats;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        out.paragraphs.append(RtfParagraph());
+        if (block != document()->begin())
+            out.newParagraph();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            out.append(fragment.text(), rtfFormatOf(fragment.charFormat(), base));
+            auto format = formats.constFind(fragment.charFormatIndex());
+            if (format == formats.constEnd())
+                format = formats.insert(fragment.charFormatIndex(), rtfFormatOf(fragment.charFormat(), base));
+            out.append(fragment.text(), *format);
         }
     }
-    if (out.paragraphs.isEmpty())
-        out.paragraphs.append(RtfParagraph());
     return out;
 }
 
+namespace {
+
+QTextCharFormat textFormatOf(const RtfCharFormat &f)
+{
+    QTextCharFormat format;
+    if (!f.fontName.isEmpty())
+        format.setFontFamilies(QStringList{f.fontName});
+    format.setFontPointSize(f.halfPoints / 2.0);
+    format.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(f.italic);
+    format.setFontUnderline(f.underline);
+    format.setFontStrikeOut(f.strikethrough);
+    if (f.color)
+        format.setForeground(QColor(QRgb(0xFF000000u | *f.color)));
+    return format;
+}
+
+} // namespace
+
 void RichTextBox::setRtfDocument(const RtfDocument &source)
 {
+    std::vector<QTextCharFormat> formats;
+    formats.reserve(size_t(source.formats().size()));
+    for (const RtfCharFormat &f : source.formats())
+        formats.push_back(textFormatOf(f));
+
     QTextCursor cursor(document());
     beginOwnEdit();
     cursor.beginEditBlock();
@@ -511,33 +539,20 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
     cursor.removeSelectedText();
     cursor.setBlockCharFormat(QTextCharFormat());
     cursor.setCharFormat(QTextCharFormat());
-    bool first = true;
-    for (const RtfParagraph &paragraph : source.paragraphs) {
-        if (!first)
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        first = false;
-        for (const RtfRun &run : paragraph.runs) {
-            QTextCharFormat format;
-            if (!run.format.fontName.isEmpty())
-                format.setFontFamilies(QStringList{run.format.fontName});
-            format.setFontPointSize(run.format.halfPoints / 2.0);
-            format.setFontWeight(run.format.bold ? QFont::Bold : QFont::Normal);
-            format.setFontItalic(run.format.italic);
-            format.setFontUnderline(run.format.underline);
-            format.setFontStrikeOut(run.format.strikethrough);
-            if (run.format.color)
-                format.setForeground(QColor(QRgb(0xFF000000u | *run.format.color)));
+    QString piece;
+    source.forEachPiece(
+        [&](qsizetype paragraph) {
+            if (paragraph > 0)
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        },
+        [&](QStringView text, int format) {
             // A line break inside a paragraph becomes a paragraph break here,
-            // so that every break of the plain text is one CR LF.
-            const QStringList pieces = run.text.split(QChar(kLineSeparator));
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
-                if (i > 0)
-                    cursor.insertBlock(QTextBlockFormat(), format);
-                if (!pieces[i].isEmpty())
-                    cursor.insertText(normalizedBreaks(pieces[i]), format);
-            }
-        }
-    }
+            // so that every break of the plain text is one CR LF; the cursor
+            // makes each CR LF, CR, LF or separator one break in the run's format.
+            piece = text.toString();
+            piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+            cursor.insertText(piece, formats[size_t(format)]);
+        });
     cursor.endEditBlock();
     setTextCursor(QTextCursor(document()));
     endOwnEdit();
@@ -590,9 +605,10 @@ bool RichTextBox::loadFile(const QString &path, QString *error)
     if (!result.wasRtf) {
         // Text without formatting shows in the box's own font and size.
         const int halfPoints = int(std::lround(document()->defaultFont().pointSizeF() * 2));
-        for (RtfParagraph &paragraph : result.document.paragraphs)
-            for (RtfRun &run : paragraph.runs)
-                run.format.halfPoints = halfPoints > 0 ? halfPoints : 24;
+        result.document.transformFormats([&](RtfCharFormat format) {
+            format.halfPoints = halfPoints > 0 ? halfPoints : 24;
+            return format;
+        });
     }
     setRtfDocument(result.document);
     return true;

@@ -349,7 +349,6 @@ private:
 
 RtfDocument Parser::run()
 {
-    m_doc.paragraphs.append(RtfParagraph());
     // The caller has checked the signature; everything up to the first brace
     // (a byte order mark, white space) is not content.
     for (int c = m_in.get(); c != -1; c = m_in.get()) {
@@ -1012,10 +1011,8 @@ QString RtfReader::decodePlainText(const QByteArray &bytes)
 RtfReader::Result RtfReader::read(QIODevice *device)
 {
     Result result;
-    if (!device || !device->isReadable()) {
-        result.document.paragraphs.append(RtfParagraph());
+    if (!device || !device->isReadable())
         return result;
-    }
     const QByteArray start = device->peek(64);
     if (!looksLikeRtf(start)) {
         result.document = RtfDocument::fromPlainText(decodePlainText(device->readAll()));

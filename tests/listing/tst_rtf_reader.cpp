@@ -24,7 +24,7 @@ QString plainOf(const QByteArray &rtf)
 RtfCharFormat formatAt(const RtfDocument &doc, int paragraph, int index)
 {
     int at = 0;
-    for (const RtfRun &run : doc.paragraphs.value(paragraph).runs) {
+    for (const RtfRun &run : doc.paragraph(paragraph).runs) {
         if (index < at + run.text.size())
             return run.format;
         at += int(run.text.size());
@@ -34,7 +34,7 @@ RtfCharFormat formatAt(const RtfDocument &doc, int paragraph, int index)
 
 RtfCharFormat formatOf(const RtfDocument &doc, const QString &word)
 {
-    for (const RtfParagraph &p : doc.paragraphs)
+    for (const RtfParagraph &p : doc.toParagraphs())
         for (const RtfRun &run : p.runs)
             if (run.text.contains(word))
                 return run.format;
@@ -161,7 +161,7 @@ void TestRtfReader::formatting()
         "\\strike gone\\strike0  \\cf1 red\\cf0  \\cf2 blue\\plain  reset \\f1\\fs36 big\\par"
         "{\\b\\i\\ul\\strike\\cf1 all}\\plain\\i italic\\i0  up}")).document;
 
-    QCOMPARE(doc.paragraphs.size(), 2);
+    QCOMPARE(doc.paragraphCount(), 2);
     const RtfCharFormat plain = formatOf(doc, "plain");
     QCOMPARE(plain.fontName, QString("Arial"));
     QCOMPARE(plain.halfPoints, 20);
@@ -278,7 +278,7 @@ void TestRtfReader::producerStyles()
     QFETCH(QString, boldFont);
     const RtfDocument doc = RtfReader::read(rtf).document;
     QStringList texts;
-    for (const RtfParagraph &p : doc.paragraphs)
+    for (const RtfParagraph &p : doc.toParagraphs())
         texts << p.plainText();
     QCOMPARE(texts, paragraphs);
     const RtfCharFormat bold = formatOf(doc, boldWord);
@@ -313,7 +313,7 @@ void TestRtfReader::damagedInputEndsCleanly()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     const RtfReader::Result result = RtfReader::read(rtf);
-    QVERIFY(!result.document.paragraphs.isEmpty());
+    QVERIFY(result.document.paragraphCount() > 0);
     QCOMPARE(result.document.plainText(), expected);
 }
 
@@ -392,7 +392,7 @@ void TestRtfReader::streamsFromDevice()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     const RtfReader::Result result = RtfReader::read(&buffer);
     QVERIFY(result.wasRtf);
-    QCOMPARE(result.document.paragraphs.size(), 300001);
+    QCOMPARE(result.document.paragraphCount(), 300001);
     QCOMPARE(result.document.plainText(), expected);
 }
 
@@ -406,7 +406,6 @@ void TestRtfReader::writerOutput()
     RtfCharFormat red;
     red.color = 0xFF0000;
     red.italic = red.underline = red.strikethrough = true;
-    doc.paragraphs.append(RtfParagraph());
     doc.append("Bold", bold);
     doc.append(" red", red);
     doc.newParagraph();
@@ -479,9 +478,11 @@ namespace {
 RtfDocument normalized(const RtfDocument &doc)
 {
     RtfDocument out;
-    for (const RtfParagraph &p : doc.paragraphs) {
-        out.paragraphs.append(RtfParagraph());
-        for (const RtfRun &run : p.runs) {
+    const QList<RtfParagraph> paragraphs = doc.toParagraphs();
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            out.newParagraph();
+        for (const RtfRun &run : paragraphs.at(i).runs) {
             RtfCharFormat f = run.format;
             if (f.fontName.isEmpty())
                 f.fontName = QStringLiteral("Arial");
@@ -493,7 +494,7 @@ RtfDocument normalized(const RtfDocument &doc)
 
 QString fontOfFirstRun(const RtfDocument &doc)
 {
-    return doc.paragraphs.value(0).runs.value(0).format.fontName;
+    return doc.paragraph(0).runs.value(0).format.fontName;
 }
 
 } // namespace
@@ -553,7 +554,7 @@ void TestRtfReader::whatIsReadReadsBackTheSame()
     const RtfReader::Result second = RtfReader::read(written);
     QVERIFY(second.wasRtf);
     QCOMPARE(normalized(second.document), normalized(first));
-    for (const RtfParagraph &p : first.paragraphs)
+    for (const RtfParagraph &p : first.toParagraphs())
         for (const RtfRun &run : p.runs)
             QVERIFY(run.format.fontName.size() <= RtfReader::MaxFontNameLength);
 }
@@ -567,7 +568,7 @@ void TestRtfReader::colourTableIsCapped()
         rtf += "\\red9;";
     rtf += "}{\\cf1 a}{\\cf99999 b}{\\cf100000 c}{\\cf500000 d}}";
     const RtfDocument doc = RtfReader::read(rtf).document;
-    const QList<RtfRun> &runs = doc.paragraphs.value(0).runs;
+    const QList<RtfRun> runs = doc.paragraph(0).runs;
     QCOMPARE(runs.size(), 3);
     QCOMPARE(runs.at(0).format.color, std::optional<std::uint32_t>(0x010203));
     QCOMPARE(runs.at(1).text, QString("b"));
