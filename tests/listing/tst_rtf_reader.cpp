@@ -71,6 +71,10 @@ private slots:
     void whatIsReadReadsBackTheSame_data();
     void whatIsReadReadsBackTheSame();
     void colourTableIsCapped();
+    void offsetsBeyondFourGigabytes();
+    void runsMergeAcrossParagraphs();
+    void changedFormatsMerge();
+    void equalityComparesContent();
 };
 
 void TestRtfReader::text_data()
@@ -575,6 +579,102 @@ void TestRtfReader::colourTableIsCapped()
     QCOMPARE(runs.at(1).format.color, std::optional<std::uint32_t>(0x090000));
     QCOMPARE(runs.at(2).text, QString("cd"));
     QVERIFY(!runs.at(2).format.color.has_value());
+}
+
+void TestRtfReader::offsetsBeyondFourGigabytes()
+{
+    // The list keeps four bytes an entry and the high bits apart: offsets of
+    // a text past 4 GiB (not allocated here) come back whole.
+    const qsizetype giga = qsizetype(1) << 32;
+    const QList<qsizetype> offsets{0, 0, 7, giga - 1, giga, giga + 5, 2 * giga + 3, 5 * giga};
+    RtfOffsetList list;
+    for (qsizetype offset : offsets)
+        list.append(offset);
+    QCOMPARE(list.size(), offsets.size());
+    for (qsizetype i = 0; i < offsets.size(); ++i)
+        QCOMPARE(list.at(i), offsets.at(i));
+    QCOMPARE(list.lastAtOrBefore(-1), qsizetype(-1));
+    QCOMPARE(list.lastAtOrBefore(0), qsizetype(1));
+    QCOMPARE(list.lastAtOrBefore(giga - 1), qsizetype(3));
+    QCOMPARE(list.lastAtOrBefore(giga + 4), qsizetype(4));
+    QCOMPARE(list.lastAtOrBefore(3 * giga), qsizetype(6));
+    QCOMPARE(list.lastAtOrBefore(9 * giga), qsizetype(7));
+}
+
+void TestRtfReader::runsMergeAcrossParagraphs()
+{
+    RtfCharFormat bold;
+    bold.bold = true;
+    RtfDocument doc;
+    doc.append("a", bold);
+    doc.newParagraph();
+    doc.newParagraph();
+    doc.append("b", bold);
+    doc.append("", {});
+    doc.append("c", {});
+    doc.append(QString::fromUtf16(u"d\u2028e"), {});
+    QCOMPARE(doc.runCount(), qsizetype(2)); // "a" to "b" is one run
+    QCOMPARE(doc.formats().size(), qsizetype(2));
+    QCOMPARE(doc.paragraphCount(), qsizetype(3));
+    QCOMPARE(doc.paragraph(0).runs, (QList<RtfRun>{{"a", bold}}));
+    QVERIFY(doc.paragraph(1).runs.isEmpty());
+    QCOMPARE(doc.paragraph(2).runs, (QList<RtfRun>{{"b", bold}, {QString::fromUtf16(u"cd\u2028e"), {}}}));
+    QVERIFY(doc.paragraph(3).runs.isEmpty());
+    QCOMPARE(doc.toParagraphs(), (QList<RtfParagraph>{doc.paragraph(0), doc.paragraph(1), doc.paragraph(2)}));
+    QCOMPARE(doc.plainText(), QString("a\r\n\r\nbcd\r\ne"));
+
+    // The writer opens each paragraph's piece of a run on its own.
+    const QByteArray out = RtfWriter::write(doc);
+    QVERIFY2(out.contains("{\\f0\\fs24\\b a}\\par\n\\par\n{\\f0\\fs24\\b b}{\\f0\\fs24 cd\\line e}"), out.constData());
+    QCOMPARE(RtfReader::read(out).document.plainText(), doc.plainText());
+}
+
+void TestRtfReader::changedFormatsMerge()
+{
+    RtfCharFormat bold;
+    bold.bold = true;
+    RtfCharFormat italic;
+    italic.italic = true;
+    RtfDocument doc;
+    doc.append("one", bold);
+    doc.append("two", italic);
+    doc.newParagraph();
+    doc.append("three", bold);
+    doc.transformFormats([](RtfCharFormat f) {
+        f.bold = f.italic = false;
+        f.halfPoints = 17;
+        return f;
+    });
+    RtfCharFormat small;
+    small.halfPoints = 17;
+    QCOMPARE(doc.runCount(), qsizetype(1));
+    QCOMPARE(doc.formats(), (QList<RtfCharFormat>{small}));
+    QCOMPARE(doc, RtfDocument::fromPlainText("onetwo\nthree", small));
+}
+
+void TestRtfReader::equalityComparesContent()
+{
+    RtfCharFormat bold;
+    bold.bold = true;
+    RtfDocument first;
+    first.append("x", bold);
+    first.append("y", {});
+    RtfDocument same; // built in other pieces
+    same.append("", bold);
+    same.append("x", bold);
+    same.append("y", {});
+    same.append("", bold);
+    QCOMPARE(first, same);
+    RtfDocument otherFormats;
+    otherFormats.append("x", bold);
+    otherFormats.append("y", bold);
+    QVERIFY(!(first == otherFormats));
+    RtfDocument otherBreaks;
+    otherBreaks.append("x", bold);
+    otherBreaks.newParagraph();
+    otherBreaks.append("y", {});
+    QVERIFY(!(first == otherBreaks));
+    QVERIFY(!(RtfDocument() == otherBreaks));
 }
 
 QTEST_APPLESS_MAIN(TestRtfReader)
