@@ -539,18 +539,23 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
     cursor.removeSelectedText();
     cursor.setBlockCharFormat(QTextCharFormat());
     cursor.setCharFormat(QTextCharFormat());
-    QString piece;
+    // The document's own undo is off (see the constructor) and its layout
+    // waits for the end of the edit block, so the load costs what the
+    // document's piece table costs per paragraph.
+    const QTextBlockFormat blockFormat;
+    const QTextCharFormat breakFormat;
     source.forEachPiece(
         [&](qsizetype paragraph) {
             if (paragraph > 0)
-                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                cursor.insertBlock(blockFormat, breakFormat);
         },
         [&](QStringView text, int format) {
             // A line break inside a paragraph becomes a paragraph break here,
             // so that every break of the plain text is one CR LF; the cursor
             // makes each CR LF, CR, LF or separator one break in the run's format.
-            piece = text.toString();
-            piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+            QString piece = text.toString();
+            if (piece.contains(QChar(kLineSeparator)))
+                piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
             cursor.insertText(piece, formats[size_t(format)]);
         });
     cursor.endEditBlock();

@@ -1015,7 +1015,10 @@ RtfReader::Result RtfReader::read(QIODevice *device)
         return result;
     const QByteArray start = device->peek(64);
     if (!looksLikeRtf(start)) {
-        result.document = RtfDocument::fromPlainText(decodePlainText(device->readAll()));
+        // The bytes go before the text is split, so that they and the
+        // document are never in memory together.
+        QString text = decodePlainText(device->readAll());
+        result.document = RtfDocument::fromPlainText(std::move(text));
         return result;
     }
     result.wasRtf = true;
