@@ -1,5 +1,6 @@
 // Quillmark: the application, the platform adapters and the splash.
 
+#include "listing/aber.h"
 #include "platform/platform_services.h"
 #include "platform/qt_translations.h"
 #include "renamer/frmMain.h"
@@ -28,9 +29,9 @@ int main(int argc, char *argv[])
     const qm::PlatformServices platform;
     const qm::AppServices services = platform.services();
 
-    // The chooser opens the main windows through these; an empty one is a
-    // job this build does not have yet (the list window).
+    // The chooser opens the main windows through these.
     qm::MainWindowOpeners openers;
+    openers.openList = [services] { qm::aber::showNew(services); };
     openers.openRenamer = [services] { qm::frmMain::showNew(services); };
 
     auto *splash = new qm::Scroll(services, openers);

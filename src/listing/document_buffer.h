@@ -4,6 +4,8 @@
 // selection and its font. The rich-text control implements it; tests use a
 // fake. Implementations call notifyChange() after every change of content
 // and notifySelChange() after every move of the selection or caret.
+// Before notifyChange() they may describe the change with setChangeHint(), so
+// that the undo history can record a keystroke without reading the whole text.
 
 #include <QString>
 
@@ -13,6 +15,17 @@
 #include <utility>
 
 namespace qm {
+
+// One change of content in CR LF counts: the text after it is the text before
+// with `removed` characters at `position` replaced by `inserted`. `serial` is
+// the changeSerial() of the change it describes.
+struct DocumentChange
+{
+    std::uint64_t serial = 0;
+    int position = 0;
+    int removed = 0;
+    QString inserted;
+};
 
 class DocumentBuffer
 {
@@ -60,13 +73,25 @@ public:
     virtual void hideSelection(bool hide) = 0;
     virtual bool isSelectionHidden() const = 0;
 
+    // The last change, when the implementation can tell it cheaply. A hint
+    // whose serial is not changeSerial() describes an older change.
+    const std::optional<DocumentChange> &lastChange() const { return m_lastChange; }
+    // Counts the change events reported so far.
+    std::uint64_t changeSerial() const { return m_changeSerial; }
+
     // Handlers of the change and selection-change events.
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
     void setSelChangeHandler(std::function<void()> handler) { m_onSelChange = std::move(handler); }
 
 protected:
-    void notifyChange() const
+    // Describes the change that the next notifyChange() reports.
+    void setChangeHint(int position, int removed, QString inserted)
     {
+        m_lastChange = DocumentChange{m_changeSerial + 1, position, removed, std::move(inserted)};
+    }
+    void notifyChange()
+    {
+        ++m_changeSerial;
         if (m_onChange)
             m_onChange();
     }
@@ -79,6 +104,8 @@ protected:
 private:
     std::function<void()> m_onChange;
     std::function<void()> m_onSelChange;
+    std::optional<DocumentChange> m_lastChange;
+    std::uint64_t m_changeSerial = 0;
 };
 
 } // namespace qm

@@ -1,23 +1,15 @@
 #include "listing/rich_text_box.h"
 
-#include "listing/atomic_file.h"
 #include "listing/rtf_reader.h"
 #include "listing/rtf_writer.h"
-#include "platform/file_name_codec.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qm {
 
@@ -122,20 +114,17 @@ RtfCharFormat rtfFormatOf(const QTextCharFormat &f, const QFont &base)
     return format;
 }
 
-QString errnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
-    // The list window keeps its own undo history of the plain text.
+    // No undo history in the control: QTextEdit's would step through its own
+    // document, not the CR LF plain text that every position here counts in.
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     m_shownPalette = palette();
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onContentsChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
@@ -148,8 +137,12 @@ int RichTextBox::plainPosition(int documentPosition) const
     const QTextDocument *doc = document();
     const int last = doc->characterCount() - 1;
     const int p = std::clamp(documentPosition, 0, std::max(0, last));
+    if (m_mapped.revision == m_contentRevision && m_mapped.document == p)
+        return m_mapped.plain;
     // Every paragraph break before p counts one character more.
-    return p + doc->findBlock(p).blockNumber();
+    const int plain = p + doc->findBlock(p).blockNumber();
+    m_mapped = {m_contentRevision, p, plain};
+    return plain;
 }
 
 int RichTextBox::documentPosition(int plain, bool roundUp) const
@@ -229,6 +222,9 @@ QString RichTextBox::selText() const
 void RichTextBox::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    // Nothing replaced by nothing is no change, and reports none.
+    if (text.isEmpty() && !cursor.hasSelection())
+        return;
     // One edit block: removing the selection and inserting are one change,
     // reported once the caret stands after the inserted text.
     beginOwnEdit();
@@ -429,12 +425,58 @@ bool RichTextBox::isSelectionHidden() const
 
 // ---- events ----
 
+// The document reports changes in its own positions, where a paragraph break
+// is one character; the hint counts CR LF as two. The blocks that went away
+// tell how many breaks the removed range held.
+void RichTextBox::onContentsChange(int position, int removed, int added)
+{
+    ++m_rawChanges;
+    ++m_contentRevision;
+    const QTextDocument *doc = document();
+    const int blocksBefore = m_blockCount;
+    m_blockCount = doc->blockCount();
+    // The document counts its closing paragraph mark into some changes
+    // (the first insertion into an empty document): that mark is no text.
+    const int usable = doc->characterCount() - 1;
+    const int excess = std::max(0, position + added - usable);
+    added -= excess;
+    removed -= excess;
+    if (m_rawChanges > 1 || position < 0 || added < 0 || removed < 0) {
+        m_pendingHint.reset();
+        return;
+    }
+    QTextCursor range(const_cast<QTextDocument *>(doc));
+    range.setPosition(position);
+    range.setPosition(position + added, QTextCursor::KeepAnchor);
+    const QString raw = range.selectedText();
+    const qsizetype insertedBreaks = raw.count(QChar(kParagraphSeparator));
+    const int removedBreaks = int(blocksBefore - m_blockCount + insertedBreaks);
+    if (removedBreaks < 0 || removedBreaks > removed) {
+        m_pendingHint.reset();
+        return;
+    }
+    const int plainStart = plainPosition(position);
+    m_pendingHint = DocumentChange{0, plainStart, removed + removedBreaks, withCrLf(raw, insertedBreaks)};
+    // A caret inside or after the inserted text (a keystroke) is mapped from
+    // the change's start without another search of the document.
+    const int caret = textCursor().position();
+    if (caret >= position && caret <= position + added && !textCursor().hasSelection()) {
+        const int offset = caret - position;
+        const int breaks = int(QStringView(raw).left(offset).count(QChar(kParagraphSeparator)));
+        m_mapped = {m_contentRevision, caret, plainStart + offset + breaks};
+    }
+}
+
 void RichTextBox::onContentsChanged()
 {
     if (m_ownEdit) {
         m_changedDuringOwnEdit = true;
         return;
     }
+    if (m_rawChanges == 1 && m_pendingHint)
+        setChangeHint(m_pendingHint->position, m_pendingHint->removed, std::move(m_pendingHint->inserted));
+    m_rawChanges = 0;
+    m_pendingHint.reset();
     emit changed();
     notifyChange();
     onCursorMoved();
@@ -565,46 +607,15 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 
 // ---- files ----
 
-bool RichTextBox::loadFile(const QString &path, QString *error)
+bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error)
 {
-    const QByteArray name = encodeFileName(path);
-    // Not blocking: opening a FIFO would wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, errnoText());
+    const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
+    if (!file)
         return false;
-    }
-    auto refuse = [&](const QString &why) {
+    RtfReader::Result result = RtfReader::read(file.get());
+    if (file->error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
-        ::close(fd);
-        return false;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return refuse(errnoText());
-    // Only regular files are documents: a FIFO would block, /dev/zero never end.
-    if (S_ISDIR(st.st_mode))
-        return refuse(QStringLiteral("it is a folder"));
-    if (!S_ISREG(st.st_mode))
-        return refuse(QStringLiteral("it is not a regular file"));
-    if (st.st_size > kMaxDocumentFileBytes)
-        return refuse(QStringLiteral("it is too large to open"));
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return refuse(errnoText());
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    RtfReader::Result result = RtfReader::read(&file);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
         return false;
     }
     if (!result.wasRtf) {
@@ -619,14 +630,14 @@ bool RichTextBox::loadFile(const QString &path, QString *error)
     return true;
 }
 
-bool RichTextBox::saveFile(const QString &path, SaveMode mode, QString *error)
+bool RichTextBox::saveFile(DocumentFiles &files, const QString &path, SaveMode mode, QString *error)
 {
     QByteArray bytes;
     if (mode == SaveMode::PlainText)
         bytes = text().toUtf8();
     else
         bytes = RtfWriter::write(toRtfDocument(), document()->defaultFont().family());
-    return writeFileAtomically(path, bytes, error);
+    return files.writeAtomically(path, bytes, error);
 }
 
 } // namespace qm

@@ -5,6 +5,7 @@
 // locked state, a hideable selection highlight, and RTF and plain-text files.
 
 #include "listing/document_buffer.h"
+#include "listing/document_files.h"
 #include "listing/rtf_document.h"
 
 #include <QPalette>
@@ -54,14 +55,15 @@ public:
 
     // Replaces the whole content with the file: RTF when it starts like RTF,
     // otherwise its text. One change event. On failure the content stays and
-    // *error (when given) says why.
+    // *error (when given) says why. The disk is reached through files.
     // Positions are int, and one byte of a file may become two of them (LF to
     // CR LF): a larger file cannot be a document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    bool loadFile(const QString &path, QString *error = nullptr);
+    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, replacing
     // the file only once the new one is complete.
-    bool saveFile(const QString &path, SaveMode mode = SaveMode::RichText, QString *error = nullptr);
+    bool saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText,
+                  QString *error = nullptr);
 
     // The content as the RTF model and back; setting is one change.
     RtfDocument toRtfDocument() const;
@@ -85,6 +87,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onCursorMoved();
     template <typename T, typename Extract>
@@ -99,6 +102,20 @@ private:
     bool m_selectionHidden = false;
     bool m_ownEdit = false;
     bool m_changedDuringOwnEdit = false;
+    // The change being collected for the next change event: its hint, and
+    // how many raw changes it took (more than one gives no hint).
+    int m_rawChanges = 0;
+    std::optional<DocumentChange> m_pendingHint;
+    int m_blockCount = 1;
+    // The last position mapped, so that reading the caret after a keystroke
+    // costs nothing; valid for one state of the content.
+    std::uint64_t m_contentRevision = 0;
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        int document = 0;
+        int plain = 0;
+    } m_mapped;
     QPalette m_shownPalette;
 };
 

@@ -5,10 +5,13 @@
 
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
+#include "platform/qt_clipboard.h"
 #include "platform/qt_desktop_metrics.h"
+#include "platform/qt_font_dialog.h"
 #include "platform/qt_instance_guard.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
@@ -37,6 +40,9 @@ private:
     PosixDirectoryLister m_directoryLister;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
+    PosixDocumentFiles m_documentFiles;
+    QtClipboard m_clipboard;
+    QtFontDialog m_fontDialog;
     AppServices m_services;
 };
 

@@ -141,6 +141,7 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
 
     createControls();
     createMenus();
+    updateCommandStates(SelectionCommand::Load, 0);
     setUpWindow(this, windowLayout(), displayClass());
     fitButtonCaptions(this);
     // The window opens maximized; this is its size where nothing maximizes it.
@@ -244,8 +245,6 @@ void frmMain::createControls()
     Text4->setEnabled(false);
     Text2->setEnabled(false);
     Label2->setEnabled(false);
-    Command3->setEnabled(true);
-    Command4->setEnabled(false);
 }
 
 void frmMain::createMenus()
@@ -253,7 +252,6 @@ void frmMain::createMenus()
     f = named(menuBar()->addMenu(str(sid::MenuFile)), "f");
     clear = named(f->addAction(str(sid::MenuNew)), "clear");
     clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    clear->setEnabled(false);
     gs = named(f->addSeparator(), "gs");
     quit = named(f->addAction(str(sid::MenuQuit)), "quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -276,10 +274,8 @@ void frmMain::connectHandlers()
     connect(Command2, &QPushButton::clicked, this, &frmMain::UnselectEntries);
     connect(Command4, &QPushButton::clicked, this, &frmMain::ClearSelection);
     connect(Command3, &QPushButton::clicked, this, &frmMain::RenameSelection);
-    connect(clear, &QAction::triggered, this, [this] {
-        clear->setEnabled(false);
-        ClearSelection();
-    });
+    // "New" disables itself as part of ClearSelection.
+    connect(clear, &QAction::triggered, this, &frmMain::ClearSelection);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     connect(help, &QAction::triggered, this, &frmMain::showHelp);
     connect(sys, &QAction::triggered, this, &frmMain::showSystemInfo);
@@ -387,9 +383,7 @@ void frmMain::runFilter(const FilterCommand &command)
 
 void frmMain::SelectFiles()
 {
-    clear->setEnabled(true);
-    Command4->setEnabled(true);
-
+    const qsizetype entriesBefore = m_selection.size();
     setWaitPointer();
     const QString directory = File1->path();
     const QStringList &names = File1->names();
@@ -409,10 +403,8 @@ void frmMain::SelectFiles()
         List2->setUpdatesEnabled(false);
         List2->addItems(added);
         List2->setUpdatesEnabled(true);
-        Command3->setEnabled(true);
-        Command4->setEnabled(true);
-        clear->setEnabled(true);
     }
+    updateCommandStates(SelectionCommand::Select, entriesBefore);
     restorePointer();
 
     if (refused > 0)
@@ -424,6 +416,7 @@ void frmMain::UnselectEntries()
 {
     if (m_selection.isEmpty())
         return;
+    const qsizetype entriesBefore = m_selection.size();
     setWaitPointer();
     QList<int> rows;
     const QItemSelection highlighted = List2->selectionModel()->selection();
@@ -434,11 +427,7 @@ void frmMain::UnselectEntries()
     m_selection.removeRows(rows);
     rebuildList2();
     restorePointer();
-
-    const bool any = !m_selection.isEmpty();
-    Command3->setEnabled(any);
-    Command4->setEnabled(any);
-    clear->setEnabled(any);
+    updateCommandStates(SelectionCommand::Unselect, entriesBefore);
 }
 
 void frmMain::rebuildList2()
@@ -455,11 +444,18 @@ void frmMain::rebuildList2()
 
 void frmMain::ClearSelection()
 {
+    const qsizetype entriesBefore = m_selection.size();
     m_selection.clear();
     List2->clear();
-    clear->setEnabled(false);
-    Command3->setEnabled(false);
-    Command4->setEnabled(false);
+    updateCommandStates(SelectionCommand::Clear, entriesBefore);
+}
+
+void frmMain::updateCommandStates(SelectionCommand command, qsizetype entriesBefore)
+{
+    m_commandStates = commandStatesAfter(command, m_commandStates, entriesBefore, m_selection.size());
+    Command3->setEnabled(m_commandStates.rename);
+    Command4->setEnabled(m_commandStates.clearList);
+    clear->setEnabled(m_commandStates.newList);
 }
 
 RenameSettings frmMain::currentSettings() const

@@ -99,4 +99,39 @@ inline constexpr int ResolutionErrorTitle = 191;
 inline constexpr int FileExists = 196;
 inline constexpr int EnterNewNameMessage = 197;
 
+// The list window.
+inline constexpr int ViewPictureFiles = 162;
+inline constexpr int MenuOpen = 163;
+inline constexpr int MenuSaveAs = 164;
+inline constexpr int MenuClose = 165;
+inline constexpr int MenuPrinterSetup = 166;
+inline constexpr int Print = 167;
+inline constexpr int MenuOption = 168;
+inline constexpr int IncludePath = 169;
+inline constexpr int Undo = 170;
+inline constexpr int Redo = 171;
+inline constexpr int Copy = 172;
+inline constexpr int Cut = 173;
+inline constexpr int Delete = 174;
+inline constexpr int Paste = 175;
+inline constexpr int FontProperties = 177;
+inline constexpr int ClearList = 178;
+inline constexpr int SelectAllInDocument = 179;
+inline constexpr int SelectAllInFileList = 180;
+inline constexpr int MenuSelect = 181;
+inline constexpr int SystemInfoEntry = 183;
+inline constexpr int AddToList = 184;
+inline constexpr int SaveToFile = 185;
+inline constexpr int FilenamesToPrintOrSave = 216;
+inline constexpr int MenuEdit = 217;
+inline constexpr int RadicalSelect = 218;
+
+// Status bar texts of the list window.
+inline constexpr int HoverQuit = 223;
+inline constexpr int HoverAddToList = 224;
+inline constexpr int HoverSaveToFile = 225;
+inline constexpr int HoverPrint = 226;
+inline constexpr int HoverClearList = 227;
+inline constexpr int HoverViewPictures = 228;
+
 } // namespace qm::sid

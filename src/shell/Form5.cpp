@@ -23,8 +23,6 @@ namespace {
 // Texts of this window that are not in the string table.
 const QString kCaption = QStringLiteral("Quillmark 2.0");
 const QString kOk = QStringLiteral("OK");
-const QString kJobNotAvailable =
-    QStringLiteral("This job is not available in this version of Quillmark.");
 } // namespace
 
 const WindowLayout &Form5::windowLayout()
@@ -82,23 +80,18 @@ void Form5::Form_Load()
     Option2->setText(str(sid::JobRename));
 }
 
-bool Form5::openChosen()
+void Form5::openChosen()
 {
     const std::function<void()> &open = Option2->isChecked() ? m_openers.openRenamer
                                                              : m_openers.openList;
-    if (!open)
-        return false;
-    open();
-    return true;
+    Q_ASSERT(open);
+    if (open)
+        open();
 }
 
 void Form5::Command1_Click()
 {
-    if (!openChosen()) {
-        // No window to open: say so and let the user choose again.
-        m_services.messageBoxes->show(kJobNotAvailable, MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
+    openChosen();
     close();
 }
 

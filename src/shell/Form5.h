@@ -15,8 +15,7 @@ class QRadioButton;
 
 namespace qm {
 
-// Opens one of the main windows (shown without waiting). An empty function
-// means the job is not part of this build.
+// Opens one of the main windows (shown without waiting); both are given.
 struct MainWindowOpeners
 {
     std::function<void()> openList;
@@ -48,8 +47,8 @@ protected:
 
 private:
     void Form_Load();
-    // Opens the chosen job; false when this build has no window for it.
-    bool openChosen();
+    // Opens the window of the chosen job.
+    void openChosen();
 
     AppServices m_services;
     MainWindowOpeners m_openers;

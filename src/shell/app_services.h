@@ -8,8 +8,9 @@
 // The shell's ports are never null: one not given is a do-nothing
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
-// of one job (renamer, directory lister, system facts) have no such stand-in:
-// the window that needs one says so where it is made.
+// of one job (renamer, directory lister, system facts, document files, the
+// list window's clipboard and font dialog) have no such stand-in: the window
+// that needs one says so where it is made.
 
 namespace qm {
 
@@ -23,6 +24,9 @@ class DirectoryLister;
 class UserNameSource;
 class InstanceGuard;
 class DesktopMetrics;
+class DocumentFiles;
+class ClipboardPort;
+class FontDialogPort;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -44,6 +48,10 @@ struct AppServices
     UserNameSource *userNames = &doNothingUserNames();
     InstanceGuard *instanceGuard = &doNothingInstanceGuard();
     DesktopMetrics *desktop = &doNothingDesktop();
+    // The list window's ports.
+    DocumentFiles *documentFiles = nullptr;
+    ClipboardPort *clipboard = nullptr;
+    FontDialogPort *fontDialog = nullptr;
 };
 
 } // namespace qm

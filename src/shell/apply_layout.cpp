@@ -3,6 +3,7 @@
 #include "shell/window_placement.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,22 +86,22 @@ QFont designFont()
 
 namespace {
 
-// Smaller steps of the button's font until its caption takes at most room
+// Smaller steps of the control's font until its caption takes at most room
 // pixels, or the font reaches 6 points.
-void shrinkToFit(QAbstractButton *button, int room)
+void shrinkToFit(QWidget *control, const QString &caption, int room)
 {
-    QFont font = button->font();
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+    QFont font = control->font();
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(caption) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
-    if (font != button->font())
-        button->setFont(font);
+    if (font != control->font())
+        control->setFont(font);
 }
 
 } // namespace
 
 void fitCaption(QPushButton *button)
 {
-    shrinkToFit(button, button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+    shrinkToFit(button, button->text(), button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
 }
 
 void fitCaption(QAbstractButton *button)
@@ -115,13 +116,41 @@ void fitCaption(QAbstractButton *button)
     const int indicator =
         style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button)
         + style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
-    shrinkToFit(button, button->width() - indicator);
+    shrinkToFit(button, button->text(), button->width() - indicator);
 }
 
 void fitButtonCaptions(QWidget *root)
 {
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
         fitCaption(button);
+}
+
+int labelCaptionRoom(const QLabel *label)
+{
+    const QRect own = label->geometry();
+    int right = own.right() + 1;
+    const QWidget *parent = label->parentWidget();
+    if (!parent)
+        return own.width();
+    right = std::min(right, parent->width());
+    const QObjectList &siblings = parent->children();
+    const qsizetype at = siblings.indexOf(const_cast<QLabel *>(label));
+    for (qsizetype i = at + 1; i < siblings.size(); ++i) {
+        const auto *other = qobject_cast<const QWidget *>(siblings.at(i));
+        if (!other || other->isWindow() || other->isHidden())
+            continue;
+        // Only what covers the line the caption is drawn on counts.
+        const QRect r = other->geometry();
+        const int line = own.center().y();
+        if (r.top() <= line && line <= r.bottom() && r.left() > own.left() && r.left() <= own.right())
+            right = std::min(right, r.left());
+    }
+    return std::max(0, right - own.left());
+}
+
+void fitLabelCaption(QLabel *label)
+{
+    shrinkToFit(label, label->text(), labelCaptionRoom(label));
 }
 
 } // namespace qm

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QFont;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -47,5 +48,11 @@ void fitCaption(QPushButton *button);
 void fitCaption(QAbstractButton *button);
 // Every button below root.
 void fitButtonCaptions(QWidget *root);
+// A one-line label keeps its place as well: a caption wider than the room it
+// shows in gets a smaller font, down to 6 points. The room is the label's
+// width, ended by the edge of its container and by a visible control made
+// after it (so drawn over it) that covers the caption's line further right.
+void fitLabelCaption(QLabel *label);
+int labelCaptionRoom(const QLabel *label);
 
 } // namespace qm

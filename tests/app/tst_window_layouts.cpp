@@ -4,6 +4,8 @@
 // the control.
 
 #include "common/fake_services.h"
+#include "listing/aber.h"
+#include "listing/fake_list_window.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
@@ -49,6 +51,17 @@ QHash<QString, WindowCase> windowCases()
          {[](const AppServices &s) { return std::make_unique<Form2>(s); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
          {[](const AppServices &s) { return std::make_unique<frmMain>(s); }, &frmMain::windowLayout()}},
+        {QStringLiteral("aber"),
+         {[](const AppServices &s) {
+              // The list window's own ports, which no window test leaves out.
+              static test::FakeClipboard clipboard;
+              static test::FakeFontDialog fontDialog;
+              AppServices own = s;
+              own.clipboard = &clipboard;
+              own.fontDialog = &fontDialog;
+              return std::make_unique<aber>(own);
+          },
+          &aber::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
          {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
           &frmSystemInfo::windowLayout()}},

@@ -37,6 +37,22 @@ public:
 
     int changeCount = 0;
     int selChangeCount = 0;
+    // Off: the fake reports changes without describing them, as a control
+    // that cannot tell would.
+    bool giveHints = true;
+
+    // Replaces the whole text as a file load does: one change, caret at 0.
+    void load(const QString &text)
+    {
+        m_text = withCrLf(text);
+        m_formats = QList<Format>(m_text.size(), m_base);
+        m_start = 0;
+        m_length = 0;
+        m_pending.reset();
+        ++changeCount;
+        notifyChange();
+        moved();
+    }
 
     QString text() const override { return m_text; }
     int textLength() const override { return int(m_text.size()); }
@@ -61,13 +77,19 @@ public:
     void setSelText(const QString &text) override
     {
         const QString inserted = withCrLf(text);
+        if (inserted.isEmpty() && m_length == 0)
+            return; // as the control: nothing replaced by nothing is no change
         const Format format = m_pending.value_or(caretFormat());
+        const int position = m_start;
+        const int removed = m_length;
         m_text.replace(m_start, m_length, inserted);
         m_formats.remove(m_start, m_length);
         m_formats.insert(m_start, inserted.size(), format);
         m_start += int(inserted.size());
         m_length = 0;
         ++changeCount;
+        if (giveHints)
+            setChangeHint(position, removed, inserted);
         notifyChange();
         moved();
     }
@@ -170,6 +192,8 @@ private:
         }
         if (changed) {
             ++changeCount;
+            if (giveHints)
+                setChangeHint(m_start, m_length, m_text.mid(m_start, m_length));
             notifyChange();
         }
     }

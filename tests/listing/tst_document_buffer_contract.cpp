@@ -4,6 +4,7 @@
 
 #include "fake_document_buffer.h"
 #include "listing/rich_text_box.h"
+#include "listing/scratch_buffer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +56,37 @@ QString describe(const Snapshot &s)
         .arg(opt(s.font), opt(s.size), opt(s.bold), opt(s.italic), opt(s.underline), opt(s.strike), opt(s.color));
 }
 
+// Follows a buffer's change events and checks that every change hint, applied
+// to the text before the change, gives the text after it.
+struct HintChecker
+{
+    explicit HintChecker(DocumentBuffer &d) : doc(d), before(d.text())
+    {
+        doc.setChangeHandler([this] { check(); });
+    }
+    void check()
+    {
+        ++events;
+        const QString after = doc.text();
+        const auto &hint = doc.lastChange();
+        if (!hint || hint->serial != doc.changeSerial()) {
+            failures << QStringLiteral("change %1 without a hint").arg(events);
+        } else if (hint->position < 0 || hint->removed < 0 || hint->position + hint->removed > before.size()
+                   || before.left(hint->position) + hint->inserted + before.mid(hint->position + hint->removed)
+                          != after) {
+            failures << QStringLiteral("change %1: hint %2-%3+[%4] does not turn [%5] into [%6]")
+                            .arg(events).arg(hint->position).arg(hint->removed)
+                            .arg(QString(hint->inserted).replace("\r\n", "|"), QString(before).replace("\r\n", "|"),
+                                 QString(after).replace("\r\n", "|"));
+        }
+        before = after;
+    }
+    DocumentBuffer &doc;
+    QString before;
+    int events = 0;
+    QStringList failures;
+};
+
 } // namespace
 
 class TestDocumentBufferContract : public QObject
@@ -64,6 +96,10 @@ class TestDocumentBufferContract : public QObject
 private slots:
     void sameBehaviour_data();
     void sameBehaviour();
+    void scratchBufferText_data() { sameBehaviour_data(); }
+    void scratchBufferText();
+    void hintsOfTypedEdits_data();
+    void hintsOfTypedEdits();
 };
 
 void TestDocumentBufferContract::sameBehaviour_data()
@@ -144,6 +180,102 @@ void TestDocumentBufferContract::sameBehaviour_data()
         d.setSelStart(1);
         d.setSelLength(4);
     });
+    QTest::newRow("nothing replaced by nothing") << Script([](DocumentBuffer &d) {
+        d.setSelText("ab");
+        d.setSelStart(1);
+        d.setSelText(QString());
+    });
+    QTest::newRow("break removed") << Script([](DocumentBuffer &d) {
+        d.setSelText("ab\r\ncd");
+        d.setSelStart(2);
+        d.setSelLength(2);
+        d.setSelText(QString());
+    });
+    QTest::newRow("same length replaced") << Script([](DocumentBuffer &d) {
+        d.setSelText("one\ntwo");
+        d.setSelStart(1);
+        d.setSelLength(1);
+        d.setSelText("N");
+    });
+    QTest::newRow("bold across a break") << Script([](DocumentBuffer &d) {
+        d.setSelText("ab\ncd");
+        d.setSelStart(1);
+        d.setSelLength(4);
+        d.setSelBold(true);
+    });
+}
+
+// The scratch box of the block transfer keeps no formats, but its text and
+// selection follow the same scripts as the control's.
+void TestDocumentBufferContract::scratchBufferText()
+{
+    QFETCH(Script, script);
+    FakeDocumentBuffer fake(baseFormat());
+    ScratchBuffer scratch;
+    HintChecker hints(scratch);
+    script(fake);
+    script(scratch);
+    QCOMPARE(scratch.text(), fake.text());
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+    for (int p = -1; p <= fake.textLength() + 1; ++p) {
+        for (int len : {0, 1, 2, 3, 100}) {
+            fake.setSelStart(p);
+            fake.setSelLength(len);
+            scratch.setSelStart(p);
+            scratch.setSelLength(len);
+            QCOMPARE(scratch.selStart(), fake.selStart());
+            QCOMPARE(scratch.selLength(), fake.selLength());
+            QCOMPARE(scratch.selText(), fake.selText());
+        }
+    }
+}
+
+// What the user types reaches the control through its key handling, not
+// through setSelText; the hints must hold for that too.
+using Keys = std::function<void(RichTextBox &)>;
+Q_DECLARE_METATYPE(Keys)
+
+void TestDocumentBufferContract::hintsOfTypedEdits_data()
+{
+    QTest::addColumn<Keys>("keys");
+    QTest::newRow("typing into the empty box") << Keys([](RichTextBox &b) { QTest::keyClicks(&b, "abc"); });
+    QTest::newRow("return and backspace") << Keys([](RichTextBox &b) {
+        QTest::keyClicks(&b, "ab");
+        QTest::keyClick(&b, Qt::Key_Return);
+        QTest::keyClicks(&b, "cd");
+        b.setSelStart(4);
+        QTest::keyClick(&b, Qt::Key_Backspace);
+    });
+    QTest::newRow("delete at a line end") << Keys([](RichTextBox &b) {
+        b.setSelText("ab\ncd\nef");
+        b.setSelStart(2);
+        QTest::keyClick(&b, Qt::Key_Delete);
+    });
+    QTest::newRow("typing over a selection") << Keys([](RichTextBox &b) {
+        b.setSelText("one two\nthree");
+        b.setSelStart(2);
+        b.setSelLength(7);
+        QTest::keyClicks(&b, "X");
+    });
+    QTest::newRow("everything replaced") << Keys([](RichTextBox &b) {
+        b.setSelText("a\nb\nc");
+        b.setRtfDocument(RtfDocument::fromPlainText("new\r\ntext"));
+        b.setSelStart(0);
+        b.setSelLength(100);
+        QTest::keyClick(&b, Qt::Key_Delete);
+    });
+}
+
+void TestDocumentBufferContract::hintsOfTypedEdits()
+{
+    QFETCH(Keys, keys);
+    RichTextBox real;
+    QSignalSpy changed(&real, &RichTextBox::changed);
+    HintChecker hints(real);
+    keys(real);
+    QVERIFY(hints.events > 0);
+    QCOMPARE(hints.events, int(changed.count()));
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
 }
 
 void TestDocumentBufferContract::sameBehaviour()
@@ -160,8 +292,13 @@ void TestDocumentBufferContract::sameBehaviour()
 
     QSignalSpy changed(&real, &RichTextBox::changed);
     QSignalSpy selChanged(&real, &RichTextBox::selChanged);
+    HintChecker realHints(real), fakeHints(fake);
     script(real);
     script(fake);
+    QVERIFY2(realHints.failures.isEmpty(), qPrintable(realHints.failures.join('\n')));
+    QVERIFY2(fakeHints.failures.isEmpty(), qPrintable(fakeHints.failures.join('\n')));
+    QCOMPARE(realHints.events, int(changed.count()));
+    QCOMPARE(fakeHints.events, fake.changeCount);
 
     const Snapshot a = take(real), b = take(fake);
     QVERIFY2(a == b, qPrintable("real: " + describe(a) + "\nfake: " + describe(b)));

@@ -67,8 +67,6 @@ private slots:
     void chooserLoads();
     void chooserOk_data();
     void chooserOk();
-    void chooserWithoutTheWindowStaysOpen_data();
-    void chooserWithoutTheWindowStaysOpen();
     void chooserEscOpensNothing();
     void chooserPlace_data();
     void chooserPlace();
@@ -335,39 +333,6 @@ void TestShellWindows::chooserOk()
     QCOMPARE(calls, QStringList{opened});
     QVERIFY(f.boxes.shown.isEmpty());
     QTRY_VERIFY(chooser.isNull());
-}
-
-void TestShellWindows::chooserWithoutTheWindowStaysOpen_data()
-{
-    QTest::addColumn<bool>("pickRename");
-    QTest::newRow("no list window") << false;
-    QTest::newRow("no rename window") << true;
-}
-
-void TestShellWindows::chooserWithoutTheWindowStaysOpen()
-{
-    QFETCH(bool, pickRename);
-    Fixture f;
-    QStringList calls;
-    MainWindowOpeners openers;
-    // Only the other job is in this build.
-    if (pickRename)
-        openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    else
-        openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(f.services, openers);
-    chooser->show();
-    if (pickRename)
-        chooser->Option2->setChecked(true);
-    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
-    QVERIFY(calls.isEmpty());
-    QCOMPARE(f.boxes.shown.size(), 1);
-    QCOMPARE(f.boxes.shown.at(0).icon, MsgIcon::Information);
-    QVERIFY(f.boxes.shown.at(0).text.contains(QLatin1String("not available")));
-    QCoreApplication::processEvents();
-    QVERIFY(!chooser.isNull());
-    QVERIFY(chooser->isVisible());
-    delete chooser;
 }
 
 void TestShellWindows::chooserEscOpensNothing()

@@ -1,0 +1,753 @@
+#include "listing/aber.h"
+
+#include "browser/browser_coupling.h"
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_drive_list.h"
+#include "browser/browser_file_list.h"
+#include "browser/browser_filters.h"
+#include "listing/list_filters.h"
+#include "listing/list_window_logic.h"
+#include "listing/rich_text_box.h"
+#include "resources/media.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+#include "shell/Form2.h"
+#include "shell/apply_layout.h"
+#include "shell/display.h"
+#include "shell/help_viewer.h"
+#include "shell/message_boxes.h"
+#include "shell/module1.h"
+#include "shell/mouse_pointer.h"
+#include "shell/named_control.h"
+#include "sysinfo/frmSystemInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <functional>
+
+namespace qm {
+
+namespace {
+
+// Every text of the window that is not in the string table.
+namespace text {
+const QString caption = QStringLiteral("Quillmark 3.0  (Print & Save)");
+const QString statusDesign = QStringLiteral("Quillmark 3.0");
+const QString pattern = QStringLiteral("*.*");
+const QString addToListFrame = QStringLiteral(">>> %1 >>>");
+const QString statusBarEntry = QStringLiteral("StatusBar");
+const QString dummy = QStringLiteral("dummy");
+const QString hoverBackground = QStringLiteral("Quillmark 3");
+const QString hoverLabel5 = QStringLiteral("Is your name %1?");
+const QString userNameJoin = QStringLiteral(": ");
+const QString banner = QStringLiteral(":/pictures/banner.png");
+const QString bannerLit = QStringLiteral(":/pictures/banner_lit.png");
+const QString toolbarPicture = QStringLiteral(":/pictures/toolbar/%1.png");
+const QString serifFace = QStringLiteral("MS Serif");
+const QString sansFace = QStringLiteral("MS Sans Serif");
+const QString documentFace = QStringLiteral("Arial");
+} // namespace text
+
+constexpr double kDocumentPoints = 8.25;
+
+// Key preview: sees the keys of every control of one window before the
+// control does, and may take them.
+class KeyPreview : public QObject
+{
+public:
+    KeyPreview(QWidget *window, std::function<bool(QKeyEvent *)> onKey)
+        : QObject(window), m_window(window), m_onKey(std::move(onKey))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        return m_onKey(static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    QWidget *m_window;
+    std::function<bool(QKeyEvent *)> m_onKey;
+};
+
+QFont face(const QString &family, QFont::StyleHint hint, double points, bool bold = false)
+{
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+ImageList::ImageList(QObject *parent)
+    : QObject(parent)
+{
+    initMediaResources();
+    for (int i = 1; i <= kCount; ++i)
+        m_pictures.append(QPixmap::fromImage(masked(QImage(text::toolbarPicture.arg(i)))));
+}
+
+QImage ImageList::masked(const QImage &picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb grey = maskColor().rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (line[x] == grey)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return out;
+}
+
+QPixmap ImageList::picture(int index) const
+{
+    if (index < 1 || index > m_pictures.size())
+        return {};
+    return m_pictures.at(index - 1);
+}
+
+QColor ImageList::maskColor()
+{
+    return QColor(192, 192, 192);
+}
+
+const WindowLayout &aber::windowLayout()
+{
+    static const WindowLayout layout{
+        .window = QStringLiteral("aber"),
+        // No fixed size: the window opens maximized.
+        .controls = {
+        // The toolbar runs along the top edge; its width follows the window.
+        {.name = "Toolbar1", .design = {0, 0, 15360, 420}},
+        {.name = "Image1", .design = {-315, 540, 4545, 540}},
+        {.name = "Image2", .design = {-315, 540, 4545, 540}},
+        {.name = "Label5", .design = {5025, 495, 3420, 255}, .at640 = {.left = 5400}, .at800 = {.left = 5300}, .at1024 = {.left = 5300}},
+        {.name = "Drive1", .design = {405, 1200, 1800, 315}, .at800 = {.top = 1170}, .at1024 = {.top = 1170}},
+        {.name = "Text2", .design = {2295, 1170, 720, 330}},
+        {.name = "Label2", .design = {3150, 1170, 1860, 330}},
+        {.name = "Dir1", .design = {375, 1560, 2655, 3015}, .at640 = {.height = 1215}, .at800 = {.height = 2115}, .at1024 = {.height = 3015}},
+        {.name = "Check1", .design = {3180, 1620, 2115, 480}, .at640 = {.top = 1560}},
+        {.name = "File1", .design = {375, 4650, 2655, 4185}, .at640 = {.top = 2835, .height = 2625}, .at800 = {.top = 3780, .height = 3210}, .at1024 = {.top = 4650, .height = 4185}},
+        {.name = "Command1", .design = {3225, 5100, 1935, 315}, .at640 = {.top = 4900}, .at800 = {.top = 5500}, .at1024 = {.top = 6175}},
+        {.name = "Image4", .design = {4275, 6525, 600, 600}, .at640 = {.top = 5300}, .at1024 = {.top = 6925}},
+        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .at640 = {.left = 5400, .top = 900}, .at800 = {.left = 5300}, .at1024 = {.left = 5300}},
+        {.name = "Label3", .design = {5220, 1200, 1950, 285}},
+        {.name = "cmdUndo", .design = {8460, 1260, 690, 255}, .at640 = {.left = 7250, .width = 1100}, .at800 = {.left = 8600, .width = 1100}, .at1024 = {.left = 12800, .width = 1100}},
+        {.name = "cmdRedo", .design = {9180, 1260, 750, 255}, .at640 = {.left = 8400, .width = 1100}, .at800 = {.left = 9800, .width = 1100}, .at1024 = {.left = 14000, .width = 1100}},
+        // Behind the document, where it is never seen; it only takes the focus.
+        {.name = "cmdDummy", .design = {5340, 1560, 690, 255}},
+        {.name = "RichTextBox2", .design = {5340, 1560, 9735, 7230}, .at640 = {.width = 4215, .height = 3855}, .at800 = {.width = 6285, .height = 5580}, .at1024 = {.width = 9735, .height = 7230}},
+        {.name = "Image3", .design = {5340, 1560, 6300, 5595}, .at640 = {.width = 4215, .height = 3855}, .at800 = {.width = 6285}, .at1024 = {.width = 9735, .height = 7230}},
+        {.name = "RichTextBox3", .design = {5310, 7290, 375, 465}},
+        {.name = "Command4", .design = {900, 9180, 1335, 375}, .at640 = {.top = 5520}, .at800 = {.top = 7265}, .at1024 = {.top = 9300}},
+        {.name = "Command5", .design = {5790, 9180, 1335, 375}, .at640 = {.left = 5350, .top = 5520, .width = 1500}, .at800 = {.left = 6000, .top = 7265, .width = 1400}, .at1024 = {.left = 10000, .top = 9300, .width = 1600}},
+        {.name = "Command2", .design = {7260, 9180, 1215, 375}, .at640 = {.left = 6915, .top = 5520}, .at800 = {.left = 7900, .top = 7265}, .at1024 = {.left = 12350, .top = 9300}},
+        {.name = "Command3", .design = {8640, 9165, 1215, 375}, .at640 = {.left = 8330, .top = 5520}, .at800 = {.left = 9200, .top = 7265}, .at1024 = {.left = 13600, .top = 9300}},
+        },
+    };
+    return layout;
+}
+
+const QList<aber::ToolbarButton> &aber::toolbarButtons()
+{
+    static const QList<ToolbarButton> buttons = {
+        {"a", "Quit", 5},        {"i", "Print", 4},       {"b", "Save", 6},
+        {"c", "Clear", 1},       {"d", "Undo", 8},        {"e", "Redo", 9},
+        {"f", "System Info", 7}, {"g", "About This program", 3}, {"h", "Help", 2},
+    };
+    return buttons;
+}
+
+// The window's controls as the logic addresses them.
+class aber::WindowPort : public ListWindowPort
+{
+public:
+    explicit WindowPort(aber &w) : m_w(w) {}
+
+    void setEnabled(ListControl which, bool on) override
+    {
+        QObject *c = m_w.control(which);
+        if (auto *widget = qobject_cast<QWidget *>(c))
+            widget->setEnabled(on);
+        else if (auto *action = qobject_cast<QAction *>(c))
+            action->setEnabled(on);
+    }
+    bool isEnabled(ListControl which) const override
+    {
+        QObject *c = m_w.control(which);
+        if (auto *widget = qobject_cast<QWidget *>(c))
+            return widget->isEnabled();
+        auto *action = qobject_cast<QAction *>(c);
+        return action && action->isEnabled();
+    }
+    bool pictureView() const override { return m_w.pictureView(); }
+    bool includePath() const override { return m_w.pathz->isChecked(); }
+    void setIncludePath(bool on) override { m_w.pathz->setChecked(on); }
+    bool statusBarShown() const override { return m_w.statusbar->isChecked(); }
+    void setStatusBarShown(bool shown) override
+    {
+        m_w.statusbar->setChecked(shown);
+        m_w.StatusBar1->setVisible(shown);
+    }
+    void focusDocument() override { m_w.RichTextBox2->setFocus(); }
+    void focusDummy() override { m_w.cmdDummy->setFocus(); }
+    void showEditMenu(QPoint globalPosition) override { m_w.mnuEdit->exec(globalPosition); }
+
+private:
+    aber &m_w;
+};
+
+// File1 and its pattern field Text2.
+class aber::FilesPort : public FileListPort
+{
+public:
+    explicit FilesPort(aber &w) : m_w(w) {}
+
+    QString directory() const override { return m_w.Dir1->path(); }
+    int count() const override { return m_w.File1->count(); }
+    QString name(int index) const override { return m_w.File1->names().at(index); }
+    bool isSelected(int index) const override { return m_w.File1->item(index)->isSelected(); }
+    void setSelected(int index, bool selected) override { m_w.File1->item(index)->setSelected(selected); }
+    void setPattern(const QString &pattern) override
+    {
+        // The field's change handler refills the list; the same text again
+        // reads the directory again.
+        if (m_w.Text2->text() == pattern)
+            m_w.File1->refresh();
+        else
+            m_w.Text2->setText(pattern);
+    }
+    void focus() override { m_w.File1->setFocus(); }
+
+private:
+    aber &m_w;
+};
+
+aber::aber(const AppServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+{
+    // The list window's own ports: the browser's lister, the clipboard and
+    // the font dialog.
+    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog);
+    setObjectName(QStringLiteral("aber"));
+    setWindowTitle(text::caption);
+
+    createControls();
+    createMenus();
+    createToolbar();
+    createLogic();
+    connectHandlers();
+    installStatusTexts();
+
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, m_services.directoryLister, this);
+    m_browser->start(QDir::currentPath());
+    // After the coupling has given the file list its new path.
+    connect(Dir1, &DirectoryTree::pathChanged, this, [this] { m_logic->directoryChanged(); });
+
+    Form_Load();
+}
+
+aber::~aber()
+{
+    // The logic holds the document's handlers; it goes before the controls.
+    m_logic.reset();
+}
+
+aber *aber::showNew(const AppServices &services)
+{
+    auto *window = new aber(services);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void aber::createLogic()
+{
+    const auto name = [this](ListControl which) -> QObject * {
+        if (const int position = toolbarPosition(which))
+            return toolbarButton(position);
+        const QString objectName = listControlName(which);
+        if (QObject *widget = findChild<QWidget *>(objectName))
+            return widget;
+        return findChild<QAction *>(objectName);
+    };
+    for (int i = 0; i < kListControlCount; ++i) {
+        QObject *c = name(ListControl(i));
+        Q_ASSERT_X(c, "aber", qPrintable(listControlName(ListControl(i))));
+        m_controls.insert(ListControl(i), c);
+    }
+
+    m_windowPort = std::make_unique<WindowPort>(*this);
+    m_filesPort = std::make_unique<FilesPort>(*this);
+    m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
+        *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
+        *m_services.fontDialog, *m_services.pointer});
+    m_logic->applyCreationStates();
+}
+
+QObject *aber::control(ListControl which) const
+{
+    return m_controls.value(which);
+}
+
+void aber::createControls()
+{
+    m_background = createNamed<QWidget>(this, "background");
+    m_background->setMouseTracking(true);
+    setCentralWidget(m_background);
+    // The design rectangles were made for a small 8-point face.
+    m_background->setFont(designFont());
+    QWidget *w = m_background;
+
+    Toolbar1 = createNamed<QToolBar>(w, "Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    ImageList1 = createNamed<ImageList>(this, "ImageList1");
+
+    StatusBar1 = createNamed<QStatusBar>(this, "StatusBar1");
+    statusPanel = createNamed<QLabel>(StatusBar1, "StatusBar1Panel1", text::statusDesign);
+    statusPanel->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints, true));
+    StatusBar1->addWidget(statusPanel, 1);
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+
+    Image1 = createNamed<QLabel>(w, "Image1");
+    Image2 = createNamed<QLabel>(w, "Image2");
+    initMediaResources();
+    Image1->setPixmap(QPixmap(text::banner));
+    Image2->setPixmap(QPixmap(text::bannerLit));
+    for (QLabel *image : {Image1, Image2}) {
+        image->setScaledContents(true);
+        image->setMouseTracking(true);
+    }
+    Image2->hide();
+    Label5 = createNamed<QLabel>(w, "Label5");
+    Label5->setMouseTracking(true);
+    m_labelFonts.insert(Label5, Label5->font());
+
+    Drive1 = createNamed<DriveListBox>(w, "Drive1");
+    Text2 = createNamed<QLineEdit>(w, "Text2", text::pattern);
+    Text2->setFont(face(text::sansFace, QFont::SansSerif, designFont().pointSizeF()));
+    Label2 = createNamed<QLabel>(w, "Label2");
+    Label2->hide();
+    Dir1 = createNamed<DirectoryTree>(w, "Dir1");
+    Check1 = createNamed<QCheckBox>(w, "Check1");
+    File1 = createNamed<FileListBox>(w, "File1");
+
+    const QFont serif = face(text::serifFace, QFont::Serif, designFont().pointSizeF());
+    Command1 = createNamed<QPushButton>(w, "Command1");
+    Image4 = createNamed<QLabel>(w, "Image4");
+    Image4->setScaledContents(true);
+    Image4->hide();
+
+    Label1 = createNamed<QLabel>(w, "Label1");
+    Label1->setFont(face(text::serifFace, QFont::Serif, designFont().pointSizeF(), true));
+    m_labelFonts.insert(Label1, Label1->font());
+    Label3 = createNamed<QLabel>(w, "Label3");
+    Label3->hide();
+    cmdUndo = createNamed<QPushButton>(w, "cmdUndo");
+    cmdRedo = createNamed<QPushButton>(w, "cmdRedo");
+
+    // Made before the document so that the document covers it.
+    cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
+    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
+    RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
+    Image3 = createNamed<QLabel>(w, "Image3");
+    Image3->setScaledContents(true);
+    Image3->hide();
+    RichTextBox3 = createNamed<ScratchBox>(w, "RichTextBox3");
+    RichTextBox3->hide();
+
+    Command4 = createNamed<QPushButton>(w, "Command4");
+    Command5 = createNamed<QPushButton>(w, "Command5");
+    Command2 = createNamed<QPushButton>(w, "Command2");
+    Command3 = createNamed<QPushButton>(w, "Command3");
+    for (QPushButton *button : {Command1, Command4, Command5, Command2, Command3})
+        button->setFont(serif);
+
+    CommonDialog1 = createNamed<QObject>(this, "CommonDialog1");
+}
+
+void aber::createMenus()
+{
+    auto entry = [](QMenu *menu, const char *name, QKeySequence key = {}) {
+        QAction *action = named(menu->addAction(QString()), name);
+        action->setShortcut(key);
+        return action;
+    };
+
+    File = named(menuBar()->addMenu(QString()), "File");
+    openss = entry(File, "openss", QKeySequence(Qt::CTRL | Qt::Key_O));
+    savess = entry(File, "savess", QKeySequence(Qt::CTRL | Qt::Key_S));
+    newss = entry(File, "newss");
+    named(File->addSeparator(), "fileSeparator1");
+    printsetup = entry(File, "printsetup");
+    printerss = entry(File, "printerss", QKeySequence(Qt::CTRL | Qt::Key_P));
+    named(File->addSeparator(), "fileSeparator2");
+    quitter = entry(File, "quitter", QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    s = named(menuBar()->addMenu(QString()), "s");
+    view = entry(s, "view", QKeySequence(Qt::CTRL | Qt::Key_V));
+    named(s->addSeparator(), "optionSeparator1");
+    pathz = entry(s, "pathz");
+    pathz->setCheckable(true);
+    statusbar = entry(s, "statusbar");
+    statusbar->setCheckable(true);
+    statusbar->setChecked(true);
+    statusbar->setText(text::statusBarEntry);
+
+    mnuEdit = named(menuBar()->addMenu(QString()), "mnuEdit");
+    mnuUndo = entry(mnuEdit, "mnuUndo");
+    mnuRedo = entry(mnuEdit, "mnuRedo");
+    named(mnuEdit->addSeparator(), "editSeparator1");
+    mnuCopy = entry(mnuEdit, "mnuCopy");
+    mnuCut = entry(mnuEdit, "mnuCut");
+    mnuDelete = entry(mnuEdit, "mnuDelete", QKeySequence(Qt::Key_Delete));
+    mnuPaste = entry(mnuEdit, "mnuPaste");
+    named(mnuEdit->addSeparator(), "editSeparator2");
+    fontss = entry(mnuEdit, "fontss", QKeySequence(Qt::CTRL | Qt::Key_F));
+    ccll = entry(mnuEdit, "ccll");
+    named(mnuEdit->addSeparator(), "editSeparator3");
+    mnuSelectAll = entry(mnuEdit, "mnuSelectAll");
+    selectss = entry(mnuEdit, "selectss", QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    selecte = named(menuBar()->addMenu(QString()), "selecte");
+    radi = entry(selecte, "radi");
+    named(selecte->addSeparator(), "selectSeparator1");
+    // The filter items follow here (connectHandlers).
+
+    help = named(menuBar()->addMenu(QString()), "help");
+    instr = entry(help, "instr", QKeySequence(Qt::Key_F1));
+    named(help->addSeparator(), "helpSeparator1");
+    system = entry(help, "system");
+
+    // The window description's disabled entries.
+    for (QAction *off : {savess, newss, printerss, ccll})
+        off->setEnabled(false);
+    // The shortcuts work wherever the focus is in this window, ahead of the
+    // controls' own keys (see eventFilter).
+    for (QAction *a : findChildren<QAction *>())
+        a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void aber::createToolbar()
+{
+    for (const ToolbarButton &b : toolbarButtons()) {
+        QAction *action = Toolbar1->addAction(ImageList1->picture(b.picture), QString());
+        action->setObjectName(QStringLiteral("Toolbar1Button_%1").arg(QLatin1String(b.key)));
+        action->setData(QString::fromLatin1(b.key));
+        action->setToolTip(QString::fromLatin1(b.tooltip));
+        m_toolbarButtons.append(action);
+    }
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { toolbarButtonClick(action->data().toString()); });
+}
+
+void aber::connectHandlers()
+{
+    ListWindowLogic &logic = *m_logic;
+    connect(Command1, &QPushButton::clicked, this, [&logic] { logic.addToList(); });
+    connect(File1, &QListWidget::doubleClicked, this, [&logic] { logic.addToList(); });
+    for (QObject *clear : {static_cast<QObject *>(Command3), static_cast<QObject *>(ccll)}) {
+        if (auto *button = qobject_cast<QPushButton *>(clear))
+            connect(button, &QPushButton::clicked, this, [&logic] { logic.clearList(); });
+        else
+            connect(static_cast<QAction *>(clear), &QAction::triggered, this, [&logic] { logic.clearList(); });
+    }
+    connect(cmdUndo, &QPushButton::clicked, this, [&logic] { logic.undo(); });
+    connect(mnuUndo, &QAction::triggered, this, [&logic] { logic.undo(); });
+    connect(cmdRedo, &QPushButton::clicked, this, [&logic] { logic.redo(); });
+    connect(mnuRedo, &QAction::triggered, this, [&logic] { logic.redo(); });
+    connect(mnuCopy, &QAction::triggered, this, [&logic] { logic.copy(); });
+    connect(mnuCut, &QAction::triggered, this, [&logic] { logic.cut(); });
+    connect(mnuDelete, &QAction::triggered, this, [&logic] { logic.deleteSelection(); });
+    connect(mnuPaste, &QAction::triggered, this, [&logic] { logic.paste(); });
+    connect(mnuSelectAll, &QAction::triggered, this, [&logic] { logic.selectAllText(); });
+    connect(fontss, &QAction::triggered, this, [&logic] { logic.fontDialog(); });
+    connect(selectss, &QAction::triggered, this, [&logic] { logic.selectAllFiles(); });
+    // The entries' check marks are the options; the logic decides whether
+    // they flip, so the mark Qt has already flipped goes back first.
+    connect(pathz, &QAction::triggered, this, [this, &logic](bool checked) {
+        pathz->setChecked(!checked);
+        logic.toggleIncludePath();
+    });
+    connect(statusbar, &QAction::triggered, this, [this, &logic](bool checked) {
+        statusbar->setChecked(!checked);
+        logic.toggleStatusBar();
+    });
+
+    connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(quitter, &QAction::triggered, this, &QWidget::close);
+    connect(instr, &QAction::triggered, this, &aber::showHelp);
+    connect(system, &QAction::triggered, this, &aber::showSystemInfo);
+    connect(view, &QAction::triggered, this, [this] { Check1->click(); });
+
+    addFilterCommands(selecte, listWindowFilterCommands(),
+                      [this](const FilterCommand &command) { runFilter(command); });
+
+    // The document's keys and mouse go through the logic's rules; its own
+    // context menu gives way to the Edit menu.
+    RichTextBox2->setContextMenuPolicy(Qt::NoContextMenu);
+    RichTextBox2->installEventFilter(this);
+    RichTextBox2->viewport()->installEventFilter(this);
+}
+
+void aber::installStatusTexts()
+{
+    m_buttonHints = {
+        {Command1, str(sid::HoverAddToList)},   {Command5, str(sid::HoverSaveToFile)},  {Command2, str(sid::HoverPrint)},
+        {Command3, str(sid::HoverClearList)}, {Command4, str(sid::HoverQuit)},  {Check1, str(sid::HoverViewPictures)},
+    };
+    for (auto it = m_buttonHints.cbegin(); it != m_buttonHints.cend(); ++it)
+        it.key()->installEventFilter(this);
+    for (QWidget *watched : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Image2),
+                             static_cast<QWidget *>(Label5), m_background})
+        watched->installEventFilter(this);
+    new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
+}
+
+void aber::setCaptions()
+{
+    File->setTitle(str(sid::MenuFile));
+    openss->setText(str(sid::MenuOpen));
+    savess->setText(str(sid::MenuSaveAs));
+    newss->setText(str(sid::MenuClose));
+    printsetup->setText(str(sid::MenuPrinterSetup));
+    printerss->setText(str(sid::Print));
+    quitter->setText(str(sid::MenuQuit));
+    s->setTitle(str(sid::MenuOption));
+    view->setText(str(sid::ViewPictureFiles));
+    pathz->setText(str(sid::IncludePath));
+    mnuEdit->setTitle(str(sid::MenuEdit));
+    mnuUndo->setText(str(sid::Undo));
+    mnuRedo->setText(str(sid::Redo));
+    mnuCopy->setText(str(sid::Copy));
+    mnuCut->setText(str(sid::Cut));
+    mnuDelete->setText(str(sid::Delete));
+    mnuPaste->setText(str(sid::Paste));
+    fontss->setText(str(sid::FontProperties));
+    ccll->setText(str(sid::ClearList));
+    mnuSelectAll->setText(str(sid::SelectAllInDocument));
+    selectss->setText(str(sid::SelectAllInFileList));
+    selecte->setTitle(str(sid::MenuSelect));
+    radi->setText(str(sid::RadicalSelect));
+    help->setTitle(str(sid::Help));
+    instr->setText(str(sid::Help));
+    system->setText(str(sid::SystemInfoEntry));
+
+    Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
+    Check1->setText(str(sid::ViewPictureFiles));
+    Label1->setText(str(sid::FilenamesToPrintOrSave));
+    cmdUndo->setText(str(sid::Undo));
+    cmdRedo->setText(str(sid::Redo));
+    Command4->setText(str(sid::MenuQuit));
+    Command5->setText(str(sid::SaveToFile));
+    Command2->setText(str(sid::Print));
+    Command3->setText(str(sid::ClearList));
+}
+
+void aber::Form_Load()
+{
+    m_services.pointer->saveCurrent();
+    setUpWindow(this, windowLayout(), displayClass());
+    m_helpFile = helpFilePath();
+    m_logic->loadStep4();
+    setCaptions();
+    fitButtonCaptions(this);
+    Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
+
+    m_logic->loadStep7();
+    m_logic->loadStep8();
+    // The window opens maximized; this is its size where nothing maximizes it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
+}
+
+QAction *aber::toolbarButton(int position) const
+{
+    if (position < 1 || position > m_toolbarButtons.size())
+        return nullptr;
+    return m_toolbarButtons.at(position - 1);
+}
+
+bool aber::pictureView() const
+{
+    return Check1->isChecked();
+}
+
+bool aber::includePath() const
+{
+    return pathz->isChecked();
+}
+
+void aber::toolbarButtonClick(const QString &key)
+{
+    // Print ("i") and Save ("b") belong to the printing and saving commands,
+    // which this window does not carry yet.
+    if (key == QLatin1String("a"))
+        close();
+    else if (key == QLatin1String("c"))
+        m_logic->clearList();
+    else if (key == QLatin1String("d"))
+        m_logic->undo();
+    else if (key == QLatin1String("e"))
+        m_logic->redo();
+    else if (key == QLatin1String("f"))
+        showSystemInfo();
+    else if (key == QLatin1String("g"))
+        showAbout();
+    else if (key == QLatin1String("h"))
+        showHelp();
+}
+
+bool aber::isMenuShortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction *a : findChildren<QAction *>()) {
+        if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+bool aber::previewKey(QKeyEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    // A control that wants one of the menu's keys for itself (Ctrl+A in the
+    // pattern field, Del in the document) does not get it: the menu runs.
+    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(event)) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+bool aber::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == RichTextBox2 && type == QEvent::KeyPress) {
+        // The window's shortcuts have had their turn before this.
+        if (m_logic->documentKeyDown(static_cast<QKeyEvent *>(event)->modifiers()))
+            return true;
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == RichTextBox2->viewport() && type == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::MouseButton button = mouse->button();
+        const QPoint at = mouse->globalPosition().toPoint();
+        // After the control has placed its caret for the release.
+        QTimer::singleShot(0, this, [this, button, at] { m_logic->documentMouseUp(button, at); });
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+        if (watched == Image1) {
+            showBanner(true);
+        } else if (watched == Image2) {
+            return true;  // stays lit; the background switches it back
+        } else if (watched == Label5) {
+            statusPanel->setText(text::hoverLabel5.arg(gbl_GetUserName(m_services)));
+        } else if (watched == m_background) {
+            statusPanel->setText(text::hoverBackground);
+            showBanner(false);
+        } else if (const auto it = m_buttonHints.constFind(watched); it != m_buttonHints.cend()) {
+            if (!pictureView())
+                statusPanel->setText(it.value());
+        }
+    } else if (type == QEvent::MouseButtonPress) {
+        if (watched == m_background) {
+            m_logic->deselectAllFiles();
+        } else if (watched == Image2) {
+            showHelp();
+            return true;
+        }
+    } else if (type == QEvent::Resize && watched == m_background) {
+        // Along the top edge, as wide as the window.
+        Toolbar1->resize(m_background->width(), Toolbar1->height());
+        // The room of a label may end at the window's edge: fit again from
+        // the label's own font.
+        for (QLabel *label : {Label1, Label5}) {
+            label->setFont(m_labelFonts.value(label));
+            fitLabelCaption(label);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void aber::closeEvent(QCloseEvent *event)
+{
+    const MsgAnswer answer = m_services.messageBoxes->show(
+        str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(sid::QuitTitle));
+    if (answer == MsgAnswer::Ok)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void aber::showBanner(bool lit)
+{
+    Image2->setVisible(lit);
+    Image1->setVisible(!lit);
+}
+
+void aber::runFilter(const FilterCommand &command)
+{
+    for (const ListFilterCommand &filter : listWindowFilters()) {
+        if (filter.command.objectName == command.objectName) {
+            m_logic->runFilter(filter);
+            return;
+        }
+    }
+}
+
+void aber::showHelp()
+{
+    if (m_services.help)
+        m_services.help->showContents(m_helpFile, this);
+}
+
+void aber::showSystemInfo()
+{
+    // Made afresh for every opening and gone when it closes.
+    frmSystemInfo window(m_services, this);
+    window.exec();
+}
+
+void aber::showAbout()
+{
+    Form2::showModal(m_services, this);
+}
+
+} // namespace qm

@@ -1,0 +1,551 @@
+#include "listing/list_window_logic.h"
+
+#include "listing/listing_text.h"
+#include "shell/mouse_pointer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qm {
+
+// ---- controls ----
+
+namespace {
+
+struct ControlInfo
+{
+    ListControl control;
+    const char *name;
+    int toolbar;
+    bool enabledAtCreation;
+};
+
+constexpr std::array<ControlInfo, kListControlCount> kControls = {{
+    {ListControl::Command1, "Command1", 0, true},
+    {ListControl::Command2, "Command2", 0, true},
+    {ListControl::Command3, "Command3", 0, true},
+    {ListControl::Command5, "Command5", 0, true},
+    {ListControl::cmdUndo, "cmdUndo", 0, true},
+    {ListControl::cmdRedo, "cmdRedo", 0, true},
+    {ListControl::openss, "openss", 0, true},
+    {ListControl::savess, "savess", 0, false},
+    {ListControl::newss, "newss", 0, false},
+    {ListControl::printerss, "printerss", 0, false},
+    {ListControl::mnuUndo, "mnuUndo", 0, true},
+    {ListControl::mnuRedo, "mnuRedo", 0, true},
+    {ListControl::mnuCopy, "mnuCopy", 0, true},
+    {ListControl::mnuCut, "mnuCut", 0, true},
+    {ListControl::mnuDelete, "mnuDelete", 0, true},
+    {ListControl::mnuPaste, "mnuPaste", 0, true},
+    {ListControl::fontss, "fontss", 0, true},
+    {ListControl::ccll, "ccll", 0, false},
+    {ListControl::mnuSelectAll, "mnuSelectAll", 0, true},
+    {ListControl::ToolbarButton1, "", 1, true},
+    {ListControl::ToolbarButton2, "", 2, true},
+    {ListControl::ToolbarButton3, "", 3, true},
+    {ListControl::ToolbarButton4, "", 4, true},
+    {ListControl::ToolbarButton5, "", 5, true},
+    {ListControl::ToolbarButton6, "", 6, true},
+    {ListControl::ToolbarButton7, "", 7, true},
+    {ListControl::ToolbarButton8, "", 8, true},
+    {ListControl::ToolbarButton9, "", 9, true},
+}};
+
+constexpr bool controlsInOrder()
+{
+    for (int i = 0; i < kListControlCount; ++i)
+        if (int(kControls[std::size_t(i)].control) != i)
+            return false;
+    return true;
+}
+static_assert(controlsInOrder(), "the control table follows the enum");
+
+const ControlInfo &info(ListControl control)
+{
+    return kControls[std::size_t(control)];
+}
+
+} // namespace
+
+QString listControlName(ListControl control)
+{
+    return QString::fromLatin1(info(control).name);
+}
+
+int toolbarPosition(ListControl control)
+{
+    return info(control).toolbar;
+}
+
+ListControl toolbarButton(int position)
+{
+    Q_ASSERT(position >= 1 && position <= 9);
+    return ListControl(int(ListControl::ToolbarButton1) + std::clamp(position, 1, 9) - 1);
+}
+
+bool enabledAtCreation(ListControl control)
+{
+    return info(control).enabledAtCreation;
+}
+
+// ---- pure rules ----
+
+bool isDocumentKeyDiscarded(Qt::KeyboardModifiers modifiers)
+{
+    const auto held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held == Qt::ControlModifier;
+}
+
+QString differenceText(const QString &lParam1, const QString &lParam2, int startSearch)
+{
+    const QString &shorter = lParam1.size() > lParam2.size() ? lParam2 : lParam1;
+    const QString &longer = lParam1.size() > lParam2.size() ? lParam1 : lParam2;
+    const qsizetype d = longer.size() - shorter.size();
+    if (d == 0)
+        return QString();
+    // A start before the text would be a failing call; read from the start.
+    const qsizetype start = std::max<qsizetype>(0, qsizetype(startSearch) - d - 1);
+    return longer.mid(start, d);
+}
+
+// ---- the logic ----
+
+ListWindowLogic::ListWindowLogic(const ListWindowPorts &ports)
+    : m_ports(ports)
+{
+    m_ports.document.setChangeHandler([this] { documentChanged(); });
+    m_ports.document.setSelChangeHandler([this] { documentSelectionChanged(); });
+}
+
+void ListWindowLogic::applyCreationStates()
+{
+    for (int i = 0; i < kListControlCount; ++i)
+        enable(ListControl(i), enabledAtCreation(ListControl(i)));
+}
+
+void ListWindowLogic::loadStep4()
+{
+    enable(ListControl::Command5, false);
+    enable(ListControl::Command3, false);
+    enable(ListControl::Command2, false);
+}
+
+void ListWindowLogic::loadStep7()
+{
+    enable(ListControl::ToolbarButton2, false);
+    enable(ListControl::newss, false);
+    enable(ListControl::fontss, false);
+}
+
+void ListWindowLogic::loadStep8()
+{
+    m_recordUndo = true;
+    documentChanged();
+    documentSelectionChanged();
+}
+
+// ---- recording ----
+
+void ListWindowLogic::takeSnapshot()
+{
+    DocumentBuffer &doc = m_ports.document;
+    const int selStart = doc.selStart();
+    const int length = doc.textLength();
+    // The control's description of the change is used when it is the very
+    // next change after the newest snapshot; anything else (an undo, a load,
+    // a change made while not recording) is found by comparing whole texts.
+    const auto &hint = doc.lastChange();
+    const bool usable = m_inStepAt && hint && hint->serial == doc.changeSerial() && *m_inStepAt + 1 == hint->serial;
+    if (!usable || !m_history.appendEdit(selStart, length, hint->position, hint->removed, hint->inserted))
+        m_history.append(selStart, doc.text());
+    m_inStepAt = doc.changeSerial();
+}
+
+void ListWindowLogic::documentChanged()
+{
+    if (pictureView() || !m_recordUndo)
+        return;
+    m_history.clearRedo();
+    takeSnapshot();
+    UpdateUndoButtons();
+}
+
+void ListWindowLogic::removeNewestSnapshot()
+{
+    m_history.removeNewest();
+    m_inStepAt.reset();
+}
+
+// ---- undo and redo ----
+
+QString ListWindowLogic::Change(const QString &lParam1, const QString &lParam2, int startSearch) const
+{
+    if (pictureView())
+        return QString();
+    return differenceText(lParam1, lParam2, startSearch);
+}
+
+void ListWindowLogic::placeRestored(int start, const QString &s)
+{
+    DocumentBuffer &doc = m_ports.document;
+    doc.setSelStart(start);
+    if (s != QLatin1String("\r\n") && s.size() > 1)
+        doc.setSelLength(int(s.size()));
+    else
+        doc.setSelStart(doc.selStart() + int(s.size()));
+}
+
+void ListWindowLogic::undo()
+{
+    if (pictureView())
+        return;
+    DocumentBuffer &doc = m_ports.document;
+    const UndoHistoryView undoList = m_history.undoList();
+    if (undoList.count() > 1 && m_recordUndo) {
+        m_recordUndo = false;
+        const int n = undoList.count();
+        const int lastLen = undoList.textLen(n - 1);
+        const int lastSel = undoList.selStart(n - 1);
+        const int prevLen = undoList.textLen(n - 2);
+        // The snapshot goes over to RedoList first, so that the one before
+        // it is the current text and its characters read at once.
+        m_history.moveNewestToRedo();
+        m_inStepAt.reset();
+        if (prevLen < lastLen) {
+            m_ports.window.focusDummy();
+            doc.hideSelection(true);
+            doc.setSelStart(lastSel - (lastLen - prevLen));
+            doc.setSelLength(lastLen - prevLen);
+            doc.setSelText(QString());
+            doc.hideSelection(false);
+        } else {
+            // Change(prev.Text, last.Text, d + last.SelStart + 1): the d
+            // characters of prev.Text from last.SelStart on.
+            const QString s = m_history.newestTextMid(lastSel, prevLen - lastLen);
+            doc.setSelStart(lastSel);
+            doc.setSelLength(0);
+            doc.setSelText(s);
+            placeRestored(lastSel, s);
+        }
+    }
+    UpdateUndoButtons();
+    m_recordUndo = true;
+    m_ports.window.focusDocument();
+    checker2();
+}
+
+void ListWindowLogic::redo()
+{
+    if (pictureView())
+        return;
+    DocumentBuffer &doc = m_ports.document;
+    if (m_history.redoList().count() >= 1 && m_recordUndo) {
+        m_recordUndo = false;
+        m_history.moveNewestToUndo();
+        m_inStepAt.reset();
+        const UndoHistoryView undoList = m_history.undoList();
+        const int topLen = undoList.textLen(undoList.count() - 1);
+        const int topSel = undoList.selStart(undoList.count() - 1);
+        const int current = doc.textLength();
+        if (topLen < current) {
+            doc.setSelStart(topSel);
+            doc.setSelLength(current - topLen);
+            doc.setSelText(QString());
+        } else {
+            // Change(Text, top.Text, top.SelStart + 1): the d characters of
+            // top.Text that end before top.SelStart.
+            const int d = topLen - current;
+            const int from = std::max(0, topSel - d);
+            const QString s = m_history.newestTextMid(from, d);
+            doc.setSelStart(topSel - int(s.size()));
+            doc.setSelLength(0);
+            doc.setSelText(s);
+            placeRestored(topSel - int(s.size()), s);
+        }
+    }
+    UpdateUndoButtons();
+    m_recordUndo = true;
+    m_ports.window.focusDocument();
+    checker2();
+}
+
+void ListWindowLogic::UpdateUndoButtons()
+{
+    if (pictureView())
+        return;
+    const bool canUndo = m_history.undoList().count() > 1;
+    const bool canRedo = m_history.redoList().count() >= 1;
+    enable(ListControl::cmdUndo, canUndo);
+    enable(ListControl::cmdRedo, canRedo);
+    enable(ListControl::mnuUndo, m_ports.window.isEnabled(ListControl::cmdUndo));
+    enable(ListControl::mnuRedo, m_ports.window.isEnabled(ListControl::cmdRedo));
+    documentSelectionChanged();
+    checker2();
+}
+
+void ListWindowLogic::documentSelectionChanged()
+{
+    if (pictureView() || !m_recordUndo)
+        return;
+    enable(ListControl::mnuPaste, !m_ports.clipboard.text().isEmpty());
+    enable(ListControl::mnuSelectAll, m_ports.document.textLength() > 0);
+    checker2();
+}
+
+void ListWindowLogic::checker2()
+{
+    if (pictureView())
+        return;
+    ListWindowPort &w = m_ports.window;
+    const bool text = m_ports.document.textLength() > 0;
+    enable(ListControl::ToolbarButton5, w.isEnabled(ListControl::cmdUndo));
+    enable(ListControl::ToolbarButton6, w.isEnabled(ListControl::cmdRedo));
+    for (ListControl c : {ListControl::ToolbarButton2, ListControl::ToolbarButton3, ListControl::ToolbarButton4,
+                          ListControl::savess, ListControl::printerss, ListControl::newss, ListControl::Command5,
+                          ListControl::Command2, ListControl::Command3, ListControl::mnuCut, ListControl::mnuCopy,
+                          ListControl::mnuDelete, ListControl::ccll, ListControl::fontss})
+        enable(c, text);
+    enable(ListControl::Command1, m_ports.files.count() >= 1);
+}
+
+// ---- key and mouse ----
+
+bool ListWindowLogic::documentKeyDown(Qt::KeyboardModifiers modifiers) const
+{
+    if (pictureView())
+        return false;
+    return isDocumentKeyDiscarded(modifiers);
+}
+
+void ListWindowLogic::documentMouseUp(Qt::MouseButton button, QPoint globalPosition)
+{
+    if (pictureView())
+        return;
+    if (button == Qt::RightButton)
+        m_ports.window.showEditMenu(globalPosition);
+    checker2();
+}
+
+// ---- Edit menu ----
+
+void ListWindowLogic::copy()
+{
+    if (pictureView())
+        return;
+    // Copying nothing leaves the clipboard as it was.
+    const QString selected = m_ports.document.selText();
+    if (!selected.isEmpty())
+        m_ports.clipboard.setText(selected);
+}
+
+void ListWindowLogic::cut()
+{
+    if (pictureView())
+        return;
+    const QString selected = m_ports.document.selText();
+    if (selected.isEmpty())
+        return;
+    m_ports.clipboard.setText(selected);
+    m_ports.document.setSelText(QString());
+}
+
+void ListWindowLogic::deleteSelection()
+{
+    if (pictureView())
+        return;
+    if (m_ports.document.selLength() > 0)
+        m_ports.document.setSelText(QString());
+}
+
+void ListWindowLogic::paste()
+{
+    if (pictureView())
+        return;
+    DocumentBuffer &doc = m_ports.document;
+    if (doc.selLength() > 0)
+        doc.setSelText(QString());
+    const QString text = m_ports.clipboard.text();
+    if (!text.isEmpty())
+        doc.setSelText(text);
+}
+
+void ListWindowLogic::selectAllText()
+{
+    if (pictureView())
+        return;
+    DocumentBuffer &doc = m_ports.document;
+    doc.setSelStart(0);
+    doc.setSelLength(doc.textLength());
+}
+
+void ListWindowLogic::fontDialog()
+{
+    if (pictureView())
+        return;
+    DocumentBuffer &doc = m_ports.document;
+    const std::optional<QString> name = doc.selFontName();
+    const std::optional<double> size = doc.selFontSize();
+    // A selection that mixes fonts or sizes gives the dialog no presets.
+    if (name && size) {
+        m_fontState.name = *name;
+        m_fontState.size = *size;
+        // Presets only tick: what the selection lacks stays from last time,
+        // except that an empty selection clears bold.
+        if (doc.selLength() == 0)
+            m_fontState.bold = false;
+        else if (doc.selBold().value_or(false))
+            m_fontState.bold = true;
+        if (doc.selItalic().value_or(false))
+            m_fontState.italic = true;
+        if (doc.selUnderline().value_or(false))
+            m_fontState.underline = true;
+        if (doc.selStrikethrough().value_or(false))
+            m_fontState.strikethrough = true;
+    }
+    const std::optional<FontDialogState> chosen = m_ports.fontDialog.choose(m_fontState, FontDialogPort::kFlags);
+    if (!chosen)
+        return; // cancelled: nothing applied
+    m_fontState = *chosen;
+    if (!chosen->name.isEmpty())
+        doc.setSelFontName(chosen->name);
+    if (chosen->size > 0)
+        doc.setSelFontSize(chosen->size);
+    if (chosen->bold)
+        doc.setSelBold(true);
+    if (chosen->italic)
+        doc.setSelItalic(true);
+    if (chosen->underline)
+        doc.setSelUnderline(true);
+    if (chosen->strikethrough)
+        doc.setSelStrikethrough(true);
+    doc.setSelColor(chosen->color);
+}
+
+// ---- listing and the browser ----
+
+void ListWindowLogic::addToList()
+{
+    if (pictureView())
+        return;
+    for (ListControl c : {ListControl::savess, ListControl::printerss, ListControl::mnuUndo, ListControl::newss})
+        enable(c, true);
+    enable(ListControl::mnuRedo, false);
+    for (int position = 2; position <= 5; ++position)
+        enable(toolbarButton(position), true);
+    enable(ListControl::ToolbarButton6, false);
+    enable(ListControl::openss, false);
+
+    m_ports.pointer.setWait();
+    FileListPort &files = m_ports.files;
+    const bool includePath = m_ports.window.includePath();
+    const QString directory = includePath ? files.directory() : QString();
+    // The lines are collected first and go into the scratch box at once: the
+    // box is hidden, so nothing shows the difference, and 30,000 lines stay
+    // one edit instead of 30,000.
+    QString block;
+    bool any = false;
+    const int n = files.count();
+    for (int i = 0; i < n; ++i) {
+        if (!files.isSelected(i))
+            continue;
+        block += listingLine(directory, files.name(i), includePath);
+        block += QLatin1Char('\n');
+        any = true;
+    }
+    if (any) {
+        for (ListControl c : {ListControl::Command5, ListControl::Command3, ListControl::Command2, ListControl::fontss})
+            enable(c, true);
+        DocumentBuffer &scratch = m_ports.scratch;
+        scratch.setSelStart(scratch.textLength());
+        scratch.setSelText(block);
+    }
+    blockTransfer();
+    m_ports.window.focusDocument();
+    m_ports.pointer.restore();
+}
+
+void ListWindowLogic::blockTransfer()
+{
+    DocumentBuffer &scratch = m_ports.scratch;
+    scratch.setSelStart(0);
+    scratch.setSelLength(scratch.textLength());
+    const QString block = scratch.selText();
+    // One change of the document, also when the block is empty: a selected
+    // passage gives way to it.
+    m_ports.document.setSelText(block);
+    scratch.setSelText(QString());
+}
+
+void ListWindowLogic::clearList()
+{
+    if (pictureView())
+        return;
+    DocumentBuffer &doc = m_ports.document;
+    doc.setSelStart(0);
+    doc.setSelLength(doc.textLength());
+    enable(ListControl::openss, true);
+    deleteSelection();
+}
+
+void ListWindowLogic::selectAllFiles()
+{
+    if (pictureView())
+        return;
+    const int n = m_ports.files.count();
+    for (int i = 0; i < n; ++i)
+        m_ports.files.setSelected(i, true);
+}
+
+void ListWindowLogic::deselectAllFiles()
+{
+    if (pictureView())
+        return;
+    const int n = m_ports.files.count();
+    for (int i = 0; i < n; ++i)
+        m_ports.files.setSelected(i, false);
+}
+
+void ListWindowLogic::directoryChanged()
+{
+    checker2();
+}
+
+void ListWindowLogic::toggleIncludePath()
+{
+    if (pictureView())
+        return;
+    m_ports.window.setIncludePath(!m_ports.window.includePath());
+}
+
+void ListWindowLogic::toggleStatusBar()
+{
+    if (pictureView())
+        return;
+    m_ports.window.setStatusBarShown(!m_ports.window.statusBarShown());
+}
+
+void ListWindowLogic::runFilter(const ListFilterCommand &filter)
+{
+    FileListPort &files = m_ports.files;
+    const FilterCommand &command = filter.command;
+    files.setPattern(command.pattern);
+    switch (command.selection) {
+    case FilterSelection::Nothing:
+        return;
+    case FilterSelection::AllEntries:
+        for (int i = 0, n = files.count(); i < n; ++i)
+            files.setSelected(i, true);
+        break;
+    case FilterSelection::FirstEntry:
+        // An empty list has no first entry; that step fails and is passed over.
+        if (files.count() > 0)
+            files.setSelected(0, true);
+        files.focus();
+        if (filter.refreshAfter && !pictureView())
+            checker2();
+        break;
+    }
+    enable(ListControl::Command1, files.count() >= 1);
+}
+
+} // namespace qm

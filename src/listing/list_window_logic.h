@@ -1,0 +1,125 @@
+#pragma once
+// The rules of the list window below its widgets: undo and redo of the
+// document, the command state refresh, the Edit commands, the key and mouse
+// rules, the font dialog, the listing builder, Clear List, the file-list and
+// option commands and the file type commands. The window passes its events
+// here and implements the ports; every routine first applies the
+// picture-mode guard (nothing happens in picture view) where the window's
+// behaviour asks for it.
+
+#include "listing/document_buffer.h"
+#include "listing/list_filters.h"
+#include "listing/list_window_port.h"
+#include "listing/undo_history.h"
+
+#include <QPoint>
+#include <Qt>
+
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+class MousePointer;
+
+// Exactly Ctrl held (not with Shift, Alt or Meta): the document never sees
+// the key, so it has no Ctrl shortcuts of its own.
+bool isDocumentKeyDiscarded(Qt::KeyboardModifiers modifiers);
+
+// The difference routine: the part of the longer text (lParam2 when the
+// lengths are equal) that starts at the 1-based position startSearch - d and
+// is d characters long, d being the difference of the lengths. A start before
+// the text reads from its first character.
+QString differenceText(const QString &lParam1, const QString &lParam2, int startSearch);
+
+struct ListWindowPorts
+{
+    DocumentBuffer &document; // RichTextBox2
+    DocumentBuffer &scratch;  // RichTextBox3
+    ListWindowPort &window;
+    FileListPort &files;
+    ClipboardPort &clipboard;
+    FontDialogPort &fontDialog;
+    MousePointer &pointer;
+};
+
+class ListWindowLogic
+{
+public:
+    // Takes over the document's change and selection-change handlers.
+    explicit ListWindowLogic(const ListWindowPorts &ports);
+    ListWindowLogic(const ListWindowLogic &) = delete;
+    ListWindowLogic &operator=(const ListWindowLogic &) = delete;
+
+    // ---- load ----
+    // The enabled states of the window description; for the constructor of
+    // the window, before its load code.
+    void applyCreationStates();
+    // Load steps 4, 7 and 8, in order; the window sets its captions (step 5)
+    // and Label5 (step 6) in between or before, which touch no state here.
+    // Ends with one snapshot of the empty document.
+    void loadStep4();
+    void loadStep7();
+    void loadStep8();
+
+    // ---- document events (wired by the constructor) ----
+    void documentChanged();
+    void documentSelectionChanged();
+    // Key-down: true when the key is to be discarded.
+    bool documentKeyDown(Qt::KeyboardModifiers modifiers) const;
+    void documentMouseUp(Qt::MouseButton button, QPoint globalPosition);
+
+    // ---- undo and redo ----
+    void undo();
+    void redo();
+    void UpdateUndoButtons();
+    void checker2();
+    // differenceText, empty in picture view.
+    QString Change(const QString &lParam1, const QString &lParam2, int startSearch) const;
+    // After a file is opened: its load is no step of the history.
+    void removeNewestSnapshot();
+
+    bool RecordUndo() const { return m_recordUndo; }
+    UndoHistoryView UndoList() const { return m_history.undoList(); }
+    UndoHistoryView RedoList() const { return m_history.redoList(); }
+    const UndoHistory &history() const { return m_history; }
+
+    // ---- Edit menu ----
+    void copy();
+    void cut();
+    void deleteSelection();
+    void paste();
+    void selectAllText();
+    void fontDialog();
+    // The state the font dialog keeps between showings.
+    const FontDialogState &fontDialogState() const { return m_fontState; }
+
+    // ---- listing and the browser ----
+    void addToList();          // Command1, double-click in File1
+    void blockTransfer();      // RichTextBox3 into the document
+    void clearList();          // Command3, ccll, toolbar "c"
+    void selectAllFiles();     // selectss
+    void deselectAllFiles();   // click on the window background
+    void directoryChanged();   // Dir1 change, after the file list has its path
+    void toggleIncludePath();  // pathz
+    void toggleStatusBar();    // statusbar
+    void runFilter(const ListFilterCommand &command);
+
+private:
+    bool pictureView() const { return m_ports.window.pictureView(); }
+    void enable(ListControl control, bool on) { m_ports.window.setEnabled(control, on); }
+    void takeSnapshot();
+    // After undo or redo has put s back: selected when it is more than one
+    // character and not a line break, otherwise the caret after it.
+    void placeRestored(int start, const QString &s);
+
+    ListWindowPorts m_ports;
+    UndoHistory m_history;
+    bool m_recordUndo = false;
+    // The document's change serial that the newest snapshot was taken at,
+    // while nothing else has changed the document or the newest snapshot.
+    std::optional<std::uint64_t> m_inStepAt;
+    FontDialogState m_fontState;
+};
+
+} // namespace qm

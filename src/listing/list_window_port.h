@@ -1,0 +1,140 @@
+#pragma once
+// What the list window's logic needs of the window: the enabled state of its
+// commands, its check marks, focus, the context menu, and its file list. The
+// window implements these over its widgets; every rule stays in the logic.
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+// The buttons, menu entries and toolbar positions whose enabled state the
+// logic sets, under their control names.
+enum class ListControl {
+    // buttons
+    Command1, // Add to List
+    Command2, // Print
+    Command3, // Clear List
+    Command5, // Save to file
+    cmdUndo,
+    cmdRedo,
+    // menu entries
+    openss,
+    savess,
+    newss,
+    printerss,
+    mnuUndo,
+    mnuRedo,
+    mnuCopy,
+    mnuCut,
+    mnuDelete,
+    mnuPaste,
+    fontss,
+    ccll,
+    mnuSelectAll,
+    // toolbar buttons by position
+    ToolbarButton1, // "a" Quit
+    ToolbarButton2, // "i" Print
+    ToolbarButton3, // "b" Save
+    ToolbarButton4, // "c" Clear
+    ToolbarButton5, // "d" Undo
+    ToolbarButton6, // "e" Redo
+    ToolbarButton7, // "f" System Info
+    ToolbarButton8, // "g" About
+    ToolbarButton9, // "h" Help
+};
+
+inline constexpr int kListControlCount = int(ListControl::ToolbarButton9) + 1;
+
+// The objectName of a button or menu entry; empty for a toolbar button.
+QString listControlName(ListControl control);
+// The 1-based toolbar position, 0 for a button or menu entry.
+int toolbarPosition(ListControl control);
+ListControl toolbarButton(int position); // position 1..9
+// Enabled as the window is described, before its load code runs.
+bool enabledAtCreation(ListControl control);
+
+class ListWindowPort
+{
+public:
+    virtual ~ListWindowPort() = default;
+
+    virtual void setEnabled(ListControl control, bool enabled) = 0;
+    virtual bool isEnabled(ListControl control) const = 0;
+
+    // The check mark of Check1: picture view.
+    virtual bool pictureView() const = 0;
+    // The check marks of the Option menu's pathz and statusbar entries; the
+    // status bar is shown exactly when statusbar is checked.
+    virtual bool includePath() const = 0;
+    virtual void setIncludePath(bool on) = 0;
+    virtual bool statusBarShown() const = 0;
+    virtual void setStatusBarShown(bool shown) = 0;
+
+    // Input focus to the document RichTextBox2, or to the focus-taking
+    // button cmdDummy.
+    virtual void focusDocument() = 0;
+    virtual void focusDummy() = 0;
+
+    // The Edit menu as a context menu; returns once it has closed and its
+    // command has run.
+    virtual void showEditMenu(QPoint globalPosition) = 0;
+};
+
+// The window's file list File1 and its pattern field Text2.
+class FileListPort
+{
+public:
+    virtual ~FileListPort() = default;
+    // The directory box's path, as the file name codec shows it.
+    virtual QString directory() const = 0;
+    virtual int count() const = 0;
+    // The entry's file name, as the file name codec shows it.
+    virtual QString name(int index) const = 0;
+    virtual bool isSelected(int index) const = 0;
+    virtual void setSelected(int index, bool selected) = 0;
+    // Writes the pattern field; the list refills (also when the text was
+    // already there).
+    virtual void setPattern(const QString &pattern) = 0;
+    virtual void focus() = 0;
+};
+
+// The clipboard, plain text only.
+class ClipboardPort
+{
+public:
+    virtual ~ClipboardPort() = default;
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+};
+
+// The font dialog's state. It outlives one showing, as the common dialog
+// control does: what is not preset stays from the last time.
+struct FontDialogState
+{
+    QString name;
+    double size = 0; // points; 0 for none
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+    std::uint32_t color = 0; // 0xRRGGBB
+    friend bool operator==(const FontDialogState &, const FontDialogState &) = default;
+};
+
+class FontDialogPort
+{
+public:
+    // Screen and printer fonts, existing fonts only, effects.
+    static constexpr int kFlags = 3 + 65536 + 256;
+    virtual ~FontDialogPort() = default;
+    // Shows the dialog with the given state; the state as confirmed, or
+    // nothing when the user cancelled. A dialog without a colour choice
+    // returns the colour it was given.
+    virtual std::optional<FontDialogState> choose(const FontDialogState &state, int flags) = 0;
+};
+
+} // namespace qm

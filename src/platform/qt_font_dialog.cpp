@@ -1,0 +1,37 @@
+#include "platform/qt_font_dialog.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontDialog>
+
+namespace qm {
+
+std::optional<FontDialogState> QtFontDialog::choose(const FontDialogState &state, int flags)
+{
+    Q_UNUSED(flags); // screen and printer fonts, existing fonts: what the dialog offers anyway
+    QFont preset;
+    if (!state.name.isEmpty())
+        preset.setFamily(state.name);
+    if (state.size > 0)
+        preset.setPointSizeF(state.size);
+    preset.setBold(state.bold);
+    preset.setItalic(state.italic);
+    preset.setUnderline(state.underline);
+    preset.setStrikeOut(state.strikethrough);
+
+    QFontDialog dialog(preset, m_owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    FontDialogState out = state;
+    out.name = chosen.family();
+    out.size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : state.size;
+    out.bold = chosen.bold();
+    out.italic = chosen.italic();
+    out.underline = chosen.underline();
+    out.strikethrough = chosen.strikeOut();
+    // Qt's dialog has no colour choice: the colour stays as it was given.
+    return out;
+}
+
+} // namespace qm

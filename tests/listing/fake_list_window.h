@@ -1,0 +1,131 @@
+#pragma once
+// Fakes of the list window's ports for tests of its logic: the window's
+// enabled states and check marks, its file list, the clipboard, the font
+// dialog and the mouse pointer, each recording what was asked of it.
+
+#include "listing/list_window_port.h"
+#include "shell/mouse_pointer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace qm::test {
+
+class FakeListWindow : public ListWindowPort
+{
+public:
+    FakeListWindow() { enabled.fill(true); }
+
+    std::array<bool, kListControlCount> enabled;
+    bool picture = false;
+    bool path = false;
+    bool statusBar = true;
+    QStringList focusLog;  // "document", "dummy"
+    QList<QPoint> menusShown;
+
+    void setEnabled(ListControl c, bool on) override { enabled[std::size_t(c)] = on; }
+    bool isEnabled(ListControl c) const override { return enabled[std::size_t(c)]; }
+    bool pictureView() const override { return picture; }
+    bool includePath() const override { return path; }
+    void setIncludePath(bool on) override { path = on; }
+    bool statusBarShown() const override { return statusBar; }
+    void setStatusBarShown(bool shown) override { statusBar = shown; }
+    void focusDocument() override { focusLog << QStringLiteral("document"); }
+    void focusDummy() override { focusLog << QStringLiteral("dummy"); }
+    void showEditMenu(QPoint at) override { menusShown << at; }
+};
+
+// File1 over a fixed directory: setPattern filters `all` with a simple
+// extension match (the real matcher is the browser's) and clears the
+// selection, as a refill does.
+class FakeFileList : public FileListPort
+{
+public:
+    QString dir = QStringLiteral("/home/anna");
+    QStringList all;     // every file of the directory
+    QStringList shown;   // what the pattern lets through
+    QList<bool> selected;
+    QString pattern = QStringLiteral("*.*");
+    int focusCount = 0;
+
+    void setFiles(const QStringList &names)
+    {
+        all = names;
+        setPattern(pattern);
+    }
+
+    QString directory() const override { return dir; }
+    int count() const override { return int(shown.size()); }
+    QString name(int i) const override { return shown.at(i); }
+    bool isSelected(int i) const override { return selected.at(i); }
+    void setSelected(int i, bool on) override { selected[i] = on; }
+    void setPattern(const QString &p) override
+    {
+        pattern = p;
+        shown.clear();
+        const QStringList parts = p.split(QLatin1Char(';'));
+        for (const QString &name : all) {
+            for (const QString &part : parts) {
+                const QString ext = part.mid(1); // "*.txt" -> ".txt"
+                if (part == QLatin1String("*.*") || name.endsWith(ext, Qt::CaseInsensitive)) {
+                    shown << name;
+                    break;
+                }
+            }
+        }
+        selected = QList<bool>(shown.size(), false);
+    }
+    void focus() override { ++focusCount; }
+
+    QStringList selectedNames() const
+    {
+        QStringList out;
+        for (int i = 0; i < shown.size(); ++i)
+            if (selected[i])
+                out << shown[i];
+        return out;
+    }
+};
+
+class FakeClipboard : public ClipboardPort
+{
+public:
+    QString content;
+    int writes = 0;
+    QString text() const override { return content; }
+    void setText(const QString &t) override
+    {
+        content = t;
+        ++writes;
+    }
+};
+
+class FakeFontDialog : public FontDialogPort
+{
+public:
+    // The answer: the state shown with these changes applied, or cancel.
+    std::function<std::optional<FontDialogState>(const FontDialogState &)> answer;
+    QList<FontDialogState> shown;
+    QList<int> flags;
+    std::optional<FontDialogState> choose(const FontDialogState &state, int f) override
+    {
+        shown << state;
+        flags << f;
+        return answer ? answer(state) : std::optional<FontDialogState>(state);
+    }
+};
+
+class FakeMousePointer : public MousePointer
+{
+public:
+    QStringList log;
+    void saveCurrent() override { log << QStringLiteral("save"); }
+    void setWait() override { log << QStringLiteral("wait"); }
+    void restore() override { log << QStringLiteral("restore"); }
+};
+
+} // namespace qm::test
