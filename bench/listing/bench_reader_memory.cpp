@@ -69,7 +69,7 @@ bool readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const RtfReader::Result result = RtfReader::read(&file);
-    return !result.document.paragraphs.isEmpty();
+    return result.document.paragraphCount() > 0;
 }
 
 } // namespace

@@ -85,6 +85,7 @@ private slots:
     void lockedBlocksTheUserOnly();
     void hideSelectionKeepsSelection();
     void rtfFileRoundTrip();
+    void modelRoundTrip();
     void plainTextSave();
     void loadReplacesAndFiresOnce();
     void loadPlainTextFile();
@@ -442,6 +443,43 @@ void TestRichTextBox::rtfFileRoundTrip()
     other.setSelLength(8);
     QCOMPARE(other.selItalic(), std::optional<bool>(true));
     QCOMPARE(other.selBold(), std::optional<bool>(false));
+}
+
+void TestRichTextBox::modelRoundTrip()
+{
+    // A run that goes on across paragraphs, an empty paragraph and a line
+    // break inside a run: the control shows each as its own paragraph, and
+    // gives the model back with the line break as a paragraph break.
+    RtfCharFormat bold;
+    bold.bold = true;
+    bold.fontName = "DejaVu Serif";
+    bold.halfPoints = 30;
+    RtfDocument doc;
+    doc.append("one", bold);
+    doc.newParagraph();
+    doc.newParagraph();
+    doc.append("two", bold);
+    doc.append(QString::fromUtf16(u"three\u2028four"), {});
+    RichTextBox box;
+    box.setRtfDocument(doc);
+    QCOMPARE(box.text(), QString("one\r\n\r\ntwothree\r\nfour"));
+    QCOMPARE(box.document()->blockCount(), 4);
+    box.setSelStart(5); // the empty paragraph: its break has no format of its own
+    QCOMPARE(box.selBold(), std::optional<bool>(false));
+    box.setSelStart(7);
+    box.setSelLength(3);
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+    QCOMPARE(box.selFontSize(), std::optional<double>(15));
+    QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Serif"));
+
+    const RtfDocument back = box.toRtfDocument();
+    QCOMPARE(back.plainText(), box.text());
+    QCOMPARE(back.paragraphCount(), qsizetype(4));
+    QCOMPARE(back.paragraph(0).runs.value(0).format.fontName, QString("DejaVu Serif"));
+    QVERIFY(back.paragraph(0).runs.value(0).format.bold);
+    QVERIFY(back.paragraph(1).runs.isEmpty());
+    QCOMPARE(back.paragraph(2).runs.size(), 2);
+    QVERIFY(!back.paragraph(3).runs.value(0).format.bold);
 }
 
 void TestRichTextBox::plainTextSave()
