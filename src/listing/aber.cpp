@@ -81,7 +81,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != m_window)
@@ -456,7 +456,7 @@ void aber::createMenus()
     for (QAction *off : {savess, newss, printerss, ccll})
         off->setEnabled(false);
     // The shortcuts work wherever the focus is in this window, ahead of the
-    // controls' own keys (see eventFilter).
+    // controls' own keys (giveMenuKeysPriority).
     for (QAction *a : findChildren<QAction *>())
         a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -535,6 +535,9 @@ void aber::installStatusTexts()
                              static_cast<QWidget *>(Label5), m_background})
         watched->installEventFilter(this);
     new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
+    // A control that wants one of the menu's keys for itself (Ctrl+A in the
+    // pattern field, Del in the document) does not get it: the menu runs.
+    giveMenuKeysPriority(this);
 }
 
 void aber::setCaptions()
@@ -631,22 +634,10 @@ void aber::toolbarButtonClick(const QString &key)
         showHelp();
 }
 
-bool aber::isMenuShortcut(const QKeyEvent *event) const
-{
-    // The same rule as the rename window's: an enabled menu command's key.
-    return menuHoldsKey(this, event);
-}
-
 bool aber::previewKey(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape) {
         close();
-        return true;
-    }
-    // A control that wants one of the menu's keys for itself (Ctrl+A in the
-    // pattern field, Del in the document) does not get it: the menu runs.
-    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(event)) {
-        event->ignore();
         return true;
     }
     return false;

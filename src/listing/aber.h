@@ -176,7 +176,6 @@ private:
     void showSystemInfo();
     void showAbout();
     bool previewKey(QKeyEvent *event);
-    bool isMenuShortcut(const QKeyEvent *event) const;
 
     class WindowPort;
     class FilesPort;
