@@ -17,6 +17,7 @@
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/apply_layout.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
 #include "shell/message_boxes.h"
@@ -84,7 +85,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != m_window)
@@ -263,9 +264,12 @@ public:
     {
         const auto mode = format == SaveFormat::PlainText ? RichTextBox::SaveMode::PlainText
                                                           : RichTextBox::SaveMode::RichText;
-        return m_w.RichTextBox2->saveFile(path, mode, error);
+        return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
     }
-    bool load(const QString &path, QString *error) override { return m_w.RichTextBox2->loadFile(path, error); }
+    bool load(const QString &path, QString *error) override
+    {
+        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error);
+    }
 
 private:
     aber &m_w;
@@ -294,7 +298,8 @@ aber::aber(const AppServices &services, QWidget *parent)
     // The list window's own ports: the browser's lister, the clipboard and
     // the font dialog.
     Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog);
-    Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs);
+    Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
+             && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
     setWindowTitle(text::caption);
 
@@ -511,7 +516,7 @@ void aber::createMenus()
     for (QAction *off : {savess, newss, printerss, ccll})
         off->setEnabled(false);
     // The shortcuts work wherever the focus is in this window, ahead of the
-    // controls' own keys (see eventFilter).
+    // controls' own keys (giveMenuKeysPriority).
     for (QAction *a : findChildren<QAction *>())
         a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -601,6 +606,9 @@ void aber::installStatusTexts()
                              static_cast<QWidget *>(Label5), m_background})
         watched->installEventFilter(this);
     new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
+    // A control that wants one of the menu's keys for itself (Ctrl+A in the
+    // pattern field, Del in the document) does not get it: the menu runs.
+    giveMenuKeysPriority(this);
 }
 
 void aber::setCaptions()
@@ -699,26 +707,10 @@ void aber::toolbarButtonClick(const QString &key)
         showHelp();
 }
 
-bool aber::isMenuShortcut(const QKeyEvent *event) const
-{
-    const QKeySequence pressed(event->keyCombination());
-    for (const QAction *a : findChildren<QAction *>()) {
-        if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
-            return true;
-    }
-    return false;
-}
-
 bool aber::previewKey(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape) {
         close();
-        return true;
-    }
-    // A control that wants one of the menu's keys for itself (Ctrl+A in the
-    // pattern field, Del in the document) does not get it: the menu runs.
-    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(event)) {
-        event->ignore();
         return true;
     }
     return false;

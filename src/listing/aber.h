@@ -1,6 +1,7 @@
 #pragma once
 // The list window: a browser on the left, the document on the right, and the
-// commands that write file names into the document, edit, save and print it.
+// commands that write file names into the document and edit it. Its open,
+// save and print buttons and menu items are there but do nothing yet.
 
 #include "listing/list_window_port.h"
 #include "listing/scratch_buffer.h"
@@ -184,7 +185,6 @@ private:
     void showSystemInfo();
     void showAbout();
     bool previewKey(QKeyEvent *event);
-    bool isMenuShortcut(const QKeyEvent *event) const;
 
     class WindowPort;
     class FilesPort;

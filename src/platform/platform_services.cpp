@@ -14,6 +14,7 @@ PlatformServices::PlatformServices()
           .userNames = &m_userNames,
           .instanceGuard = &m_instanceGuard,
           .desktop = &m_desktop,
+          .documentFiles = &m_documentFiles,
           .clipboard = &m_clipboard,
           .fontDialog = &m_fontDialog,
           .printer = &m_printer,

@@ -5,6 +5,7 @@
 
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
@@ -42,6 +43,7 @@ private:
     PosixDirectoryLister m_directoryLister;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
+    PosixDocumentFiles m_documentFiles;
     QtClipboard m_clipboard;
     QtFontDialog m_fontDialog;
     QtPrinterDevice m_printer;

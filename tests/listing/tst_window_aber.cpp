@@ -9,6 +9,7 @@
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_system_api.h"
+#include "platform/posix_document_files.h"
 #include "platform/qt_printer.h"
 #include "common/fake_window_ports.h"
 #include "resources/strings.h"
@@ -176,6 +177,7 @@ private:
     qm::test::RecordingPrinterSetup m_printerSetup;
     qm::test::FixedClock m_clock;
     qm::test::ScriptedFileDialogs m_dialogs;
+    PosixDocumentFiles m_documentFiles;
     FixedUser m_user;
     PosixSystemApi m_systemApi;
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -227,6 +229,7 @@ std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
     services.printerSetup = &m_printerSetup;
     services.printClock = &m_clock;
     services.fileDialogs = &m_dialogs;
+    services.documentFiles = &m_documentFiles;
     // The window starts in the current directory, as the program does.
     QDir::setCurrent(directory);
     return std::make_unique<aber>(services);
@@ -649,7 +652,8 @@ void ListWindowTest::captionsFit()
     const int margin = w->Command1->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w->Command1);
     for (QPushButton *b : std::initializer_list<QPushButton *>{w->Command1, w->Command2, w->Command3, w->Command4,
                                                                w->Command5, w->cmdUndo, w->cmdRedo}) {
-        const int needed = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        // A tall button may show its caption on two lines: the wider one counts.
+        const int needed = QFontMetrics(b->font()).size(0, b->text()).width();
         QVERIFY2(needed <= b->width() - 2 * margin,
                  qPrintable(QStringLiteral("%1 \"%2\" needs %3 of %4").arg(b->objectName(), b->text())
                                 .arg(needed).arg(b->width() - 2 * margin)));

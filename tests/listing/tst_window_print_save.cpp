@@ -12,6 +12,7 @@
 #include "listing/list_printing.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
+#include "platform/posix_document_files.h"
 #include "platform/qt_printer.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -180,6 +181,7 @@ private:
     RecordingPrinterSetup m_setup;
     FixedClock m_clock;
     ScriptedFileDialogs m_dialogs;
+    PosixDocumentFiles m_documentFiles;
     std::unique_ptr<QTemporaryDir> m_tmp;  // listed by the window
     std::unique_ptr<QTemporaryDir> m_out;  // the prints
     QString m_startDir;
@@ -218,6 +220,7 @@ std::unique_ptr<aber> PrintSaveTest::makeWindow()
     s.printerSetup = &m_setup;
     s.printClock = &m_clock;
     s.fileDialogs = &m_dialogs;
+    s.documentFiles = &m_documentFiles;
     QDir::setCurrent(m_tmp->path());
     return std::make_unique<aber>(s);
 }
