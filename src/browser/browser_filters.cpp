@@ -31,9 +31,9 @@ QList<QAction *> addFilterCommands(QMenu *menu, const FilterTable &table,
 
 void runFilterCommand(const FilterCommand &command, QLineEdit *patternField, FileListBox *files)
 {
-    if (patternField->text() == command.pattern)
-        files->refresh();
-    else
+    // Writing the text the field already holds changes nothing, so the list
+    // stays as it is and only the highlighting below happens.
+    if (patternField->text() != command.pattern)
         patternField->setText(command.pattern);
     switch (command.selection) {
     case FilterSelection::AllEntries:

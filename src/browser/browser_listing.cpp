@@ -38,6 +38,18 @@ QStringList filesToShow(const DirectoryEntries &entries, const FilePattern &patt
     return out;
 }
 
+QStringList matchingNames(const QStringList &sorted, const FilePattern &pattern)
+{
+    if (pattern.matchesEverything())
+        return sorted;
+    QStringList out;
+    for (const QString &name : sorted) {
+        if (pattern.matches(name))
+            out.append(name);
+    }
+    return out;
+}
+
 QStringList directoriesToShow(const DirectoryEntries &entries)
 {
     QStringList out;
