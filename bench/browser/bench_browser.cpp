@@ -8,6 +8,8 @@
 // floors as for the window. Runs offscreen unless a platform is set.
 //
 //   bench_browser [files] [rounds]     (default 200000 files, 7 rounds)
+//
+// The files go under $TMPDIR (else /tmp); TMPDIR=/dev/shm measures on tmpfs.
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -301,6 +303,8 @@ int main(int argc, char **argv)
     Row key{"one key typed into the pattern field (slowest of \"*.t\", \"*.tx\", \"*.txt\")",
             "fnmatch(FNM_CASEFOLD) over the names in memory", "ms"};
     Row lengths{"30,000 names of 255 bytes, click to painted", "30,000 names of 14 bytes, same click", "ms"};
+    Row kernelLengths{"the kernel's share: C readdir + sort of the 255-byte names", "the same of the 14-byte names",
+                      "ms"};
     int readsPerClick = -1, readsPerKey = -1, readsPerCtrlA = -1;
     size_t floorCount = 0;
 
@@ -395,6 +399,17 @@ int main(int argc, char **argv)
         if (floorFirst) { shortClick(); longClick(); } else { longClick(); shortClick(); }
         lengths.figure.push_back(longMs);
         lengths.base.push_back(shortMs);
+        size_t unused = 0;
+        double cLong = 0, cShort = 0;
+        if (floorFirst) {
+            cShort = cReaddirAndSort(shortNames, &unused);
+            cLong = cReaddirAndSort(longNames, &unused);
+        } else {
+            cLong = cReaddirAndSort(longNames, &unused);
+            cShort = cReaddirAndSort(shortNames, &unused);
+        }
+        kernelLengths.figure.push_back(cLong);
+        kernelLengths.base.push_back(cShort);
         click("empty");
     }
 
@@ -406,7 +421,7 @@ int main(int argc, char **argv)
                 (openKiB - emptyKiB) / namesKiB, rssKiB() / 1024.0);
     std::printf("directory reads: %d per click on the tree, %d for Ctrl+A, %d for three keys typed\n",
                 readsPerClick, readsPerCtrlA, readsPerKey);
-    printRows({clickRow, ctrlA, key, lengths});
+    printRows({clickRow, ctrlA, key, lengths, kernelLengths});
     std::printf("\ngoals: click within 3x of its floor; Ctrl+A under 10 ms; a key under 50 ms and no read;\n"
                 "       long names within 1.5x of short ones; under 60 MiB above the empty window\n");
     return 0;
