@@ -121,6 +121,8 @@ private slots:
         const QByteArray back = encodeFileName(dir.path() + QLatin1Char('/') + listed);
         QCOMPARE(back, raw);
         QCOMPARE(::access(back.constData(), F_OK), 0);
+        // QTemporaryDir removes by decoded names and cannot reach this one.
+        QCOMPARE(::unlink(raw.constData()), 0);
     }
 };
 
