@@ -238,17 +238,13 @@ public:
     QString directory() const override { return m_w.Dir1->path(); }
     int count() const override { return m_w.File1->count(); }
     QString name(int index) const override { return m_w.File1->names().at(index); }
-    bool isSelected(int index) const override { return m_w.File1->item(index)->isSelected(); }
-    void setSelected(int index, bool selected) override { m_w.File1->item(index)->setSelected(selected); }
-    void setPattern(const QString &pattern) override
-    {
-        // The field's change handler refills the list; the same text again
-        // reads the directory again.
-        if (m_w.Text2->text() == pattern)
-            m_w.File1->refresh();
-        else
-            m_w.Text2->setText(pattern);
-    }
+    bool isSelected(int index) const override { return m_w.File1->isHighlighted(index); }
+    void clearHighlight() override { m_w.File1->clearHighlight(); }
+    QString patternText() const override { return m_w.Text2->text(); }
+    // The field's change handler refilters the list.
+    void setPatternText(const QString &pattern) override { m_w.Text2->setText(pattern); }
+    void highlightAll() override { m_w.File1->highlightAll(); }
+    void highlightRow(int row) override { m_w.File1->highlightRow(row); }
     void focus() override { m_w.File1->setFocus(); }
 
 private:

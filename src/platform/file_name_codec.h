@@ -8,11 +8,12 @@
 // goes through these two functions.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace qm {
 
-QString decodeFileName(const QByteArray &bytes);
+QString decodeFileName(QByteArrayView bytes);
 QByteArray encodeFileName(const QString &name);
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "platform/file_name_codec.h"
 #include "platform/mounts.h"
 
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &direct
                 continue;  // gone since readdir
             isDirectory = S_ISDIR(st.st_mode);
         }
-        const QString name = decodeFileName(QByteArray(raw));
+        const QString name = decodeFileName(QByteArrayView(raw, qsizetype(std::strlen(raw))));
         (isDirectory ? entries.directories : entries.files).append(name);
     }
     ::closedir(dir);
