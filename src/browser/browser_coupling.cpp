@@ -25,7 +25,8 @@ BrowserCoupling::BrowserCoupling(DriveListBox *drives, DirectoryTree *tree, File
         m_drives->setDrive(m_lister->driveOf(path));
     });
     connect(m_files, &QListWidget::clicked, this, [this] { m_files->setPath(m_tree->path()); });
-    connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
+    if (m_patternField)
+        connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
 }
 
 void BrowserCoupling::start(const QString &startPath)
@@ -36,9 +37,11 @@ void BrowserCoupling::start(const QString &startPath)
     while (!m_tree->setPath(target) && target != QLatin1String("/"))
         target = QDir::cleanPath(target + QStringLiteral("/.."));
     // Set the pattern before the directory so the list is read once.
-    m_files->blockSignals(true);
-    m_files->setPattern(m_patternField->text());
-    m_files->blockSignals(false);
+    if (m_patternField) {
+        m_files->blockSignals(true);
+        m_files->setPattern(m_patternField->text());
+        m_files->blockSignals(false);
+    }
     m_files->setLister(m_lister);
     m_files->setPath(m_tree->path());
     m_drives->setDrive(m_lister->driveOf(m_tree->path()));

@@ -108,6 +108,11 @@ bool FilePattern::matches(const QString &fileName) const
 {
     if (m_parts.isEmpty())
         return false;
+    // "*.*" needs no folding: whole trees are walked through it.
+    for (const Part &part : m_parts) {
+        if (part.matchesEverything)
+            return true;
+    }
     const std::u32string name = foldForMatching(fileName);
     for (const Part &part : m_parts) {
         if (matchPart(part, name))

@@ -174,6 +174,7 @@ private:
     void showHelp();
     void showSystemInfo();
     void showAbout();
+    void showRadicalSelect();
     bool previewKey(QKeyEvent *event);
     bool isMenuShortcut(const QKeyEvent *event) const;
 
