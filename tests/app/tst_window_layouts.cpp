@@ -6,6 +6,8 @@
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
+#include "radical_select/fake_radical_ports.h"
+#include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
@@ -62,6 +64,12 @@ QHash<QString, WindowCase> windowCases()
               return std::make_unique<aber>(own);
           },
           &aber::windowLayout()}},
+        {QStringLiteral("frmsearch"),
+         {[](const AppServices &s) {
+              static test::FakeListLink list;
+              return std::make_unique<frmsearch>(s, list);
+          },
+          &frmsearch::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
          {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
           &frmSystemInfo::windowLayout()}},

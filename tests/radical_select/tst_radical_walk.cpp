@@ -173,6 +173,8 @@ private slots:
         // A name that is not UTF-8.
         const QByteArray latin1 = r + "/s/caf\xe9";
         QVERIFY(makeFile(latin1));
+        // QTemporaryDir cannot name it to remove it.
+        const auto removeLatin1 = qScopeGuard([&] { ::unlink(latin1.constData()); });
 
         PosixDirectoryLister lister;
         const QStringList got = walkAll(lister, root);
