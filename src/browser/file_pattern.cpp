@@ -104,15 +104,22 @@ bool FilePattern::matchPart(const Part &part, const std::u32string &name)
     return true;
 }
 
+bool FilePattern::matchesEveryName() const
+{
+    for (const Part &part : m_parts) {
+        if (part.matchesEverything)
+            return true;
+    }
+    return false;
+}
+
 bool FilePattern::matches(const QString &fileName) const
 {
     if (m_parts.isEmpty())
         return false;
     // "*.*" needs no folding: whole trees are walked through it.
-    for (const Part &part : m_parts) {
-        if (part.matchesEverything)
-            return true;
-    }
+    if (matchesEveryName())
+        return true;
     const std::u32string name = foldForMatching(fileName);
     for (const Part &part : m_parts) {
         if (matchPart(part, name))

@@ -18,6 +18,8 @@ public:
 
     const QString &text() const { return m_text; }
     bool matches(const QString &fileName) const;
+    // True for "*.*" and "*": every name matches, none needs to be looked at.
+    bool matchesEveryName() const;
 
 private:
     // One part, case-folded and split at its "*": the runs between the stars.

@@ -28,11 +28,19 @@ int validSequence(const unsigned char *s, qsizetype i, qsizetype n, char32_t &cp
 
 } // namespace
 
-QString decodeFileName(const QByteArray &bytes)
+void decodeFileNameInto(QString &out, const char *bytes, qsizetype n)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    QString out;
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+    out.resize(0);
+    // Most names are plain ASCII, which needs no decoding: a directory walk
+    // over hundreds of thousands of names takes this way.
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = s[i] < 0x80;
+    if (ascii) {
+        out.append(QLatin1StringView(bytes, n));
+        return;
+    }
     out.reserve(n);
     for (qsizetype i = 0; i < n;) {
         char32_t cp = 0;
@@ -50,11 +58,27 @@ QString decodeFileName(const QByteArray &bytes)
         }
         i += len;
     }
+}
+
+QString decodeFileName(const QByteArray &bytes)
+{
+    QString out;
+    decodeFileNameInto(out, bytes.constData(), bytes.size());
     return out;
 }
 
 QByteArray encodeFileName(const QString &name)
 {
+    // A plain ASCII path (the common case) is its own encoding.
+    bool ascii = true;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return name.toLatin1();
     QByteArray out;
     out.reserve(name.size() * 3);
     const qsizetype n = name.size();

@@ -13,6 +13,9 @@
 namespace qm {
 
 QString decodeFileName(const QByteArray &bytes);
+// The same into out, replacing its text and keeping its capacity: a reader
+// of many names decodes them into one buffer.
+void decodeFileNameInto(QString &out, const char *bytes, qsizetype size);
 QByteArray encodeFileName(const QString &name);
 
 } // namespace qm

@@ -25,6 +25,7 @@ void RadicalWalk::clear()
     m_queue.clear();
     m_next = 0;
     m_found.clear();
+    m_names.clear();
 }
 
 void RadicalWalk::begin(const QString &startDirectory)
@@ -61,41 +62,62 @@ std::size_t RadicalWalk::prefixOf(const QString &directory)
     return m_prefixes.size() - 1;
 }
 
+class RadicalWalk::Sink : public DirectoryEntrySink
+{
+public:
+    Sink(RadicalWalk &walk, std::size_t directory, const QString &pattern)
+        : m_walk(walk), m_directory(directory), m_pattern(pattern), m_everyName(m_pattern.matchesEveryName())
+    {
+    }
+    void directory(QStringView name) override
+    {
+        if (name.startsWith(QLatin1Char('.')) || !matches(name))
+            return;
+        QString prefix = m_walk.m_prefixes[m_directory];
+        prefix += name;
+        prefix += QLatin1Char('/');
+        m_walk.m_prefixes.push_back(std::move(prefix));
+        m_walk.m_queue.push_back(m_walk.m_prefixes.size() - 1);
+    }
+    void file(QStringView name) override
+    {
+        if (!matches(name))
+            return;
+        m_walk.m_found.push_back({m_directory, m_walk.m_names.size(), name.size()});
+        m_walk.m_names += name;
+    }
+
+private:
+    bool matches(QStringView name) const { return m_everyName || m_pattern.matches(name.toString()); }
+
+    RadicalWalk &m_walk;
+    std::size_t m_directory;
+    FilePattern m_pattern;
+    bool m_everyName;
+};
+
 void RadicalWalk::findfilesapi(const QString &directory, const QString &pattern)
 {
     // Names are kept as the disk has them: no blanks are cut from the path or
     // the names, since on this system they are part of the name.
-    const std::optional<DirectoryEntries> entries = m_lister.list(directory);
-    if (!entries)
-        return;
-    const FilePattern match(pattern);
-    const std::size_t dir = prefixOf(directory);
-    for (const QString &name : entries->directories) {
-        if (name.startsWith(QLatin1Char('.')) || !match.matches(name))
-            continue;
-        m_prefixes.push_back(m_prefixes[dir] + name + QLatin1Char('/'));
-        m_queue.push_back(m_prefixes.size() - 1);
-    }
-    for (const QString &name : entries->files) {
-        if (match.matches(name))
-            m_found.push_back({dir, name});
-    }
+    Sink sink(*this, prefixOf(directory), pattern);
+    m_lister.listEach(directory, sink);
 }
 
 QString RadicalWalk::foundPath(std::int64_t i) const
 {
     QString out;
     const Found &f = m_found.at(std::size_t(i));
-    out.reserve(m_prefixes[f.directory].size() + f.name.size());
+    out.reserve(m_prefixes[f.directory].size() + f.length);
     out += m_prefixes[f.directory];
-    out += f.name;
+    out += QStringView(m_names).sliced(f.offset, f.length);
     return out;
 }
 
 void RadicalWalk::appendTo(QString &out, const Found &f) const
 {
     out += m_prefixes[f.directory];
-    out += f.name;
+    out += QStringView(m_names).sliced(f.offset, f.length);
     out += QLatin1Char('\n');
 }
 

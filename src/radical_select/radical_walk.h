@@ -48,11 +48,15 @@ public:
     QString collectedText() const { return collectedText([](std::int64_t) {}); }
 
 private:
+    // A found file: its directory and its name within m_names. One text for
+    // all names keeps a walk of 200,000 files from making 200,000 strings.
     struct Found
     {
         std::size_t directory;  // index into m_prefixes
-        QString name;
+        qsizetype offset;
+        qsizetype length;
     };
+    class Sink;
     std::size_t prefixOf(const QString &directory);
     void appendTo(QString &out, const Found &f) const;
 
@@ -63,6 +67,7 @@ private:
     std::vector<std::size_t> m_queue;  // indices into m_prefixes, first in first out
     std::size_t m_next = 0;            // the head of m_queue
     std::vector<Found> m_found;
+    QString m_names;
 };
 
 template <typename Progress>
@@ -70,7 +75,7 @@ QString RadicalWalk::collectedText(Progress &&progress) const
 {
     qsizetype size = 0;
     for (const Found &f : m_found)
-        size += m_prefixes[f.directory].size() + f.name.size() + 1;
+        size += m_prefixes[f.directory].size() + f.length + 1;
     QString out;
     out.reserve(size);
     const std::size_t n = m_found.size();

@@ -78,9 +78,14 @@ public:
     int listings = 0;
     std::optional<DirectoryEntries> list(const QString &directory) override
     {
-        ++listings;
         QThread::usleep(1000);
         return PosixDirectoryLister::list(directory);
+    }
+    bool listEach(const QString &directory, DirectoryEntrySink &sink) override
+    {
+        ++listings;
+        QThread::usleep(1000);
+        return PosixDirectoryLister::listEach(directory, sink);
     }
 };
 
