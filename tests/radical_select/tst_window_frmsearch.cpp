@@ -8,12 +8,14 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
+#include "common/fake_print_ports.h"
 #include "common/fake_window_ports.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_document_files.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "resources/strings.h"
@@ -123,6 +125,11 @@ private:
     test::ScriptedLister m_lister;
     test::FakeClipboard m_clipboard;
     test::FakeFontDialog m_fontDialog;
+    test::RecordingPrinter m_printer;
+    test::RecordingPrinterSetup m_printerSetup;
+    test::FixedClock m_printClock;
+    test::ScriptedFileDialogs m_fileDialogs;
+    PosixDocumentFiles m_documentFiles;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -157,6 +164,11 @@ std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, Di
     services.directoryLister = lister ? lister : &m_lister;
     services.clipboard = &m_clipboard;
     services.fontDialog = &m_fontDialog;
+    services.printer = &m_printer;
+    services.printerSetup = &m_printerSetup;
+    services.printClock = &m_printClock;
+    services.fileDialogs = &m_fileDialogs;
+    services.documentFiles = &m_documentFiles;
     QDir::setCurrent(directory);
     auto w = std::make_unique<aber>(services);
     w->show();
