@@ -26,7 +26,9 @@ BrowserCoupling::BrowserCoupling(DriveListBox *drives, DirectoryTree *tree, File
         m_drives->setDrive(m_lister->driveOf(path));
     });
     connect(m_files, &QAbstractItemView::clicked, this, [this] { m_files->setPath(m_tree->path()); });
-    connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
+    // A window without a pattern field (Radical Select) lists every file.
+    if (m_patternField)
+        connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
 }
 
 void BrowserCoupling::start(const QString &startPath)
@@ -34,7 +36,8 @@ void BrowserCoupling::start(const QString &startPath)
     m_drives->setLister(m_lister);
     // The file list first, so that it takes the names the tree reads.
     m_files->blockSignals(true);
-    m_files->setPattern(m_patternField->text());
+    if (m_patternField)
+        m_files->setPattern(m_patternField->text());
     m_files->setLister(m_lister);
     m_files->blockSignals(false);
     m_tree->setLister(m_lister);

@@ -12,6 +12,7 @@
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_formatter.h"
+#include "radical_select/frmsearch.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -568,6 +569,7 @@ void aber::connectHandlers()
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
     connect(view, &QAction::triggered, this, [this] { Check1->click(); });
+    connect(radi, &QAction::triggered, this, &aber::showRadicalSelect);
 
     // Saving, opening and printing.
     DocumentFileCommands &files = *m_fileCommands;
@@ -805,6 +807,35 @@ void aber::showSystemInfo()
 void aber::showAbout()
 {
     Form2::showModal(m_services, this);
+}
+
+namespace {
+
+// This window as Radical Select sees it: the directory box, the scratch box
+// and the block transfer.
+class RadicalSelectLink : public ListWindowLink
+{
+public:
+    explicit RadicalSelectLink(aber &w) : m_w(w) {}
+    QString directory() const override { return m_w.Dir1->path(); }
+    void setDirectory(const QString &path) override { m_w.Dir1->setPath(path); }
+    DocumentBuffer &scratch() override { return *m_w.RichTextBox3; }
+    void blockTransfer() override { m_w.logic().blockTransfer(); }
+
+private:
+    aber &m_w;
+};
+
+} // namespace
+
+void aber::showRadicalSelect()
+{
+    if (pictureView())
+        return;
+    // Made afresh for every opening and gone when it closes.
+    RadicalSelectLink link(*this);
+    frmsearch window(m_services, link, this);
+    window.exec();
 }
 
 } // namespace qm

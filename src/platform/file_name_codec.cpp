@@ -93,6 +93,16 @@ QString decodeFileName(QByteArrayView bytes)
     return out;
 }
 
+void decodeFileNameInto(QString &out, const char *bytes, qsizetype size)
+{
+    if (asciiPrefix(reinterpret_cast<const unsigned char *>(bytes), size) == size) {
+        out.resize(0);
+        out.append(QLatin1StringView(bytes, size));
+        return;
+    }
+    out = decodeFileName(QByteArrayView(bytes, size));
+}
+
 QByteArray encodeFileName(const QString &name)
 {
     QByteArray out;
