@@ -105,6 +105,13 @@ void decodeFileNameInto(QString &out, const char *bytes, qsizetype size)
 
 QByteArray encodeFileName(const QString &name)
 {
+    // A path of ASCII alone is its own bytes: Qt's converter does it in bulk.
+    const char16_t *u16 = reinterpret_cast<const char16_t *>(name.constData());
+    qsizetype k = 0;
+    while (k < name.size() && u16[k] < 0x80)
+        ++k;
+    if (k == name.size())
+        return name.toLatin1();
     QByteArray out;
     out.reserve(name.size() * 3);
     const qsizetype n = name.size();

@@ -4,39 +4,64 @@
 #include "platform/mounts.h"
 
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
 bool PosixDirectoryLister::listEach(const QString &directory, DirectoryEntrySink &sink)
 {
-    DIR *dir = ::opendir(encodeFileName(directory).constData());
-    if (!dir)
+    // open and getdents64 straight into one buffer kept for every directory:
+    // no DIR to allocate and no fstat per directory, and a directory of a few
+    // thousand entries comes in one call.
+    const int dirFd = ::open(encodeFileName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
         return false;
-    const int dirFd = ::dirfd(dir);
-    QString name;  // one buffer for every name
-    while (const dirent *e = ::readdir(dir)) {
-        const char *raw = e->d_name;
-        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        bool isDirectory = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            // Some file systems do not report the type; ask without following links.
-            struct stat st;
-            if (::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;  // gone since readdir
-            isDirectory = S_ISDIR(st.st_mode);
-        }
-        decodeFileNameInto(name, raw, qsizetype(std::strlen(raw)));
-        if (isDirectory)
-            sink.directory(name);
-        else
-            sink.file(name);
+    // A sink that lists again from inside a listing gets a buffer of its own.
+    std::unique_ptr<char[]> own;
+    if (!m_buffer)
+        m_buffer.reset(new char[kBufferBytes]);
+    char *buffer = m_buffer.get();
+    if (m_listing) {
+        own.reset(new char[kBufferBytes]);
+        buffer = own.get();
     }
-    ::closedir(dir);
+    const bool outer = !m_listing;
+    m_listing = true;
+    QString name;  // one buffer for every name
+    for (;;) {
+        // An error part way gives what was read, as readdir did.
+        const ssize_t got = ::getdents64(dirFd, buffer, kBufferBytes);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *e = reinterpret_cast<const struct dirent64 *>(buffer + at);
+            at += e->d_reclen;
+            const char *raw = e->d_name;
+            if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+                continue;
+            bool isDirectory = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                // Some file systems do not report the type; ask without following links.
+                struct stat st;
+                if (::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;  // gone since it was read
+                isDirectory = S_ISDIR(st.st_mode);
+            }
+            decodeFileNameInto(name, raw, qsizetype(std::strlen(raw)));
+            if (isDirectory)
+                sink.directory(name);
+            else
+                sink.file(name);
+        }
+    }
+    if (outer)
+        m_listing = false;
+    ::close(dirFd);
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// The browsers' view of the disk: opendir/readdir, lstat where the entry type
-// is not reported, and the mount table for the drives.
+// The browsers' view of the disk: getdents64, lstat where the entry type is
+// not reported, and the mount table for the drives.
 
 #include "browser/directory_lister.h"
+
+#include <cstddef>
+#include <memory>
 
 namespace qm {
 
@@ -13,6 +16,11 @@ public:
     bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
     QStringList drives() override;
     QString driveOf(const QString &path) override;
+
+private:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    std::unique_ptr<char[]> m_buffer;  // the entries read, kept from one directory to the next
+    bool m_listing = false;
 };
 
 } // namespace qm
