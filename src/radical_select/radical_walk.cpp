@@ -1,7 +1,6 @@
 #include "radical_select/radical_walk.h"
 
 #include "browser/directory_lister.h"
-#include "browser/file_pattern.h"
 
 namespace qm {
 
@@ -24,8 +23,8 @@ void RadicalWalk::clear()
     m_prefixes.clear();
     m_queue.clear();
     m_next = 0;
-    m_found.clear();
-    m_names.clear();
+    m_text = QString();
+    m_starts = {};
 }
 
 void RadicalWalk::begin(const QString &startDirectory)
@@ -55,17 +54,29 @@ std::size_t RadicalWalk::prefixOf(const QString &directory)
 {
     // The walk lists the head of its queue; another directory gets a prefix
     // of its own.
-    const QString prefix = withSeparator(directory);
-    if (!finished() && m_prefixes[m_queue[m_next]] == prefix)
-        return m_queue[m_next];
-    m_prefixes.push_back(prefix);
+    if (!finished()) {
+        const QString &head = m_prefixes[m_queue[m_next]];
+        // The head's prefix is the directory with its separator added, if any.
+        const bool same = directory.endsWith(QLatin1Char('/')) ? head == directory
+                                                                 : QStringView(head).chopped(1) == directory;
+        if (same)
+            return m_queue[m_next];
+    }
+    m_prefixes.push_back(withSeparator(directory));
     return m_prefixes.size() - 1;
+}
+
+const FilePattern &RadicalWalk::patternFor(const QString &pattern)
+{
+    if (m_pattern.text() != pattern)
+        m_pattern = FilePattern(pattern);
+    return m_pattern;
 }
 
 class RadicalWalk::Sink : public DirectoryEntrySink
 {
 public:
-    Sink(RadicalWalk &walk, std::size_t directory, const QString &pattern)
+    Sink(RadicalWalk &walk, std::size_t directory, const FilePattern &pattern)
         : m_walk(walk), m_directory(directory), m_pattern(pattern), m_everyName(m_pattern.matchesEverything())
     {
     }
@@ -83,8 +94,11 @@ public:
     {
         if (!matches(name))
             return;
-        m_walk.m_found.push_back({m_directory, m_walk.m_names.size(), name.size()});
-        m_walk.m_names += name;
+        QString &text = m_walk.m_text;
+        m_walk.m_starts.push_back(text.size());
+        text += m_walk.m_prefixes[m_directory];
+        text += name;
+        text += QLatin1Char('\n');
     }
 
 private:
@@ -92,7 +106,7 @@ private:
 
     RadicalWalk &m_walk;
     std::size_t m_directory;
-    FilePattern m_pattern;
+    const FilePattern &m_pattern;
     bool m_everyName;
 };
 
@@ -100,25 +114,17 @@ void RadicalWalk::findfilesapi(const QString &directory, const QString &pattern)
 {
     // Names are kept as the disk has them: no blanks are cut from the path or
     // the names, since on this system they are part of the name.
-    Sink sink(*this, prefixOf(directory), pattern);
+    const std::size_t prefix = prefixOf(directory);
+    Sink sink(*this, prefix, patternFor(pattern));
     m_lister.listEach(directory, sink);
 }
 
 QString RadicalWalk::foundPath(std::int64_t i) const
 {
-    QString out;
-    const Found &f = m_found.at(std::size_t(i));
-    out.reserve(m_prefixes[f.directory].size() + f.length);
-    out += m_prefixes[f.directory];
-    out += QStringView(m_names).sliced(f.offset, f.length);
-    return out;
-}
-
-void RadicalWalk::appendTo(QString &out, const Found &f) const
-{
-    out += m_prefixes[f.directory];
-    out += QStringView(m_names).sliced(f.offset, f.length);
-    out += QLatin1Char('\n');
+    const std::size_t k = std::size_t(i);
+    const qsizetype start = m_starts.at(k);
+    const qsizetype end = k + 1 < m_starts.size() ? m_starts[k + 1] : m_text.size();
+    return m_text.sliced(start, end - start - 1);  // without its line feed
 }
 
 } // namespace qm

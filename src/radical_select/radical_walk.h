@@ -6,6 +6,8 @@
 // Counts are 64-bit and the queue and the found files are plain containers:
 // a tree of any size is walked to its end.
 
+#include "browser/file_pattern.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -36,7 +38,7 @@ public:
     // is a file, never entered. A directory that cannot be read gives nothing.
     void findfilesapi(const QString &directory, const QString &pattern);
 
-    std::int64_t fileCount() const { return std::int64_t(m_found.size()); }
+    std::int64_t fileCount() const { return std::int64_t(m_starts.size()); }
     std::int64_t queuedDirectoryCount() const { return std::int64_t(m_queue.size() - m_next); }
     std::int64_t listedDirectoryCount() const { return std::int64_t(m_next); }
     // The full path of found file i (0-based, in the order found).
@@ -48,17 +50,9 @@ public:
     QString collectedText() const { return collectedText([](std::int64_t) {}); }
 
 private:
-    // A found file: its directory and its name within m_names. One text for
-    // all names keeps a walk of 200,000 files from making 200,000 strings.
-    struct Found
-    {
-        std::size_t directory;  // index into m_prefixes
-        qsizetype offset;
-        qsizetype length;
-    };
     class Sink;
     std::size_t prefixOf(const QString &directory);
-    void appendTo(QString &out, const Found &f) const;
+    const FilePattern &patternFor(const QString &pattern);
 
     DirectoryLister &m_lister;
     // Each listed or queued directory with its one trailing separator: "/"
@@ -66,27 +60,24 @@ private:
     std::vector<QString> m_prefixes;
     std::vector<std::size_t> m_queue;  // indices into m_prefixes, first in first out
     std::size_t m_next = 0;            // the head of m_queue
-    std::vector<Found> m_found;
-    QString m_names;
+    // Every found path and its line feed, written as the files are found:
+    // the text to hand over is ready when the walk ends, and a walk of
+    // 200,000 files makes no string per file. m_starts[i] is where path i begins.
+    QString m_text;
+    std::vector<qsizetype> m_starts;
+    FilePattern m_pattern;  // the last pattern asked for, parsed once
 };
 
 template <typename Progress>
 QString RadicalWalk::collectedText(Progress &&progress) const
 {
-    qsizetype size = 0;
-    for (const Found &f : m_found)
-        size += m_prefixes[f.directory].size() + f.length + 1;
-    QString out;
-    out.reserve(size);
-    const std::size_t n = m_found.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        appendTo(out, m_found[i]);
-        if ((i & 1023) == 0)
-            progress(std::int64_t(i));
-    }
+    // The text is already whole; progress still runs through the files.
+    const std::size_t n = m_starts.size();
+    for (std::size_t i = 0; i < n; i += 1024)
+        progress(std::int64_t(i));
     if (n > 0)
         progress(std::int64_t(n - 1));
-    return out;
+    return m_text;
 }
 
 } // namespace qm
