@@ -72,10 +72,11 @@ bool makeTree(const std::string &root)
 
 // The plain C walk: a FIFO queue of directories, readdir, the type from the
 // entry (lstat-style fstatat where it is not given), every file's path and a
-// line feed appended to one buffer.
-std::size_t cWalk(const std::string &root, std::string &out)
+// line feed appended to one buffer. Like a Start it begins from nothing: the
+// buffer is new at every run, not last run's, already grown and paged in.
+std::size_t cWalk(const std::string &root, std::string &result)
 {
-    out.clear();
+    std::string out;
     std::size_t files = 0;
     std::deque<std::string> queue{root};
     while (!queue.empty()) {
@@ -105,6 +106,7 @@ std::size_t cWalk(const std::string &root, std::string &out)
         }
         ::closedir(d);
     }
+    result.swap(out);  // the old text is freed after the clock stops
     return files;
 }
 
@@ -226,9 +228,11 @@ int main(int argc, char *argv[])
     for (int round = 0; round < kRounds; ++round) {
         double cMs = 0;
         auto runC = [&] {
+            std::string fresh;
             const double t0 = clock.milliseconds();
-            const std::size_t n = cWalk(root, cOut);
+            const std::size_t n = cWalk(root, fresh);
             cMs = clock.milliseconds() - t0;
+            cOut.swap(fresh);
             if (n != std::size_t(kFilesPerDir) * (kTop + kTop * kSub))
                 std::printf("!! the C walk found %zu files\n", n);
         };
@@ -252,8 +256,9 @@ int main(int argc, char *argv[])
         const double i0 = clock.milliseconds();
         control.setSelText(text);
         const double insertMs = clock.milliseconds() - i0;
+        // Both walks wrote the same paths in the same order.
         if (control.text() != text || QString::fromUtf8(cOut.data(), qsizetype(cOut.size())).replace(
-                                          QLatin1Char('\n'), QLatin1String("\r\n")).size() != text.size())
+                                          QLatin1Char('\n'), QLatin1String("\r\n")) != text)
             std::printf("!! the documents differ\n");
 
         ours << walkMs;
