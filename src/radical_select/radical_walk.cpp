@@ -2,6 +2,8 @@
 
 #include "browser/directory_lister.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -94,11 +96,17 @@ public:
     {
         if (!matches(name))
             return;
+        // One growth of the text for the whole line, then plain copies.
         QString &text = m_walk.m_text;
-        m_walk.m_starts.push_back(text.size());
-        text += m_walk.m_prefixes[m_directory];
-        text += name;
-        text += QLatin1Char('\n');
+        const QString &prefix = m_walk.m_prefixes[m_directory];
+        const qsizetype at = text.size();
+        m_walk.m_starts.push_back(at);
+        text.resize(at + prefix.size() + name.size() + 1);
+        QChar *out = text.data() + at;
+        std::copy_n(prefix.constData(), prefix.size(), out);
+        out += prefix.size();
+        std::copy_n(name.data(), name.size(), out);
+        out[name.size()] = QLatin1Char('\n');
     }
 
 private:
