@@ -29,32 +29,54 @@ void ScratchBuffer::setSelLength(int length)
 
 void ScratchBuffer::setSelText(const QString &text)
 {
-    // Every CR LF, CR or LF becomes one CR LF, as in the document.
-    // The runs between breaks go over whole: a block of 200,000 lines is
-    // copied, not appended character by character.
-    QString inserted;
-    inserted.reserve(text.size() + text.size() / 8);
-    const QStringView all(text);
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c != u'\r' && c != u'\n' && c != 0x2028 && c != 0x2029)
+    // Every CR LF, CR or LF becomes one CR LF, as in the document. One pass
+    // over the characters finds the breaks; the runs between them go over
+    // whole, and text whose every break is already CR LF is taken as it is.
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    auto isBreak = [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029; };
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if (!isBreak(s[i]))
             continue;
-        inserted += all.sliced(run, i - run);
-        inserted += QLatin1String("\r\n");
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
             ++i;
-        run = i + 1;
+            continue;
+        }
+        break;  // a break to be rewritten
     }
-    inserted += all.sliced(run);
+    QString inserted;
+    if (i == n) {
+        inserted = text;
+    } else {
+        // Each line feed becomes two characters; more room is found if needed.
+        inserted.reserve(n + n / 8);
+        inserted.append(QStringView(s, i));
+        qsizetype run = i;
+        for (; i < n; ++i) {
+            const char16_t c = s[i];
+            if (!isBreak(c))
+                continue;
+            inserted.append(QStringView(s + run, i - run));
+            inserted.append(QLatin1String("\r\n"));
+            if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+                ++i;
+            run = i + 1;
+        }
+        inserted.append(QStringView(s + run, n - run));
+    }
     if (inserted.isEmpty() && m_length == 0)
         return;
     const int position = m_start;
     const int removed = m_length;
-    m_text.replace(m_start, m_length, inserted);
+    // Replacing the whole content keeps the new text itself, not a copy.
+    if (m_start == 0 && m_length == textLength())
+        m_text = inserted;
+    else
+        m_text.replace(m_start, m_length, inserted);
     m_start += int(inserted.size());
     m_length = 0;
-    setChangeHint(position, removed, inserted);
+    setChangeHint(position, removed, std::move(inserted));
     notifyChange();
     notifySelChange();
 }
