@@ -27,7 +27,9 @@ void ChunkedText::appendChunks(std::vector<Chunk> &out, QStringView text) const
         // Even pieces, so that no short chunk is left at the end.
         const qsizetype from = n * i / pieces;
         const qsizetype to = n * (i + 1) / pieces;
-        out.emplace_back(p + from, p + to);
+        Chunk &chunk = out.emplace_back();
+        chunk.reserve(std::size_t(std::min<qsizetype>(m_limit, to - from + kSpare)));
+        chunk.assign(p + from, p + to);
     }
 }
 
@@ -113,7 +115,7 @@ void ChunkedText::replace(int position, int count, QStringView text)
     if (offset + count <= chunkLength && newLength > 0 && newLength <= m_limit) {
         // The edit stays inside one chunk: the common case, a keystroke.
         if (std::size_t(newLength) > chunk.capacity())
-            chunk.reserve(std::size_t(std::min(m_limit, newLength + 64)));
+            chunk.reserve(std::size_t(std::min(m_limit, newLength + kSpare)));
         if (added > count)
             chunk.insert(chunk.begin() + offset + count, std::size_t(added - count), char16_t(0));
         else if (added < count)

@@ -1,5 +1,5 @@
 #pragma once
-// Text held as a row of chunks of a few thousand characters with an index of
+// Text held as a row of chunks of up to 2,048 characters with an index of
 // their lengths, so that an edit anywhere costs the size of one chunk and a
 // look-up in the index, however far it is from the edit before.
 
@@ -13,7 +13,10 @@ namespace qm {
 class ChunkedText
 {
 public:
-    static constexpr int kDefaultChunkLimit = 4096;
+    static constexpr int kDefaultChunkLimit = 2048;
+    // Room a chunk keeps for typing, so that the first keystroke in a chunk
+    // does not copy it, and what it grows by when full.
+    static constexpr int kSpare = 64;
 
     // chunkLimit is the most characters one chunk holds (small ones for tests).
     explicit ChunkedText(QStringView text = {}, int chunkLimit = kDefaultChunkLimit);
@@ -43,7 +46,7 @@ private:
     int chunkStart(int chunk) const;
     void addToIndex(int chunk, int delta);
     void rebuildIndex();
-    // Cuts text into chunks filled to three quarters, with no spare room.
+    // Cuts text into chunks filled to three quarters, with a little spare room.
     void appendChunks(std::vector<Chunk> &out, QStringView text) const;
     // Chunks first .. last give way to the chunks of text.
     void replaceChunks(int first, int last, QStringView text);
