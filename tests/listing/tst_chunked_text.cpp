@@ -77,7 +77,7 @@ void TestChunkedText::commonEnds_data()
     QTest::addColumn<QString>("other");
     QTest::addColumn<int>("prefix");
     QTest::addColumn<int>("suffix");
-    for (int limit : {1, 3, 4096}) {
+    for (int limit : {1, 3, ChunkedText::kDefaultChunkLimit}) {
         QTest::addRow("same %d", limit) << limit << "abcdef" << "abcdef" << 6 << 0;
         QTest::addRow("insert middle %d", limit) << limit << "abcdef" << "abcXdef" << 3 << 3;
         QTest::addRow("remove middle %d", limit) << limit << "abcXdef" << "abcdef" << 3 << 3;
