@@ -16,6 +16,7 @@ PlatformServices::PlatformServices()
           .desktop = &m_desktop,
           .clipboard = &m_clipboard,
           .fontDialog = &m_fontDialog,
+          .pictureLoader = &m_pictureLoader,
       }
 {
 }

@@ -14,6 +14,7 @@
 #include "platform/qt_instance_guard.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
+#include "platform/qt_picture_loader.h"
 #include "platform/qt_sound_player.h"
 #include "shell/app_services.h"
 
@@ -41,6 +42,7 @@ private:
     PosixSystemApi m_systemApi;
     QtClipboard m_clipboard;
     QtFontDialog m_fontDialog;
+    QtPictureLoader m_pictureLoader;
     AppServices m_services;
 };
 

@@ -9,7 +9,7 @@
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
 // of one job (renamer, directory lister, system facts, the list window's
-// clipboard and font dialog) have no such stand-in:
+// clipboard, font dialog and picture loader) have no such stand-in:
 // the window that needs one says so where it is made.
 
 namespace qm {
@@ -26,6 +26,7 @@ class InstanceGuard;
 class DesktopMetrics;
 class ClipboardPort;
 class FontDialogPort;
+class PictureLoader;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -50,6 +51,7 @@ struct AppServices
     // The list window's ports.
     ClipboardPort *clipboard = nullptr;
     FontDialogPort *fontDialog = nullptr;
+    PictureLoader *pictureLoader = nullptr;
 };
 
 } // namespace qm
