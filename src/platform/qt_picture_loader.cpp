@@ -141,16 +141,13 @@ PictureLoad QtPictureLoader::decode(const QByteArray &bytes) const
         const std::int64_t pixelsY = scaled(header->height, dpiY(), inch);
         if (!sizeIsSensible(pixelsX, pixelsY))
             return invalid();
-        std::vector<std::uint32_t> argb;
+        std::vector<std::uint8_t> png;
         if (!renderWmf(data, int(pixelsX), int(pixelsY), double(header->width) * 72 / inch,
-                       double(header->height) * 72 / inch, argb))
+                       double(header->height) * 72 / inch, png))
             return invalid();
-        QImage image(int(pixelsX), int(pixelsY), QImage::Format_ARGB32);
-        if (image.isNull())
+        QImage image = QImage::fromData(png.data(), int(png.size()), "PNG");
+        if (image.size() != QSize(int(pixelsX), int(pixelsY)))
             return invalid();
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(image.scanLine(y), argb.data() + std::size_t(y) * std::size_t(pixelsX),
-                        std::size_t(pixelsX) * 4);
         // The natural size comes from the bounding box, not from the pixels.
         return {std::make_shared<ImagePicture>(std::move(image), int(scaled(header->width, 2540, inch)),
                                                int(scaled(header->height, 2540, inch)))};

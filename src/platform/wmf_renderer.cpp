@@ -73,6 +73,14 @@ void *budgetRealloc(void *context, void *memory, std::size_t size)
     return grown + kFront;
 }
 
+int collectPng(void *context, char *buffer, int length)
+{
+    auto *out = static_cast<std::vector<std::uint8_t> *>(context);
+    if (length > 0)
+        out->insert(out->end(), buffer, buffer + length);
+    return length;
+}
+
 int statusCheck(void *context, float)
 {
     // Non-zero stops the player.
@@ -82,10 +90,11 @@ int statusCheck(void *context, float)
 } // namespace
 
 bool renderWmf(std::span<const std::uint8_t> data, int width, int height, double frameWidthPoints,
-               double frameHeightPoints, std::vector<std::uint32_t> &argb)
+               double frameHeightPoints, std::vector<std::uint8_t> &png)
 {
     if (width <= 0 || height <= 0 || data.empty() || !(frameWidthPoints > 0) || !(frameHeightPoints > 0))
         return false;
+    png.clear();
     Budget budget;
     budget.limit = std::size_t(width) * std::size_t(height) * 4 + kHeapBeyondCanvas;
     budget.deadline = std::chrono::steady_clock::now() + kPlayTime;
@@ -113,7 +122,14 @@ bool renderWmf(std::span<const std::uint8_t> data, int width, int height, double
     ok = ok && wmf_scan(api, 0, &bbox) == wmf_E_None;
     if (ok) {
         wmf_gd_t *device = WMF_GD_GetData(api);
-        device->type = wmf_gd_image;
+        // PNG through a sink (memory output on a buffer of our own): the
+        // device then frees its canvas itself, which it would leave to the
+        // caller, without a way to free it, for a raw image.
+        ok = (device->flags & WMF_GD_SUPPORTS_PNG) != 0;
+        device->type = wmf_gd_png;
+        device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+        device->sink.context = &png;
+        device->sink.function = collectPng;
         // The picture's frame, not the bounding box of what it draws: the
         // player's device units are points from the window origin.
         device->bbox.TL.x = 0;
@@ -122,24 +138,10 @@ bool renderWmf(std::span<const std::uint8_t> data, int width, int height, double
         device->bbox.BR.y = float(frameHeightPoints);
         device->width = unsigned(width);
         device->height = unsigned(height);
-        ok = wmf_play(api, 0, &bbox) == wmf_E_None && device->gd_image;
-        if (ok) {
-            const int *pixels = wmf_gd_image_pixels(device->gd_image);
-            ok = pixels != nullptr;
-            if (ok) {
-                argb.resize(std::size_t(width) * std::size_t(height));
-                for (std::size_t i = 0; i < argb.size(); ++i) {
-                    // gd: 7 bits of transparency above RGB, 0 opaque, 127 clear.
-                    const std::uint32_t p = std::uint32_t(pixels[i]);
-                    const std::uint32_t clear = (p >> 24) & 0x7F;
-                    const std::uint32_t alpha = 255 - (clear * 255 + 63) / 127;
-                    argb[i] = alpha << 24 | (p & 0xFFFFFF);
-                }
-            }
-        }
+        ok = ok && wmf_play(api, 0, &bbox) == wmf_E_None;
     }
     wmf_mem_close(api);
-    wmf_api_destroy(api);
+    ok = wmf_api_destroy(api) == wmf_E_None && ok && !png.empty();
     return ok;
 }
 

@@ -9,11 +9,11 @@
 
 namespace qm {
 
-// The metafile drawn into width x height pixels, as 0xAARRGGBB, row by row
-// from the top; the frame is the placeable header's bounding box in points
+// The metafile drawn into width x height pixels, as a PNG file in memory;
+// the frame is the placeable header's bounding box in points
 // (1/72 inch). False when the player refuses the file, runs out of its
 // memory budget or takes longer than a preview may.
 bool renderWmf(std::span<const std::uint8_t> data, int width, int height, double frameWidthPoints,
-               double frameHeightPoints, std::vector<std::uint32_t> &argb);
+               double frameHeightPoints, std::vector<std::uint8_t> &png);
 
 } // namespace qm

@@ -108,10 +108,12 @@ void TestPictureLoader::naturalSizeFollowsTheScreen()
 {
     const QtPictureLoader loader(120, 144);
     const PictureLoad bmp = loader.decode(bmpPicture(120, 144));
+    QVERIFY(bmp.picture);
     QCOMPARE(bmp.picture->width(), 2540);
     QCOMPARE(bmp.picture->height(), 2540);
     // A WMF keeps its size in HIMETRIC; its pixels follow the screen.
     const PictureLoad wmf = loader.decode(wmfPicture(2880, 1440, 1440));
+    QVERIFY(wmf.picture);
     QCOMPARE(wmf.picture->width(), 5080);
     QCOMPARE(wmf.picture->height(), 2540);
     QCOMPARE(image(wmf)->image().size(), QSize(240, 144));
