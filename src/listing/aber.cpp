@@ -6,7 +6,9 @@
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
 #include "listing/list_filters.h"
+#include "listing/aber_picture_view.h"
 #include "listing/list_window_logic.h"
+#include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
@@ -254,9 +256,9 @@ aber::aber(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    // The list window's own ports: the browser's lister, the clipboard and
-    // the font dialog.
-    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog);
+    // The list window's own ports: the browser's lister, the clipboard, the
+    // font dialog and the picture loader.
+    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader);
     setObjectName(QStringLiteral("aber"));
     setWindowTitle(text::caption);
 
@@ -278,6 +280,7 @@ aber::aber(const AppServices &services, QWidget *parent)
 aber::~aber()
 {
     // The logic holds the document's handlers; it goes before the controls.
+    m_pictureLogic.reset();
     m_logic.reset();
 }
 
@@ -312,6 +315,9 @@ void aber::createLogic()
         *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
         *m_services.fontDialog, *m_services.pointer});
     m_logic->applyCreationStates();
+    m_pictureView = std::make_unique<AberPictureView>(*this);
+    m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
+        *m_windowPort, *m_filesPort, *m_pictureView, *m_services.pictureLoader, *m_services.pointer, *m_logic});
 }
 
 QObject *aber::control(ListControl which) const
@@ -510,7 +516,16 @@ void aber::connectHandlers()
     connect(quitter, &QAction::triggered, this, &QWidget::close);
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
-    connect(view, &QAction::triggered, this, [this] { Check1->click(); });
+    // Check1 runs the switch whenever its value changes; the view entry
+    // changes the value (one run) and runs the switch again, which changes
+    // nothing the second time.
+    connect(Check1, &QCheckBox::toggled, this, [this] { m_pictureLogic->switchView(); });
+    view->setCheckable(true);
+    connect(view, &QAction::triggered, this, [this] {
+        Check1->setChecked(!Check1->isChecked());
+        m_pictureLogic->switchView();
+    });
+    new PreviewTrigger(*this, *m_pictureLogic);
 
     addFilterCommands(selecte, listWindowFilterCommands(),
                       [this](const FilterCommand &command) { runFilter(command); });

@@ -33,6 +33,8 @@ class DriveListBox;
 class FileListBox;
 class ListWindowLogic;
 class MousePointer;
+class AberPictureView;
+class PictureViewLogic;
 class RichTextBox;
 struct FilterCommand;
 
@@ -98,6 +100,8 @@ public:
     // The rules behind the window: undo and redo, command states, listing.
     ListWindowLogic &logic() { return *m_logic; }
     const ListWindowLogic &logic() const { return *m_logic; }
+    // Picture view: the switch and the preview.
+    PictureViewLogic &pictureLogic() { return *m_pictureLogic; }
     // The control a command state addresses: a button or a menu or toolbar
     // QAction.
     QObject *control(ListControl which) const;
@@ -184,6 +188,8 @@ private:
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;
+    std::unique_ptr<AberPictureView> m_pictureView;
+    std::unique_ptr<PictureViewLogic> m_pictureLogic;
     QHash<ListControl, QObject *> m_controls;
     QHash<QLabel *, QFont> m_labelFonts;  // before any fitting
     BrowserCoupling *m_browser = nullptr;

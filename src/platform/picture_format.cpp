@@ -244,6 +244,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> iconEntrySize(Bytes d, std:
 
 std::optional<PictureHeader> inspectIcon(Bytes d, PictureFormat format)
 {
+    if (d.size() < 6)
+        return std::nullopt;
     const std::uint32_t count = le16(d, 4);
     if (count == 0 || !fits(d, 6, std::uint64_t(count) * 16))
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
+#include "listing/fake_picture_view.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
@@ -63,10 +64,12 @@ private slots:
         PosixDirectoryLister lister;
         FakeClipboard clipboard;
         FakeFontDialog fontDialog;
+        FakePictureLoader pictureLoader;
         AppServices services = fakes.services;
         services.directoryLister = &lister;
         services.clipboard = &clipboard;
         services.fontDialog = &fontDialog;
+        services.pictureLoader = &pictureLoader;
         OrderedMessageBoxes &boxes = fakes.boxes;
 
         MainWindowOpeners openers;

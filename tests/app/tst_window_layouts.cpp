@@ -6,6 +6,7 @@
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
+#include "listing/fake_picture_view.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
@@ -56,9 +57,11 @@ QHash<QString, WindowCase> windowCases()
               // The list window's own ports, which no window test leaves out.
               static test::FakeClipboard clipboard;
               static test::FakeFontDialog fontDialog;
+              static test::FakePictureLoader pictureLoader;
               AppServices own = s;
               own.clipboard = &clipboard;
               own.fontDialog = &fontDialog;
+              own.pictureLoader = &pictureLoader;
               return std::make_unique<aber>(own);
           },
           &aber::windowLayout()}},

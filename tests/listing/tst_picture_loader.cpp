@@ -161,7 +161,8 @@ void TestPictureLoader::malformed_data()
         {"ico", icoPicture({16, 32})}, {"cur", curPicture(32, 1, 1)}, {"wmf", wmfPicture(1440, 1440, 1440)},
     };
     for (const auto &[name, bytes] : good) {
-        for (const qsizetype keep : {qsizetype(0), qsizetype(3), qsizetype(21), bytes.size() / 2, bytes.size() - 1}) {
+        for (const qsizetype keep : {qsizetype(0), qsizetype(3), qsizetype(4), qsizetype(5), qsizetype(21), bytes.size() / 2,
+                                     bytes.size() - 1}) {
             QTest::addRow("%s truncated to %d", name, int(keep)) << bytes.left(keep);
         }
         QByteArray wrong = bytes;
@@ -170,6 +171,8 @@ void TestPictureLoader::malformed_data()
     }
     QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 33);
     QTest::newRow("text") << QByteArray("just some notes\n");
+    // Found by the fuzz target: a cursor file's magic and nothing more.
+    QTest::newRow("cur magic alone") << QByteArray("\0\0\2\0", 4);
 
     // Absurd dimensions.
     QByteArray jpegHuge = jpegPicture(8, 8);

@@ -6,8 +6,10 @@
 #include "common/fake_message_boxes.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
+#include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_system_api.h"
+#include "platform/qt_picture_loader.h"
 #include "common/fake_window_ports.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
@@ -169,6 +171,7 @@ private:
     qm::test::ScriptedLister m_lister;
     qm::test::FakeClipboard m_clipboard;
     qm::test::FakeFontDialog m_fontDialog;
+    QtPictureLoader m_pictureLoader;
     FixedUser m_user;
     PosixSystemApi m_systemApi;
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -212,6 +215,7 @@ std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
     services.systemApi = &m_systemApi;
     services.clipboard = &m_clipboard;
     services.fontDialog = &m_fontDialog;
+    services.pictureLoader = &m_pictureLoader;
     // The window starts in the current directory, as the program does.
     QDir::setCurrent(directory);
     return std::make_unique<aber>(services);
@@ -835,12 +839,12 @@ void ListWindowTest::undoRedoThroughButtonsMenuAndToolbar()
 
 void ListWindowTest::pictureModeGuards()
 {
-    for (const char *n : {"a.txt", "b.txt"})
+    for (const char *n : {"a.jpg", "b.jpg"})
         touch(m_tmp->filePath(n));
     auto w = makeWindow(dir());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    highlight(w->File1, {"a.txt"});
+    highlight(w->File1, {"a.jpg"});
     w->Command1->click();
     const QString text = w->RichTextBox2->text();
     const int snapshots = w->logic().UndoList().count();
@@ -991,7 +995,8 @@ void ListWindowTest::menuKeysWinOverTheFields()
         // Picture view, not paste.
         QVERIFY(w->Check1->isChecked());
         QCOMPARE(w->RichTextBox2->text(), QStringLiteral("hello world"));
-        QCOMPARE(w->Text2->text(), QStringLiteral("*.*"));
+        // The switch wrote the picture pattern; nothing was pasted.
+        QCOMPARE(w->Text2->text(), picture_text::pattern);
     } else {
         // The Delete entry: recorded like any edit.
         QCOMPARE(w->RichTextBox2->text(), QStringLiteral("world"));
