@@ -525,7 +525,7 @@ void aber::connectHandlers()
         Check1->setChecked(!Check1->isChecked());
         m_pictureLogic->switchView();
     });
-    new PreviewTrigger(*this, *m_pictureLogic);
+    new PreviewTrigger(*this, *m_pictureView, *m_pictureLogic);
 
     addFilterCommands(selecte, listWindowFilterCommands(),
                       [this](const FilterCommand &command) { runFilter(command); });

@@ -75,7 +75,7 @@ void AberPictureView::setPatternText(const QString &text)
 QString AberPictureView::currentFileName() const
 {
     const int row = m_w.File1->currentRow();
-    if (row < 0 || row >= m_w.File1->names().size())
+    if (!m_currentChosen || row < 0 || row >= m_w.File1->names().size())
         return QString();
     return m_w.File1->names().at(row);
 }
@@ -111,17 +111,24 @@ void AberPictureView::setStretchLine(const QString &text)
     m_w.Label3->setText(text);
 }
 
-PreviewTrigger::PreviewTrigger(aber &window, PictureViewLogic &logic)
-    : QObject(&window), m_logic(logic)
+PreviewTrigger::PreviewTrigger(aber &window, AberPictureView &view, PictureViewLogic &logic)
+    : QObject(&window), m_view(view), m_logic(logic)
 {
     FileListBox *files = window.File1;
     files->installEventFilter(this);
     files->viewport()->installEventFilter(this);
-    connect(files, &QListWidget::clicked, this, [this] { m_logic.preview(); });
+    connect(files, &QListWidget::clicked, this, &PreviewTrigger::chosen);
     connect(files, &QListWidget::currentRowChanged, this, [this] {
         if (m_byKey)
-            m_logic.preview();
+            chosen();
     });
+    connect(files, &FileListBox::refilled, this, [this] { m_view.setCurrentChosen(false); });
+}
+
+void PreviewTrigger::chosen()
+{
+    m_view.setCurrentChosen(true);
+    m_logic.preview();
 }
 
 bool PreviewTrigger::eventFilter(QObject *, QEvent *event)

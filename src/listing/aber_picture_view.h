@@ -27,8 +27,14 @@ public:
     void setSizeLine(const QString &text) override;
     void setStretchLine(const QString &text) override;
 
+    // The list view makes an entry current by itself when it takes the
+    // focus; only an entry the user clicked or moved to counts, until the
+    // list refills.
+    void setCurrentChosen(bool chosen) { m_currentChosen = chosen; }
+
 private:
     aber &m_w;
+    bool m_currentChosen = false;
 };
 
 // Runs the preview when an entry of File1 is clicked, or when the keyboard
@@ -37,12 +43,15 @@ private:
 class PreviewTrigger : public QObject
 {
 public:
-    PreviewTrigger(aber &window, PictureViewLogic &logic);
+    PreviewTrigger(aber &window, AberPictureView &view, PictureViewLogic &logic);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void chosen();
+
+    AberPictureView &m_view;
     PictureViewLogic &m_logic;
     bool m_byKey = false;
 };

@@ -65,6 +65,8 @@ private slots:
     void statedSizeTooLargeIsRefusedBeforeDecoding();
     void files();
     void contentDecidesNotTheName();
+    void fuzzFindings_data();
+    void fuzzFindings();
 };
 
 void TestPictureLoader::everyType_data()
@@ -343,6 +345,34 @@ void TestPictureLoader::contentDecidesNotTheName()
     const PictureLoad load = loader.load(f.fileName());
     QCOMPARE(load.error, 0);
     QCOMPARE(image(load)->image().size(), QSize(10, 10));
+}
+
+void TestPictureLoader::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("error");
+    const QString corpus = qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/tests/listing/fuzz_wmf_corpus/");
+    // Read past the end of a four-byte file.
+    QTest::newRow("cursor magic alone") << corpus + QStringLiteral("crash-cur-magic-alone") << int(err::InvalidPicture);
+    // A pen thousands of pixels wide kept the player busy for minutes; it
+    // is narrowed and the picture drawn.
+    QTest::newRow("wide pen") << corpus + QStringLiteral("timeout-wide-pen.wmf") << 0;
+    // 220 bytes that keep the player busy for minutes: its process is
+    // stopped after the play time and the file is refused.
+    QTest::newRow("busy player") << corpus + QStringLiteral("timeout-busy-player.wmf") << int(err::InvalidPicture);
+    QTest::newRow("seed") << corpus + QStringLiteral("shapes-text.wmf") << 0;
+}
+
+void TestPictureLoader::fuzzFindings()
+{
+    QFETCH(QString, file);
+    QFETCH(int, error);
+    QFile f(file);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+    const QtPictureLoader loader(96, 96);
+    const PictureLoad load = loader.decode(f.readAll());
+    QCOMPARE(load.error, error);
+    QCOMPARE(bool(load.picture), error == 0);
 }
 
 QTEST_MAIN(TestPictureLoader)
