@@ -47,7 +47,12 @@ void AberPictureView::setVisible(PictureViewItem item, bool visible)
     case PictureViewItem::cmdUndo: widget = m_w.cmdUndo; break;
     case PictureViewItem::cmdRedo: widget = m_w.cmdRedo; break;
     case PictureViewItem::Label1: widget = m_w.Label1; break;
-    case PictureViewItem::RichTextBox2: widget = m_w.RichTextBox2; break;
+    case PictureViewItem::RichTextBox2:
+        // The focus-taking button behind the document goes with it; picture
+        // view has no use for it.
+        m_w.cmdDummy->setVisible(visible);
+        widget = m_w.RichTextBox2;
+        break;
     case PictureViewItem::Image3: widget = m_w.Image3; break;
     case PictureViewItem::Image4: widget = m_w.Image4; break;
     }
