@@ -3,6 +3,7 @@
 // a second.
 
 #include "listing/rich_text_box.h"
+#include "platform/posix_document_files.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,16 +96,17 @@ int main(int argc, char **argv)
 
     // Saving and loading the same document as RTF and as text.
     QTemporaryDir dir;
+    PosixDocumentFiles files;
     for (auto mode : {RichTextBox::SaveMode::RichText, RichTextBox::SaveMode::PlainText}) {
         const bool rtf = mode == RichTextBox::SaveMode::RichText;
         const QString path = dir.filePath(rtf ? "list.rtf" : "list.txt");
         timer.restart();
-        if (!box.saveFile(path, mode))
+        if (!box.saveFile(files, path, mode))
             return 1;
         const double saveMs = timer.nsecsElapsed() / 1e6;
         RichTextBox other;
         timer.restart();
-        if (!other.loadFile(path) || other.textLength() != length)
+        if (!other.loadFile(files, path) || other.textLength() != length)
             return 1;
         std::printf("%s: save %.1f ms, load %.1f ms (%lld bytes)\n", rtf ? "RTF" : "text", saveMs,
                     timer.nsecsElapsed() / 1e6, static_cast<long long>(QFileInfo(path).size()));

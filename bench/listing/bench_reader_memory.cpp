@@ -5,6 +5,7 @@
 // that its peak is its own.
 
 #include "listing/rich_text_box.h"
+#include "platform/posix_document_files.h"
 #include "listing/rtf_reader.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ bool readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const RtfReader::Result result = RtfReader::read(&file);
-    return !result.document.paragraphs.isEmpty();
+    return result.document.paragraphCount() > 0;
 }
 
 } // namespace
@@ -96,8 +97,9 @@ int main(int argc, char **argv)
     writeRepeated(lines, "", "a\n", 10LL << 20, "");
     measure("5 million short lines (read)", lines, [&] { return readFile(lines); });
     measure("5 million short lines (control)", lines, [&] {
+        PosixDocumentFiles files;
         RichTextBox box;
-        return box.loadFile(lines);
+        return box.loadFile(files, lines);
     });
     return 0;
 }

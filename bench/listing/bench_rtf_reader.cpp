@@ -53,7 +53,7 @@ int main()
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("read %.0f MB of RTF: %.2f s (%.0f MB/s), %lld paragraphs, peak RSS %ld MB (before %ld MB)\n",
                 size / 1048576.0, seconds, size / 1048576.0 / seconds,
-                static_cast<long long>(result.document.paragraphs.size()), peakRssMb(), rssBefore);
+                static_cast<long long>(result.document.paragraphCount()), peakRssMb(), rssBefore);
 
     timer.restart();
     QByteArray out;

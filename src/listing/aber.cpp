@@ -5,16 +5,21 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "listing/document_file_commands.h"
+#include "listing/frmPrintConfirm.h"
+#include "listing/list_printing.h"
 #include "listing/list_filters.h"
 #include "listing/aber_picture_view.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
+#include "listing/rich_text_formatter.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/apply_layout.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
 #include "shell/message_boxes.h"
@@ -82,7 +87,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != m_window)
@@ -252,6 +257,42 @@ private:
     aber &m_w;
 };
 
+// The document's files, through the rich-text control's own file I/O.
+class aber::StorePort : public DocumentStore
+{
+public:
+    explicit StorePort(aber &w) : m_w(w) {}
+    bool save(const QString &path, SaveFormat format, QString *error) override
+    {
+        const auto mode = format == SaveFormat::PlainText ? RichTextBox::SaveMode::PlainText
+                                                          : RichTextBox::SaveMode::RichText;
+        return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
+    }
+    bool load(const QString &path, QString *error) override
+    {
+        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error);
+    }
+
+private:
+    aber &m_w;
+};
+
+class aber::FileWindowPort : public DocumentFileWindow
+{
+public:
+    explicit FileWindowPort(aber &w) : m_w(w) {}
+    void focusDriveList() override { m_w.Drive1->setFocus(); }
+    void showDocumentAndClear() override
+    {
+        m_w.RichTextBox2->show();
+        m_w.Command3->show();
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    aber &m_w;
+};
+
 aber::aber(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
@@ -259,6 +300,8 @@ aber::aber(const AppServices &services, QWidget *parent)
     // The list window's own ports: the browser's lister, the clipboard, the
     // font dialog and the picture loader.
     Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader);
+    Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
+             && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
     setWindowTitle(text::caption);
 
@@ -281,6 +324,9 @@ aber::~aber()
 {
     // The logic holds the document's handlers; it goes before the controls.
     m_pictureLogic.reset();
+    m_printing.reset();
+    m_formatter.reset();
+    m_fileCommands.reset();
     m_logic.reset();
 }
 
@@ -315,9 +361,24 @@ void aber::createLogic()
         *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
         *m_services.fontDialog, *m_services.pointer});
     m_logic->applyCreationStates();
+
+    m_storePort = std::make_unique<StorePort>(*this);
+    m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
+    m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
+        *RichTextBox2, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
+        *m_services.fileDialogs, *m_storePort});
+    m_formatter = std::make_unique<RichTextFormatter>(*RichTextBox2);
+    m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
+        *RichTextBox2, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
+        *m_services.printClock, *m_services.printerSetup});
     m_pictureView = std::make_unique<AberPictureView>(*this);
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
         *m_windowPort, *m_filesPort, *m_pictureView, *m_services.pictureLoader, *m_services.pointer, *m_logic});
+}
+
+void aber::PrintMessage()
+{
+    m_printing->PrintMessage();
 }
 
 QObject *aber::control(ListControl which) const
@@ -461,7 +522,7 @@ void aber::createMenus()
     for (QAction *off : {savess, newss, printerss, ccll})
         off->setEnabled(false);
     // The shortcuts work wherever the focus is in this window, ahead of the
-    // controls' own keys (see eventFilter).
+    // controls' own keys (giveMenuKeysPriority).
     for (QAction *a : findChildren<QAction *>())
         a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -527,6 +588,17 @@ void aber::connectHandlers()
     });
     new PreviewTrigger(*this, *m_pictureView, *m_pictureLogic);
 
+    // Saving, opening and printing.
+    DocumentFileCommands &files = *m_fileCommands;
+    connect(Command5, &QPushButton::clicked, this, [&files] { files.save(); });
+    connect(savess, &QAction::triggered, this, [&files] { files.save(); });
+    connect(openss, &QAction::triggered, this, [&files] { files.open(); });
+    connect(newss, &QAction::triggered, this, [&files] { files.close(); });
+    connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
+    connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { frmPrintConfirm::showModal([this] { PrintMessage(); }, this); });
+
     addFilterCommands(selecte, listWindowFilterCommands(),
                       [this](const FilterCommand &command) { runFilter(command); });
 
@@ -549,6 +621,9 @@ void aber::installStatusTexts()
                              static_cast<QWidget *>(Label5), m_background})
         watched->installEventFilter(this);
     new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
+    // A control that wants one of the menu's keys for itself (Ctrl+A in the
+    // pattern field, Del in the document) does not get it: the menu runs.
+    giveMenuKeysPriority(this);
 }
 
 void aber::setCaptions()
@@ -627,10 +702,12 @@ bool aber::includePath() const
 
 void aber::toolbarButtonClick(const QString &key)
 {
-    // Print ("i") and Save ("b") belong to the printing and saving commands,
-    // which this window does not carry yet.
     if (key == QLatin1String("a"))
         close();
+    else if (key == QLatin1String("i"))
+        PrintMessage();
+    else if (key == QLatin1String("b"))
+        m_fileCommands->save();
     else if (key == QLatin1String("c"))
         m_logic->clearList();
     else if (key == QLatin1String("d"))
@@ -645,26 +722,10 @@ void aber::toolbarButtonClick(const QString &key)
         showHelp();
 }
 
-bool aber::isMenuShortcut(const QKeyEvent *event) const
-{
-    const QKeySequence pressed(event->keyCombination());
-    for (const QAction *a : findChildren<QAction *>()) {
-        if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
-            return true;
-    }
-    return false;
-}
-
 bool aber::previewKey(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape) {
         close();
-        return true;
-    }
-    // A control that wants one of the menu's keys for itself (Ctrl+A in the
-    // pattern field, Del in the document) does not get it: the menu runs.
-    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(event)) {
-        event->ignore();
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The list window: a browser on the left, the document on the right, and the
-// commands that write file names into the document, edit, save and print it.
+// commands that write file names into the document and edit it. Its open,
+// save and print buttons and menu items are there but do nothing yet.
 
 #include "listing/list_window_port.h"
 #include "listing/scratch_buffer.h"
@@ -28,6 +29,9 @@ class QToolBar;
 namespace qm {
 
 class BrowserCoupling;
+class DocumentFileCommands;
+class ListPrinting;
+class RichTextFormatter;
 class DirectoryTree;
 class DriveListBox;
 class FileListBox;
@@ -106,6 +110,12 @@ public:
     // QAction.
     QObject *control(ListControl which) const;
 
+    // Prints the document with a header on every page.
+    void PrintMessage();
+    // Saving, opening and printing the document.
+    DocumentFileCommands &fileCommands() { return *m_fileCommands; }
+    ListPrinting &printing() { return *m_printing; }
+
     // The toolbar and the menus.
     QToolBar *Toolbar1 = nullptr;
     ImageList *ImageList1 = nullptr;
@@ -179,15 +189,21 @@ private:
     void showSystemInfo();
     void showAbout();
     bool previewKey(QKeyEvent *event);
-    bool isMenuShortcut(const QKeyEvent *event) const;
 
     class WindowPort;
     class FilesPort;
+    class StorePort;
+    class FileWindowPort;
 
     AppServices m_services;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;
+    std::unique_ptr<StorePort> m_storePort;
+    std::unique_ptr<FileWindowPort> m_fileWindowPort;
+    std::unique_ptr<DocumentFileCommands> m_fileCommands;
+    std::unique_ptr<RichTextFormatter> m_formatter;
+    std::unique_ptr<ListPrinting> m_printing;
     std::unique_ptr<AberPictureView> m_pictureView;
     std::unique_ptr<PictureViewLogic> m_pictureLogic;
     QHash<ListControl, QObject *> m_controls;

@@ -1,23 +1,15 @@
 #include "listing/rich_text_box.h"
 
-#include "listing/atomic_file.h"
 #include "listing/rtf_reader.h"
 #include "listing/rtf_writer.h"
-#include "platform/file_name_codec.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qm {
 
@@ -77,9 +69,49 @@ QString familyOf(const QTextCharFormat &format, const QFont &fallback)
     return fallback.family();
 }
 
-QString errnoText()
+// What a piece of text looks like, each attribute taken from the text's
+// format where it sets one and from the document's font where it does not.
+// The selection's getters and the RTF model read the same attributes.
+struct TextAttributes
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    QString family;
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+    std::optional<std::uint32_t> color; // empty: the automatic colour
+};
+
+TextAttributes attributesOf(const QTextCharFormat &f, const QFont &base)
+{
+    TextAttributes a;
+    a.family = familyOf(f, base);
+    a.points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
+    a.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
+    a.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
+    a.underline = f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
+                      ? f.fontUnderline()
+                      : base.underline();
+    a.strikethrough = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
+    if (f.foreground().style() != Qt::NoBrush)
+        a.color = f.foreground().color().rgb() & 0xFFFFFFu;
+    return a;
+}
+
+// A run's format in the model; the document's own family is no font name.
+RtfCharFormat rtfFormatOf(const QTextCharFormat &f, const QFont &base)
+{
+    const TextAttributes a = attributesOf(f, base);
+    RtfCharFormat format;
+    format.fontName = a.family == base.family() ? QString() : a.family;
+    format.halfPoints = a.points > 0 ? int(std::lround(a.points * 2)) : 24;
+    format.bold = a.bold;
+    format.italic = a.italic;
+    format.underline = a.underline;
+    format.strikethrough = a.strikethrough;
+    format.color = a.color;
+    return format;
 }
 
 } // namespace
@@ -87,7 +119,8 @@ QString errnoText()
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
-    // The list window keeps its own undo history of the plain text.
+    // No undo history in the control: QTextEdit's would step through its own
+    // document, not the CR LF plain text that every position here counts in.
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     m_shownPalette = palette();
@@ -261,7 +294,7 @@ void RichTextBox::mergeFormat(const QTextCharFormat &format)
 std::optional<QString> RichTextBox::selFontName() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<QString>([&](const QTextCharFormat &f) { return familyOf(f, base); });
+    return uniform<QString>([&](const QTextCharFormat &f) { return attributesOf(f, base).family; });
 }
 
 void RichTextBox::setSelFontName(const QString &name)
@@ -274,9 +307,7 @@ void RichTextBox::setSelFontName(const QString &name)
 std::optional<double> RichTextBox::selFontSize() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<double>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
-    });
+    return uniform<double>([&](const QTextCharFormat &f) { return attributesOf(f, base).points; });
 }
 
 void RichTextBox::setSelFontSize(double points)
@@ -291,9 +322,7 @@ void RichTextBox::setSelFontSize(double points)
 std::optional<bool> RichTextBox::selBold() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).bold; });
 }
 
 void RichTextBox::setSelBold(bool on)
@@ -306,9 +335,7 @@ void RichTextBox::setSelBold(bool on)
 std::optional<bool> RichTextBox::selItalic() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).italic; });
 }
 
 void RichTextBox::setSelItalic(bool on)
@@ -321,11 +348,7 @@ void RichTextBox::setSelItalic(bool on)
 std::optional<bool> RichTextBox::selUnderline() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
-                   ? f.fontUnderline()
-                   : base.underline();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).underline; });
 }
 
 void RichTextBox::setSelUnderline(bool on)
@@ -338,9 +361,7 @@ void RichTextBox::setSelUnderline(bool on)
 std::optional<bool> RichTextBox::selStrikethrough() const
 {
     const QFont base = document()->defaultFont();
-    return uniform<bool>([&](const QTextCharFormat &f) {
-        return f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
-    });
+    return uniform<bool>([&](const QTextCharFormat &f) { return attributesOf(f, base).strikethrough; });
 }
 
 void RichTextBox::setSelStrikethrough(bool on)
@@ -352,10 +373,9 @@ void RichTextBox::setSelStrikethrough(bool on)
 
 std::optional<std::uint32_t> RichTextBox::selColor() const
 {
+    const QFont base = document()->defaultFont();
     const std::uint32_t text = palette().color(QPalette::Text).rgb() & 0xFFFFFFu;
-    return uniform<std::uint32_t>([&](const QTextCharFormat &f) {
-        return f.foreground().style() != Qt::NoBrush ? (f.foreground().color().rgb() & 0xFFFFFFu) : text;
-    });
+    return uniform<std::uint32_t>([&](const QTextCharFormat &f) { return attributesOf(f, base).color.value_or(text); });
 }
 
 void RichTextBox::setSelColor(std::uint32_t rgb)
@@ -512,33 +532,48 @@ RtfDocument RichTextBox::toRtfDocument() const
 {
     RtfDocument out;
     const QFont base = document()->defaultFont();
-    const QString baseFamily = base.family();
+    // The document keeps few distinct formats: map each once.
+    QHash<int, RtfCharFormat> formats;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        out.paragraphs.append(RtfParagraph());
+        if (block != document()->begin())
+            out.newParagraph();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            RtfCharFormat format;
-            const QString family = familyOf(f, base);
-            format.fontName = family == baseFamily ? QString() : family;
-            const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
-            format.halfPoints = points > 0 ? int(std::lround(points * 2)) : 24;
-            format.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base.bold();
-            format.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base.italic();
-            format.underline = f.fontUnderline() || (!f.hasProperty(QTextFormat::TextUnderlineStyle) && base.underline());
-            format.strikethrough = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base.strikeOut();
-            if (f.foreground().style() != Qt::NoBrush)
-                format.color = f.foreground().color().rgb() & 0xFFFFFFu;
-            out.append(fragment.text(), format);
+            auto format = formats.constFind(fragment.charFormatIndex());
+            if (format == formats.constEnd())
+                format = formats.insert(fragment.charFormatIndex(), rtfFormatOf(fragment.charFormat(), base));
+            out.append(fragment.text(), *format);
         }
     }
-    if (out.paragraphs.isEmpty())
-        out.paragraphs.append(RtfParagraph());
     return out;
 }
 
+namespace {
+
+QTextCharFormat textFormatOf(const RtfCharFormat &f)
+{
+    QTextCharFormat format;
+    if (!f.fontName.isEmpty())
+        format.setFontFamilies(QStringList{f.fontName});
+    format.setFontPointSize(f.halfPoints / 2.0);
+    format.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(f.italic);
+    format.setFontUnderline(f.underline);
+    format.setFontStrikeOut(f.strikethrough);
+    if (f.color)
+        format.setForeground(QColor(QRgb(0xFF000000u | *f.color)));
+    return format;
+}
+
+} // namespace
+
 void RichTextBox::setRtfDocument(const RtfDocument &source)
 {
+    std::vector<QTextCharFormat> formats;
+    formats.reserve(size_t(source.formats().size()));
+    for (const RtfCharFormat &f : source.formats())
+        formats.push_back(textFormatOf(f));
+
     QTextCursor cursor(document());
     beginOwnEdit();
     cursor.beginEditBlock();
@@ -546,33 +581,25 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
     cursor.removeSelectedText();
     cursor.setBlockCharFormat(QTextCharFormat());
     cursor.setCharFormat(QTextCharFormat());
-    bool first = true;
-    for (const RtfParagraph &paragraph : source.paragraphs) {
-        if (!first)
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        first = false;
-        for (const RtfRun &run : paragraph.runs) {
-            QTextCharFormat format;
-            if (!run.format.fontName.isEmpty())
-                format.setFontFamilies(QStringList{run.format.fontName});
-            format.setFontPointSize(run.format.halfPoints / 2.0);
-            format.setFontWeight(run.format.bold ? QFont::Bold : QFont::Normal);
-            format.setFontItalic(run.format.italic);
-            format.setFontUnderline(run.format.underline);
-            format.setFontStrikeOut(run.format.strikethrough);
-            if (run.format.color)
-                format.setForeground(QColor(QRgb(0xFF000000u | *run.format.color)));
+    // The document's own undo is off (see the constructor) and its layout
+    // waits for the end of the edit block, so the load costs what the
+    // document's piece table costs per paragraph.
+    const QTextBlockFormat blockFormat;
+    const QTextCharFormat breakFormat;
+    source.forEachPiece(
+        [&](qsizetype paragraph) {
+            if (paragraph > 0)
+                cursor.insertBlock(blockFormat, breakFormat);
+        },
+        [&](QStringView text, int format) {
             // A line break inside a paragraph becomes a paragraph break here,
-            // so that every break of the plain text is one CR LF.
-            const QStringList pieces = run.text.split(QChar(kLineSeparator));
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
-                if (i > 0)
-                    cursor.insertBlock(QTextBlockFormat(), format);
-                if (!pieces[i].isEmpty())
-                    cursor.insertText(normalizedBreaks(pieces[i]), format);
-            }
-        }
-    }
+            // so that every break of the plain text is one CR LF; the cursor
+            // makes each CR LF, CR, LF or separator one break in the run's format.
+            QString piece = text.toString();
+            if (piece.contains(QChar(kLineSeparator)))
+                piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+            cursor.insertText(piece, formats[size_t(format)]);
+        });
     cursor.endEditBlock();
     setTextCursor(QTextCursor(document()));
     endOwnEdit();
@@ -580,67 +607,37 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 
 // ---- files ----
 
-bool RichTextBox::loadFile(const QString &path, QString *error)
+bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error)
 {
-    const QByteArray name = encodeFileName(path);
-    // Not blocking: opening a FIFO would wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, errnoText());
+    const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
+    if (!file)
         return false;
-    }
-    auto refuse = [&](const QString &why) {
+    RtfReader::Result result = RtfReader::read(file.get());
+    if (file->error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
-        ::close(fd);
-        return false;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return refuse(errnoText());
-    // Only regular files are documents: a FIFO would block, /dev/zero never end.
-    if (S_ISDIR(st.st_mode))
-        return refuse(QStringLiteral("it is a folder"));
-    if (!S_ISREG(st.st_mode))
-        return refuse(QStringLiteral("it is not a regular file"));
-    if (st.st_size > kMaxDocumentFileBytes)
-        return refuse(QStringLiteral("it is too large to open"));
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return refuse(errnoText());
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    RtfReader::Result result = RtfReader::read(&file);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
         return false;
     }
     if (!result.wasRtf) {
         // Text without formatting shows in the box's own font and size.
         const int halfPoints = int(std::lround(document()->defaultFont().pointSizeF() * 2));
-        for (RtfParagraph &paragraph : result.document.paragraphs)
-            for (RtfRun &run : paragraph.runs)
-                run.format.halfPoints = halfPoints > 0 ? halfPoints : 24;
+        result.document.transformFormats([&](RtfCharFormat format) {
+            format.halfPoints = halfPoints > 0 ? halfPoints : 24;
+            return format;
+        });
     }
     setRtfDocument(result.document);
     return true;
 }
 
-bool RichTextBox::saveFile(const QString &path, SaveMode mode, QString *error)
+bool RichTextBox::saveFile(DocumentFiles &files, const QString &path, SaveMode mode, QString *error)
 {
     QByteArray bytes;
     if (mode == SaveMode::PlainText)
         bytes = text().toUtf8();
     else
         bytes = RtfWriter::write(toRtfDocument(), document()->defaultFont().family());
-    return writeFileAtomically(path, bytes, error);
+    return files.writeAtomically(path, bytes, error);
 }
 
 } // namespace qm

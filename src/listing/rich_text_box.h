@@ -5,6 +5,7 @@
 // locked state, a hideable selection highlight, and RTF and plain-text files.
 
 #include "listing/document_buffer.h"
+#include "listing/document_files.h"
 #include "listing/rtf_document.h"
 
 #include <QPalette>
@@ -54,14 +55,15 @@ public:
 
     // Replaces the whole content with the file: RTF when it starts like RTF,
     // otherwise its text. One change event. On failure the content stays and
-    // *error (when given) says why.
+    // *error (when given) says why. The disk is reached through files.
     // Positions are int, and one byte of a file may become two of them (LF to
     // CR LF): a larger file cannot be a document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    bool loadFile(const QString &path, QString *error = nullptr);
+    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, replacing
     // the file only once the new one is complete.
-    bool saveFile(const QString &path, SaveMode mode = SaveMode::RichText, QString *error = nullptr);
+    bool saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText,
+                  QString *error = nullptr);
 
     // The content as the RTF model and back; setting is one change.
     RtfDocument toRtfDocument() const;

@@ -293,7 +293,14 @@ private:
     void closeGroup();
     void byteChar(int c);
 
+    // A known word, by the destination it appears in.
     void keyword(const KeywordEntry *entry, bool hasParam, int param);
+    void ignoredKeyword(Kw kw, bool hasParam, int param);
+    void fontTableKeyword(Kw kw, int param);
+    void colorTableKeyword(Kw kw, int param);
+    void textKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    void setFallbackCount(bool hasParam, int param);
+    static char16_t unicodeUnit(int param);
     void startDestination(Dest dest);
 
     // text output
@@ -342,7 +349,6 @@ private:
 
 RtfDocument Parser::run()
 {
-    m_doc.paragraphs.append(RtfParagraph());
     // The caller has checked the signature; everything up to the first brace
     // (a byte order mark, white space) is not content.
     for (int c = m_in.get(); c != -1; c = m_in.get()) {
@@ -702,69 +708,108 @@ void Parser::finishFontEntry()
 
 void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
 {
+    switch (state().dest) {
+    case Dest::Skip:
+    case Dest::Object:
+    case Dest::UnicodeUpr:
+        ignoredKeyword(entry->kw, hasParam, param);
+        return;
+    case Dest::FontTable:
+        fontTableKeyword(entry->kw, param);
+        return;
+    case Dest::ColorTable:
+        colorTableKeyword(entry->kw, param);
+        return;
+    case Dest::Text:
+        textKeyword(entry, hasParam, param);
+        return;
+    }
+}
+
+void Parser::setFallbackCount(bool hasParam, int param)
+{
+    state().uc = std::clamp(hasParam ? param : 1, 0, RtfReader::MaxFallbackUnits);
+}
+
+char16_t Parser::unicodeUnit(int param)
+{
+    // Negative values stand for the upper half of the 16-bit range.
+    return (param < -32768 || param > 65535) ? char16_t(0xFFFD) : char16_t(param < 0 ? param + 65536 : param);
+}
+
+void Parser::ignoredKeyword(Kw kw, bool hasParam, int param)
+{
+    // Nothing inside an ignored destination may change the document's
+    // tables; only what ends the ignoring and the \u fallback count matter.
+    GroupState &s = state();
+    switch (kw) {
+    case Kw::Uc:
+        setFallbackCount(hasParam, param);
+        return;
+    case Kw::Unicode:
+        m_skipUnits = s.uc;
+        return;
+    case Kw::ObjectResult:
+        if (s.dest == Dest::Object)
+            s.dest = Dest::Text;
+        return;
+    case Kw::Ud:
+        if (s.dest == Dest::UnicodeUpr)
+            s.dest = Dest::Text;
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::fontTableKeyword(Kw kw, int param)
+{
+    switch (kw) {
+    case Kw::Font:
+        if (m_fontEntryOpen && (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty()))
+            finishFontEntry();
+        openFontEntry();
+        m_fontEntry.number = param;
+        m_fontEntry.numbered = true;
+        return;
+    case Kw::FontCharset:
+        openFontEntry();
+        m_fontEntry.codePage = codePageForCharset(param);
+        return;
+    case Kw::FontCpg:
+        openFontEntry();
+        if (param > 0)
+            m_fontEntry.codePage = param;
+        return;
+    case Kw::Unicode:
+        openFontEntry();
+        flushFontNameBytes();
+        appendToFontName(QString(QChar(unicodeUnit(param))));
+        m_skipUnits = state().uc;
+        return;
+    case Kw::SkipDest:
+        startDestination(Dest::Skip);
+        return;
+    default:
+        return; // \uc included: the table keeps the count it started with
+    }
+}
+
+void Parser::colorTableKeyword(Kw kw, int param)
+{
+    const int component = std::clamp(param, 0, 255);
+    switch (kw) {
+    case Kw::Red: m_red = component; return;
+    case Kw::Green: m_green = component; return;
+    case Kw::Blue: m_blue = component; return;
+    default: return;
+    }
+}
+
+void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
+{
     GroupState &s = state();
     const bool on = !hasParam || param != 0;
-
-    if (s.dest == Dest::Skip || s.dest == Dest::Object || s.dest == Dest::UnicodeUpr) {
-        // Nothing inside an ignored destination may change the document's
-        // tables; only what ends the ignoring and the \u fallback count matter.
-        switch (entry->kw) {
-        case Kw::Uc:
-            s.uc = std::clamp(hasParam ? param : 1, 0, 1000);
-            return;
-        case Kw::Unicode:
-            m_skipUnits = s.uc;
-            return;
-        case Kw::ObjectResult:
-            if (s.dest == Dest::Object)
-                s.dest = Dest::Text;
-            return;
-        case Kw::Ud:
-            if (s.dest == Dest::UnicodeUpr)
-                s.dest = Dest::Text;
-            return;
-        default:
-            return;
-        }
-    }
-
-    if (s.dest == Dest::FontTable) {
-        switch (entry->kw) {
-        case Kw::Font:
-            if (m_fontEntryOpen && (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty()))
-                finishFontEntry();
-            openFontEntry();
-            m_fontEntry.number = param;
-            m_fontEntry.numbered = true;
-            return;
-        case Kw::FontCharset:
-            openFontEntry();
-            m_fontEntry.codePage = codePageForCharset(param);
-            return;
-        case Kw::FontCpg:
-            openFontEntry();
-            if (param > 0)
-                m_fontEntry.codePage = param;
-            return;
-        case Kw::Unicode:
-            break; // handled below with the text
-        case Kw::SkipDest:
-            startDestination(Dest::Skip);
-            return;
-        default:
-            return;
-        }
-    }
-    if (s.dest == Dest::ColorTable) {
-        const int component = std::clamp(param, 0, 255);
-        switch (entry->kw) {
-        case Kw::Red: m_red = component; return;
-        case Kw::Green: m_green = component; return;
-        case Kw::Blue: m_blue = component; return;
-        default: return;
-        }
-    }
-
     switch (entry->kw) {
     case Kw::Plain:
         s.format = RtfCharFormat();
@@ -781,7 +826,7 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
         s.fontNumber = param;
         return;
     case Kw::FontSize:
-        s.format.halfPoints = (hasParam && param > 0) ? std::min(param, 3276) : 24;
+        s.format.halfPoints = (hasParam && param > 0) ? std::min(param, RtfReader::MaxHalfPoints) : 24;
         return;
     case Kw::Color:
         if (param > 0 && size_t(param) < m_colors.size())
@@ -790,22 +835,12 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
             s.format.color.reset();
         return;
     case Kw::Uc:
-        s.uc = std::clamp(hasParam ? param : 1, 0, 1000);
+        setFallbackCount(hasParam, param);
         return;
-    case Kw::Unicode: {
-        // Negative values stand for the upper half of the 16-bit range.
-        const char16_t unit = (param < -32768 || param > 65535) ? char16_t(0xFFFD)
-                                                                : char16_t(param < 0 ? param + 65536 : param);
-        if (s.dest == Dest::Text) {
-            emitUnit(unit);
-        } else if (s.dest == Dest::FontTable) {
-            openFontEntry();
-            flushFontNameBytes();
-            appendToFontName(QString(QChar(unit)));
-        }
+    case Kw::Unicode:
+        emitUnit(unicodeUnit(param));
         m_skipUnits = s.uc;
         return;
-    }
     case Kw::Ansi: m_docCodePage = 1252; return;
     case Kw::Mac: m_docCodePage = 10000; return;
     case Kw::Pc: m_docCodePage = 437; return;
@@ -818,21 +853,17 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
         m_defaultFont = param;
         return;
     case Kw::Par:
-        if (s.dest == Dest::Text)
-            paragraph();
+        paragraph();
         return;
     case Kw::Line:
-        if (s.dest == Dest::Text)
-            emitUnit(0x2028);
+        emitUnit(0x2028);
         return;
     case Kw::Tab:
     case Kw::Cell:
-        if (s.dest == Dest::Text)
-            emitUnit(u'\t');
+        emitUnit(u'\t');
         return;
     case Kw::Char:
-        if (s.dest == Dest::Text)
-            emitUnit(entry->ch);
+        emitUnit(entry->ch);
         return;
     case Kw::FontTbl:
         startDestination(Dest::FontTable);
@@ -849,23 +880,13 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
     case Kw::ShownDest:
         return; // shown like the text around it
     case Kw::Object:
-        if (s.dest == Dest::Text)
-            startDestination(Dest::Object);
-        return;
-    case Kw::ObjectResult:
-        if (s.dest == Dest::Object)
-            s.dest = Dest::Text;
+        startDestination(Dest::Object);
         return;
     case Kw::Upr:
-        if (s.dest == Dest::Text)
-            startDestination(Dest::UnicodeUpr);
-        return;
-    case Kw::Ud:
-        if (s.dest == Dest::UnicodeUpr)
-            s.dest = Dest::Text;
+        startDestination(Dest::UnicodeUpr);
         return;
     default:
-        return;
+        return; // \result and \ud outside their destinations mean nothing
     }
 }
 
@@ -990,13 +1011,14 @@ QString RtfReader::decodePlainText(const QByteArray &bytes)
 RtfReader::Result RtfReader::read(QIODevice *device)
 {
     Result result;
-    if (!device || !device->isReadable()) {
-        result.document.paragraphs.append(RtfParagraph());
+    if (!device || !device->isReadable())
         return result;
-    }
     const QByteArray start = device->peek(64);
     if (!looksLikeRtf(start)) {
-        result.document = RtfDocument::fromPlainText(decodePlainText(device->readAll()));
+        // The bytes go before the text is split, so that they and the
+        // document are never in memory together.
+        QString text = decodePlainText(device->readAll());
+        result.document = RtfDocument::fromPlainText(std::move(text));
         return result;
     }
     result.wasRtf = true;

@@ -22,6 +22,11 @@ public:
     static constexpr size_t MaxTableEntries = 100000;
     // Font names are cut to this many UTF-16 units; the writer cuts the same.
     static constexpr qsizetype MaxFontNameLength = 1000;
+    // \uc counts are cut to this many fallback characters; no producer
+    // writes more, and a damaged count must not swallow the text after it.
+    static constexpr int MaxFallbackUnits = 1000;
+    // Font sizes are cut to this many half-points (1638 pt); the writer cuts the same.
+    static constexpr int MaxHalfPoints = 3276;
 
     struct Result
     {

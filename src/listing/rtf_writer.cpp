@@ -7,6 +7,7 @@
 #include <QIODevice>
 
 #include <map>
+#include <vector>
 
 namespace qm {
 
@@ -15,7 +16,7 @@ namespace {
 // Text in RTF: the three special characters escaped, tabs and line breaks as
 // control words, everything outside printable ASCII as \uN? (N signed 16-bit;
 // characters beyond the BMP are already two UTF-16 units).
-void appendEscaped(QByteArray &out, const QString &text, bool inTable = false)
+void appendEscaped(QByteArray &out, QStringView text, bool inTable = false)
 {
     bool afterWord = false; // a control word was just written: separate it
     for (QChar qc : text) {
@@ -67,18 +68,46 @@ bool RtfWriter::write(const RtfDocument &document, QIODevice *device, const QStr
     fontNames.append(defaultFont);
     std::map<std::uint32_t, int> colors;
     QList<std::uint32_t> colorList;
-    for (const RtfParagraph &p : document.paragraphs) {
-        for (const RtfRun &run : p.runs) {
-            const QString &name = run.format.fontName.isEmpty() ? defaultFont : run.format.fontName;
-            if (!fonts.contains(name)) {
-                fonts.insert(name, int(fontNames.size()));
-                fontNames.append(name);
-            }
-            if (run.format.color && !colors.count(*run.format.color)) {
-                colors.emplace(*run.format.color, int(colorList.size()) + 1);
-                colorList.append(*run.format.color);
-            }
+    const QList<RtfCharFormat> &formats = document.formats();
+    std::vector<bool> seen(size_t(formats.size()), false);
+    for (qsizetype run = 0; run < document.runCount(); ++run) {
+        const int index = document.runFormat(run);
+        if (seen[size_t(index)])
+            continue;
+        seen[size_t(index)] = true;
+        const RtfCharFormat &format = formats.at(index);
+        const QString &name = format.fontName.isEmpty() ? defaultFont : format.fontName;
+        if (!fonts.contains(name)) {
+            fonts.insert(name, int(fontNames.size()));
+            fontNames.append(name);
         }
+        if (format.color && !colors.count(*format.color)) {
+            colors.emplace(*format.color, int(colorList.size()) + 1);
+            colorList.append(*format.color);
+        }
+    }
+
+    // Each format's opening words, written once per run.
+    std::vector<QByteArray> openings(size_t(formats.size()));
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        if (!seen[size_t(i)])
+            continue;
+        const RtfCharFormat &f = formats.at(i);
+        const QString &name = f.fontName.isEmpty() ? defaultFont : f.fontName;
+        QByteArray &open = openings[size_t(i)];
+        open = "{\\f" + QByteArray::number(fonts.value(name));
+        open += "\\fs" + QByteArray::number(qBound(1, f.halfPoints, RtfReader::MaxHalfPoints));
+        if (f.bold)
+            open += "\\b";
+        if (f.italic)
+            open += "\\i";
+        if (f.underline)
+            open += "\\ul";
+        if (f.strikethrough)
+            open += "\\strike";
+        if (f.color)
+            open += "\\cf" + QByteArray::number(colors.at(*f.color));
+        open += ' ';
     }
 
     QByteArray out;
@@ -98,34 +127,28 @@ bool RtfWriter::write(const RtfDocument &document, QIODevice *device, const QStr
         out += colorEntry(rgb);
     out += "}\n\\pard\\plain\n";
 
-    for (qsizetype i = 0; i < document.paragraphs.size(); ++i) {
-        if (i > 0)
-            out += "\\par\n";
-        for (const RtfRun &run : document.paragraphs[i].runs) {
-            const RtfCharFormat &f = run.format;
-            const QString &name = f.fontName.isEmpty() ? defaultFont : f.fontName;
-            out += "{\\f" + QByteArray::number(fonts.value(name));
-            out += "\\fs" + QByteArray::number(qBound(1, f.halfPoints, 3276));
-            if (f.bold)
-                out += "\\b";
-            if (f.italic)
-                out += "\\i";
-            if (f.underline)
-                out += "\\ul";
-            if (f.strikethrough)
-                out += "\\strike";
-            if (f.color)
-                out += "\\cf" + QByteArray::number(colors.at(*f.color));
-            out += ' ';
-            appendEscaped(out, run.text);
-            out += '}';
-        }
+    // Written in pieces of about a megabyte, however long a paragraph.
+    bool ok = true;
+    auto flush = [&] {
         if (out.size() > (1 << 20)) {
-            if (device->write(out) != out.size())
-                return false;
+            ok = ok && device->write(out) == out.size();
             out.clear();
         }
-    }
+    };
+    document.forEachPiece(
+        [&](qsizetype paragraph) {
+            if (paragraph > 0)
+                out += "\\par\n";
+            flush();
+        },
+        [&](QStringView text, int format) {
+            out += openings[size_t(format)];
+            appendEscaped(out, text);
+            out += '}';
+            flush();
+        });
+    if (!ok)
+        return false;
     out += "\n}\n";
     return device->write(out) == out.size();
 }

@@ -72,6 +72,38 @@ bool isSystemRuntimeArea(const QString &mountPoint)
     return false;
 }
 
+// Package and container machinery: a user never stores files there. Snap
+// packages and live systems are read-only compressed images on loop devices;
+// containers run on overlays under their engines' directories. A disc image
+// the user mounted (iso9660 on a loop device) stays: it is a CD-ROM.
+bool isPackageImage(const MountInfo &info)
+{
+    if (info.fsType == QLatin1String("squashfs") || info.fsType == QLatin1String("erofs"))
+        return true;
+    return info.readOnly && info.device.startsWith(QLatin1String("/dev/loop"))
+        && isUnder(info.mountPoint, QStringLiteral("/snap"));
+}
+
+bool isContainerMount(const MountInfo &info)
+{
+    static const QSet<QString> layered = {QStringLiteral("overlay"), QStringLiteral("overlayfs"),
+                                          QStringLiteral("aufs"), QStringLiteral("fuse-overlayfs"),
+                                          QStringLiteral("fuse.fuse-overlayfs")};
+    if (layered.contains(info.fsType))
+        return true;
+    for (const char *dir : {"/var/lib/docker", "/var/lib/containers", "/var/lib/containerd", "/var/lib/kubelet",
+                            "/var/lib/lxc", "/var/lib/lxd", "/var/snap/lxd"}) {
+        if (isUnder(info.mountPoint, QLatin1String(dir)))
+            return true;
+    }
+    return false;
+}
+
+bool hasOption(const QByteArray &options, const char *option)
+{
+    return options.split(',').contains(QByteArray(option));
+}
+
 } // namespace
 
 namespace detail {
@@ -92,6 +124,9 @@ QList<MountInfo> parseMountInfo(const QByteArray &text)
         info.fsType = decodeFileName(unescapeField(fields.at(dash + 1)));
         info.device = decodeFileName(unescapeField(fields.at(dash + 2)));
         info.root = decodeFileName(unescapeField(fields.at(3)));
+        info.deviceNumber = QString::fromLatin1(fields.at(2));
+        info.readOnly = hasOption(fields.at(5), "ro")
+                     || (dash + 3 < fields.size() && hasOption(fields.at(dash + 3).trimmed(), "ro"));
         if (!info.mountPoint.startsWith(QLatin1Char('/')))
             continue;
         lastOnPoint.insert(info.mountPoint, info);
@@ -99,20 +134,42 @@ QList<MountInfo> parseMountInfo(const QByteArray &text)
     QList<MountInfo> found;
     for (const MountInfo &info : std::as_const(lastOnPoint)) {
         const bool ramDisk = info.fsType == QLatin1String("tmpfs") || info.fsType == QLatin1String("ramfs");
-        if (isPseudoFileSystem(info.fsType) || (ramDisk && isSystemRuntimeArea(info.mountPoint)))
+        if (isPseudoFileSystem(info.fsType) || (ramDisk && isSystemRuntimeArea(info.mountPoint))
+            || isPackageImage(info) || isContainerMount(info))
             continue;
         found.append(info);
     }
-    // QMap keeps the points sorted; "/" sorts before every other absolute
-    // path, but say so explicitly rather than rely on it.
+    // A file system mounted twice (a bind, a second mount of one device) is
+    // one drive: its whole mount is kept before a bind of a part, "/" before
+    // any other, then the first by path.
     std::stable_sort(found.begin(), found.end(), [](const MountInfo &a, const MountInfo &b) {
+        const bool aRoot = a.mountPoint == QLatin1String("/");
+        const bool bRoot = b.mountPoint == QLatin1String("/");
+        if (aRoot != bRoot)
+            return aRoot;
+        const bool aWhole = a.root == QLatin1String("/");
+        const bool bWhole = b.root == QLatin1String("/");
+        if (aWhole != bWhole)
+            return aWhole;
+        return a.mountPoint < b.mountPoint;
+    });
+    QSet<QString> shownDevices;
+    QList<MountInfo> drives;
+    for (const MountInfo &info : std::as_const(found)) {
+        if (!info.deviceNumber.isEmpty() && shownDevices.contains(info.deviceNumber))
+            continue;
+        shownDevices.insert(info.deviceNumber);
+        drives.append(info);
+    }
+    // "/" first, then by path.
+    std::stable_sort(drives.begin(), drives.end(), [](const MountInfo &a, const MountInfo &b) {
         const bool aRoot = a.mountPoint == QLatin1String("/");
         const bool bRoot = b.mountPoint == QLatin1String("/");
         if (aRoot != bRoot)
             return aRoot;
         return a.mountPoint < b.mountPoint;
     });
-    return found;
+    return drives;
 }
 
 bool isNetworkFileSystem(const QString &fsType)

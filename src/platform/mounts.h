@@ -13,10 +13,16 @@ struct MountInfo
     QString fsType;
     QString device;
     QString root; // the part of the source file system mounted here, "/" for all of it
+    QString deviceNumber; // "major:minor" of the file system; binds of one share it
+    bool readOnly = false;
 };
 
-// The mount points of real file systems: "/" first, then sorted by path, each
-// mount point once (the last mount on a point wins, as it hides the others).
+// The mount points of the file systems a user would call drives: "/" first,
+// then sorted by path, each mount point once (the last mount on a point wins,
+// as it hides the others) and each file system once (its whole mount before a
+// bind of a part, then the first by path). Left out: kernel interfaces, the
+// system's runtime areas, read-only package images on loop devices,
+// overlays and the mounts of containers.
 // Taken from the mount table alone: a stalled file system (a FUSE daemon that
 // stopped, a dead server) must not hang the listing, so no mount is asked.
 // "/" is always there, also when the table cannot be read.

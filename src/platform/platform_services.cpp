@@ -14,8 +14,13 @@ PlatformServices::PlatformServices()
           .userNames = &m_userNames,
           .instanceGuard = &m_instanceGuard,
           .desktop = &m_desktop,
+          .documentFiles = &m_documentFiles,
           .clipboard = &m_clipboard,
           .fontDialog = &m_fontDialog,
+          .printer = &m_printer,
+          .printerSetup = &m_printerSetup,
+          .printClock = &m_printClock,
+          .fileDialogs = &m_fileDialogs,
           .pictureLoader = &m_pictureLoader,
       }
 {

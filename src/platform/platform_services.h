@@ -5,17 +5,21 @@
 
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_desktop_metrics.h"
+#include "platform/qt_document_dialogs.h"
 #include "platform/qt_font_dialog.h"
 #include "platform/qt_instance_guard.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
+#include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
 #include "platform/qt_sound_player.h"
+#include "platform/system_print_clock.h"
 #include "shell/app_services.h"
 
 namespace qm {
@@ -40,8 +44,13 @@ private:
     PosixDirectoryLister m_directoryLister;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
+    PosixDocumentFiles m_documentFiles;
     QtClipboard m_clipboard;
     QtFontDialog m_fontDialog;
+    QtPrinterDevice m_printer;
+    QtPrinterSetup m_printerSetup{m_printer};
+    SystemPrintClock m_printClock;
+    QtDocumentDialogs m_fileDialogs;
     QtPictureLoader m_pictureLoader;
     AppServices m_services;
 };

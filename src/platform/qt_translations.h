@@ -1,6 +1,6 @@
 #pragma once
-// Qt's own texts (the standard buttons of message boxes, the file, font and
-// print dialogs) in the program's language, from the translations that Qt
+// Qt's own texts (the standard buttons of message boxes, Qt's own dialogs)
+// in the program's language, from the translations that Qt
 // installs beside itself.
 
 #include "resources/strings.h"

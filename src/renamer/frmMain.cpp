@@ -12,6 +12,7 @@
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
@@ -37,6 +38,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -141,6 +143,9 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
 
     createControls();
     createMenus();
+    updateCommandStates(SelectionCommand::Load, 0);
+    // Ctrl+A is "Select All (Files)" also while a field has the focus.
+    giveMenuKeysPriority(this);
     setUpWindow(this, windowLayout(), displayClass());
     fitButtonCaptions(this);
     // The window opens maximized; this is its size where nothing maximizes it.
@@ -244,8 +249,6 @@ void frmMain::createControls()
     Text4->setEnabled(false);
     Text2->setEnabled(false);
     Label2->setEnabled(false);
-    Command3->setEnabled(true);
-    Command4->setEnabled(false);
 }
 
 void frmMain::createMenus()
@@ -253,7 +256,6 @@ void frmMain::createMenus()
     f = named(menuBar()->addMenu(str(sid::MenuFile)), "f");
     clear = named(f->addAction(str(sid::MenuNew)), "clear");
     clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    clear->setEnabled(false);
     gs = named(f->addSeparator(), "gs");
     quit = named(f->addAction(str(sid::MenuQuit)), "quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -276,10 +278,8 @@ void frmMain::connectHandlers()
     connect(Command2, &QPushButton::clicked, this, &frmMain::UnselectEntries);
     connect(Command4, &QPushButton::clicked, this, &frmMain::ClearSelection);
     connect(Command3, &QPushButton::clicked, this, &frmMain::RenameSelection);
-    connect(clear, &QAction::triggered, this, [this] {
-        clear->setEnabled(false);
-        ClearSelection();
-    });
+    // "New" disables itself as part of ClearSelection.
+    connect(clear, &QAction::triggered, this, &frmMain::ClearSelection);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     connect(help, &QAction::triggered, this, &frmMain::showHelp);
     connect(sys, &QAction::triggered, this, &frmMain::showSystemInfo);
@@ -292,11 +292,11 @@ void frmMain::connectHandlers()
     connect(Option2, &QRadioButton::clicked, this, [this] {
         Label2->setEnabled(true);
         Text2->setEnabled(true);
-        Text2->setFocus();
+        focusAfterChoice(Text2);
     });
     connect(Option6, &QRadioButton::clicked, this, [this] {
         Text4->setEnabled(true);
-        Text4->setFocus();
+        focusAfterChoice(Text4);
     });
     connect(Text3, &QLineEdit::textChanged, this, &frmMain::text3Changed);
     connect(Text4, &QLineEdit::textChanged, this, &frmMain::text4Changed);
@@ -317,6 +317,7 @@ void frmMain::installStatusTexts()
     for (auto it = m_statusTexts.cbegin(); it != m_statusTexts.cend(); ++it)
         it.key()->installEventFilter(this);
     Image1->installEventFilter(this);
+    Image2->installEventFilter(this);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -325,6 +326,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == Image1) {
             showBanner(true);
+        } else if (watched == Image2) {
+            // The lit banner is where the pointer is: its moves must not
+            // reach the background, which would put the plain one back.
+            event->accept();
+            return true;
         } else if (const auto it = m_statusTexts.constFind(watched); it != m_statusTexts.cend()) {
             statusPanel->setText(it.value());
             if (watched == m_background)
@@ -336,6 +342,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         File1->clearHighlight();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::focusAfterChoice(QWidget *field)
+{
+    field->setFocus();
+    // Chosen with the arrow keys, the option takes the focus back after its
+    // click; the caret goes to the field once that is done.
+    QTimer::singleShot(0, field, [field] {
+        if (field->isEnabled())
+            field->setFocus();
+    });
 }
 
 void frmMain::showBanner(bool lit)
@@ -387,9 +404,7 @@ void frmMain::runFilter(const FilterCommand &command)
 
 void frmMain::SelectFiles()
 {
-    clear->setEnabled(true);
-    Command4->setEnabled(true);
-
+    const qsizetype entriesBefore = m_selection.size();
     setWaitPointer();
     const QString directory = File1->path();
     const QStringList &names = File1->names();
@@ -409,10 +424,8 @@ void frmMain::SelectFiles()
         List2->setUpdatesEnabled(false);
         List2->addItems(added);
         List2->setUpdatesEnabled(true);
-        Command3->setEnabled(true);
-        Command4->setEnabled(true);
-        clear->setEnabled(true);
     }
+    updateCommandStates(SelectionCommand::Select, entriesBefore);
     restorePointer();
 
     if (refused > 0)
@@ -424,6 +437,7 @@ void frmMain::UnselectEntries()
 {
     if (m_selection.isEmpty())
         return;
+    const qsizetype entriesBefore = m_selection.size();
     setWaitPointer();
     QList<int> rows;
     const QItemSelection highlighted = List2->selectionModel()->selection();
@@ -434,11 +448,7 @@ void frmMain::UnselectEntries()
     m_selection.removeRows(rows);
     rebuildList2();
     restorePointer();
-
-    const bool any = !m_selection.isEmpty();
-    Command3->setEnabled(any);
-    Command4->setEnabled(any);
-    clear->setEnabled(any);
+    updateCommandStates(SelectionCommand::Unselect, entriesBefore);
 }
 
 void frmMain::rebuildList2()
@@ -455,11 +465,18 @@ void frmMain::rebuildList2()
 
 void frmMain::ClearSelection()
 {
+    const qsizetype entriesBefore = m_selection.size();
     m_selection.clear();
     List2->clear();
-    clear->setEnabled(false);
-    Command3->setEnabled(false);
-    Command4->setEnabled(false);
+    updateCommandStates(SelectionCommand::Clear, entriesBefore);
+}
+
+void frmMain::updateCommandStates(SelectionCommand command, qsizetype entriesBefore)
+{
+    m_commandStates = commandStatesAfter(command, m_commandStates, entriesBefore, m_selection.size());
+    Command3->setEnabled(m_commandStates.rename);
+    Command4->setEnabled(m_commandStates.clearList);
+    clear->setEnabled(m_commandStates.newList);
 }
 
 RenameSettings frmMain::currentSettings() const

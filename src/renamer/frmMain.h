@@ -2,6 +2,7 @@
 // The rename window: a browser on the left, the selection list on the right,
 // the new-name, index and extension settings below, and RENAME.
 
+#include "renamer/command_states.h"
 #include "renamer/rename_engine.h"
 #include "renamer/selection_entry.h"
 #include "shell/app_services.h"
@@ -122,15 +123,20 @@ private:
     void connectHandlers();
     void installStatusTexts();
     void showBanner(bool lit);
+    // Puts the caret into field after an option chose it, by mouse or keys.
+    void focusAfterChoice(QWidget *field);
     void text3Changed(const QString &text);
     void text4Changed(const QString &text);
     void runFilter(const FilterCommand &command);
     void showHelp();
     void showSystemInfo();
     void rebuildList2();
+    // The one place that enables RENAME, "Clear the list" and "New".
+    void updateCommandStates(SelectionCommand command, qsizetype entriesBefore);
 
     AppServices m_services;
     SelectionList m_selection;
+    CommandStates m_commandStates;
     BrowserCoupling *m_browser = nullptr;
     QWidget *m_background = nullptr;
     QHash<QObject *, QString> m_statusTexts;

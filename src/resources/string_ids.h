@@ -131,7 +131,16 @@ inline constexpr int HoverQuit = 223;
 inline constexpr int HoverAddToList = 224;
 inline constexpr int HoverSaveToFile = 225;
 inline constexpr int HoverPrint = 226;
+// The print confirmation dialog asks with the same text.
+inline constexpr int PrintToDefaultPrinter = 226;
 inline constexpr int HoverClearList = 227;
 inline constexpr int HoverViewPictures = 228;
+
+// Our own, beyond the original table: a save that wrote nothing, a save
+// that failed, and the open dialog's read-only box.
+inline constexpr int SaveEndingNotSaved = 240;
+inline constexpr int SaveFailed = 241;
+// The open dialog's read-only box.
+inline constexpr int OpenReadOnly = 242;
 
 } // namespace qm::sid

@@ -48,6 +48,7 @@ Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kCaption);
+    setFont(designFont());  // the credits list keeps its own face
 
     Line1 = createNamed<QFrame>(this, "Line1");
     Line1->setFrameShape(QFrame::NoFrame);
@@ -84,6 +85,7 @@ Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     setUpWindow(this, windowLayout(), displayClass());
+    fitButtonCaptions(this);
     Form_Load();
 }
 

@@ -51,6 +51,8 @@ Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *pa
     // Discarded when it closes; every opening starts afresh.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
+    // The rectangles were made for the small design face.
+    setFont(designFont());
 
     Image1 = createNamed<QLabel>(this, "Image1");
     initMediaResources();
@@ -78,6 +80,7 @@ void Form5::Form_Load()
     Option1->setChecked(true);
     Option1->setText(str(sid::JobPrintOrSave));
     Option2->setText(str(sid::JobRename));
+    fitButtonCaptions(this);
 }
 
 void Form5::openChosen()
@@ -99,6 +102,12 @@ void Form5::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    // OK is the default button; this window is no dialog, so Qt would not
+    // press it on Enter by itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Command1->isEnabled()) {
+        Command1->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -52,6 +52,7 @@ Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *
 {
     setObjectName(QStringLiteral("Scroll"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setFont(designFont());  // the version label keeps its own face
 
     Image1 = createNamed<QLabel>(this, "Image1");
     initMediaResources();
@@ -110,6 +111,7 @@ bool Scroll::Form_Load()
     shapeWindow();
     Command2->setText(str(sid::Cancel));
     Command1->setText(str(sid::Ok));
+    fitButtonCaptions(this);
 
     if (gbl_GetFontRes() == QLatin1String("Large")) {
         Timer2->stop();

@@ -8,9 +8,10 @@
 // The shell's ports are never null: one not given is a do-nothing
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
-// of one job (renamer, directory lister, system facts, the list window's
-// clipboard, font dialog and picture loader) have no such stand-in:
-// the window that needs one says so where it is made.
+// of one job (renamer, directory lister, system facts, document files, the
+// list window's clipboard, font dialog, printer, file dialogs and picture
+// loader) have no such stand-in: the window that needs one says so where it
+// is made.
 
 namespace qm {
 
@@ -24,8 +25,13 @@ class DirectoryLister;
 class UserNameSource;
 class InstanceGuard;
 class DesktopMetrics;
+class DocumentFiles;
 class ClipboardPort;
 class FontDialogPort;
+class PrinterDevice;
+class PrinterSetupPort;
+class PrintClock;
+class DocumentFileDialogs;
 class PictureLoader;
 
 MessageBoxes &doNothingMessageBoxes();
@@ -49,8 +55,15 @@ struct AppServices
     InstanceGuard *instanceGuard = &doNothingInstanceGuard();
     DesktopMetrics *desktop = &doNothingDesktop();
     // The list window's ports.
+    DocumentFiles *documentFiles = nullptr;
     ClipboardPort *clipboard = nullptr;
     FontDialogPort *fontDialog = nullptr;
+    // The list window's printer, its setup dialog, the header's clock, and
+    // the save and open dialogs.
+    PrinterDevice *printer = nullptr;
+    PrinterSetupPort *printerSetup = nullptr;
+    PrintClock *printClock = nullptr;
+    DocumentFileDialogs *fileDialogs = nullptr;
     PictureLoader *pictureLoader = nullptr;
 };
 

@@ -97,11 +97,53 @@ void shrinkToFit(QWidget *control, const QString &caption, int room)
         control->setFont(font);
 }
 
+// The caption broken at the space that makes its wider line narrowest, when
+// both lines take at most room pixels; empty otherwise.
+QString inTwoLines(const QString &caption, const QFontMetrics &metrics, int room)
+{
+    QString best;
+    int bestWidth = room + 1;
+    for (qsizetype i = caption.indexOf(QLatin1Char(' ')); i > 0; i = caption.indexOf(QLatin1Char(' '), i + 1)) {
+        const int width = std::max(metrics.horizontalAdvance(caption.left(i)),
+                                   metrics.horizontalAdvance(caption.mid(i + 1)));
+        if (width < bestWidth) {
+            bestWidth = width;
+            best = caption.left(i) + QLatin1Char('\n') + caption.mid(i + 1);
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void fitCaption(QPushButton *button)
 {
-    shrinkToFit(button, button->text(), button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+    const QStyle *style = button->style();
+    const int room = button->width() - 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const int heightRoom = button->height() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    // Fitted again (a resize, a new caption): start from the caption on one line.
+    QString caption = button->text();
+    caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QFont font = button->font();
+    for (;;) {
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(caption) <= room)
+            break;
+        // A tall button (RENAME) shows a long caption on two lines rather
+        // than in a tiny font.
+        const QString twoLines = inTwoLines(caption, metrics, room);
+        if (!twoLines.isEmpty() && metrics.size(0, twoLines).height() <= heightRoom) {
+            caption = twoLines;
+            break;
+        }
+        if (font.pointSizeF() <= 6.0)
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    if (font != button->font())
+        button->setFont(font);
+    if (caption != button->text())
+        button->setText(caption);
 }
 
 void fitCaption(QAbstractButton *button)

@@ -42,7 +42,9 @@ QFont designFont();
 
 // Buttons keep their designed size: a caption wider than its button (larger
 // fonts, longer translations) gets a smaller font, down to 6 points, instead
-// of being cut off. Call after the layout and the captions are set.
+// of being cut off; a push button tall enough for two lines breaks a caption
+// of several words at a space first. Call after the layout and the captions
+// are set.
 void fitCaption(QPushButton *button);
 // Also option buttons and check boxes (their indicator counts).
 void fitCaption(QAbstractButton *button);

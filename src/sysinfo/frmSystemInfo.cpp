@@ -11,6 +11,7 @@
 #include "sysinfo/drive_report.h"
 #include "sysinfo/frmSysteminfo2.h"
 #include "sysinfo/system_api.h"
+#include "sysinfo/system_facts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,42 +27,39 @@ namespace {
 const QString kCaption = QStringLiteral("System Information");
 const QString kBanner = QStringLiteral(":/pictures/banner.png");
 const QString kSidePicture = QStringLiteral(":/pictures/splash.png");
-const QString kKilobytes = QStringLiteral(" Kb");
-const QString kPercent = QStringLiteral(" %");
-const QString kMaskPrefix = QStringLiteral("#");
-// A fact that could not be read is never shown as a number.
-const QString kUnknown = unknownFact();
 // With the smallest display class the window sits this far right and up.
 constexpr int k640OffsetTwips = 100;
 
-// The rows in their order: label, its caption's string id, the value's box.
+// The rows in their order: label, its caption's string id, the value's box,
+// the fact it shows.
 struct RowSpec
 {
     const char *label;
     int stringId;
     const char *box;
+    QString SystemFacts::*fact;
 };
 constexpr RowSpec kRows[20] = {
-    {"Label1", sid::OperatingSystem, "Text2"},
-    {"Label2", sid::WindowVersion, "Text3"},
-    {"Label23", sid::UserName, "Text4"},
-    {"Label22", sid::WindowsDirectory, "Text5"},
-    {"Label21", sid::SystemDirectory, "Text6"},
-    {"Label20", sid::TempDirectory, "Text7"},
-    {"Label19", sid::KeyboardType, "Text8"},
-    {"Label18", sid::FunctionKeys, "Text9"},
-    {"Label17", sid::ComputerName, "Text10"},
-    {"Label16", sid::NumberOfProcessors, "Text11"},
-    {"Label15", sid::ActiveProcessors, "Text12"},
-    {"Label14", sid::ProcessorType, "Text13"},
-    {"Label13", sid::TotalRam, "Text14"},
-    {"Label12", sid::FreeRam, "Text15"},
-    {"Label11", sid::RamUsed, "Text16"},
-    {"Label10", sid::RemovableDrives, "Text17"},
-    {"Label9", sid::FixedDrives, "Text18"},
-    {"Label3", sid::CdRomDrives, "Text19"},
-    {"Label4", sid::RamDrives, "Text20"},
-    {"Label24", sid::NetworkDrives, "Text21"},
+    {"Label1", sid::OperatingSystem, "Text2", &SystemFacts::operatingSystem},
+    {"Label2", sid::WindowVersion, "Text3", &SystemFacts::windowVersion},
+    {"Label23", sid::UserName, "Text4", &SystemFacts::userName},
+    {"Label22", sid::WindowsDirectory, "Text5", &SystemFacts::windowsDirectory},
+    {"Label21", sid::SystemDirectory, "Text6", &SystemFacts::systemDirectory},
+    {"Label20", sid::TempDirectory, "Text7", &SystemFacts::tempDirectory},
+    {"Label19", sid::KeyboardType, "Text8", &SystemFacts::keyboardType},
+    {"Label18", sid::FunctionKeys, "Text9", &SystemFacts::functionKeys},
+    {"Label17", sid::ComputerName, "Text10", &SystemFacts::computerName},
+    {"Label16", sid::NumberOfProcessors, "Text11", &SystemFacts::numberOfProcessors},
+    {"Label15", sid::ActiveProcessors, "Text12", &SystemFacts::activeProcessors},
+    {"Label14", sid::ProcessorType, "Text13", &SystemFacts::processorType},
+    {"Label13", sid::TotalRam, "Text14", &SystemFacts::totalRam},
+    {"Label12", sid::FreeRam, "Text15", &SystemFacts::freeRam},
+    {"Label11", sid::RamUsed, "Text16", &SystemFacts::ramUsed},
+    {"Label10", sid::RemovableDrives, "Text17", &SystemFacts::removableDrives},
+    {"Label9", sid::FixedDrives, "Text18", &SystemFacts::fixedDrives},
+    {"Label3", sid::CdRomDrives, "Text19", &SystemFacts::cdRomDrives},
+    {"Label4", sid::RamDrives, "Text20", &SystemFacts::ramDrives},
+    {"Label24", sid::NetworkDrives, "Text21", &SystemFacts::networkDrives},
 };
 constexpr int kLeftRows = 17;
 
@@ -157,8 +155,7 @@ void frmSystemInfo::Form_Load()
         findChild<QLabel *>(QString::fromLatin1(row.label))->setText(str(row.stringId));
     Command1->setText(str(sid::MoreInformation));
     Command2->setText(str(sid::Cancel));
-    fitCaption(Command1);
-    fitCaption(Command2);
+    fitButtonCaptions(this);
     Command1->setEnabled(true);
 
     // 4. The first queries, on a System of this opening.
@@ -169,22 +166,7 @@ void frmSystemInfo::Form_Load()
         return;
     }
     m_system = std::make_unique<System>(*m_services.systemApi);
-    quint8 percentUsed = 0;
-    qint64 totalRam = 0, freeRam = 0;
-    const bool memoryKnown = m_system->FreeMemory(percentUsed, totalRam, freeRam);
-    QString processor;
-    int processors = 0;
-    quint64 activeMask = 0;
-    m_system->SystemInfo(processor, processors, activeMask);
-    DriveCounts counts;
-    m_system->Drives(counts);
-    int major = 0, minor = 0;
-    QString platform;
-    const bool versionKnown = m_system->WinVer(major, minor, platform);
-
-    // A drive of unknown type makes every count doubtful.
-    const bool countsKnown = counts.unknown == 0;
-    auto count = [countsKnown](int n) { return countsKnown ? QString::number(n) : kUnknown; };
+    const SystemFacts facts = readSystemFacts(*m_system);
 
     // 5. The drive details, made hidden, with an empty text.
     delete m_details;
@@ -192,34 +174,13 @@ void frmSystemInfo::Form_Load()
     m_details->setText(QString());
 
     // 6. The rows, in order.
-    const QString values[20] = {
-        versionKnown ? platform : kUnknown,
-        versionKnown ? QStringLiteral("%1.%2").arg(major).arg(minor) : kUnknown,
-        m_system->UserName(),
-        m_system->WinDir(),
-        m_system->SystemDir(),
-        m_system->TempDir(),
-        m_system->KeyboardType(),
-        QString::number(m_system->FunctionKeys()),
-        m_system->ComputerName(),
-        processors > 0 ? QString::number(processors) : kUnknown,
-        activeMask != 0 ? kMaskPrefix + QString::number(activeMask) : kUnknown,
-        processor,
-        memoryKnown ? QString::number(totalRam) + kKilobytes : kUnknown,
-        memoryKnown ? QString::number(freeRam) + kKilobytes : kUnknown,
-        memoryKnown ? QString::number(percentUsed) + kPercent : kUnknown,
-        count(counts.removable),
-        count(counts.fixed),
-        count(counts.cdRom),
-        count(counts.ramDisk),
-        count(counts.network),
-    };
-    for (int i = 0; i < 20; ++i) {
-        auto *box = findChild<QLineEdit *>(QString::fromLatin1(kRows[i].box));
-        box->setText(values[i]);
+    for (const RowSpec &row : kRows) {
+        auto *box = findChild<QLineEdit *>(QString::fromLatin1(row.box));
+        const QString &value = facts.*row.fact;
+        box->setText(value);
         // Long paths show their beginning; the whole text stays selectable.
         box->setCursorPosition(0);
-        box->setToolTip(values[i]);
+        box->setToolTip(value);
     }
 
     // 7. The drive report waits for "More Information": it asks every drive

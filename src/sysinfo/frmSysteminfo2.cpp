@@ -59,6 +59,7 @@ frmSysteminfo2::frmSysteminfo2(QWidget *parent)
     setObjectName(QStringLiteral("frmSysteminfo2"));
     setWindowTitle(kCaption);
     setModal(true);
+    setFont(designFont());  // the report keeps its own face
 
     Line1 = makeLine(this, "Line1");
     Line2 = makeLine(this, "Line2");
@@ -89,6 +90,7 @@ void frmSysteminfo2::Form_Load()
 {
     placeCentred(this, windowLayout().clientTwips);
     Command2->setText(str(sid::Cancel));
+    fitButtonCaptions(this);
 }
 
 void frmSysteminfo2::setText(const QString &text)

@@ -3,6 +3,8 @@
 // Undo, Redo, quit.
 
 #include "browser/browser_file_list.h"
+#include "common/fake_print_ports.h"
+#include "platform/posix_document_files.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
@@ -64,8 +66,18 @@ private slots:
         PosixDirectoryLister lister;
         FakeClipboard clipboard;
         FakeFontDialog fontDialog;
+        RecordingPrinter printer;
+        RecordingPrinterSetup printerSetup;
+        FixedClock clock;
+        ScriptedFileDialogs fileDialogs;
+        PosixDocumentFiles documentFiles;
         FakePictureLoader pictureLoader;
         AppServices services = fakes.services;
+        services.printer = &printer;
+        services.printerSetup = &printerSetup;
+        services.printClock = &clock;
+        services.fileDialogs = &fileDialogs;
+        services.documentFiles = &documentFiles;
         services.directoryLister = &lister;
         services.clipboard = &clipboard;
         services.fontDialog = &fontDialog;

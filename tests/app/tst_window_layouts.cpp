@@ -3,8 +3,11 @@
 // class. A row that names no control stops the set-up, naming the window and
 // the control.
 
+#include "common/fake_print_ports.h"
+#include "platform/posix_document_files.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
+#include "listing/frmPrintConfirm.h"
 #include "listing/fake_list_window.h"
 #include "listing/fake_picture_view.h"
 #include "renamer/frmMain.h"
@@ -15,9 +18,18 @@
 #include "shell/display.h"
 #include "sysinfo/frmSystemInfo.h"
 #include "sysinfo/frmSysteminfo2.h"
+#include "resources/strings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include <functional>
@@ -32,6 +44,7 @@ namespace {
 const char *const kRenamedRowArgument = "--set-up-with-renamed-row";
 
 using Services = test::FakeServices;
+
 
 struct WindowCase
 {
@@ -57,14 +70,27 @@ QHash<QString, WindowCase> windowCases()
               // The list window's own ports, which no window test leaves out.
               static test::FakeClipboard clipboard;
               static test::FakeFontDialog fontDialog;
+              static test::RecordingPrinter printer;
+              static test::RecordingPrinterSetup printerSetup;
+              static test::FixedClock clock;
+              static test::ScriptedFileDialogs fileDialogs;
+              static PosixDocumentFiles documentFiles;
               static test::FakePictureLoader pictureLoader;
               AppServices own = s;
               own.clipboard = &clipboard;
               own.fontDialog = &fontDialog;
+              own.printer = &printer;
+              own.printerSetup = &printerSetup;
+              own.printClock = &clock;
+              own.fileDialogs = &fileDialogs;
+              own.documentFiles = &documentFiles;
               own.pictureLoader = &pictureLoader;
               return std::make_unique<aber>(own);
           },
           &aber::windowLayout()}},
+        {QStringLiteral("frmPrintConfirm"),
+         {[](const AppServices &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
+          &frmPrintConfirm::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
          {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
           &frmSystemInfo::windowLayout()}},
@@ -72,6 +98,72 @@ QHash<QString, WindowCase> windowCases()
          {[](const AppServices &) { return std::make_unique<frmSysteminfo2>(); },
           &frmSysteminfo2::windowLayout()}},
     };
+}
+
+// The room a control gives its caption, and what the caption needs, in
+// pixels; measured as the style draws it, so that a caption that shows cut
+// on screen is caught here.
+struct CaptionRoom
+{
+    QString control;
+    QString caption;
+    int needed = 0;
+    int room = 0;
+};
+
+QList<CaptionRoom> captionRooms(const QWidget *window)
+{
+    QList<CaptionRoom> rooms;
+    const auto shown = [window](const QWidget *w) {
+        for (const QWidget *p = w; p && p != window; p = p->parentWidget()) {
+            if (p->isHidden())
+                return false;
+        }
+        return true;
+    };
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->text().isEmpty() || !shown(button))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QRadioButton *>(button))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (qobject_cast<const QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        const QRect contentsRect = button->style()->subElementRect(contents, &option, button);
+        const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        rooms.append({button->objectName(), button->text(), needed.width(), contentsRect.width()});
+        // A caption on two lines needs their height as well.
+        rooms.append({button->objectName() + QStringLiteral(" (height)"), button->text(), needed.height(),
+                      std::max(contentsRect.height(), button->fontMetrics().height())});
+    }
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->text().isEmpty() || !shown(label))
+            continue;
+        if (label->wordWrap()) {
+            // Wrapped captions need their lines' height.
+            rooms.append({label->objectName(), label->text(), label->heightForWidth(label->contentsRect().width()),
+                          label->contentsRect().height()});
+        } else {
+            rooms.append({label->objectName(), label->text(), label->fontMetrics().horizontalAdvance(label->text()),
+                          label->contentsRect().width()});
+        }
+    }
+    for (const QGroupBox *frame : window->findChildren<QGroupBox *>()) {
+        if (frame->title().isEmpty() || !shown(frame))
+            continue;
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        // The title starts where the style puts it and must end inside the frame.
+        rooms.append({frame->objectName(), frame->title(), label.left() + frame->fontMetrics().horizontalAdvance(frame->title()),
+                      frame->width()});
+    }
+    return rooms;
 }
 
 // frmMain's layout with its pattern field renamed by one letter.
@@ -132,6 +224,45 @@ private slots:
             QCOMPARE(w->size(), QSize(twipsToPixelsX(c.layout->clientTwips.width()),
                                       twipsToPixelsY(c.layout->clientTwips.height())));
         }
+    }
+
+    void captionsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<DisplayClass>("displayClass");
+        const std::pair<Language, const char *> languages[] = {
+            {Language::English, "en"}, {Language::German, "de"}, {Language::Spanish, "es"},
+            {Language::Portuguese, "pt"}, {Language::Swedish, "sv"}};
+        const DisplayClass classes[] = {DisplayClass::None, DisplayClass::Screen640, DisplayClass::Screen800,
+                                        DisplayClass::Screen1024};
+        for (const QString &window : windowCases().keys()) {
+            for (const auto &[language, code] : languages) {
+                for (const DisplayClass c : classes)
+                    QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
+            }
+        }
+    }
+    void captionsFitInEveryLanguage()
+    {
+        QFETCH(QString, window);
+        QFETCH(Language, language);
+        QFETCH(DisplayClass, displayClass);
+        setProgramLanguage(language);
+        setDisplayClass(displayClass);
+        Services s;
+        const std::unique_ptr<QWidget> w = windowCases().value(window).make(s.services);
+        if (auto *splash = qobject_cast<Scroll *>(w.get()))
+            QVERIFY(splash->Form_Load());  // sets the splash's captions
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QStringList cut;
+        for (const CaptionRoom &r : captionRooms(w.get())) {
+            if (r.needed > r.room)
+                cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(r.control, r.caption).arg(r.needed).arg(r.room);
+        }
+        setProgramLanguage(Language::English);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void aRenamedRowIsNamedWithItsWindow()

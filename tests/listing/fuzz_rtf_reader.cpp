@@ -16,9 +16,11 @@ namespace {
 qm::RtfDocument normalized(const qm::RtfDocument &doc)
 {
     qm::RtfDocument out;
-    for (const qm::RtfParagraph &p : doc.paragraphs) {
-        out.paragraphs.append(qm::RtfParagraph());
-        for (const qm::RtfRun &run : p.runs) {
+    const QList<qm::RtfParagraph> paragraphs = doc.toParagraphs();
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            out.newParagraph();
+        for (const qm::RtfRun &run : paragraphs.at(i).runs) {
             qm::RtfCharFormat f = run.format;
             if (f.fontName.isEmpty())
                 f.fontName = QStringLiteral("Arial");
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const qm::RtfReader::Result first = qm::RtfReader::read(bytes);
-    if (first.document.paragraphs.isEmpty())
+    if (first.document.paragraphCount() == 0)
         std::abort(); // a document always has a paragraph
 
     const QByteArray written = qm::RtfWriter::write(first.document);

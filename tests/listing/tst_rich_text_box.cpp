@@ -7,6 +7,7 @@
 #include "listing/rich_text_box.h"
 #include "listing/rtf_reader.h"
 #include "platform/file_name_codec.h"
+#include "platform/posix_document_files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +42,26 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// Opens every path as a folder's descriptor: the open succeeds and the first
+// read fails, as a disk error half-way through a file would.
+class FilesThatFailToRead : public DocumentFiles
+{
+public:
+    explicit FilesThatFailToRead(const QString &folder) : m_folder(folder) {}
+    std::unique_ptr<QFileDevice> openForReading(const QString &, qint64, QString *) override
+    {
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_CLOEXEC);
+        auto file = std::make_unique<QFile>();
+        if (fd < 0 || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return nullptr;
+        return file;
+    }
+    bool writeAtomically(const QString &, const QByteArray &, QString *) override { return false; }
+
+private:
+    QString m_folder;
+};
+
 } // namespace
 
 class TestRichTextBox : public QObject
@@ -64,6 +85,7 @@ private slots:
     void lockedBlocksTheUserOnly();
     void hideSelectionKeepsSelection();
     void rtfFileRoundTrip();
+    void modelRoundTrip();
     void plainTextSave();
     void loadReplacesAndFiresOnce();
     void loadPlainTextFile();
@@ -71,11 +93,16 @@ private slots:
     void loadFailures();
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
+    void readFailureKeepsTheContent();
     void failingSaveKeepsTheOldFile();
     void saveToBadPlaces_data();
     void saveToBadPlaces();
     void undecodableFileNames();
     void saveKeepsPermissions();
+
+private:
+    // The box's files are the real ones: these tests check what reaches the disk.
+    PosixDocumentFiles m_files;
 };
 
 void TestRichTextBox::insertedBreaksBecomeCrLf_data()
@@ -394,7 +421,7 @@ void TestRichTextBox::rtfFileRoundTrip()
     box.setSelLength(8);
     box.setSelItalic(true);
     QString error;
-    QVERIFY2(box.saveFile(path, RichTextBox::SaveMode::RichText, &error), qPrintable(error));
+    QVERIFY2(box.saveFile(m_files, path, RichTextBox::SaveMode::RichText, &error), qPrintable(error));
 
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
@@ -403,7 +430,7 @@ void TestRichTextBox::rtfFileRoundTrip()
 
     RichTextBox other;
     QSignalSpy changed(&other, &RichTextBox::changed);
-    QVERIFY2(other.loadFile(path, &error), qPrintable(error));
+    QVERIFY2(other.loadFile(m_files, path, &error), qPrintable(error));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(other.text(), box.text());
     other.setSelStart(0);
@@ -418,6 +445,43 @@ void TestRichTextBox::rtfFileRoundTrip()
     QCOMPARE(other.selBold(), std::optional<bool>(false));
 }
 
+void TestRichTextBox::modelRoundTrip()
+{
+    // A run that goes on across paragraphs, an empty paragraph and a line
+    // break inside a run: the control shows each as its own paragraph, and
+    // gives the model back with the line break as a paragraph break.
+    RtfCharFormat bold;
+    bold.bold = true;
+    bold.fontName = "DejaVu Serif";
+    bold.halfPoints = 30;
+    RtfDocument doc;
+    doc.append("one", bold);
+    doc.newParagraph();
+    doc.newParagraph();
+    doc.append("two", bold);
+    doc.append(QString::fromUtf16(u"three\u2028four"), {});
+    RichTextBox box;
+    box.setRtfDocument(doc);
+    QCOMPARE(box.text(), QString("one\r\n\r\ntwothree\r\nfour"));
+    QCOMPARE(box.document()->blockCount(), 4);
+    box.setSelStart(5); // the empty paragraph: its break has no format of its own
+    QCOMPARE(box.selBold(), std::optional<bool>(false));
+    box.setSelStart(7);
+    box.setSelLength(3);
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+    QCOMPARE(box.selFontSize(), std::optional<double>(15));
+    QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Serif"));
+
+    const RtfDocument back = box.toRtfDocument();
+    QCOMPARE(back.plainText(), box.text());
+    QCOMPARE(back.paragraphCount(), qsizetype(4));
+    QCOMPARE(back.paragraph(0).runs.value(0).format.fontName, QString("DejaVu Serif"));
+    QVERIFY(back.paragraph(0).runs.value(0).format.bold);
+    QVERIFY(back.paragraph(1).runs.isEmpty());
+    QCOMPARE(back.paragraph(2).runs.size(), 2);
+    QVERIFY(!back.paragraph(3).runs.value(0).format.bold);
+}
+
 void TestRichTextBox::plainTextSave()
 {
     QTemporaryDir dir;
@@ -428,7 +492,7 @@ void TestRichTextBox::plainTextSave()
     box.setSelLength(5);
     box.setSelBold(true); // formatting does not reach a text file
     QString error;
-    QVERIFY2(box.saveFile(path, RichTextBox::SaveMode::PlainText, &error), qPrintable(error));
+    QVERIFY2(box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText, &error), qPrintable(error));
     QCOMPARE(readAll(path), QByteArray("a.txt\r\n\xC3\xA9.txt\r\n"));
 }
 
@@ -440,7 +504,7 @@ void TestRichTextBox::loadReplacesAndFiresOnce()
     RichTextBox box;
     box.setSelText("old content\nmore");
     QSignalSpy changed(&box, &RichTextBox::changed);
-    QVERIFY(box.loadFile(path));
+    QVERIFY(box.loadFile(m_files, path));
     QCOMPARE(changed.count(), 1);
     // A line break inside a paragraph becomes a paragraph break here.
     QCOMPARE(box.text(), QString("first\r\nsecond\r\nthird"));
@@ -461,7 +525,7 @@ void TestRichTextBox::loadPlainTextFile()
     QFont font("DejaVu Sans");
     font.setPointSizeF(9);
     box.setFont(font);
-    QVERIFY(box.loadFile(path));
+    QVERIFY(box.loadFile(m_files, path));
     QCOMPARE(box.text(), QString::fromUtf16(u"one\r\ntwo\u00E9\r\n"));
     box.setSelStart(0);
     box.setSelLength(box.textLength());
@@ -486,7 +550,7 @@ void TestRichTextBox::loadFailures()
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextBox::changed);
     QString error;
-    QVERIFY(!box.loadFile(dir.filePath(name), &error));
+    QVERIFY(!box.loadFile(m_files, dir.filePath(name), &error));
     QVERIFY(error.contains(name));
     QCOMPARE(box.text(), QString("kept"));
     QCOMPARE(changed.count(), 0);
@@ -534,11 +598,25 @@ void TestRichTextBox::specialFilesAreRefused()
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextBox::changed);
     QString error;
-    const bool loaded = box.loadFile(path, &error);
+    const bool loaded = box.loadFile(m_files, path, &error);
     finished = true;
     watchdog.join();
     QVERIFY(!loaded);
     QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(box.text(), QString("kept"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestRichTextBox::readFailureKeepsTheContent()
+{
+    QTemporaryDir dir;
+    FilesThatFailToRead files(dir.path());
+    RichTextBox box;
+    box.setSelText("kept");
+    QSignalSpy changed(&box, &RichTextBox::changed);
+    QString error;
+    QVERIFY(!box.loadFile(files, dir.filePath("list.rtf"), &error));
+    QVERIFY2(error.startsWith("Cannot read \"" + dir.filePath("list.rtf") + "\": "), qPrintable(error));
     QCOMPARE(box.text(), QString("kept"));
     QCOMPARE(changed.count(), 0);
 }
@@ -559,8 +637,8 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool rtfSaved = box.saveFile(path, RichTextBox::SaveMode::RichText, &error);
-    const bool textSaved = box.saveFile(path, RichTextBox::SaveMode::PlainText);
+    const bool rtfSaved = box.saveFile(m_files, path, RichTextBox::SaveMode::RichText, &error);
+    const bool textSaved = box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -573,7 +651,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"list.rtf"});
 
-    QVERIFY(box.saveFile(path, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText));
     QCOMPARE(readAll(path).size(), 20000);
 }
 
@@ -593,7 +671,7 @@ void TestRichTextBox::saveToBadPlaces()
     RichTextBox box;
     box.setSelText("text");
     QString error;
-    QVERIFY(!box.saveFile(name.isEmpty() ? QString() : dir.filePath(name), RichTextBox::SaveMode::RichText, &error));
+    QVERIFY(!box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextBox::SaveMode::RichText, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"folder"});
@@ -608,10 +686,10 @@ void TestRichTextBox::undecodableFileNames()
     const QString name = decodeFileName(rawName);
     RichTextBox box;
     box.setSelText("odd name");
-    QVERIFY(box.saveFile(name));
+    QVERIFY(box.saveFile(m_files, name));
     QVERIFY(::access(rawName.constData(), F_OK) == 0);
     RichTextBox other;
-    QVERIFY(other.loadFile(name));
+    QVERIFY(other.loadFile(m_files, name));
     QCOMPARE(other.text(), QString("odd name"));
 }
 
@@ -625,7 +703,7 @@ void TestRichTextBox::saveKeepsPermissions()
     QVERIFY(QFile::link(path, link));
     RichTextBox box;
     box.setSelText("new");
-    QVERIFY(box.saveFile(link, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, link, RichTextBox::SaveMode::PlainText));
     // Saved through the link into its target; the link stays a link.
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(path), QByteArray("new"));

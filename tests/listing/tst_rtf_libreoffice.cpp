@@ -114,7 +114,7 @@ std::optional<Style> styleOf(const QList<QList<Piece>> &paragraphs, const QStrin
 
 std::optional<RtfCharFormat> formatOf(const RtfDocument &doc, const QString &word)
 {
-    for (const RtfParagraph &p : doc.paragraphs)
+    for (const RtfParagraph &p : doc.toParagraphs())
         for (const RtfRun &run : p.runs)
             if (run.text.contains(word))
                 return run.format;
@@ -188,7 +188,6 @@ void TestRtfLibreOffice::initTestCase()
 void TestRtfLibreOffice::ourRtfOpensInLibreOffice()
 {
     RtfDocument doc;
-    doc.paragraphs.append(RtfParagraph());
     RtfCharFormat bold;
     bold.bold = true;
     RtfCharFormat italic;
@@ -253,7 +252,7 @@ void TestRtfLibreOffice::libreOfficeRtfOpensInOurReader()
     QVERIFY(result.wasRtf);
 
     QStringList texts;
-    for (const RtfParagraph &p : result.document.paragraphs)
+    for (const RtfParagraph &p : result.document.toParagraphs())
         texts << p.plainText();
     while (!texts.isEmpty() && texts.last().isEmpty())
         texts.removeLast(); // the last paragraph mark

@@ -24,7 +24,7 @@ QString plainOf(const QByteArray &rtf)
 RtfCharFormat formatAt(const RtfDocument &doc, int paragraph, int index)
 {
     int at = 0;
-    for (const RtfRun &run : doc.paragraphs.value(paragraph).runs) {
+    for (const RtfRun &run : doc.paragraph(paragraph).runs) {
         if (index < at + run.text.size())
             return run.format;
         at += int(run.text.size());
@@ -34,7 +34,7 @@ RtfCharFormat formatAt(const RtfDocument &doc, int paragraph, int index)
 
 RtfCharFormat formatOf(const RtfDocument &doc, const QString &word)
 {
-    for (const RtfParagraph &p : doc.paragraphs)
+    for (const RtfParagraph &p : doc.toParagraphs())
         for (const RtfRun &run : p.runs)
             if (run.text.contains(word))
                 return run.format;
@@ -71,6 +71,10 @@ private slots:
     void whatIsReadReadsBackTheSame_data();
     void whatIsReadReadsBackTheSame();
     void colourTableIsCapped();
+    void offsetsBeyondFourGigabytes();
+    void runsMergeAcrossParagraphs();
+    void changedFormatsMerge();
+    void equalityComparesContent();
 };
 
 void TestRtfReader::text_data()
@@ -161,7 +165,7 @@ void TestRtfReader::formatting()
         "\\strike gone\\strike0  \\cf1 red\\cf0  \\cf2 blue\\plain  reset \\f1\\fs36 big\\par"
         "{\\b\\i\\ul\\strike\\cf1 all}\\plain\\i italic\\i0  up}")).document;
 
-    QCOMPARE(doc.paragraphs.size(), 2);
+    QCOMPARE(doc.paragraphCount(), 2);
     const RtfCharFormat plain = formatOf(doc, "plain");
     QCOMPARE(plain.fontName, QString("Arial"));
     QCOMPARE(plain.halfPoints, 20);
@@ -278,7 +282,7 @@ void TestRtfReader::producerStyles()
     QFETCH(QString, boldFont);
     const RtfDocument doc = RtfReader::read(rtf).document;
     QStringList texts;
-    for (const RtfParagraph &p : doc.paragraphs)
+    for (const RtfParagraph &p : doc.toParagraphs())
         texts << p.plainText();
     QCOMPARE(texts, paragraphs);
     const RtfCharFormat bold = formatOf(doc, boldWord);
@@ -313,7 +317,7 @@ void TestRtfReader::damagedInputEndsCleanly()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     const RtfReader::Result result = RtfReader::read(rtf);
-    QVERIFY(!result.document.paragraphs.isEmpty());
+    QVERIFY(result.document.paragraphCount() > 0);
     QCOMPARE(result.document.plainText(), expected);
 }
 
@@ -392,7 +396,7 @@ void TestRtfReader::streamsFromDevice()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     const RtfReader::Result result = RtfReader::read(&buffer);
     QVERIFY(result.wasRtf);
-    QCOMPARE(result.document.paragraphs.size(), 300001);
+    QCOMPARE(result.document.paragraphCount(), 300001);
     QCOMPARE(result.document.plainText(), expected);
 }
 
@@ -406,7 +410,6 @@ void TestRtfReader::writerOutput()
     RtfCharFormat red;
     red.color = 0xFF0000;
     red.italic = red.underline = red.strikethrough = true;
-    doc.paragraphs.append(RtfParagraph());
     doc.append("Bold", bold);
     doc.append(" red", red);
     doc.newParagraph();
@@ -479,9 +482,11 @@ namespace {
 RtfDocument normalized(const RtfDocument &doc)
 {
     RtfDocument out;
-    for (const RtfParagraph &p : doc.paragraphs) {
-        out.paragraphs.append(RtfParagraph());
-        for (const RtfRun &run : p.runs) {
+    const QList<RtfParagraph> paragraphs = doc.toParagraphs();
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            out.newParagraph();
+        for (const RtfRun &run : paragraphs.at(i).runs) {
             RtfCharFormat f = run.format;
             if (f.fontName.isEmpty())
                 f.fontName = QStringLiteral("Arial");
@@ -493,7 +498,7 @@ RtfDocument normalized(const RtfDocument &doc)
 
 QString fontOfFirstRun(const RtfDocument &doc)
 {
-    return doc.paragraphs.value(0).runs.value(0).format.fontName;
+    return doc.paragraph(0).runs.value(0).format.fontName;
 }
 
 } // namespace
@@ -553,7 +558,7 @@ void TestRtfReader::whatIsReadReadsBackTheSame()
     const RtfReader::Result second = RtfReader::read(written);
     QVERIFY(second.wasRtf);
     QCOMPARE(normalized(second.document), normalized(first));
-    for (const RtfParagraph &p : first.paragraphs)
+    for (const RtfParagraph &p : first.toParagraphs())
         for (const RtfRun &run : p.runs)
             QVERIFY(run.format.fontName.size() <= RtfReader::MaxFontNameLength);
 }
@@ -567,13 +572,109 @@ void TestRtfReader::colourTableIsCapped()
         rtf += "\\red9;";
     rtf += "}{\\cf1 a}{\\cf99999 b}{\\cf100000 c}{\\cf500000 d}}";
     const RtfDocument doc = RtfReader::read(rtf).document;
-    const QList<RtfRun> &runs = doc.paragraphs.value(0).runs;
+    const QList<RtfRun> runs = doc.paragraph(0).runs;
     QCOMPARE(runs.size(), 3);
     QCOMPARE(runs.at(0).format.color, std::optional<std::uint32_t>(0x010203));
     QCOMPARE(runs.at(1).text, QString("b"));
     QCOMPARE(runs.at(1).format.color, std::optional<std::uint32_t>(0x090000));
     QCOMPARE(runs.at(2).text, QString("cd"));
     QVERIFY(!runs.at(2).format.color.has_value());
+}
+
+void TestRtfReader::offsetsBeyondFourGigabytes()
+{
+    // The list keeps four bytes an entry and the high bits apart: offsets of
+    // a text past 4 GiB (not allocated here) come back whole.
+    const qsizetype giga = qsizetype(1) << 32;
+    const QList<qsizetype> offsets{0, 0, 7, giga - 1, giga, giga + 5, 2 * giga + 3, 5 * giga};
+    RtfOffsetList list;
+    for (qsizetype offset : offsets)
+        list.append(offset);
+    QCOMPARE(list.size(), offsets.size());
+    for (qsizetype i = 0; i < offsets.size(); ++i)
+        QCOMPARE(list.at(i), offsets.at(i));
+    QCOMPARE(list.lastAtOrBefore(-1), qsizetype(-1));
+    QCOMPARE(list.lastAtOrBefore(0), qsizetype(1));
+    QCOMPARE(list.lastAtOrBefore(giga - 1), qsizetype(3));
+    QCOMPARE(list.lastAtOrBefore(giga + 4), qsizetype(4));
+    QCOMPARE(list.lastAtOrBefore(3 * giga), qsizetype(6));
+    QCOMPARE(list.lastAtOrBefore(9 * giga), qsizetype(7));
+}
+
+void TestRtfReader::runsMergeAcrossParagraphs()
+{
+    RtfCharFormat bold;
+    bold.bold = true;
+    RtfDocument doc;
+    doc.append("a", bold);
+    doc.newParagraph();
+    doc.newParagraph();
+    doc.append("b", bold);
+    doc.append("", {});
+    doc.append("c", {});
+    doc.append(QString::fromUtf16(u"d\u2028e"), {});
+    QCOMPARE(doc.runCount(), qsizetype(2)); // "a" to "b" is one run
+    QCOMPARE(doc.formats().size(), qsizetype(2));
+    QCOMPARE(doc.paragraphCount(), qsizetype(3));
+    QCOMPARE(doc.paragraph(0).runs, (QList<RtfRun>{{"a", bold}}));
+    QVERIFY(doc.paragraph(1).runs.isEmpty());
+    QCOMPARE(doc.paragraph(2).runs, (QList<RtfRun>{{"b", bold}, {QString::fromUtf16(u"cd\u2028e"), {}}}));
+    QVERIFY(doc.paragraph(3).runs.isEmpty());
+    QCOMPARE(doc.toParagraphs(), (QList<RtfParagraph>{doc.paragraph(0), doc.paragraph(1), doc.paragraph(2)}));
+    QCOMPARE(doc.plainText(), QString("a\r\n\r\nbcd\r\ne"));
+
+    // The writer opens each paragraph's piece of a run on its own.
+    const QByteArray out = RtfWriter::write(doc);
+    QVERIFY2(out.contains("{\\f0\\fs24\\b a}\\par\n\\par\n{\\f0\\fs24\\b b}{\\f0\\fs24 cd\\line e}"), out.constData());
+    QCOMPARE(RtfReader::read(out).document.plainText(), doc.plainText());
+}
+
+void TestRtfReader::changedFormatsMerge()
+{
+    RtfCharFormat bold;
+    bold.bold = true;
+    RtfCharFormat italic;
+    italic.italic = true;
+    RtfDocument doc;
+    doc.append("one", bold);
+    doc.append("two", italic);
+    doc.newParagraph();
+    doc.append("three", bold);
+    doc.transformFormats([](RtfCharFormat f) {
+        f.bold = f.italic = false;
+        f.halfPoints = 17;
+        return f;
+    });
+    RtfCharFormat small;
+    small.halfPoints = 17;
+    QCOMPARE(doc.runCount(), qsizetype(1));
+    QCOMPARE(doc.formats(), (QList<RtfCharFormat>{small}));
+    QCOMPARE(doc, RtfDocument::fromPlainText("onetwo\nthree", small));
+}
+
+void TestRtfReader::equalityComparesContent()
+{
+    RtfCharFormat bold;
+    bold.bold = true;
+    RtfDocument first;
+    first.append("x", bold);
+    first.append("y", {});
+    RtfDocument same; // built in other pieces
+    same.append("", bold);
+    same.append("x", bold);
+    same.append("y", {});
+    same.append("", bold);
+    QCOMPARE(first, same);
+    RtfDocument otherFormats;
+    otherFormats.append("x", bold);
+    otherFormats.append("y", bold);
+    QVERIFY(!(first == otherFormats));
+    RtfDocument otherBreaks;
+    otherBreaks.append("x", bold);
+    otherBreaks.newParagraph();
+    otherBreaks.append("y", {});
+    QVERIFY(!(first == otherBreaks));
+    QVERIFY(!(RtfDocument() == otherBreaks));
 }
 
 QTEST_APPLESS_MAIN(TestRtfReader)

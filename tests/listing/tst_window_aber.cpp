@@ -4,11 +4,14 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
+#include "common/fake_print_ports.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_system_api.h"
+#include "platform/posix_document_files.h"
+#include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
 #include "common/fake_window_ports.h"
 #include "resources/strings.h"
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QLabel>
@@ -171,6 +175,11 @@ private:
     qm::test::ScriptedLister m_lister;
     qm::test::FakeClipboard m_clipboard;
     qm::test::FakeFontDialog m_fontDialog;
+    QtPrinterDevice m_printer;
+    qm::test::RecordingPrinterSetup m_printerSetup;
+    qm::test::FixedClock m_clock;
+    qm::test::ScriptedFileDialogs m_dialogs;
+    PosixDocumentFiles m_documentFiles;
     QtPictureLoader m_pictureLoader;
     FixedUser m_user;
     PosixSystemApi m_systemApi;
@@ -195,6 +204,10 @@ void ListWindowTest::init()
     m_clipboard = qm::test::FakeClipboard();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
+    m_dialogs = qm::test::ScriptedFileDialogs();
+    // Prints go into a PDF file outside the listed directory.
+    m_printer.setPdfOutput(m_tmp->path() + QStringLiteral(".pdf"));
+    QFile::remove(m_tmp->path() + QStringLiteral(".pdf"));
     setDisplayClass(DisplayClass::None);
 }
 
@@ -215,6 +228,11 @@ std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
     services.systemApi = &m_systemApi;
     services.clipboard = &m_clipboard;
     services.fontDialog = &m_fontDialog;
+    services.printer = &m_printer;
+    services.printerSetup = &m_printerSetup;
+    services.printClock = &m_clock;
+    services.fileDialogs = &m_dialogs;
+    services.documentFiles = &m_documentFiles;
     services.pictureLoader = &m_pictureLoader;
     // The window starts in the current directory, as the program does.
     QDir::setCurrent(directory);
@@ -488,8 +506,8 @@ void ListWindowTest::toolbarDispatch_data()
     QTest::newRow("f system info") << "f" << "qm::frmSystemInfo";
     QTest::newRow("g About") << "g" << "qm::Form2";
     QTest::newRow("h help") << "h" << "help";
-    QTest::newRow("i print is not carried yet") << "i" << "nothing";
-    QTest::newRow("b save is not carried yet") << "b" << "nothing";
+    QTest::newRow("i prints") << "i" << "printed";
+    QTest::newRow("b saves") << "b" << "save dialog";
     QTest::newRow("unknown key") << "z" << "nothing";
     QTest::newRow("capital A is another key") << "A" << "nothing";
     QTest::newRow("empty key") << "" << "nothing";
@@ -542,6 +560,13 @@ void ListWindowTest::toolbarDispatch()
         QCOMPARE(text, crlf({"a.txt"}));
     } else if (effect == QLatin1String("help")) {
         QCOMPARE(m_help.paths.size(), 1);
+    } else if (effect == QLatin1String("printed")) {
+        // At once, without the confirmation dialog.
+        QVERIFY(seen.className.isEmpty());
+        QVERIFY(QFileInfo(m_tmp->path() + QStringLiteral(".pdf")).size() > 0);
+    } else if (effect == QLatin1String("save dialog")) {
+        QCOMPARE(m_dialogs.saveRequests.size(), 1);
+        QCOMPARE(text, before);
     } else if (effect.startsWith(QLatin1String("qm::"))) {
         QCOMPARE(seen.className, effect);
         QVERIFY(seen.modal);
@@ -631,7 +656,8 @@ void ListWindowTest::captionsFit()
     const int margin = w->Command1->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w->Command1);
     for (QPushButton *b : std::initializer_list<QPushButton *>{w->Command1, w->Command2, w->Command3, w->Command4,
                                                                w->Command5, w->cmdUndo, w->cmdRedo}) {
-        const int needed = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        // A tall button may show its caption on two lines: the wider one counts.
+        const int needed = QFontMetrics(b->font()).size(0, b->text()).width();
         QVERIFY2(needed <= b->width() - 2 * margin,
                  qPrintable(QStringLiteral("%1 \"%2\" needs %3 of %4").arg(b->objectName(), b->text())
                                 .arg(needed).arg(b->width() - 2 * margin)));

@@ -5,6 +5,7 @@
 
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
+#include "common/fake_print_ports.h"
 #include "common/fake_window_ports.h"
 #include "listing/aber.h"
 #include "listing/fake_list_window.h"
@@ -12,6 +13,7 @@
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_document_files.h"
 #include "platform/qt_picture_loader.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
@@ -75,6 +77,11 @@ private:
     qm::test::FakeClipboard m_clipboard;
     qm::test::FakeFontDialog m_fontDialog;
     QtPictureLoader m_loader;
+    qm::test::RecordingPrinter m_printer;
+    qm::test::RecordingPrinterSetup m_printerSetup;
+    qm::test::FixedClock m_clock;
+    qm::test::ScriptedFileDialogs m_fileDialogs;
+    PosixDocumentFiles m_documentFiles;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -109,6 +116,11 @@ std::unique_ptr<aber> PictureViewWindowTest::makeWindow()
     services.clipboard = &m_clipboard;
     services.fontDialog = &m_fontDialog;
     services.pictureLoader = &m_loader;
+    services.printer = &m_printer;
+    services.printerSetup = &m_printerSetup;
+    services.printClock = &m_clock;
+    services.fileDialogs = &m_fileDialogs;
+    services.documentFiles = &m_documentFiles;
     QDir::setCurrent(m_tmp->path());
     auto w = std::make_unique<aber>(services);
     w->show();

@@ -91,6 +91,8 @@ private slots:
     void startNumberField_data();
     void startNumberField();
     void extensionOptions();
+    void optionsChosenWithArrowKeysMoveTheCaret_data();
+    void optionsChosenWithArrowKeysMoveTheCaret();
     void quitQuestion_data();
     void quitQuestion();
     void renameRealFiles();
@@ -98,6 +100,7 @@ private slots:
     void filterCommands_data();
     void filterCommands();
     void typedPatternFilters();
+    void menuKeysWinOverFields();
     void hiddenFilesAndDirectoriesAreNotListed();
     void unreadableDriveFallsBack();
     void stalledDriveIsNotReadUntilChosen();
@@ -107,6 +110,7 @@ private slots:
     void statusTexts_data();
     void statusTexts();
     void bannerSwap();
+    void bannerStaysLitWhilePointerMovesOverIt();
     void backgroundClickDropsHighlight();
     void helpOpensContents();
     void systemInfoOpensModally();
@@ -537,6 +541,41 @@ void RenameWindowTest::extensionOptions()
     QVERIFY(w->Text2->isEnabled());
 }
 
+void RenameWindowTest::optionsChosenWithArrowKeysMoveTheCaret_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("01 then Down: Other Start Number") << "Option5" << int(Qt::Key_Down) << "Option6" << "Text4";
+    QTest::newRow("Yes then Right: No") << "Option1" << int(Qt::Key_Right) << "Option2" << "Text2";
+}
+
+void RenameWindowTest::optionsChosenWithArrowKeysMoveTheCaret()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, chosen);
+    QFETCH(QString, field);
+    auto w = makeWindow(m_tmp->path());
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto *start = w->findChild<QRadioButton *>(from);
+    start->setChecked(true);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key(key));
+    QVERIFY(w->findChild<QRadioButton *>(chosen)->isChecked());
+    auto *target = w->findChild<QLineEdit *>(field);
+    QVERIFY(target->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    // The same with the mouse.
+    start->setChecked(true);
+    start->setFocus();
+    QTest::mouseClick(w->findChild<QRadioButton *>(chosen), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+}
+
 void RenameWindowTest::quitQuestion_data()
 {
     QTest::addColumn<QString>("how");
@@ -698,6 +737,35 @@ void RenameWindowTest::typedPatternFilters()
     w->Text1->clear();
     QTest::keyClicks(w->Text1, "*.xyz");
     QCOMPARE(w->File1->count(), 0);
+}
+
+void RenameWindowTest::menuKeysWinOverFields()
+{
+    for (const char *n : {"a.TXT", "b.doc", "c.jpg"})
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(m_tmp->path());
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // The user narrows the list, then asks for every file with Ctrl+A while
+    // the pattern field still has the focus.
+    w->Text1->setFocus();
+    w->Text1->clear();
+    QTest::keyClicks(w->Text1, "*.TXT");
+    QCOMPARE(listed(w->File1), QStringList{"a.TXT"});
+    QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w->Text1->text(), QStringLiteral("*.*"));
+    QCOMPARE(w->File1->highlightedRows(), (QList<int>{0, 1, 2}));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(listed(w->List2), (QStringList{"a.TXT", "b.doc", "c.jpg"}));
+    // Ctrl+N ("New") and Ctrl+Q ("quit") reach the menu from the new-name field too.
+    w->Text3->setFocus();
+    QTest::keyClick(w->Text3, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w->List2->count(), 0);
+    m_fakes->boxes.answers << MsgAnswer::Cancel;
+    QTest::keyClick(w->Text3, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QVERIFY(w->isVisible());
 }
 
 void RenameWindowTest::hiddenFilesAndDirectoriesAreNotListed()
@@ -885,6 +953,26 @@ void RenameWindowTest::bannerSwap()
     QVERIFY(!w->Image1->isHidden());
     QVERIFY(w->Image2->isHidden());
     QCOMPARE(w->statusPanel->text(), QStringLiteral("Quillmark 3"));
+}
+
+void RenameWindowTest::bannerStaysLitWhilePointerMovesOverIt()
+{
+    auto w = makeWindow(m_tmp->path());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->statusPanel->setText(QStringLiteral("hint"));
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(w->Image1, &enter);
+    QVERIFY(w->Image2->isVisible());
+    // Every move over the lit banner goes to it, not to the background.
+    for (int x = 2; x < 6; ++x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 2), w->Image2->mapToGlobal(QPointF(x, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Image2, &move);
+        QVERIFY(w->Image2->isVisible());
+        QVERIFY(w->Image1->isHidden());
+    }
+    QCOMPARE(w->statusPanel->text(), QStringLiteral("hint"));
 }
 
 void RenameWindowTest::backgroundClickDropsHighlight()

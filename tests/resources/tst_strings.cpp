@@ -163,6 +163,9 @@ const EnglishRow englishRows[] = {
     {237, "If you want to keep the filenames, mark this box with a * -character."},
     {238, "Click here to rename your selected files. Don't forget to write a new filename. "},
     {239, "Quit?"},
+    {240, "Your list was not saved: only a name ending in txt, TXT, rtf or RTF is saved."},
+    {241, "Your list could not be saved. An existing file of that name is left as it was."},
+    {242, "Open as read-only"},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -199,6 +202,8 @@ QList<int> expectedIds()
         if (id != 229)
             ids.append(id);
     }
+    // Our own, after the original table: the save messages, the read-only box.
+    ids << 240 << 241 << 242;
     return ids;
 }
 
@@ -280,7 +285,7 @@ void TestStrings::everyIdInEveryLanguage()
     QVERIFY(!table.contains(229));
     QVERIFY(table.text(229).isEmpty());
     QVERIFY(!table.contains(100));
-    QVERIFY(!table.contains(240));
+    QVERIFY(!table.contains(243));
 }
 
 void TestStrings::resourceLinesAreWellFormed_data()
@@ -474,6 +479,9 @@ void TestStrings::translationsAreTheirOwn()
     QVERIFY(table.text(196).contains(QLatin1Char('*')));
     QVERIFY(table.text(197).contains(QLatin1Char('*')));
     QVERIFY(table.text(237).contains(QLatin1Char('*')));
+    // The message on a name that saves nothing names every ending that saves.
+    for (const char *ending : {"txt", "TXT", "rtf", "RTF"})
+        QVERIFY2(table.text(240).contains(QLatin1String(ending)), ending);
     // Captions that cannot be left in English.
     for (int id : {102, 104, 136, 153, 155, 156, 170, 198, 209, 211})
         QVERIFY2(table.text(id) != english.text(id), qPrintable(QString::number(id)));

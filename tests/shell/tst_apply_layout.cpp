@@ -54,26 +54,41 @@ private slots:
     {
         QTest::addColumn<bool>("radio");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("height");
         QTest::addColumn<bool>("shrinks");
-        QTest::newRow("push, fits") << false << QStringLiteral("OK") << false;
-        QTest::newRow("push, too long") << false << QStringLiteral("CAMBIAR EL NOMBRE") << true;
-        QTest::newRow("option, fits") << true << QStringLiteral("01") << false;
-        QTest::newRow("option, too long") << true << QStringLiteral("0001 (predeterminado)") << true;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("push, fits") << false << QStringLiteral("OK") << 30 << false << QStringLiteral("OK");
+        QTest::newRow("push, too long") << false << QStringLiteral("CAMBIAR EL NOMBRE") << 20 << true
+                                        << QStringLiteral("CAMBIAR EL NOMBRE");
+        // A button tall enough for two lines breaks the caption at the best
+        // space and keeps its font.
+        QTest::newRow("push, tall") << false << QStringLiteral("CAMBIAR EL NOMBRE") << 40 << false
+                                    << QStringLiteral("CAMBIAR\nEL NOMBRE");
+        QTest::newRow("push, tall, one word") << false << QStringLiteral("UMBENENNENXXXXXXX") << 40 << true
+                                              << QStringLiteral("UMBENENNENXXXXXXX");
+        QTest::newRow("option, fits") << true << QStringLiteral("01") << 30 << false << QStringLiteral("01");
+        QTest::newRow("option, too long") << true << QStringLiteral("0001 (predeterminado)") << 30 << true
+                                          << QStringLiteral("0001 (predeterminado)");
     }
     void longCaptionsShrinkShortOnesStay()
     {
         QFETCH(bool, radio);
         QFETCH(QString, caption);
+        QFETCH(int, height);
         QFETCH(bool, shrinks);
+        QFETCH(QString, shown);
         QWidget root;
         root.setFont(designFont());
         QAbstractButton *button = radio ? static_cast<QAbstractButton *>(new QRadioButton(caption, &root))
                                         : new QPushButton(caption, &root);
-        button->setGeometry(0, 0, 80, 30);
+        button->setGeometry(0, 0, 80, height);
         const qreal before = button->font().pointSizeF();
         fitButtonCaptions(&root);
 
-        QCOMPARE(button->text(), caption); // the caption itself never changes
+        QCOMPARE(button->text(), shown); // the words never change
+        // Fitted again, the caption stays as it is.
+        fitButtonCaptions(&root);
+        QCOMPARE(button->text(), shown);
         if (!shrinks) {
             QCOMPARE(button->font().pointSizeF(), before);
             return;

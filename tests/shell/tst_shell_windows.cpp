@@ -68,6 +68,8 @@ private slots:
     void chooserOk_data();
     void chooserOk();
     void chooserEscOpensNothing();
+    void chooserEnterPressesOk_data();
+    void chooserEnterPressesOk();
     void chooserPlace_data();
     void chooserPlace();
 
@@ -77,6 +79,7 @@ private slots:
     void aboutTimerScrolls();
     void aboutReopensFresh();
     void aboutEscCloses();
+    void aboutEnterCloses();
     void aboutPlace_data();
     void aboutPlace();
 };
@@ -327,8 +330,8 @@ void TestShellWindows::chooserOk()
     openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
     QPointer<Form5> chooser = new Form5(f.services, openers);
     chooser->show();
-    if (pickRename)
-        QTest::mouseClick(chooser->Option2, Qt::LeftButton);
+    if (pickRename)  // on its caption
+        QTest::mouseClick(chooser->Option2, Qt::LeftButton, {}, QPoint(30, chooser->Option2->height() / 2));
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
     QCOMPARE(calls, QStringList{opened});
     QVERIFY(f.boxes.shown.isEmpty());
@@ -348,6 +351,50 @@ void TestShellWindows::chooserEscOpensNothing()
     QTest::keyClick(chooser, Qt::Key_Escape);
     QTRY_VERIFY(chooser.isNull());
     QVERIFY(calls.isEmpty());
+}
+
+void TestShellWindows::chooserEnterPressesOk_data()
+{
+    QTest::addColumn<bool>("pickRename");
+    QTest::addColumn<bool>("focusOnOk");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Return on the first choice") << false << false << int(Qt::Key_Return) << "list";
+    QTest::newRow("Down, then Return") << true << false << int(Qt::Key_Return) << "renamer";
+    QTest::newRow("Down, then keypad Enter") << true << false << int(Qt::Key_Enter) << "renamer";
+    QTest::newRow("Return on OK itself") << false << true << int(Qt::Key_Return) << "list";
+}
+
+void TestShellWindows::chooserEnterPressesOk()
+{
+    QFETCH(bool, pickRename);
+    QFETCH(bool, focusOnOk);
+    QFETCH(int, key);
+    QFETCH(QString, opened);
+    Fixture f;
+    QStringList calls;
+    MainWindowOpeners openers;
+    openers.openList = [&calls] { calls << QStringLiteral("list"); };
+    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
+    QPointer<Form5> chooser = new Form5(f.services, openers);
+    chooser->show();
+    chooser->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chooser));
+    QWidget *focus = chooser->Option1;
+    focus->setFocus();
+    if (pickRename) {
+        QTest::keyClick(focus, Qt::Key_Down);
+        QVERIFY(chooser->Option2->isChecked());
+        focus = chooser->Option2;
+    }
+    if (focusOnOk) {
+        focus = chooser->Command1;
+        focus->setFocus();
+    }
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(calls, QStringList{opened});
+    QTRY_VERIFY(chooser.isNull());
 }
 
 void TestShellWindows::chooserPlace_data()
@@ -470,6 +517,19 @@ void TestShellWindows::aboutEscCloses()
     QTest::keyClick(&box, Qt::Key_Escape);
     QVERIFY(!box.isVisible());
     QCOMPARE(int(box.scroller().offset()), 0);
+}
+
+void TestShellWindows::aboutEnterCloses()
+{
+    Fixture f;
+    Form2 box(f.services);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QVERIFY(box.Command1->isDefault());
+    QTest::keyClick(&box, Qt::Key_Return);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.result(), int(QDialog::Accepted));
 }
 
 void TestShellWindows::aboutPlace_data()

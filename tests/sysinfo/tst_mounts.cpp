@@ -13,10 +13,14 @@ using namespace qm;
 
 namespace {
 
+// One line of a mount table; every line is a file system of its own (its own
+// device number) unless the test says otherwise.
 QByteArray line(const QByteArray &mountPoint, const QByteArray &type, const QByteArray &source = "src",
                 const QByteArray &optional = "shared:1", const QByteArray &root = "/")
 {
-    return "30 1 8:1 " + root + ' ' + mountPoint + " rw,relatime " + optional + " - " + type + ' ' + source + " rw\n";
+    static int minor = 100;
+    return "30 1 0:" + QByteArray::number(++minor) + ' ' + root + ' ' + mountPoint + " rw,relatime " + optional
+           + " - " + type + ' ' + source + " rw\n";
 }
 
 // A probe of mount points that stands for a stalled file system: every
@@ -50,6 +54,8 @@ class TestMounts : public QObject
 private slots:
     void keepsRealFileSystems_data();
     void keepsRealFileSystems();
+    void desktopShowsItsDrives();
+    void oneFileSystemIsOneDrive();
     void rootFirstThenSorted();
     void lastMountOnAPointWins();
     void unescapesNames();
@@ -73,7 +79,9 @@ void TestMounts::keepsRealFileSystems_data()
     QTest::newRow("vfat stick") << QByteArray("/media/u/STICK") << QByteArray("vfat") << true;
     QTest::newRow("nfs") << QByteArray("/net/share") << QByteArray("nfs4") << true;
     QTest::newRow("sshfs") << QByteArray("/mnt/remote") << QByteArray("fuse.sshfs") << true;
-    QTest::newRow("overlay") << QByteArray("/merged") << QByteArray("overlay") << true;
+    QTest::newRow("overlay") << QByteArray("/merged") << QByteArray("overlay") << false;
+    QTest::newRow("squashfs") << QByteArray("/media/u/image") << QByteArray("squashfs") << false;
+    QTest::newRow("aufs") << QByteArray("/mnt/union") << QByteArray("aufs") << false;
     QTest::newRow("iso9660") << QByteArray("/media/cdrom") << QByteArray("iso9660") << true;
     QTest::newRow("tmpfs /tmp") << QByteArray("/tmp") << QByteArray("tmpfs") << true;
     QTest::newRow("tmpfs under /mnt") << QByteArray("/mnt/ram") << QByteArray("tmpfs") << true;
@@ -107,6 +115,52 @@ void TestMounts::keepsRealFileSystems()
     if (kept)
         expected << QString::fromUtf8(mountPoint);
     QCOMPARE(points(mounts), expected);
+}
+
+void TestMounts::desktopShowsItsDrives()
+{
+    // A usual desktop with snaps, a container engine and a bind mount.
+    const QByteArray table =
+        "26 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n"
+        "27 26 259:1 / /boot/efi rw,relatime shared:2 - vfat /dev/nvme0n1p1 rw\n"
+        "28 26 259:3 / /home rw,relatime shared:3 - ext4 /dev/nvme0n1p3 rw\n"
+        "29 26 7:0 / /snap/core22/1380 ro,nodev,relatime shared:4 - squashfs /dev/loop0 ro\n"
+        "30 26 7:1 / /snap/firefox/4173 ro,nodev,relatime shared:5 - squashfs /dev/loop1 ro\n"
+        "31 26 7:2 / /snap/gtk-common-themes/1535 ro,nodev,relatime shared:6 - squashfs /dev/loop2 ro\n"
+        "32 26 7:3 / /mnt/iso ro,relatime shared:7 - iso9660 /dev/loop3 ro\n"
+        "42 26 7:5 / /snap/bare/1 ro,relatime shared:15 - ext4 /dev/loop5 ro\n"
+        "33 26 0:50 / /var/lib/docker/overlay2/ab12/merged rw,relatime shared:8 - overlay overlay rw,lowerdir=/x\n"
+        "34 26 0:51 / /var/lib/docker/containers/cd34/mounts/shm rw,nosuid shared:9 - tmpfs shm rw,size=65536k\n"
+        "35 26 0:52 / /run/containerd/io.containerd.runtime.v2.task/k8s.io/ef56/rootfs rw shared:10 - overlay overlay rw\n"
+        "36 26 259:3 /u/projects /srv/projects rw,relatime shared:3 - ext4 /dev/nvme0n1p3 rw\n"
+        "37 26 259:2 / /mnt/root-again rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n"
+        "38 26 8:17 / /media/u/STICK rw,nosuid,nodev,relatime shared:11 - vfat /dev/sdb1 rw\n"
+        "39 26 0:53 / /tmp rw,nosuid,nodev shared:12 - tmpfs tmpfs rw\n"
+        "40 26 0:54 / /mnt/share rw,relatime shared:13 - cifs //nas/share rw\n"
+        "41 26 7:4 / /mnt/disk-image rw,relatime shared:14 - ext4 /dev/loop4 rw\n";
+    g_asked.clear();
+    g_directories.clear();
+    const QList<MountInfo> drives = detail::drivesFromTable(table, stalledProbe);
+    QCOMPARE(points(drives), (QStringList{"/", "/boot/efi", "/home", "/media/u/STICK", "/mnt/disk-image",
+                                          "/mnt/iso", "/mnt/share", "/tmp"}));
+    // Nothing had to be asked: the bind of a part of /home is the same file system.
+    QVERIFY(g_asked.isEmpty());
+}
+
+void TestMounts::oneFileSystemIsOneDrive()
+{
+    // The whole file system is kept, wherever it sorts; then the first by path.
+    const QByteArray table = "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                             "27 26 8:3 /data/part /a/bind rw - ext4 /dev/sda3 rw\n"
+                             "28 26 8:3 / /z/whole rw - ext4 /dev/sda3 rw\n"
+                             "29 26 8:4 / /m/second rw - xfs /dev/sda4 rw\n"
+                             "30 26 8:4 / /m/first rw - xfs /dev/sda4 rw\n"
+                             "31 26 8:2 / /b/root-again rw - ext4 /dev/sda2 rw\n";
+    const QList<MountInfo> drives = detail::parseMountInfo(table);
+    QCOMPARE(points(drives), (QStringList{"/", "/m/first", "/z/whole"}));
+    QCOMPARE(drives.at(2).deviceNumber, QStringLiteral("8:3"));
+    // The drive of a path inside a left-out bind is the drive that holds it.
+    QCOMPARE(detail::mountPointOf(drives, QStringLiteral("/b/root-again/x")), QStringLiteral("/"));
 }
 
 void TestMounts::rootFirstThenSorted()

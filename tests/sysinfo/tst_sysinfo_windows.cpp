@@ -146,7 +146,8 @@ void TestSysinfoWindows::captionsAndValues()
     }
     QCOMPARE(window.Label1->text(), QStringLiteral("Operating System"));
     QCOMPARE(window.Label24->text(), QStringLiteral("Network Drives"));
-    QCOMPARE(window.Command1->text(), QStringLiteral("More Information"));
+    // The tall button shows its caption on two lines.
+    QCOMPARE(window.Command1->text(), QStringLiteral("More\nInformation"));
     QCOMPARE(window.Command2->text(), QStringLiteral("Cancel"));
     QCOMPARE(window.Command1, window.findChild<QPushButton *>(QStringLiteral("Command1")));
     QVERIFY(window.Command1->isEnabled());

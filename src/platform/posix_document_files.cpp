@@ -1,6 +1,8 @@
-#include "listing/atomic_file.h"
+#include "platform/posix_document_files.h"
 
 #include "platform/file_name_codec.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <climits>
@@ -28,7 +30,44 @@ bool fail(QString *error, const QString &text)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+std::unique_ptr<QFileDevice> PosixDocumentFiles::openForReading(const QString &path, qint64 maxBytes, QString *error)
+{
+    const QByteArray name = encodeFileName(path);
+    // Not blocking: opening a FIFO would wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, systemError(code)));
+        return nullptr;
+    }
+    auto refuse = [&](const QString &why) {
+        fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, why));
+        ::close(fd);
+        return nullptr;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return refuse(systemError(errno));
+    // Only regular files are documents: a FIFO would block, /dev/zero never end.
+    if (S_ISDIR(st.st_mode))
+        return refuse(QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        return refuse(QStringLiteral("it is not a regular file"));
+    if (st.st_size > maxBytes)
+        return refuse(QStringLiteral("it is too large to open"));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return refuse(systemError(errno));
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString()));
+        return nullptr;
+    }
+    return file;
+}
+
+bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QByteArray target = encodeFileName(path);
     if (target.isEmpty())

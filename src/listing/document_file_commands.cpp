@@ -1,0 +1,80 @@
+#include "listing/document_file_commands.h"
+
+#include "listing/list_window_logic.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+
+namespace qm {
+
+SaveFormat saveFormatForName(const QString &name)
+{
+    const QString last = name.right(3);
+    if (last == QLatin1String("txt") || last == QLatin1String("TXT"))
+        return SaveFormat::PlainText;
+    if (last == QLatin1String("rtf") || last == QLatin1String("RTF"))
+        return SaveFormat::RichText;
+    return SaveFormat::None;
+}
+
+void DocumentFileCommands::save()
+{
+    if (m_ports.window.pictureView())
+        return;
+    if (m_ports.document.textLength() == 0) {
+        m_ports.boxes.show(fileText::listEmpty(), MsgButtons::Ok, MsgIcon::Information, fileText::nothingToSave());
+        m_ports.view.focusDriveList();
+        return;
+    }
+    const FileDialogRequest request{fileText::saveFilter(), fileText::kSaveFilterIndex, m_fileName,
+                                    DocumentFileDialogs::kOverwritePrompt | DocumentFileDialogs::kHideReadOnly};
+    const std::optional<QString> chosen = m_ports.dialogs.showSave(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    m_fileName = *chosen;
+
+    const SaveFormat format = saveFormatForName(*chosen);
+    if (format == SaveFormat::None) {
+        // Nothing is written; the user must not leave believing it was.
+        m_ports.boxes.show(str(sid::SaveEndingNotSaved), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    QString error;
+    if (!m_ports.store.save(*chosen, format, &error)) {
+        QString text = str(sid::SaveFailed);
+        if (!error.isEmpty())
+            text += QLatin1Char('\r') + error;
+        m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
+    }
+}
+
+void DocumentFileCommands::open()
+{
+    if (m_ports.window.pictureView())
+        return;
+    // Fixed flags: the read-only box shows and starts unticked every time.
+    const FileDialogRequest request{fileText::openFilter(), 1, QString(), 0};
+    const OpenChoice choice = m_ports.dialogs.showOpen(request);
+    m_fileName = choice.fileName;
+    if (!choice.fileName.toUpper().endsWith(QLatin1String(".RTF"))) {
+        if (choice.fileName.isEmpty())
+            return;
+        if (m_ports.boxes.show(fileText::openAnyway(), MsgButtons::YesNo, MsgIcon::Question, fileText::mayNotBeRtf())
+            != MsgAnswer::Yes)
+            return;
+    }
+    QString error;
+    if (!m_ports.store.load(choice.fileName, &error))
+        return;
+    if (choice.readOnly)
+        m_ports.document.setLocked(true);
+    m_ports.view.processEvents();
+    m_ports.view.showDocumentAndClear();
+    m_ports.list.removeNewestSnapshot();
+}
+
+void DocumentFileCommands::close()
+{
+    m_ports.list.clearList();
+}
+
+} // namespace qm

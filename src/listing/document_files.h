@@ -1,0 +1,34 @@
+#pragma once
+// The port through which the list window's documents reach the disk: open a
+// document for reading, and replace a file with new content in one step.
+// Paths are names as the program shows them; the adapter turns them back
+// into the bytes on disk. Texts in *error name the path and say what failed.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <memory>
+
+namespace qm {
+
+class DocumentFiles
+{
+public:
+    virtual ~DocumentFiles() = default;
+
+    // The file open for reading at its start, or null with *error set (when
+    // given); its error() tells a failed read from the end of the file. Only
+    // a regular file of at most maxBytes is opened; a FIFO, a device or a
+    // larger file is refused before anything is read, and the open itself
+    // never waits (a FIFO without a writer).
+    virtual std::unique_ptr<QFileDevice> openForReading(const QString &path, qint64 maxBytes,
+                                                        QString *error = nullptr) = 0;
+
+    // Makes the file at path hold exactly bytes, or leaves it untouched: no
+    // half-written file remains on failure, whether the file existed or not.
+    // Saving through a symbolic link replaces the file it points to.
+    virtual bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr) = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,112 @@
+#pragma once
+// What printing needs of the platform: the printer as a line printer in
+// twips with a page formatter beside it, the clock's texts for the header,
+// and the printer setup dialog. The real adapters are in platform/qt_printer;
+// tests use fakes that record every call.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qm {
+
+// Printer coordinates: twips (1440 to the inch) from the top-left corner of
+// the printable area.
+class PrinterDevice
+{
+public:
+    virtual ~PrinterDevice() = default;
+
+    // Prints text at the print position and moves the position to the start
+    // of the next line. The first text printed starts the print job; false
+    // when the printer cannot print (no printer, refused job).
+    virtual bool printLine(const QString &text) = 0;
+    virtual int currentX() const = 0;
+    virtual void setCurrentX(int x) = 0;
+    virtual int currentY() const = 0;
+    // The printed width of text in the printer's current font.
+    virtual int textWidth(const QString &text) const = 0;
+    virtual void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) = 0;
+
+    // The distance from the paper's edges to the printable area, in printer
+    // pixels, and the conversion of printer pixels to twips.
+    virtual int physicalOffsetX() const = 0;
+    virtual int physicalOffsetY() const = 0;
+    virtual int pixelsToTwipsX(int pixels) const = 0;
+    virtual int pixelsToTwipsY(int pixels) const = 0;
+    // The full paper and the printable area, in twips.
+    virtual int paperWidth() const = 0;
+    virtual int paperHeight() const = 0;
+    virtual int printableWidth() const = 0;
+    virtual int printableHeight() const = 0;
+
+    virtual bool newPage() = 0;
+    // Ends the job and sends it to the printer; false when that failed.
+    virtual bool endDoc() = 0;
+    // Discards a job that failed half-way, so that no part of it is sent.
+    virtual void abortDoc() = 0;
+    // Why the last call failed, for the log of a test.
+    virtual QString lastError() const = 0;
+};
+
+struct TwipsBox
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const TwipsBox &) const = default;
+};
+
+// The formatter's request: the devices to draw on and to format for, the
+// content and page rectangles in twips (relative to the printable area), and
+// the range of characters from cpMin to cpMax - 1 (cpMax -1: to the end).
+struct FormatRange
+{
+    PrinterDevice *hdc = nullptr;
+    PrinterDevice *hdcTarget = nullptr;
+    TwipsBox rc;
+    TwipsBox rcPage;
+    int cpMin = 0;
+    int cpMax = -1;
+};
+
+// The rich-text control's page formatter. Positions count the document's
+// plain text with CR LF line breaks.
+class PageFormatter
+{
+public:
+    virtual ~PageFormatter() = default;
+    // The length of the document's plain text.
+    virtual int textLength() const = 0;
+    // Draws the part of the document from cpMin that fits into rc and
+    // returns the position of the first character that did not fit (the
+    // text length when everything did); a negative value when it could not
+    // draw on hdc.
+    virtual int formatRange(const FormatRange &range) = 0;
+    // Drops what the formatter kept between calls.
+    virtual void release() = 0;
+};
+
+// The current time and date as the header shows them, in the system's time
+// and short date formats.
+class PrintClock
+{
+public:
+    virtual ~PrintClock() = default;
+    virtual QString timeText() const = 0;
+    virtual QString dateText() const = 0;
+};
+
+// The platform's printer dialog; what the user chooses there (a printer, or
+// printing to a file) is what the printer device prints on afterwards.
+class PrinterSetupPort
+{
+public:
+    // The print setup form of the printer dialog.
+    static constexpr int kSetupFlags = 64;
+    virtual ~PrinterSetupPort() = default;
+    virtual void showPrinter(int flags) = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,78 @@
+#pragma once
+// The printer: QPrinter on the system's default CUPS printer, or on a PDF
+// file, as a line printer in twips from the top-left of the printable area;
+// and the printer setup dialog that chooses what it prints on.
+
+#include "listing/paint_target.h"
+#include "listing/print_ports.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+namespace qm {
+
+class QtPrinterDevice : public PrinterDevice, public PaintTarget
+{
+public:
+    QtPrinterDevice();
+    ~QtPrinterDevice() override;
+
+    // What later printing prints on; the setup dialog changes it.
+    QPrinter &printer() { return m_printer; }
+    // Prints into a PDF file instead of a printer.
+    void setPdfOutput(const QString &path);
+    // The font of the header lines.
+    static QFont defaultFont();
+    const QFont &font() const { return m_font; }
+    void setFont(const QFont &font) { m_font = font; }
+
+    bool printLine(const QString &text) override;
+    int currentX() const override { return m_x; }
+    void setCurrentX(int x) override { m_x = x; }
+    int currentY() const override { return m_y; }
+    int textWidth(const QString &text) const override;
+    void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) override;
+    int physicalOffsetX() const override;
+    int physicalOffsetY() const override;
+    int pixelsToTwipsX(int pixels) const override;
+    int pixelsToTwipsY(int pixels) const override;
+    int paperWidth() const override;
+    int paperHeight() const override;
+    int printableWidth() const override;
+    int printableHeight() const override;
+    bool newPage() override;
+    bool endDoc() override;
+    void abortDoc() override;
+    QString lastError() const override { return m_error; }
+
+    QPainter *painter() override;
+    QPaintDevice *paintDevice() override { return &m_printer; }
+    double resolutionX() const override;
+    double resolutionY() const override;
+
+private:
+    bool begin();
+    double toPixelsX(int twips) const { return twips * resolutionX() / 1440.0; }
+    double toPixelsY(int twips) const { return twips * resolutionY() / 1440.0; }
+
+    QPrinter m_printer;
+    QPainter m_painter;
+    QFont m_font;
+    bool m_running = false;
+    int m_x = 0;
+    int m_y = 0;
+    QString m_error;
+};
+
+class QtPrinterSetup : public PrinterSetupPort
+{
+public:
+    explicit QtPrinterSetup(QtPrinterDevice &device) : m_device(device) {}
+    void showPrinter(int flags) override;
+
+private:
+    QtPrinterDevice &m_device;
+};
+
+} // namespace qm

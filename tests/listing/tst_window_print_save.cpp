@@ -1,0 +1,709 @@
+// Saving, opening and printing from the list window, offscreen, with real
+// files: the save and open cases as a table, the confirmation dialog, and
+// prints into PDF files read back with pdftotext and pdfinfo.
+
+#include "browser/browser_file_list.h"
+#include "common/fake_print_ports.h"
+#include "common/fake_services.h"
+#include "listing/aber.h"
+#include "listing/document_file_commands.h"
+#include "listing/fake_list_window.h"
+#include "listing/fake_picture_view.h"
+#include "listing/frmPrintConfirm.h"
+#include "listing/list_printing.h"
+#include "listing/list_window_logic.h"
+#include "listing/rich_text_box.h"
+#include "platform/posix_document_files.h"
+#include "platform/qt_printer.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+#include "shell/apply_layout.h"
+#include "shell/display.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <unistd.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The output of a poppler tool, or an empty string when it failed.
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    return pages.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
+QString pdfPageText(const QString &pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+struct Word
+{
+    double xMin = 0;
+    double xMax = 0;
+    double yMin = 0;
+    QString text;
+};
+
+// The words of a page with their horizontal extent in points.
+QList<Word> pdfWords(const QString &pdf, int page)
+{
+    const QString bbox = run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QList<Word> out;
+    auto it = word.globalMatch(bbox);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4)});
+    }
+    return out;
+}
+
+// The words on the header line, left to right: the line of the first
+// "Time=" or "Date=".
+QList<Word> headerWords(const QList<Word> &words)
+{
+    QList<Word> line;
+    for (const Word &w : words) {
+        if (w.text == QLatin1String("Time=") || w.text == QLatin1String("Date=")) {
+            for (const Word &other : words) {
+                if (std::abs(other.yMin - w.yMin) < 1)
+                    line.append(other);
+            }
+            break;
+        }
+    }
+    std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
+    return line;
+}
+
+// The gap between two words in spaces of the printer's font.
+double gapInSpaces(const Word &a, const Word &b, double spacePoints)
+{
+    return (b.xMin - a.xMax) / spacePoints;
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+} // namespace
+
+class PrintSaveTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void save_data();
+    void save();
+    void saveProposesTheNameLastChosen();
+    void open_data();
+    void open();
+    void readOnlyStaysLocked();
+    void undoAfterOpenChangesNothing();
+    void closeIsClearList();
+    void savedRtfOpensInLibreOffice();
+
+    void printOnePageToPdf();
+    void printThreePagesToPdf();
+    void printWithoutAPrinterFails();
+    void confirmationDialog();
+    void printButtonAsksMenuAndToolbarDoNot_data();
+    void printButtonAsksMenuAndToolbarDoNot();
+    void printerSetupEntry();
+
+private:
+    std::unique_ptr<aber> makeWindow();
+    // The document with one line per name, through Add to List.
+    void fill(aber &w, const QStringList &names);
+    QString path(const QString &name) const { return m_tmp->filePath(name); }
+    QString pdf() const { return m_out->filePath(QStringLiteral("print.pdf")); }
+
+    std::unique_ptr<FakeServices> m_fakes;
+    FakeClipboard m_clipboard;
+    FakeFontDialog m_fontDialog;
+    std::unique_ptr<QtPrinterDevice> m_printer;
+    RecordingPrinterSetup m_setup;
+    FixedClock m_clock;
+    ScriptedFileDialogs m_dialogs;
+    PosixDocumentFiles m_documentFiles;
+    FakePictureLoader m_pictureLoader;
+    std::unique_ptr<QTemporaryDir> m_tmp;  // listed by the window
+    std::unique_ptr<QTemporaryDir> m_out;  // the prints
+    QString m_startDir;
+};
+
+void PrintSaveTest::initTestCase()
+{
+    setProgramLanguage(Language::English);
+    m_startDir = QDir::currentPath();
+}
+
+void PrintSaveTest::init()
+{
+    m_fakes = std::make_unique<FakeServices>();
+    m_dialogs = ScriptedFileDialogs();
+    m_setup = RecordingPrinterSetup();
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_out = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmp->isValid() && m_out->isValid());
+    m_printer = std::make_unique<QtPrinterDevice>();
+    m_printer->setPdfOutput(pdf());
+    setDisplayClass(DisplayClass::None);
+}
+
+void PrintSaveTest::cleanup()
+{
+    QDir::setCurrent(m_startDir);
+}
+
+std::unique_ptr<aber> PrintSaveTest::makeWindow()
+{
+    AppServices s = m_fakes->services;
+    s.clipboard = &m_clipboard;
+    s.fontDialog = &m_fontDialog;
+    s.printer = m_printer.get();
+    s.printerSetup = &m_setup;
+    s.printClock = &m_clock;
+    s.fileDialogs = &m_dialogs;
+    s.documentFiles = &m_documentFiles;
+    s.pictureLoader = &m_pictureLoader;
+    QDir::setCurrent(m_tmp->path());
+    return std::make_unique<aber>(s);
+}
+
+void PrintSaveTest::fill(aber &w, const QStringList &names)
+{
+    for (const QString &n : names)
+        writeFile(path(n), QByteArray());
+    w.File1->refresh();
+    w.logic().directoryChanged(); // Add to List follows the files now listed
+    w.File1->highlightAll();
+    w.Command1->click();
+    QCOMPARE(w.RichTextBox2->text().count(QStringLiteral("\r\n")), names.size());
+}
+
+// ---- save ----
+
+void PrintSaveTest::save_data()
+{
+    QTest::addColumn<QString>("name");      // typed into the save dialog; empty: cancelled
+    QTest::addColumn<bool>("emptyDocument");
+    QTest::addColumn<QString>("written");   // "text", "rtf" or "nothing"
+    QTest::addColumn<int>("message");       // string id of the box shown, 0 for none, -1 "list empty"
+    QTest::newRow(".TXT is plain text") << "list.TXT" << false << "text" << 0;
+    QTest::newRow(".txt is plain text") << "list.txt" << false << "text" << 0;
+    QTest::newRow(".rtf is rich text") << "list.rtf" << false << "rtf" << 0;
+    QTest::newRow(".RTF is rich text") << "list.RTF" << false << "rtf" << 0;
+    QTest::newRow(".Txt writes nothing and says so") << "list.Txt" << false << "nothing" << sid::SaveEndingNotSaved;
+    QTest::newRow("no ending writes nothing and says so") << "list" << false << "nothing" << sid::SaveEndingNotSaved;
+    QTest::newRow("cancelled") << "" << false << "nothing" << 0;
+    QTest::newRow("empty document") << "list.rtf" << true << "nothing" << -1;
+    QTest::newRow("a directory of that name") << "dir.rtf" << false << "nothing" << sid::SaveFailed;
+    QTest::newRow("a directory that does not exist") << "missing/list.rtf" << false << "nothing" << sid::SaveFailed;
+    QTest::newRow("no permission, old file kept") << "locked/list.rtf" << false << "old" << sid::SaveFailed;
+}
+
+void PrintSaveTest::save()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, emptyDocument);
+    QFETCH(QString, written);
+    QFETCH(int, message);
+    if (name.startsWith(QLatin1String("locked/")) && geteuid() == 0)
+        QSKIP("root writes into a read-only directory");
+    QDir(m_tmp->path()).mkdir(QStringLiteral("dir.rtf"));
+    QDir(m_tmp->path()).mkdir(QStringLiteral("locked"));
+    writeFile(path(QStringLiteral("locked/list.rtf")), "old");
+    QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    auto w = makeWindow();
+    w->show();
+    if (!emptyDocument)
+        fill(*w, {QStringLiteral("a.txt"), QStringLiteral("b \u00e9.txt")});
+    const QString target = path(name);
+    m_dialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
+    w->Command5->setEnabled(true);
+    w->Command5->click();
+    QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ExeOwner);
+
+    // The dialog as the command prepares it, unless the list was empty.
+    if (message == -1) {
+        QVERIFY(m_dialogs.saveRequests.isEmpty());
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Your list is empty."));
+        QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Nothing to save"));
+        QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::Information);
+        QCOMPARE(w->focusWidget(), w->findChild<QWidget *>(QStringLiteral("Drive1")));
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    const FileDialogRequest request = m_dialogs.saveRequests.first();
+    QCOMPARE(request.filter, QStringLiteral("All Files (*.*)|*.*|RTF Files (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt"));
+    QCOMPARE(request.filterIndex, 2);
+    QCOMPARE(request.flags, 6);
+
+    if (message == 0) {
+        QVERIFY(m_fakes->boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        QVERIFY2(m_fakes->boxes.shown.first().text.startsWith(str(message)),
+                 qPrintable(m_fakes->boxes.shown.first().text));
+    }
+    const QByteArray bytes = readAll(target);
+    if (written == QLatin1String("text")) {
+        QCOMPARE(bytes, QByteArray("a.txt\r\nb \xc3\xa9.txt\r\n"));
+    } else if (written == QLatin1String("rtf")) {
+        QVERIFY(bytes.startsWith("{\\rtf"));
+        QVERIFY(bytes.contains("a.txt"));
+    } else if (written == QLatin1String("old")) {
+        QCOMPARE(bytes, QByteArray("old"));
+    } else if (name == QLatin1String("dir.rtf")) {
+        QVERIFY(QFileInfo(target).isDir());
+    } else if (!name.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+    // Nothing else was left beside it (no half-written temporary file).
+    const QStringList left = QDir(m_tmp->path()).entryList(QDir::Files);
+    for (const QString &f : left)
+        QVERIFY2(f == QLatin1String("a.txt") || f == QStringLiteral("b \u00e9.txt") || f == QFileInfo(target).fileName(),
+                 qPrintable(f));
+}
+
+void PrintSaveTest::saveProposesTheNameLastChosen()
+{
+    writeFile(path(QStringLiteral("old.rtf")), "{\\rtf1 old\\par}");
+    auto w = makeWindow();
+    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
+    w->openss->trigger();
+    m_dialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
+    w->savess->setEnabled(true);
+    w->savess->trigger();
+    w->toolbarButtonClick(QStringLiteral("b"));
+    QCOMPARE(m_dialogs.saveRequests.size(), 2);
+    QCOMPARE(m_dialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
+    QCOMPARE(m_dialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
+    QVERIFY(readAll(path(QStringLiteral("new.rtf"))).contains("old"));
+}
+
+// ---- open ----
+
+void PrintSaveTest::open_data()
+{
+    QTest::addColumn<QString>("name");       // empty: cancelled
+    QTest::addColumn<QByteArray>("content"); // written to the file first; empty: no file
+    QTest::addColumn<int>("question");       // -1: not asked; otherwise the answer (Yes 1, No 0)
+    QTest::addColumn<QString>("expected");   // the document afterwards; "unchanged"
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one\\par two\\par}";
+    QTest::newRow(".RTF without a question") << "LIST.RTF" << rtf << -1 << "one\r\ntwo\r\n";
+    QTest::newRow(".rtf without a question") << "list.rtf" << rtf << -1 << "one\r\ntwo\r\n";
+    QTest::newRow(".txt asked, Yes shows its text") << "list.txt" << QByteArray("plain\r\nlines\r\n") << 1
+                                                    << "plain\r\nlines\r\n";
+    QTest::newRow(".txt asked, No") << "list.txt" << QByteArray("plain\r\n") << 0 << "unchanged";
+    QTest::newRow("cancelled") << "" << QByteArray() << -1 << "unchanged";
+    QTest::newRow("unreadable: a directory") << "folder.rtf" << QByteArray() << -1 << "unchanged";
+    QTest::newRow("missing file") << "gone.rtf" << QByteArray() << -1 << "unchanged";
+}
+
+void PrintSaveTest::open()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, question);
+    QFETCH(QString, expected);
+    if (!content.isEmpty())
+        writeFile(path(name), content);
+    QDir(m_tmp->path()).mkdir(QStringLiteral("folder.rtf"));
+    auto w = makeWindow();
+    w->show();
+    w->RichTextBox2->setSelText(QStringLiteral("before\r\n"));
+    const QString before = w->RichTextBox2->text();
+    w->Command3->hide();
+    m_dialogs.openAnswers = {OpenChoice{name.isEmpty() ? QString() : path(name), false}};
+    if (question >= 0)
+        m_fakes->boxes.answers = {question ? MsgAnswer::Yes : MsgAnswer::No};
+    w->openss->trigger();
+
+    QCOMPARE(m_dialogs.openRequests.size(), 1);
+    QCOMPARE(m_dialogs.openRequests.first().filter,
+             QStringLiteral("Rich Text File (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+    QCOMPARE(m_dialogs.openRequests.first().fileName, QString());
+    // Fixed flags: the read-only box shown and unticked.
+    QCOMPARE(m_dialogs.openRequests.first().flags, 0);
+    if (question >= 0) {
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Do you want to open the file anyway?"));
+        QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("This May Not Be A Rich Text File"));
+        QCOMPARE(m_fakes->boxes.shown.first().buttons, MsgButtons::YesNo);
+        QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::Question);
+    } else {
+        QVERIFY(m_fakes->boxes.shown.isEmpty());
+    }
+    if (expected == QLatin1String("unchanged")) {
+        QCOMPARE(w->RichTextBox2->text(), before);
+        QVERIFY(w->Command3->isHidden());
+    } else {
+        QCOMPARE(w->RichTextBox2->text(), expected);
+        QVERIFY(!w->Command3->isHidden());
+        QVERIFY(!w->RichTextBox2->isHidden());
+    }
+    QVERIFY(!w->RichTextBox2->isLocked());
+}
+
+void PrintSaveTest::readOnlyStaysLocked()
+{
+    writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par}");
+    auto w = makeWindow();
+    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
+    w->openss->trigger();
+    QVERIFY(w->RichTextBox2->isLocked());
+    w->Command3->click();
+    QVERIFY(w->RichTextBox2->text().isEmpty());
+    QVERIFY(w->RichTextBox2->isLocked());
+    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    w->openss->trigger();
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\n"));
+    QVERIFY(w->RichTextBox2->isLocked());
+}
+
+void PrintSaveTest::undoAfterOpenChangesNothing()
+{
+    writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par b\\par}");
+    auto w = makeWindow();
+    QCOMPARE(w->logic().UndoList().count(), 1);
+    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    w->openss->trigger();
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\nb\r\n"));
+    QCOMPARE(w->logic().UndoList().count(), 1);
+    w->cmdUndo->setEnabled(true);
+    w->cmdUndo->click();
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\nb\r\n"));
+    QVERIFY(!w->cmdUndo->isEnabled());
+}
+
+void PrintSaveTest::closeIsClearList()
+{
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("a.txt")});
+    w->openss->setEnabled(false);
+    QVERIFY(w->newss->isEnabled());
+    w->newss->trigger();
+    QVERIFY(w->RichTextBox2->text().isEmpty());
+    QVERIFY(w->openss->isEnabled());
+    QVERIFY(!w->newss->isEnabled());
+}
+
+// What we save, as the word processor reads it: the names, in order.
+void PrintSaveTest::savedRtfOpensInLibreOffice()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("soffice (libreoffice-writer-nogui) is not installed; scripts/setup --test installs it");
+        QSKIP("soffice is not installed");
+    }
+    auto w = makeWindow();
+    w->show();
+    const QStringList names = {QStringLiteral("alpha.txt"), QStringLiteral("b\u00e9ta \u041f.txt"), QStringLiteral("gamma.txt")};
+    fill(*w, names);
+    const QString saved = m_out->filePath(QStringLiteral("list.rtf"));
+    m_dialogs.saveAnswers = {saved};
+    w->Command5->click();
+    QVERIFY(readAll(saved).startsWith("{\\rtf"));
+
+    QTemporaryDir profile;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
+                      m_out->filePath(QStringLiteral("lo")), saved});
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("soffice did not finish");
+    }
+    const QByteArray text = readAll(m_out->filePath(QStringLiteral("lo/list.txt")));
+    QVERIFY2(!text.isEmpty(), p.readAll().constData());
+    QStringList got = QString::fromUtf8(text).remove(QChar(0xFEFF)).split(QRegularExpression(QStringLiteral("\r?\n")),
+                                                                             Qt::SkipEmptyParts);
+    QCOMPARE(got, QStringList(names));
+}
+
+// ---- printing ----
+
+void PrintSaveTest::printOnePageToPdf()
+{
+    if (!havePoppler()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("pdftotext and pdfinfo (poppler-utils) are missing; scripts/setup --test installs them");
+        QSKIP("poppler-utils is not installed");
+    }
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("alpha.txt"), QStringLiteral("beta.txt")});
+    w->printerss->trigger();
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
+    QCOMPARE(pdfPages(pdf()), 1);
+    const QString text = pdfPageText(pdf(), 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto header = std::find_if(lines.cbegin(), lines.cend(),
+                                     [](const QString &l) { return l.contains(QLatin1String("Time=")); });
+    QVERIFY2(header != lines.cend(), qPrintable(text));
+    // pdftotext joins the runs of spaces; their widths are checked below.
+    QCOMPARE(header->simplified(), QStringLiteral("Time= 12:34:56 Date= 01.02.2003 Page= 1"));
+    const double space = m_printer->textWidth(QStringLiteral(" ")) / 20.0;
+    const QList<Word> h = headerWords(pdfWords(pdf(), 1));
+    QCOMPARE(h.size(), 6);
+    QString dump;
+    for (const Word &word : h)
+        dump += QStringLiteral("%1 [%2,%3] ").arg(word.text).arg(word.xMin).arg(word.xMax);
+    QVERIFY2(h.last().text == QLatin1String("1"), qPrintable(dump));
+    // "Page=" then the separating space and the sign space before the digit.
+    QVERIFY2(std::abs(gapInSpaces(h.at(4), h.at(5), space) - 2) < 0.4, qPrintable(QString::number(gapInSpaces(h.at(4), h.at(5), space))));
+    QVERIFY(std::abs(gapInSpaces(h.at(3), h.at(4), space) - 5) < 0.4);
+    QVERIFY(std::abs(gapInSpaces(h.at(1), h.at(2), space) - 2) < 0.4);
+    QVERIFY(text.indexOf(QLatin1String("alpha.txt")) > text.indexOf(QLatin1String("Time=")));
+    QVERIFY(text.indexOf(QLatin1String("beta.txt")) > text.indexOf(QLatin1String("alpha.txt")));
+}
+
+void PrintSaveTest::printThreePagesToPdf()
+{
+    if (!havePoppler()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("pdftotext and pdfinfo (poppler-utils) are missing; scripts/setup --test installs them");
+        QSKIP("poppler-utils is not installed");
+    }
+    auto w = makeWindow();
+    // Letter paper, 8.25-point lines: about 75 to a page; 180 lines make three.
+    QStringList body;
+    for (int i = 1; i <= 180; ++i)
+        body << QStringLiteral("line%1").arg(i, 4, 10, QLatin1Char('0'));
+    m_printer->printer().setPageSize(QPageSize(QPageSize::Letter));
+    w->RichTextBox2->setSelText(body.join(QStringLiteral("\r\n")));
+    w->printerss->setEnabled(true);
+    w->printerss->trigger();
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
+    QCOMPARE(pdfPages(pdf()), 3);
+
+    QStringList seen;
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = pdfPageText(pdf(), page);
+        QStringList headers;
+        for (const QString &l : text.split(QLatin1Char('\n'))) {
+            if (l.contains(QLatin1String("Page=")))
+                headers << l.trimmed();
+            static const QRegularExpression bodyLine(QStringLiteral("line\\d{4}"));
+            auto it = bodyLine.globalMatch(l);
+            while (it.hasNext())
+                seen << it.next().captured();
+        }
+        QCOMPARE(headers.size(), 1);
+        const double space = m_printer->textWidth(QStringLiteral(" ")) / 20.0;
+        const QList<Word> h = headerWords(pdfWords(pdf(), page));
+        if (page == 1) {
+            QCOMPARE(headers.first().simplified(), QStringLiteral("Time= 12:34:56 Date= 01.02.2003 Page= 1"));
+            QCOMPARE(h.size(), 6);
+        } else {
+            QVERIFY(!headers.first().contains(QLatin1String("Time=")));
+            QCOMPARE(headers.first().simplified(), QStringLiteral("Date= 01.02.2003 Page= %1").arg(page));
+            QCOMPARE(h.size(), 4);
+            // Four spaces before "Page=", and the sign space before the number.
+            QVERIFY(std::abs(gapInSpaces(h.at(1), h.at(2), space) - 4) < 0.4);
+            QVERIFY(std::abs(gapInSpaces(h.at(2), h.at(3), space) - 2) < 0.4);
+        }
+    }
+    // Every line once and in order across the pages.
+    QCOMPARE(seen, body);
+
+    // The header line starts right of the printed width of 50 spaces: the
+    // x of its first word in points from the paper's edge.
+    const QList<Word> later = headerWords(pdfWords(pdf(), 2));
+    QVERIFY(!later.isEmpty());
+    const double dateX = later.first().xMin;
+    const double offsetPoints = m_printer->printer().pageRect(QPrinter::Point).left();
+    const double fiftySpaces = m_printer->textWidth(QString(50, QLatin1Char(' '))) / 20.0;
+    const double twoSpaces = m_printer->textWidth(QStringLiteral("  ")) / 20.0;
+    QVERIFY(fiftySpaces > 50);
+    QVERIFY2(dateX > offsetPoints + fiftySpaces, qPrintable(QStringLiteral("%1 vs %2").arg(dateX).arg(offsetPoints + fiftySpaces)));
+    QVERIFY(dateX < offsetPoints + fiftySpaces + twoSpaces + 2);
+}
+
+void PrintSaveTest::printWithoutAPrinterFails()
+{
+    m_printer = std::make_unique<QtPrinterDevice>();
+    m_printer->printer().setOutputFormat(QPrinter::NativeFormat);
+    m_printer->printer().setPrinterName(QStringLiteral("qm-no-such-printer"));
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("a.txt")});
+    w->printerss->trigger();
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(m_fakes->boxes.shown.first().text,
+             QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
+    QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
+    QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Quillmark 3"));
+}
+
+void PrintSaveTest::confirmationDialog()
+{
+    setDisplayClass(DisplayClass::Screen1024);
+    int prints = 0;
+    {
+        frmPrintConfirm d([&prints] { ++prints; });
+        QCOMPARE(d.windowTitle(), QStringLiteral("Print?"));
+        QCOMPARE(d.Label1->text(), QStringLiteral("Print to your deafult printer?"));
+        QCOMPARE(d.Command1->text(), QStringLiteral("Ok"));
+        QCOMPARE(d.Command2->text(), QStringLiteral("Cancel"));
+        QCOMPARE(d.size(), QSize(twipsToPixelsX(4920), twipsToPixelsY(1440)));
+        QCOMPARE(d.Command1->geometry(), QRect(100, 68, 61, 21));
+        // Centred: screen minus window, halved.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(std::abs(d.x() - (screen.width() - d.width()) / 2) <= 1);
+        QVERIFY(std::abs(d.y() - (screen.height() - d.height()) / 2) <= 1);
+        // Ok first in the tab order.
+        QCOMPARE(d.Command1->nextInFocusChain(), static_cast<QWidget *>(d.Command2));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.Command1));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(prints, 0);
+        // Closed: the captions are gone.
+        QVERIFY(d.Label1->text().isEmpty());
+        QVERIFY(d.windowTitle().isEmpty());
+    }
+    {
+        frmPrintConfirm d([&prints] { ++prints; });
+        d.show();
+        d.Command2->click();
+        QCOMPARE(prints, 0);
+    }
+    {
+        frmPrintConfirm d([&prints] { ++prints; });
+        d.show();
+        d.Command1->click();
+        QCOMPARE(prints, 1);
+        QVERIFY(!d.isVisible());
+    }
+}
+
+void PrintSaveTest::printButtonAsksMenuAndToolbarDoNot_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("button, Ok") << "button" << "ok" << true;
+    QTest::newRow("button, Cancel") << "button" << "cancel" << false;
+    QTest::newRow("button, Esc") << "button" << "esc" << false;
+    QTest::newRow("menu Ctrl+P") << "ctrl+p" << "" << true;
+    QTest::newRow("toolbar i") << "toolbar" << "" << true;
+}
+
+void PrintSaveTest::printButtonAsksMenuAndToolbarDoNot()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, answer);
+    QFETCH(bool, printed);
+    auto w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    fill(*w, {QStringLiteral("a.txt")});
+    QString dialogSeen;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<frmPrintConfirm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        dialogSeen = d->objectName();
+        if (answer == QLatin1String("ok"))
+            d->Command1->click();
+        else if (answer == QLatin1String("cancel"))
+            d->Command2->click();
+        else
+            QTest::keyClick(d, Qt::Key_Escape);
+    });
+    if (from == QLatin1String("button"))
+        w->Command2->click();
+    else if (from == QLatin1String("ctrl+p"))
+        QTest::keyClick(w->RichTextBox2, Qt::Key_P, Qt::ControlModifier);
+    else
+        w->toolbarButton(2)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogSeen, from == QLatin1String("button") ? QStringLiteral("frmPrintConfirm") : QString());
+    QCOMPARE(QFileInfo(pdf()).size() > 0, printed);
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
+}
+
+void PrintSaveTest::printerSetupEntry()
+{
+    auto w = makeWindow();
+    w->Check1->setChecked(true); // no guard
+    w->printsetup->trigger();
+    QCOMPARE(m_setup.shown, QList<int>{64});
+    // In picture view the print commands print nothing.
+    w->printerss->setEnabled(true);
+    w->printerss->trigger();
+    QVERIFY(!QFileInfo::exists(pdf()));
+}
+
+QTEST_MAIN(PrintSaveTest)
+#include "tst_window_print_save.moc"

@@ -1,0 +1,146 @@
+// The document files on disk, without the control: the size limit at its
+// edge, names that are not UTF-8, and what an atomic write leaves behind.
+
+#include "platform/file_name_codec.h"
+#include "platform/posix_document_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace qm;
+
+namespace {
+
+QStringList entries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestPosixDocumentFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sizeLimitIsInclusive_data();
+    void sizeLimitIsInclusive();
+    void openedFileReadsBlocking();
+    void undecodableNames();
+    void writeReplacesByRename();
+    void newFileGetsTheUsualPermissions();
+
+private:
+    PosixDocumentFiles m_files;
+};
+
+void TestPosixDocumentFiles::sizeLimitIsInclusive_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("empty") << 0 << true;
+    QTest::newRow("one below the limit") << 9 << true;
+    QTest::newRow("at the limit") << 10 << true;
+    QTest::newRow("one past the limit") << 11 << false;
+}
+
+void TestPosixDocumentFiles::sizeLimitIsInclusive()
+{
+    QFETCH(int, size);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.txt");
+    const QByteArray bytes(size, 'n');
+    QVERIFY(writeAll(path, bytes));
+    QString error;
+    const auto file = m_files.openForReading(path, 10, &error);
+    QCOMPARE(bool(file), opens);
+    if (opens) {
+        QVERIFY(error.isEmpty());
+        QCOMPARE(file->readAll(), bytes);
+        QCOMPARE(file->error(), QFileDevice::NoError);
+    } else {
+        QVERIFY2(error.contains("it is too large to open"), qPrintable(error));
+        QVERIFY(error.contains(path));
+    }
+}
+
+void TestPosixDocumentFiles::openedFileReadsBlocking()
+{
+    // Opened without blocking, so that a FIFO cannot stall the open; once it
+    // is known to be a regular file it reads like any other, and no program
+    // started later inherits it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.rtf");
+    QVERIFY(writeAll(path, "{\\rtf1 x}"));
+    const auto file = m_files.openForReading(path, 100);
+    QVERIFY(file);
+    const int flags = ::fcntl(file->handle(), F_GETFL);
+    QVERIFY(flags >= 0);
+    QCOMPARE(flags & O_NONBLOCK, 0);
+    QVERIFY(::fcntl(file->handle(), F_GETFD) & FD_CLOEXEC);
+}
+
+void TestPosixDocumentFiles::undecodableNames()
+{
+    // A Latin-1 name on disk: written and read back under the very same bytes.
+    QTemporaryDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/liste\xE9.txt";
+    const QString name = decodeFileName(raw);
+    QString error;
+    QVERIFY2(m_files.writeAtomically(name, "content", &error), qPrintable(error));
+    struct stat st {};
+    QCOMPARE(::stat(raw.constData(), &st), 0);
+    QCOMPARE(qint64(st.st_size), qint64(7));
+    const auto file = m_files.openForReading(name, 100, &error);
+    QVERIFY2(file, qPrintable(error));
+    QCOMPARE(file->readAll(), QByteArray("content"));
+}
+
+void TestPosixDocumentFiles::writeReplacesByRename()
+{
+    // The new content is a new file renamed over the old one: a reader that
+    // had the old file open still reads it whole.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    QVERIFY(writeAll(path, "old content"));
+    const auto before = m_files.openForReading(path, 100);
+    QVERIFY(before);
+    QString error;
+    QVERIFY2(m_files.writeAtomically(path, "new", &error), qPrintable(error));
+    QCOMPARE(before->readAll(), QByteArray("old content"));
+    const auto after = m_files.openForReading(path, 100);
+    QVERIFY(after);
+    QCOMPARE(after->readAll(), QByteArray("new"));
+    QCOMPARE(entries(dir), QStringList{"list.txt"});
+}
+
+void TestPosixDocumentFiles::newFileGetsTheUsualPermissions()
+{
+    // The temporary file is private; the saved one is not.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.rtf");
+    const mode_t mask = ::umask(022);
+    const bool written = m_files.writeAtomically(path, "x");
+    ::umask(mask);
+    QVERIFY(written);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+    QCOMPARE(entries(dir), QStringList{"new.rtf"});
+}
+
+QTEST_GUILESS_MAIN(TestPosixDocumentFiles)
+#include "tst_posix_document_files.moc"
