@@ -360,6 +360,9 @@ void TestPictureLoader::fuzzFindings_data()
     // 220 bytes that keep the player busy for minutes: its process is
     // stopped after the play time and the file is refused.
     QTest::newRow("busy player") << corpus + QStringLiteral("timeout-busy-player.wmf") << int(err::InvalidPicture);
+    // The player dereferences a null pointer drawing this file's text; its
+    // process dies, the window's does not.
+    QTest::newRow("player crash") << corpus + QStringLiteral("crash-player-text-null.wmf") << int(err::InvalidPicture);
     QTest::newRow("seed") << corpus + QStringLiteral("shapes-text.wmf") << 0;
 }
 
