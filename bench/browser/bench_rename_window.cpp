@@ -1,6 +1,9 @@
-// Times the rename window's browser on a directory of 30,000 empty files:
-// the file list refill, SELECT of every highlighted file, UNSELECT of every
-// entry, and a file type command. Runs offscreen unless a platform is set.
+// The rename window on a directory of 30,000 empty files, driven through its
+// commands: Ctrl+A (its menu action) and a click on SELECT, SELECT again with
+// everything present, a click on UNSELECT with every entry highlighted, and
+// "Select TXT -files". Each figure stands beside a floor measured in the same
+// round (the two alternate in order), then the ratio; medians at the end.
+// Runs offscreen unless a platform is set.
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -11,10 +14,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <fnmatch.h>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,9 +50,40 @@ double timeMs(F &&f)
     QElapsedTimer t;
     t.start();
     f();
-    QCoreApplication::processEvents();  // the view's layout and paint count too
+    QCoreApplication::processEvents();  // the views' layout and paint count too
     return t.nsecsElapsed() / 1e6;
 }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Row
+{
+    const char *what;
+    const char *floor;
+    std::vector<double> figure = {}, base = {};
+    void add(double f, double b)
+    {
+        figure.push_back(f);
+        base.push_back(b);
+    }
+    void print() const
+    {
+        std::printf("\n%s  (floor: %s)\n", what, floor);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < figure.size(); ++i) {
+            ratios.push_back(base[i] > 0 ? figure[i] / base[i] : 0);
+            std::printf("  round %zu: %9.2f ms  floor %9.2f ms  ratio %7.2f\n", i + 1, figure[i], base[i],
+                        ratios.back());
+        }
+        std::printf("  median : %9.2f ms  floor %9.2f ms  ratio %7.2f\n", median(figure), median(base),
+                    median(ratios));
+    }
+};
 
 } // namespace
 
@@ -50,6 +93,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int kFiles = 30000;
+    constexpr int kRounds = 7;
 
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -73,30 +117,75 @@ int main(int argc, char **argv)
     qm::frmMain w(services);
     w.resize(1024, 768);
     w.show();
+    w.Dir1->setPath(dir.path());
     QCoreApplication::processEvents();
+    QAction *selectAll = w.findChild<QAction *>("Allaaah");
+    QAction *txt = w.findChild<QAction *>("TXT");
+    if (!selectAll || !txt || w.File1->count() != kFiles)
+        return 1;
+    const QStringList names = w.File1->names();
+    std::vector<std::string> inMemory;
+    for (const QString &n : names)
+        inMemory.push_back(n.toStdString());
 
-    const double open = timeMs([&] { w.Dir1->setPath(dir.path()); });
-    const double refill = timeMs([&] { w.File1->refresh(); });
-    const int listed = w.File1->count();
-    const double select = timeMs([&] {
-        w.File1->highlightAll();
-        w.SelectFiles();
-    });
-    const int selected = w.selection().size();
-    const double selectAgain = timeMs([&] { w.SelectFiles(); });
-    const double unselect = timeMs([&] {
+    // Floors: the same count of names put into and taken out of a list
+    // control of the same kind, and the C library's matcher over the names.
+    QListWidget spare;
+    spare.setUniformItemSizes(w.List2->uniformItemSizes());
+    spare.setLayoutMode(w.List2->layoutMode());
+    spare.setBatchSize(w.List2->batchSize());
+    spare.setSelectionMode(w.List2->selectionMode());
+    spare.resize(300, 400);
+    spare.show();
+    auto fillSpare = [&] { spare.addItems(names); };
+    auto emptySpare = [&] { spare.clear(); };
+
+    Row select{"Ctrl+A and a click on SELECT, 30,000 files", "30,000 names added to a list control"};
+    Row again{"SELECT again, every file already selected", "30,000 lookups in a set of the names"};
+    const QSet<QString> selectedSet(names.begin(), names.end());
+    Row unselect{"UNSELECT with every entry highlighted", "a list control of 30,000 names emptied"};
+    Row filter{"\"Select TXT -files\" (menu action)", "fnmatch(FNM_CASEFOLD) over the names in memory"};
+    bool ok = true;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool floorFirst = round % 2 == 0;
+        auto pair = [&](Row &row, const std::function<double()> &figure, const std::function<double()> &floor) {
+            double f = 0, b = 0;
+            if (floorFirst) { b = floor(); f = figure(); } else { f = figure(); b = floor(); }
+            row.add(f, b);
+        };
+        w.Text1->setText(QStringLiteral("*.*"));
+        QCoreApplication::processEvents();
+        pair(select, [&] { return timeMs([&] { selectAll->trigger(); w.Command1->click(); }); },
+             [&] { return timeMs(fillSpare); });
+        ok = ok && w.selection().size() == kFiles;
+        pair(again, [&] { return timeMs([&] { w.Command1->click(); }); }, [&] {
+            // Finding each highlighted name among those selected.
+            return timeMs([&] {
+                qsizetype found = 0;
+                for (const QString &n : names)
+                    found += selectedSet.contains(n);
+                ok = ok && found == names.size();
+            });
+        });
         w.List2->selectAll();
-        w.UnselectEntries();
-    });
-    const double filter = timeMs([&] { w.findChild<QAction *>("TXT")->trigger(); });
-    const int filtered = w.File1->count();
+        pair(unselect, [&] { return timeMs([&] { w.Command2->click(); }); }, [&] { return timeMs(emptySpare); });
+        ok = ok && w.selection().isEmpty();
+        pair(filter, [&] { return timeMs([&] { txt->trigger(); }); }, [&] {
+            size_t n = 0;
+            const double ms = timeMs([&] {
+                for (const std::string &name : inMemory)
+                    n += ::fnmatch("*.TXT", name.c_str(), FNM_CASEFOLD) == 0;
+            });
+            ok = ok && int(n) == kFiles / 2;
+            return ms;
+        });
+        ok = ok && w.File1->count() == kFiles / 2 && w.File1->highlightedRows().size() == kFiles / 2;
+    }
 
-    std::printf("files in directory          %d\n", kFiles);
-    std::printf("open directory (tree+list)  %8.1f ms  (%d listed)\n", open, listed);
-    std::printf("file list refill            %8.1f ms\n", refill);
-    std::printf("select all + SELECT         %8.1f ms  (%d selected)\n", select, selected);
-    std::printf("SELECT again (all present)  %8.1f ms\n", selectAgain);
-    std::printf("UNSELECT of all             %8.1f ms  (%d left)\n", unselect, int(w.selection().size()));
-    std::printf("\"Select TXT -files\"         %8.1f ms  (%d listed and highlighted)\n", filter, filtered);
-    return listed == kFiles && selected == kFiles && w.selection().isEmpty() ? 0 : 1;
+    std::printf("files in directory: %d; %d rounds\n", kFiles, kRounds);
+    for (const Row *r : {&select, &again, &unselect, &filter})
+        r->print();
+    if (!ok)
+        std::fprintf(stderr, "a command did not do what it should\n");
+    return ok ? 0 : 1;
 }

@@ -46,8 +46,11 @@ struct Files : FileListPort
     int count() const override { return int(names.size()); }
     QString name(int i) const override { return names.at(i); }
     bool isSelected(int i) const override { return selected.at(i); }
-    void setSelected(int i, bool s) override { selected[i] = s; }
-    void setPattern(const QString &) override {}
+    void clearHighlight() override { selected.fill(false); }
+    void highlightAll() override { selected.fill(true); }
+    void highlightRow(int row) override { selected[row] = true; }
+    QString patternText() const override { return QStringLiteral("*.*"); }
+    void setPatternText(const QString &) override {}
     void focus() override {}
 };
 

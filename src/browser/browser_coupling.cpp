@@ -5,6 +5,7 @@
 #include "browser/browser_file_list.h"
 #include "browser/directory_lister.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
 
@@ -21,25 +22,28 @@ BrowserCoupling::BrowserCoupling(DriveListBox *drives, DirectoryTree *tree, File
 {
     connect(m_drives, &DriveListBox::driveChosen, this, &BrowserCoupling::chooseDrive);
     connect(m_tree, &DirectoryTree::pathChanged, this, [this](const QString &path) {
-        m_files->setPath(path);
+        m_files->setPath(path, m_tree->takeListing(path));
         m_drives->setDrive(m_lister->driveOf(path));
     });
-    connect(m_files, &QListWidget::clicked, this, [this] { m_files->setPath(m_tree->path()); });
-    connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
+    connect(m_files, &QAbstractItemView::clicked, this, [this] { m_files->setPath(m_tree->path()); });
+    // A window without a pattern field (Radical Select) lists every file.
+    if (m_patternField)
+        connect(m_patternField, &QLineEdit::textChanged, m_files, &FileListBox::setPattern);
 }
 
 void BrowserCoupling::start(const QString &startPath)
 {
     m_drives->setLister(m_lister);
+    // The file list first, so that it takes the names the tree reads.
+    m_files->blockSignals(true);
+    if (m_patternField)
+        m_files->setPattern(m_patternField->text());
+    m_files->setLister(m_lister);
+    m_files->blockSignals(false);
     m_tree->setLister(m_lister);
     QString target = QDir::cleanPath(QDir(startPath).absolutePath());
     while (!m_tree->setPath(target) && target != QLatin1String("/"))
         target = QDir::cleanPath(target + QStringLiteral("/.."));
-    // Set the pattern before the directory so the list is read once.
-    m_files->blockSignals(true);
-    m_files->setPattern(m_patternField->text());
-    m_files->blockSignals(false);
-    m_files->setLister(m_lister);
     m_files->setPath(m_tree->path());
     m_drives->setDrive(m_lister->driveOf(m_tree->path()));
 }

@@ -18,6 +18,7 @@ class BrowserCoupling : public QObject
 {
     Q_OBJECT
 public:
+    // patternField may be null: the file list then keeps its own pattern.
     BrowserCoupling(DriveListBox *drives, DirectoryTree *tree, FileListBox *files,
                     QLineEdit *patternField, DirectoryLister *lister, QObject *parent = nullptr);
 

@@ -62,7 +62,8 @@ void DirectoryTree::loadChildren(QTreeWidgetItem *item)
         return;
     item->setData(0, kLoadedRole, true);
     const QString dir = itemPath(item);
-    const auto entries = m_lister->list(dir);
+    // The directory the tree is moving to has just been read.
+    const auto entries = (m_listing && dir == m_listingPath) ? m_listing : m_lister->list(dir);
     QList<QTreeWidgetItem *> children;
     if (entries) {
         for (const QString &name : directoriesToShow(*entries))
@@ -92,20 +93,40 @@ QTreeWidgetItem *DirectoryTree::childNamed(QTreeWidgetItem *parent, const QStrin
 
 bool DirectoryTree::setPath(const QString &path)
 {
+    return moveTo(path, true);
+}
+
+bool DirectoryTree::moveTo(const QString &path, bool scroll)
+{
     if (!m_lister)
         return false;
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    if (!m_lister->list(clean))
+    // One read: it tells whether the directory can be read, gives its
+    // subdirectories and, through takeListing, the file list's names.
+    m_listing = m_lister->list(clean);
+    if (!m_listing)
         return false;
+    m_listingPath = clean;
     const bool changed = clean != m_path;
     m_path = clean;
-    showCurrent();
+    showCurrent(scroll);
     if (changed)
         emit pathChanged(m_path);
+    m_listing.reset();
+    m_listingPath.clear();
     return true;
 }
 
-void DirectoryTree::showCurrent()
+std::optional<DirectoryEntries> DirectoryTree::takeListing(const QString &path)
+{
+    if (!m_listing || path != m_listingPath)
+        return std::nullopt;
+    std::optional<DirectoryEntries> out = std::move(m_listing);
+    m_listing.reset();
+    return out;
+}
+
+void DirectoryTree::showCurrent(bool scroll)
 {
     const QSignalBlocker block(this);
     QTreeWidgetItem *item = rootItem();
@@ -118,7 +139,10 @@ void DirectoryTree::showCurrent()
     loadChildren(item);
     item->setExpanded(true);
     setCurrentItem(item);
-    scrollToItem(item);
+    // Never inside a mouse press: the view would then apply the press to
+    // the row that scrolled under the pointer.
+    if (scroll)
+        scrollToItem(item);
 }
 
 void DirectoryTree::refresh()
@@ -143,8 +167,44 @@ void DirectoryTree::userMoved(QTreeWidgetItem *item)
     const QString target = itemPath(item);
     if (target.isEmpty() || target == m_path)
         return;
-    if (!setPath(target))
-        showCurrent();  // back to the directory still shown
+    // The row was clicked or reached by a key, so it is in view already.
+    if (!moveTo(target, false))
+        showCurrent(false);  // back to the directory still shown
+}
+
+void DirectoryTree::keepHighlightOnCurrent()
+{
+    QTreeWidgetItem *current = currentItem();
+    if (!current)
+        return;
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (selected.size() == 1 && selected.first() == current)
+        return;
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+}
+
+void DirectoryTree::mousePressEvent(QMouseEvent *event)
+{
+    QTreeWidget::mousePressEvent(event);
+    keepHighlightOnCurrent();
+}
+
+void DirectoryTree::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    keepHighlightOnCurrent();
+}
+
+void DirectoryTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    keepHighlightOnCurrent();
+}
+
+void DirectoryTree::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyPressEvent(event);
+    keepHighlightOnCurrent();
 }
 
 } // namespace qm

@@ -1,21 +1,23 @@
 #include "browser/browser_file_list.h"
 
-#include "browser/browser_listing.h"
-#include "browser/directory_lister.h"
+#include "browser/browser_file_model.h"
 
 #include <QItemSelectionModel>
-#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace qm {
 
 FileListBox::FileListBox(QWidget *parent)
-    : QListWidget(parent)
+    : QListView(parent)
+    , m_model(new FileListModel(this))
 {
+    setModel(m_model);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Every row has the same height: lets the view lay out 30,000 names at once.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row has the same height: the view lays out 200,000 names without
+    // measuring each.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(2000);
 }
 
 void FileListBox::setLister(DirectoryLister *lister)
@@ -24,40 +26,54 @@ void FileListBox::setLister(DirectoryLister *lister)
     refresh();
 }
 
-void FileListBox::setPath(const QString &path)
+void FileListBox::setPath(const QString &path, std::optional<DirectoryEntries> listing)
 {
     if (path == m_path)
         return;
     m_path = path;
-    refresh();
+    fill(std::move(listing));
+}
+
+QString FileListBox::pattern() const
+{
+    return m_model->pattern().text();
 }
 
 void FileListBox::setPattern(const QString &pattern)
 {
-    m_pattern = FilePattern(pattern);
-    refresh();
+    m_model->setPattern(FilePattern(pattern));
+    emit refilled();
 }
 
 void FileListBox::refresh()
 {
-    m_names.clear();
-    if (m_lister && !m_path.isEmpty()) {
-        if (const auto entries = m_lister->list(m_path))
-            m_names = filesToShow(*entries, m_pattern);
-    }
-    {
-        const QSignalBlocker block(this);
-        setUpdatesEnabled(false);
-        clear();
-        addItems(m_names);
-        setUpdatesEnabled(true);
-    }
+    fill(std::nullopt);
+}
+
+void FileListBox::fill(std::optional<DirectoryEntries> listing)
+{
+    if (!listing && m_lister && !m_path.isEmpty())
+        listing = m_lister->list(m_path);
+    if (listing)
+        m_model->setListing(std::move(*listing));
+    else
+        m_model->clearListing();
     emit refilled();
+}
+
+const QStringList &FileListBox::names() const
+{
+    return m_model->names();
+}
+
+int FileListBox::count() const
+{
+    return m_model->rowCount();
 }
 
 QList<int> FileListBox::highlightedRows() const
 {
-    // From the selection's ranges: asking every item would cost a search of
+    // From the selection's ranges: asking every row would cost a search of
     // the ranges per row.
     QList<int> rows;
     const QItemSelection selection = selectionModel()->selection();
@@ -70,24 +86,41 @@ QList<int> FileListBox::highlightedRows() const
     return rows;
 }
 
+bool FileListBox::isHighlighted(int row) const
+{
+    return row >= 0 && row < count() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void FileListBox::setHighlighted(int row, bool highlighted)
+{
+    if (row < 0 || row >= count())
+        return;
+    selectionModel()->select(m_model->index(row, 0),
+                             highlighted ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
 void FileListBox::highlightAll()
 {
     if (count() == 0)
         return;
-    const QItemSelection all(model()->index(0, 0), model()->index(count() - 1, 0));
+    // One range for every row, whatever the count.
+    const QItemSelection all(m_model->index(0, 0), m_model->index(count() - 1, 0));
     selectionModel()->select(all, QItemSelectionModel::Select);
 }
 
 void FileListBox::highlightRow(int row)
 {
-    if (row < 0 || row >= count())
-        return;
-    selectionModel()->select(model()->index(row, 0), QItemSelectionModel::Select);
+    setHighlighted(row, true);
 }
 
 void FileListBox::clearHighlight()
 {
     selectionModel()->clearSelection();
+}
+
+QRect FileListBox::rowRect(int row) const
+{
+    return visualRect(m_model->index(row, 0));
 }
 
 } // namespace qm

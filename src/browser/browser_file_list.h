@@ -1,16 +1,21 @@
 #pragma once
 // The file list of a browser: the files of one directory that match the
-// pattern, several of which can be highlighted at once.
+// pattern, several of which can be highlighted at once. A view over one
+// FileListModel: the directory is read when the list moves to it or is
+// refreshed, and a new pattern filters the names already read.
 
+#include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
 
-#include <QListWidget>
+#include <QListView>
+
+#include <optional>
 
 namespace qm {
 
-class DirectoryLister;
+class FileListModel;
 
-class FileListBox : public QListWidget
+class FileListBox : public QListView
 {
     Q_OBJECT
 public:
@@ -18,31 +23,38 @@ public:
 
     void setLister(DirectoryLister *lister);
     QString path() const { return m_path; }
-    // A new directory refills the list; the same one leaves it and its
+    // A new directory refills the list, from listing when the caller has just
+    // read it, else from the disk; the same one leaves the list and its
     // highlighting as they are.
-    void setPath(const QString &path);
-    QString pattern() const { return m_pattern.text(); }
-    // Always refills.
+    void setPath(const QString &path, std::optional<DirectoryEntries> listing = std::nullopt);
+    QString pattern() const;
+    // Always refills, from the names already read; the highlighting is lost.
     void setPattern(const QString &pattern);
     // Reads the directory again; the highlighting is lost.
     void refresh();
 
     // The listed names, in list order.
-    const QStringList &names() const { return m_names; }
+    const QStringList &names() const;
+    int count() const;
     // The rows that are highlighted, in ascending order.
     QList<int> highlightedRows() const;
+    bool isHighlighted(int row) const;
+    void setHighlighted(int row, bool highlighted);
     void highlightAll();
     void highlightRow(int row);
     void clearHighlight();
+    // Where a row is drawn, in viewport coordinates.
+    QRect rowRect(int row) const;
 
 signals:
     void refilled();
 
 private:
+    void fill(std::optional<DirectoryEntries> listing);
+
     DirectoryLister *m_lister = nullptr;
+    FileListModel *m_model;
     QString m_path;
-    FilePattern m_pattern{QStringLiteral("*.*")};
-    QStringList m_names;
 };
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "browser/browser_filters.h"
 
 #include "browser/browser_file_list.h"
+#include "browser/filter_target.h"
 #include "resources/strings.h"
 
 #include <QAction>
@@ -31,20 +32,17 @@ QList<QAction *> addFilterCommands(QMenu *menu, const FilterTable &table,
 
 void runFilterCommand(const FilterCommand &command, QLineEdit *patternField, FileListBox *files)
 {
-    if (patternField->text() == command.pattern)
-        files->refresh();
-    else
-        patternField->setText(command.pattern);
-    switch (command.selection) {
-    case FilterSelection::AllEntries:
-        files->highlightAll();
-        break;
-    case FilterSelection::FirstEntry:
-        files->highlightRow(0);
-        break;
-    case FilterSelection::Nothing:
-        break;
-    }
+    struct Widgets : FilterTarget
+    {
+        QLineEdit *field;
+        FileListBox *list;
+        Widgets(QLineEdit *f, FileListBox *l) : field(f), list(l) {}
+        QString patternText() const override { return field->text(); }
+        void setPatternText(const QString &pattern) override { field->setText(pattern); }
+        void highlightAll() override { list->highlightAll(); }
+        void highlightRow(int row) override { list->highlightRow(row); }
+    } widgets(patternField, files);
+    applyFilterCommand(command, widgets);
 }
 
 } // namespace qm

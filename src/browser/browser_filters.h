@@ -21,8 +21,7 @@ QList<QAction *> addFilterCommands(QMenu *menu, const FilterTable &table,
                                    const std::function<void(const FilterCommand &)> &onCommand);
 
 // Writes the pattern into the field (whose change handler refills the list;
-// the list is read again when the text was already there), then highlights
-// as the command says.
+// the same text changes nothing), then highlights as the command says.
 void runFilterCommand(const FilterCommand &command, QLineEdit *patternField, FileListBox *files);
 
 } // namespace qm

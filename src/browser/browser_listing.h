@@ -18,6 +18,9 @@ void sortNamesForDisplay(QStringList &names);
 
 // The files of a listing that the pattern matches, hidden ones left out, sorted.
 QStringList filesToShow(const DirectoryEntries &entries, const FilePattern &pattern);
+// The names of sorted that the pattern matches, in the same order; sorted
+// itself (shared, not copied) when the pattern matches every name.
+QStringList matchingNames(const QStringList &sorted, const FilePattern &pattern);
 // The subdirectories to show in the tree, hidden ones left out, sorted.
 QStringList directoriesToShow(const DirectoryEntries &entries);
 

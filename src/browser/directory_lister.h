@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -19,12 +20,36 @@ struct DirectoryEntries
     QStringList files;
 };
 
+// Takes the entries of one directory as they are read. A name is valid only
+// during the call; the same rules as for DirectoryEntries hold.
+class DirectoryEntrySink
+{
+public:
+    virtual ~DirectoryEntrySink() = default;
+    virtual void directory(QStringView name) = 0;
+    virtual void file(QStringView name) = 0;
+};
+
 class DirectoryLister
 {
 public:
     virtual ~DirectoryLister() = default;
     // Nothing when the directory cannot be read (missing, no rights, no medium).
     virtual std::optional<DirectoryEntries> list(const QString &directory) = 0;
+    // The same entries one by one, in the order the listing gives them; false
+    // when the directory cannot be read. A walk over a whole tree uses it so
+    // that it keeps no list, and no string, per entry.
+    virtual bool listEach(const QString &directory, DirectoryEntrySink &sink)
+    {
+        const std::optional<DirectoryEntries> entries = list(directory);
+        if (!entries)
+            return false;
+        for (const QString &name : entries->directories)
+            sink.directory(name);
+        for (const QString &name : entries->files)
+            sink.file(name);
+        return true;
+    }
     // The mount points of the real file systems, "/" first.
     virtual QStringList drives() = 0;
     // The drive that holds path.

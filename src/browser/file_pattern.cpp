@@ -22,8 +22,29 @@ bool segmentAt(const std::u32string &segment, const std::u32string &name, size_t
 
 std::u32string foldForMatching(const QString &text)
 {
-    const QString folded = text.toCaseFolded();
     std::u32string out;
+    foldForMatching(text, out);
+    return out;
+}
+
+void foldForMatching(const QString &text, std::u32string &out)
+{
+    out.clear();
+    const auto *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype ascii = 0;
+    while (ascii < n && s[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        // Most names: folding ASCII is lowering A to Z, without a folded copy.
+        out.resize(size_t(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            out[size_t(i)] = (c >= u'A' && c <= u'Z') ? char32_t(c + 32) : char32_t(c);
+        }
+        return;
+    }
+    const QString folded = text.toCaseFolded();
     out.reserve(folded.size());
     for (qsizetype i = 0; i < folded.size(); ++i) {
         const QChar c = folded.at(i);
@@ -34,7 +55,6 @@ std::u32string foldForMatching(const QString &text)
             out.push_back(c.unicode());
         }
     }
-    return out;
 }
 
 FilePattern::FilePattern(const QString &text)
@@ -50,6 +70,7 @@ FilePattern::FilePattern(const QString &text)
         part.folded = foldForMatching(trimmed);
         part.hasStar = part.folded.find(U'*') != std::u32string::npos;
         part.matchesEverything = trimmed == QLatin1String("*.*") || trimmed == QLatin1String("*");
+        m_matchesEverything = m_matchesEverything || part.matchesEverything;
         std::u32string current;
         for (char32_t c : part.folded) {
             if (c == U'*') {
@@ -106,9 +127,12 @@ bool FilePattern::matchPart(const Part &part, const std::u32string &name)
 
 bool FilePattern::matches(const QString &fileName) const
 {
+    if (m_matchesEverything)
+        return true;
     if (m_parts.isEmpty())
         return false;
-    const std::u32string name = foldForMatching(fileName);
+    thread_local std::u32string name;
+    foldForMatching(fileName, name);
     for (const Part &part : m_parts) {
         if (matchPart(part, name))
             return true;

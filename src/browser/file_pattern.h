@@ -18,6 +18,8 @@ public:
 
     const QString &text() const { return m_text; }
     bool matches(const QString &fileName) const;
+    // True when some part is "*.*" or "*": no name needs to be looked at.
+    bool matchesEverything() const { return m_matchesEverything; }
 
 private:
     // One part, case-folded and split at its "*": the runs between the stars.
@@ -33,10 +35,14 @@ private:
 
     QString m_text;
     QList<Part> m_parts;
+    bool m_matchesEverything = false;
 };
 
 // Case folding into code points; a lone surrogate (from an undecodable byte)
 // stays one code point of its own.
 std::u32string foldForMatching(const QString &text);
+// The same into out, reusing its storage: a list filtered by typing folds
+// every name once per key.
+void foldForMatching(const QString &text, std::u32string &out);
 
 } // namespace qm

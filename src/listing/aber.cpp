@@ -14,6 +14,7 @@
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_formatter.h"
+#include "radical_select/frmsearch.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -240,17 +241,13 @@ public:
     QString directory() const override { return m_w.Dir1->path(); }
     int count() const override { return m_w.File1->count(); }
     QString name(int index) const override { return m_w.File1->names().at(index); }
-    bool isSelected(int index) const override { return m_w.File1->item(index)->isSelected(); }
-    void setSelected(int index, bool selected) override { m_w.File1->item(index)->setSelected(selected); }
-    void setPattern(const QString &pattern) override
-    {
-        // The field's change handler refills the list; the same text again
-        // reads the directory again.
-        if (m_w.Text2->text() == pattern)
-            m_w.File1->refresh();
-        else
-            m_w.Text2->setText(pattern);
-    }
+    bool isSelected(int index) const override { return m_w.File1->isHighlighted(index); }
+    void clearHighlight() override { m_w.File1->clearHighlight(); }
+    QString patternText() const override { return m_w.Text2->text(); }
+    // The field's change handler refilters the list.
+    void setPatternText(const QString &pattern) override { m_w.Text2->setText(pattern); }
+    void highlightAll() override { m_w.File1->highlightAll(); }
+    void highlightRow(int row) override { m_w.File1->highlightRow(row); }
     void focus() override { m_w.File1->setFocus(); }
 
 private:
@@ -587,6 +584,7 @@ void aber::connectHandlers()
         m_pictureLogic->switchView();
     });
     new PreviewTrigger(*this, *m_pictureView, *m_pictureLogic);
+    connect(radi, &QAction::triggered, this, &aber::showRadicalSelect);
 
     // Saving, opening and printing.
     DocumentFileCommands &files = *m_fileCommands;
@@ -824,6 +822,35 @@ void aber::showSystemInfo()
 void aber::showAbout()
 {
     Form2::showModal(m_services, this);
+}
+
+namespace {
+
+// This window as Radical Select sees it: the directory box, the scratch box
+// and the block transfer.
+class RadicalSelectLink : public ListWindowLink
+{
+public:
+    explicit RadicalSelectLink(aber &w) : m_w(w) {}
+    QString directory() const override { return m_w.Dir1->path(); }
+    void setDirectory(const QString &path) override { m_w.Dir1->setPath(path); }
+    DocumentBuffer &scratch() override { return *m_w.RichTextBox3; }
+    void blockTransfer() override { m_w.logic().blockTransfer(); }
+
+private:
+    aber &m_w;
+};
+
+} // namespace
+
+void aber::showRadicalSelect()
+{
+    if (pictureView())
+        return;
+    // Made afresh for every opening and gone when it closes.
+    RadicalSelectLink link(*this);
+    frmsearch window(m_services, link, this);
+    window.exec();
 }
 
 } // namespace qm

@@ -188,6 +188,7 @@ private:
     void showHelp();
     void showSystemInfo();
     void showAbout();
+    void showRadicalSelect();
     bool previewKey(QKeyEvent *event);
 
     class WindowPort;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -79,7 +80,7 @@ void AberPictureView::setPatternText(const QString &text)
 
 QString AberPictureView::currentFileName() const
 {
-    const int row = m_w.File1->currentRow();
+    const int row = m_w.File1->currentIndex().row();
     if (!m_currentChosen || row < 0 || row >= m_w.File1->names().size())
         return QString();
     return m_w.File1->names().at(row);
@@ -122,8 +123,8 @@ PreviewTrigger::PreviewTrigger(aber &window, AberPictureView &view, PictureViewL
     FileListBox *files = window.File1;
     files->installEventFilter(this);
     files->viewport()->installEventFilter(this);
-    connect(files, &QListWidget::clicked, this, &PreviewTrigger::chosen);
-    connect(files, &QListWidget::currentRowChanged, this, [this] {
+    connect(files, &QAbstractItemView::clicked, this, &PreviewTrigger::chosen);
+    connect(files->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (m_byKey)
             chosen();
     });

@@ -491,18 +491,14 @@ void ListWindowLogic::selectAllFiles()
 {
     if (pictureView())
         return;
-    const int n = m_ports.files.count();
-    for (int i = 0; i < n; ++i)
-        m_ports.files.setSelected(i, true);
+    m_ports.files.highlightAll();
 }
 
 void ListWindowLogic::deselectAllFiles()
 {
     if (pictureView())
         return;
-    const int n = m_ports.files.count();
-    for (int i = 0; i < n; ++i)
-        m_ports.files.setSelected(i, false);
+    m_ports.files.clearHighlight();
 }
 
 void ListWindowLogic::directoryChanged()
@@ -528,18 +524,15 @@ void ListWindowLogic::runFilter(const ListFilterCommand &filter)
 {
     FileListPort &files = m_ports.files;
     const FilterCommand &command = filter.command;
-    files.setPattern(command.pattern);
+    // The browser's rule: the pattern, then the highlighting; an empty list
+    // has no first entry, and that step is passed over.
+    applyFilterCommand(command, files);
     switch (command.selection) {
     case FilterSelection::Nothing:
         return;
     case FilterSelection::AllEntries:
-        for (int i = 0, n = files.count(); i < n; ++i)
-            files.setSelected(i, true);
         break;
     case FilterSelection::FirstEntry:
-        // An empty list has no first entry; that step fails and is passed over.
-        if (files.count() > 0)
-            files.setSelected(0, true);
         files.focus();
         if (filter.refreshAfter && !pictureView())
             checker2();

@@ -3,6 +3,8 @@
 // commands, its check marks, focus, the context menu, and its file list. The
 // window implements these over its widgets; every rule stays in the logic.
 
+#include "browser/filter_target.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -85,20 +87,16 @@ public:
 };
 
 // The window's file list File1 and its pattern field Text2.
-class FileListPort
+class FileListPort : public FilterTarget
 {
 public:
-    virtual ~FileListPort() = default;
     // The directory box's path, as the file name codec shows it.
     virtual QString directory() const = 0;
     virtual int count() const = 0;
     // The entry's file name, as the file name codec shows it.
     virtual QString name(int index) const = 0;
     virtual bool isSelected(int index) const = 0;
-    virtual void setSelected(int index, bool selected) = 0;
-    // Writes the pattern field; the list refills (also when the text was
-    // already there).
-    virtual void setPattern(const QString &pattern) = 0;
+    virtual void clearHighlight() = 0;
     virtual void focus() = 0;
 };
 

@@ -30,17 +30,23 @@ void ScratchBuffer::setSelLength(int length)
 void ScratchBuffer::setSelText(const QString &text)
 {
     // Every CR LF, CR or LF becomes one CR LF, as in the document.
+    // The runs between breaks go over whole: a block of 200,000 lines is
+    // copied, not appended character by character.
     QString inserted;
     inserted.reserve(text.size() + text.size() / 8);
+    const QStringView all(text);
+    qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = text.at(i).unicode();
+        if (c != u'\r' && c != u'\n' && c != 0x2028 && c != 0x2029)
+            continue;
+        inserted += all.sliced(run, i - run);
+        inserted += QLatin1String("\r\n");
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
-        if (c == u'\r' || c == u'\n' || c.unicode() == 0x2028 || c.unicode() == 0x2029)
-            inserted += QLatin1String("\r\n");
-        else
-            inserted += c;
+        run = i + 1;
     }
+    inserted += all.sliced(run);
     if (inserted.isEmpty() && m_length == 0)
         return;
     const int position = m_start;

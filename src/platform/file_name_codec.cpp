@@ -1,5 +1,7 @@
 #include "platform/file_name_codec.h"
 
+#include <cstring>
+
 namespace qm {
 
 namespace {
@@ -26,12 +28,50 @@ int validSequence(const unsigned char *s, qsizetype i, qsizetype n, char32_t &cp
     return len;
 }
 
+// Length of the run of ASCII bytes at the start, eight bytes at a time.
+qsizetype asciiPrefix(const unsigned char *s, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, s + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < n && s[i] < 0x80)
+        ++i;
+    return i;
+}
+
+bool validFrom(const unsigned char *s, qsizetype i, qsizetype n)
+{
+    while (i < n) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = validSequence(s, i, n, cp);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 } // namespace
 
-QString decodeFileName(const QByteArray &bytes)
+QString decodeFileName(QByteArrayView bytes)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
+    // Nearly every name is ASCII or valid UTF-8: Qt's own decoders give the
+    // same text as the loop below, much faster.
+    const qsizetype ascii = asciiPrefix(s, n);
+    if (ascii == n)
+        return QString::fromLatin1(bytes);
+    if (validFrom(s, ascii, n))
+        return QString::fromUtf8(bytes);
     QString out;
     out.reserve(n);
     for (qsizetype i = 0; i < n;) {
@@ -51,6 +91,16 @@ QString decodeFileName(const QByteArray &bytes)
         i += len;
     }
     return out;
+}
+
+void decodeFileNameInto(QString &out, const char *bytes, qsizetype size)
+{
+    if (asciiPrefix(reinterpret_cast<const unsigned char *>(bytes), size) == size) {
+        out.resize(0);
+        out.append(QLatin1StringView(bytes, size));
+        return;
+    }
+    out = decodeFileName(QByteArrayView(bytes, size));
 }
 
 QByteArray encodeFileName(const QString &name)

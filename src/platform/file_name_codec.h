@@ -8,11 +8,15 @@
 // goes through these two functions.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace qm {
 
-QString decodeFileName(const QByteArray &bytes);
+QString decodeFileName(QByteArrayView bytes);
+// The same into out, replacing its text: a reader of many names decodes the
+// ASCII ones into one buffer without allocating.
+void decodeFileNameInto(QString &out, const char *bytes, qsizetype size);
 QByteArray encodeFileName(const QString &name);
 
 } // namespace qm

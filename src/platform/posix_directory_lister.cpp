@@ -3,19 +3,21 @@
 #include "platform/file_name_codec.h"
 #include "platform/mounts.h"
 
+#include <cstring>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace qm {
 
-std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+bool PosixDirectoryLister::listEach(const QString &directory, DirectoryEntrySink &sink)
 {
     DIR *dir = ::opendir(encodeFileName(directory).constData());
     if (!dir)
-        return std::nullopt;
+        return false;
     const int dirFd = ::dirfd(dir);
-    DirectoryEntries entries;
+    QString name;  // one buffer for every name
     while (const dirent *e = ::readdir(dir)) {
         const char *raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
@@ -28,11 +30,27 @@ std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &direct
                 continue;  // gone since readdir
             isDirectory = S_ISDIR(st.st_mode);
         }
-        const QString name = decodeFileName(QByteArray(raw));
-        (isDirectory ? entries.directories : entries.files).append(name);
+        decodeFileNameInto(name, raw, qsizetype(std::strlen(raw)));
+        if (isDirectory)
+            sink.directory(name);
+        else
+            sink.file(name);
     }
     ::closedir(dir);
-    return entries;
+    return true;
+}
+
+std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+{
+    struct Collect : DirectoryEntrySink
+    {
+        DirectoryEntries entries;
+        void directory(QStringView name) override { entries.directories.append(name.toString()); }
+        void file(QStringView name) override { entries.files.append(name.toString()); }
+    } collect;
+    if (!listEach(directory, collect))
+        return std::nullopt;
+    return std::move(collect.entries);
 }
 
 QStringList PosixDirectoryLister::drives()

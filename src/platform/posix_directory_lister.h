@@ -10,6 +10,7 @@ class PosixDirectoryLister : public DirectoryLister
 {
 public:
     std::optional<DirectoryEntries> list(const QString &directory) override;
+    bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
     QStringList drives() override;
     QString driveOf(const QString &path) override;
 };

@@ -126,6 +126,16 @@ inline constexpr int FilenamesToPrintOrSave = 216;
 inline constexpr int MenuEdit = 217;
 inline constexpr int RadicalSelect = 218;
 
+// Radical Select.
+inline constexpr int TimeTakenZero = 125;
+inline constexpr int Start = 126;
+inline constexpr int SelectedCatalogues = 127;
+inline constexpr int RadicalExplanation = 128;
+inline constexpr int RadicalHeading = 129;
+inline constexpr int NoFilesToSend = 192;
+inline constexpr int TimeTaken = 193;
+inline constexpr int FileTransference = 194;
+
 // Status bar texts of the list window.
 inline constexpr int HoverQuit = 223;
 inline constexpr int HoverAddToList = 224;

@@ -115,8 +115,8 @@ private slots:
 
         FileListBox *files = window->File1;
         QCOMPARE(files->names(), QStringList({"beach.jpg", "notes.txt", "README"}));
-        files->item(0)->setSelected(true);
-        files->item(2)->setSelected(true);
+        files->setHighlighted(0, true);
+        files->setHighlighted(2, true);
         window->Command1->click();
         const QString listed = QStringLiteral("beach.jpg\r\nREADME\r\n");
         QCOMPARE(window->RichTextBox2->text(), listed);

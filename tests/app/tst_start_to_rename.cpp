@@ -99,7 +99,7 @@ private slots:
         FileListBox *files = window->File1;
         QCOMPARE(files->names(), QStringList({"beach.jpg", "notes.txt", "README", "Sun.Set.JPG"}));
         for (int row : {0, 2, 3})
-            files->item(row)->setSelected(true);
+            files->setHighlighted(row, true);
         window->Command1->click();
         QCOMPARE(window->List2->count(), 3);
 

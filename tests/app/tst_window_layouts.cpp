@@ -9,6 +9,8 @@
 #include "listing/aber.h"
 #include "listing/frmPrintConfirm.h"
 #include "listing/fake_list_window.h"
+#include "radical_select/fake_radical_ports.h"
+#include "radical_select/frmsearch.h"
 #include "listing/fake_picture_view.h"
 #include "renamer/frmMain.h"
 #include "shell/Form2.h"
@@ -88,6 +90,12 @@ QHash<QString, WindowCase> windowCases()
               return std::make_unique<aber>(own);
           },
           &aber::windowLayout()}},
+        {QStringLiteral("frmsearch"),
+         {[](const AppServices &s) {
+              static test::FakeListLink list;
+              return std::make_unique<frmsearch>(s, list);
+          },
+          &frmsearch::windowLayout()}},
         {QStringLiteral("frmPrintConfirm"),
          {[](const AppServices &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
           &frmPrintConfirm::windowLayout()}},

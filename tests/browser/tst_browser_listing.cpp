@@ -1,8 +1,10 @@
+#include "browser/browser_file_model.h"
 #include "browser/browser_listing.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_directory_lister.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,7 +20,9 @@ class BrowserListingTest : public QObject
 private slots:
     void sortOrder_data();
     void sortOrder();
+    void sortMatchesFoldedCompare();
     void filesToShowFiltersAndHides();
+    void modelFiltersInMemory();
     void directoriesToShowHides();
     void joinPath_data();
     void joinPath();
@@ -40,6 +44,34 @@ void BrowserListingTest::sortOrder_data()
     QTest::newRow("digits before letters") << QStringList{"z1", "10", "2"} << QStringList{"10", "2", "z1"};
     QTest::newRow("prefix first") << QStringList{"ab.txt", "a.txt", "A"} << QStringList{"A", "a.txt", "ab.txt"};
     QTest::newRow("empty") << QStringList{} << QStringList{};
+    QTest::newRow("differing past a long common start")
+        << QStringList{"holiday_pictures_2023_B.jpg", "Holiday_pictures_2023_a.jpg", "holiday_pictures_2023_"}
+        << QStringList{"holiday_pictures_2023_", "Holiday_pictures_2023_a.jpg", "holiday_pictures_2023_B.jpg"};
+    QTest::newRow("beyond ASCII folded") << QStringList{"\u00c9t\u00e9", "\u00e9t\u00e9", "ez", "EA"}
+                                         << QStringList{"EA", "ez", "\u00c9t\u00e9", "\u00e9t\u00e9"};
+}
+
+// The sort must give exactly the order of comparing case-folded copies, for
+// names of every kind, ASCII or not, short or long.
+void BrowserListingTest::sortMatchesFoldedCompare()
+{
+    QStringList names{"a", "A", "b", "\u212a", "k", "K", "\u00df", "ss", "SS", "\u03a3x", "\u03c3x", "\u03c2x",
+                      QString::fromUtf8("\xf0\x90\x90\x80"), QString::fromUtf8("\xf0\x90\x90\xa8"),
+                      QString(QChar(0xdce9)) + "x", "x" + QString(QChar(0xdc80)), "_", "~", "Z", "z", "[",
+                      QString(40, 'q') + "A", QString(40, 'Q') + "b", QString(40, 'q') + "\u00e9", QString(16, 'r'),
+                      QString(16, 'R') + "r", QString(15, 'r'), "\u00c0", "\u00e0", "@", "`"};
+    QStringList reference = names;
+    std::sort(reference.begin(), reference.end(), [](const QString &a, const QString &b) {
+        if (const int c = a.toCaseFolded().compare(b.toCaseFolded()); c != 0)
+            return c < 0;
+        return a < b;
+    });
+    for (int rotation = 0; rotation < 5; ++rotation) {
+        std::rotate(names.begin(), names.begin() + rotation * 3, names.end());
+        QStringList sorted = names;
+        sortNamesForDisplay(sorted);
+        QCOMPARE(sorted, reference);
+    }
 }
 
 void BrowserListingTest::sortOrder()
@@ -64,6 +96,32 @@ void BrowserListingTest::filesToShowFiltersAndHides()
     QCOMPARE(filesToShow(e, FilePattern("*.DOC")), QStringList{"report.doc"});
     QCOMPARE(filesToShow(e, FilePattern("*.doc;*.txt")), (QStringList{"Notes.TXT", "report.doc"}));
     QCOMPARE(filesToShow(e, FilePattern("*.xyz")), QStringList{});
+}
+
+void BrowserListingTest::modelFiltersInMemory()
+{
+    FileListModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setListing({.directories = {"sub"}, .files = {"b.TXT", ".hidden.txt", "a.doc", "C.txt"}});
+    QCOMPARE(model.names(), (QStringList{"a.doc", "b.TXT", "C.txt"}));
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("b.TXT"));
+    QVERIFY(!model.index(3, 0).data().isValid());
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
+
+    model.setPattern(FilePattern(QStringLiteral("*.txt")));
+    QCOMPARE(model.names(), (QStringList{"b.TXT", "C.txt"}));
+    model.setPattern(FilePattern(QStringLiteral("*.xyz")));
+    QCOMPARE(model.rowCount(), 0);
+    model.setPattern(FilePattern(QStringLiteral("*.*")));
+    QCOMPARE(model.names(), (QStringList{"a.doc", "b.TXT", "C.txt"}));
+    // A new listing keeps the pattern.
+    model.setPattern(FilePattern(QStringLiteral("*.doc")));
+    model.setListing({.directories = {}, .files = {"x.doc", "y.txt"}});
+    QCOMPARE(model.names(), QStringList{"x.doc"});
+    model.clearListing();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(resets.size(), 7);  // every change of listing or pattern
 }
 
 void BrowserListingTest::directoriesToShowHides()

@@ -195,10 +195,14 @@ void TestDebianPackage::dependsOnThePackageOfEveryLinkedLibrary()
     const Run ldd = run(QStringLiteral("ldd"), {program});
     QCOMPARE(ldd.exitCode, 0);
     static const QRegularExpression resolvedLine(QStringLiteral(R"(^\s*(\S+) => (/\S+))"));
+    // The dynamic loader itself is named by its path alone.
+    static const QRegularExpression loaderLine(QStringLiteral(R"(^\s*(/\S+/([^/\s]+)) \(0x)"));
     QMap<QString, QString> resolved;
     for (const QString &line : QString::fromUtf8(ldd.output).split(QLatin1Char('\n'))) {
         if (const auto m = resolvedLine.match(line); m.hasMatch())
             resolved.insert(m.captured(1), m.captured(2));
+        else if (const auto l = loaderLine.match(line); l.hasMatch())
+            resolved.insert(l.captured(2), l.captured(1));
     }
 
     for (const QString &library : needed) {

@@ -39,7 +39,7 @@ public:
     void showEditMenu(QPoint at) override { menusShown << at; }
 };
 
-// File1 over a fixed directory: setPattern filters `all` with a simple
+// File1 over a fixed directory: writing the pattern filters `all` with a simple
 // extension match (the real matcher is the browser's) and clears the
 // selection, as a refill does.
 class FakeFileList : public FileListPort
@@ -62,8 +62,17 @@ public:
     int count() const override { return int(shown.size()); }
     QString name(int i) const override { return shown.at(i); }
     bool isSelected(int i) const override { return selected.at(i); }
-    void setSelected(int i, bool on) override { selected[i] = on; }
-    void setPattern(const QString &p) override
+    void setSelected(int i, bool on) { selected[i] = on; }
+    void clearHighlight() override { selected.fill(false); }
+    void highlightAll() override { selected.fill(true); }
+    void highlightRow(int row) override
+    {
+        if (row >= 0 && row < selected.size())
+            selected[row] = true;
+    }
+    QString patternText() const override { return pattern; }
+    void setPatternText(const QString &p) override { setPattern(p); }
+    void setPattern(const QString &p)
     {
         pattern = p;
         shown.clear();

@@ -76,6 +76,7 @@ private slots:
     void filterTable();
     void filterCommands_data();
     void filterCommands();
+    void changeSearchAfterExe();
     void loadedFileIsNoStep();
     void differenceText_data();
     void differenceText();
@@ -535,7 +536,9 @@ void TestListWindowLogic::filterCommands_data()
                 return i;
         return -1;
     };
-    QTest::newRow("selects: pattern only") << index("selects") << dir << QStringList() << false << false << -1;
+    // The field holds "*.*" already: writing it again changes nothing, so the
+    // highlight stays.
+    QTest::newRow("selects: same pattern") << index("selects") << dir << dir << false << false << -1;
     QTest::newRow("exe: all") << index("exe") << dir << QStringList{"d.exe"} << false << false << 1;
     QTest::newRow("alltxt: all") << index("alltxt") << dir << QStringList{"c.txt"} << false << false << 1;
     QTest::newRow("RTF: none there") << index("RTF") << dir << QStringList() << false << false << 0;
@@ -548,6 +551,28 @@ void TestListWindowLogic::filterCommands_data()
     QTest::newRow("iconz") << index("iconz") << dir << QStringList{"h.ico"} << true << true << 1;
     QTest::newRow("Allinternet: all") << index("Allinternet") << dir << QStringList{"f.htm", "g.html"} << false
                                       << false << 1;
+}
+
+// After "Select EXE -files", "Change File search to *.*" shows every file
+// again, none of them highlighted, and leaves Add to List as it was.
+void TestListWindowLogic::changeSearchAfterExe()
+{
+    Harness h;
+    h.files.setFiles({"a.txt", "b.exe", "c.exe"});
+    const ListFilterTable &t = listWindowFilters();
+    auto find = [&](const char *name) -> const ListFilterCommand & {
+        for (const ListFilterCommand &c : t)
+            if (c.command.objectName == QLatin1String(name))
+                return c;
+        qFatal("no %s", name);
+    };
+    h.logic.runFilter(find("exe"));
+    QCOMPARE(h.files.selectedNames(), (QStringList{"b.exe", "c.exe"}));
+    QVERIFY(h.on(C::Command1));
+    h.logic.runFilter(find("selects"));
+    QCOMPARE(h.files.shown, (QStringList{"a.txt", "b.exe", "c.exe"}));
+    QCOMPARE(h.files.selectedNames(), QStringList());
+    QVERIFY(h.on(C::Command1));
 }
 
 void TestListWindowLogic::filterCommands()

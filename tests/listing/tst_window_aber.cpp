@@ -797,7 +797,7 @@ void ListWindowTest::doubleClickAddsEverySelectedFile()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     highlight(w->File1, {"a.txt"});
-    const QPoint at = w->File1->visualItemRect(w->File1->item(2)).center();
+    const QPoint at = w->File1->rowRect(2).center();
     QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
     QCOMPARE(rows(w->File1), (QList<int>{0, 2}));
     QTest::mouseDClick(w->File1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);

@@ -133,9 +133,8 @@ void PictureViewWindowTest::click(aber &w, const QString &name)
 {
     const int row = int(w.File1->names().indexOf(name));
     QVERIFY2(row >= 0, qPrintable(name));
-    QListWidgetItem *item = w.File1->item(row);
-    w.File1->scrollToItem(item);
-    QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {}, w.File1->visualItemRect(item).center());
+    w.File1->scrollTo(w.File1->model()->index(row, 0));
+    QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {}, w.File1->rowRect(row).center());
 }
 
 void PictureViewWindowTest::eachTypeShowsWithItsSizeLine()
@@ -184,9 +183,9 @@ void PictureViewWindowTest::keyboardMovePreviews()
     click(*w, QStringLiteral("picture.bmp"));
     QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(QStringLiteral("picture.bmp"))).size()));
     w->File1->setFocus();
-    const int row = w->File1->currentRow();
+    const int row = w->File1->currentIndex().row();
     QTest::keyClick(w->File1, Qt::Key_Down);
-    QCOMPARE(w->File1->currentRow(), row + 1);
+    QCOMPARE(w->File1->currentIndex().row(), row + 1);
     const QString next = w->File1->names().at(row + 1);
     QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(next)).size()));
 }
@@ -325,7 +324,7 @@ void PictureViewWindowTest::offAndOnKeepsPatternAndPreview()
     QVERIFY(w->Image3->isVisible());
     QCOMPARE(w->Image3->pixmap().toImage(), shown);
     QCOMPARE(w->Label2->text(), sizeLine);
-    QCOMPARE(w->File1->names().at(w->File1->currentRow()), QStringLiteral("picture.wmf"));
+    QCOMPARE(w->File1->names().at(w->File1->currentIndex().row()), QStringLiteral("picture.wmf"));
 }
 
 QTEST_MAIN(PictureViewWindowTest)

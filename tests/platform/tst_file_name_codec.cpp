@@ -4,6 +4,7 @@
 #include "platform/file_name_codec.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +46,49 @@ private slots:
         QCOMPARE(encodeFileName(name), bytes);
     }
 
+    // Valid UTF-8 takes the quick way through Qt's decoder: it must give what
+    // the byte-by-byte decoder gives, at every length and mix.
+    void validUtf8DecodesAsUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("ascii, 255 bytes") << QByteArray(255, 'x');
+        QTest::newRow("accent after 8 ascii bytes") << QByteArray("abcdefgh\xc3\xa9");
+        QTest::newRow("three-byte") << QByteArray("\xe2\x82\xac 100.txt");
+        QTest::newRow("four-byte at the end") << QByteArray("photo \xf0\x9f\x93\xb7");
+        QTest::newRow("long mixed") << QByteArray("\xc3\xa9t\xc3\xa9 ").repeated(40);
+    }
+    void validUtf8DecodesAsUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString name = decodeFileName(bytes);
+        QCOMPARE(name, QString::fromUtf8(bytes));
+        QCOMPARE(encodeFileName(name), bytes);
+    }
+
+    // Random bytes, mostly invalid somewhere: every one comes back as it was,
+    // and no two decode alike.
+    void randomBytesRoundTrip()
+    {
+        QRandomGenerator random(20240611);
+        std::set<std::u16string> decoded;
+        std::set<QByteArray> inputs;
+        const char alphabet[] = "aZ.\x80\xbf\xc0\xc3\xa9\xe2\x82\xed\xa0\xb2\xf0\x9f\xf4\x90\xff";
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray bytes;
+            const int length = 1 + int(random.bounded(24));
+            for (int k = 0; k < length; ++k)
+                bytes.append(random.bounded(4) == 0 ? char(1 + random.bounded(255))
+                                                    : alphabet[random.bounded(int(sizeof alphabet) - 1)]);
+            if (!inputs.insert(bytes).second)
+                continue;
+            const QString name = decodeFileName(bytes);
+            QCOMPARE(encodeFileName(name), bytes);
+            decoded.insert(name.toStdU16String());
+        }
+        QCOMPARE(decoded.size(), inputs.size());
+    }
+
     void undecodableNamesStayDistinct()
     {
         // Lossy decoding would map all of these to the same replacement text.
@@ -77,6 +121,8 @@ private slots:
         const QByteArray back = encodeFileName(dir.path() + QLatin1Char('/') + listed);
         QCOMPARE(back, raw);
         QCOMPARE(::access(back.constData(), F_OK), 0);
+        // QTemporaryDir removes by decoded names and cannot reach this one.
+        QCOMPARE(::unlink(raw.constData()), 0);
     }
 };
 

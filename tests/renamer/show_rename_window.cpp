@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const int row = int(w->File1->names().indexOf(QString::fromLocal8Bit(argv[i])));
         if (row >= 0)
-            w->File1->item(row)->setSelected(true);
+            w->File1->setHighlighted(row, true);
     }
     if (argc > 2)
         w->SelectFiles();

@@ -49,6 +49,15 @@ QStringList listed(const QListWidget *list)
     return out;
 }
 
+// What the file list shows, row by row, as the view draws it.
+QStringList listed(const FileListBox *files)
+{
+    QStringList out;
+    for (int i = 0; i < files->count(); ++i)
+        out << files->model()->index(i, 0).data().toString();
+    return out;
+}
+
 QStringList onDisk(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -59,6 +68,13 @@ void highlightRows(QListWidget *list, const QList<int> &rows)
     list->clearSelection();
     for (int r : rows)
         list->item(r)->setSelected(true);
+}
+
+void highlightRows(FileListBox *files, const QList<int> &rows)
+{
+    files->clearHighlight();
+    for (int r : rows)
+        files->setHighlighted(r, true);
 }
 
 } // namespace
@@ -365,7 +381,7 @@ void RenameWindowTest::doubleClickSelects()
     auto w = makeWindow(m_tmp->path());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const QPoint at = w->File1->visualItemRect(w->File1->item(1)).center();
+    const QPoint at = w->File1->rowRect(1).center();
     QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(w->File1->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(listed(w->List2), QStringList{"b.txt"});
@@ -987,7 +1003,7 @@ void RenameWindowTest::backgroundClickDropsHighlight()
     // A click on the file list itself keeps the list (same directory).
     w->File1->highlightAll();
     QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      w->File1->visualItemRect(w->File1->item(0)).center());
+                      w->File1->rowRect(0).center());
     QCOMPARE(w->File1->count(), 2);
     QCOMPARE(w->File1->highlightedRows(), QList<int>{1});
 }

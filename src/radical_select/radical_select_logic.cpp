@@ -1,0 +1,138 @@
+#include "radical_select/radical_select_logic.h"
+
+#include "browser/directory_lister.h"
+#include "listing/document_buffer.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+#include "shell/message_boxes.h"
+#include "shell/mouse_pointer.h"
+
+namespace qm {
+
+namespace {
+
+// The texts of the run that are not in the string table.
+namespace text {
+const QString searching = QStringLiteral("Searching . . . ");
+const QString join = QStringLiteral(": ");
+const QString seconds = QStringLiteral(" seconds");
+const QString files = QStringLiteral(" files");
+} // namespace text
+
+} // namespace
+
+QString generalNumber(double value, const QLocale &locale)
+{
+    // Single precision, as the time is kept, and seven significant digits:
+    // 1.5 stays 1.5 and 0.1 does not become 0.100000001.
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(double(float(value)), 'G', 7);
+}
+
+QString timeTakenText(double seconds, const QLocale &locale)
+{
+    return str(sid::TimeTaken) + text::join + generalNumber(seconds, locale) + text::seconds;
+}
+
+QString searchingText(const QString &directory)
+{
+    return text::searching + directory;
+}
+
+QString transferenceText(std::int64_t files)
+{
+    return str(sid::FileTransference) + text::join + QString::number(files) + text::files;
+}
+
+RadicalSelectLogic::RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale)
+    : m_ports(ports)
+    , m_locale(std::move(locale))
+    , m_walk(ports.lister)
+{
+}
+
+RadicalSelectLogic::Outcome RadicalSelectLogic::start()
+{
+    // The window runs during the walk, so Start can be pressed again there.
+    if (m_walking)
+        return Outcome::Ignored;
+    m_walking = true;
+    m_cancelled = false;
+    SearchWindowPort &window = m_ports.window;
+    const ElapsedClock &clock = m_ports.clock;
+
+    m_ports.pointer.setWait();
+    const double started = clock.milliseconds();
+    m_walk.begin(window.startDirectory());
+
+    double lastEvents = started;
+    double lastShown = started - kDisplaySliceMs;
+    while (!m_walk.finished()) {
+        const double now = clock.milliseconds();
+        if (now - lastShown >= kDisplaySliceMs) {
+            window.setStatusText(searchingText(m_walk.currentDirectory()));
+            lastShown = now;
+        }
+        m_walk.step();
+        if (clock.milliseconds() - lastEvents >= kEventSliceMs) {
+            window.processEvents();
+            lastEvents = clock.milliseconds();
+            if (m_cancelled) {
+                m_walk.clear();
+                m_walking = false;
+                m_ports.pointer.restore();
+                window.close();
+                return Outcome::Cancelled;
+            }
+        }
+    }
+
+    const double seconds = (clock.milliseconds() - started) / 1000.0;
+    window.setStatusText(timeTakenText(seconds, m_locale));
+    window.showProgress();
+    const std::int64_t count = m_walk.fileCount();
+    if (count == 0) {
+        m_walking = false;
+        m_ports.pointer.restore();
+        m_ports.boxes.show(str(sid::NoFilesToSend), MsgButtons::Ok, MsgIcon::None);
+        return Outcome::NothingFound;
+    }
+
+    window.setProgressMaximum(count);
+    double lastProgress = clock.milliseconds() - kDisplaySliceMs;
+    QString collected = m_walk.collectedText([&](std::int64_t position) {
+        const double now = clock.milliseconds();
+        if (now - lastProgress >= kDisplaySliceMs || position == count - 1) {
+            window.setProgressValue(position);
+            lastProgress = now;
+        }
+    });
+
+    // Into the scratch box, replacing what it holds, then into the document
+    // at its caret or over its selection: one change, one step of Undo.
+    DocumentBuffer &scratch = m_ports.list.scratch();
+    scratch.setSelStart(0);
+    scratch.setSelLength(scratch.textLength());
+    scratch.setSelText(collected);
+    collected.clear();
+    m_walk.clear();
+    m_ports.list.blockTransfer();
+
+    m_ports.pointer.restore();
+    m_walking = false;
+    m_ports.boxes.show(transferenceText(count), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
+    window.close();
+    return Outcome::Transferred;
+}
+
+void RadicalSelectLogic::cancel()
+{
+    if (m_walking) {
+        m_cancelled = true;  // the walk sees it when the events it runs return
+        return;
+    }
+    m_ports.window.close();
+}
+
+} // namespace qm

@@ -1,0 +1,72 @@
+#pragma once
+// The rules of frmsearch below its widgets: the Start run (walk, time taken,
+// transfer into the list window's document, the closing message), Cancel and
+// Esc, and the texts the window shows.
+
+#include "radical_select/radical_select_port.h"
+#include "radical_select/radical_walk.h"
+
+#include <QLocale>
+
+namespace qm {
+
+class DirectoryLister;
+class MessageBoxes;
+class MousePointer;
+
+// "Time Taken: 1.5 seconds": the seconds in the general number format of
+// locale (up to seven significant digits, its decimal separator, no
+// trailing zeros, no group separators).
+QString timeTakenText(double seconds, const QLocale &locale);
+// The general number format alone.
+QString generalNumber(double value, const QLocale &locale);
+// "Searching . . . /home/anna".
+QString searchingText(const QString &directory);
+// "File Transference: 12 files".
+QString transferenceText(std::int64_t files);
+
+struct RadicalSelectPorts
+{
+    SearchWindowPort &window;
+    ListWindowLink &list;
+    DirectoryLister &lister;
+    MessageBoxes &boxes;
+    MousePointer &pointer;
+    ElapsedClock &clock;
+};
+
+class RadicalSelectLogic
+{
+public:
+    // How often the window runs during a walk, and how often its label and
+    // progress bar are written: by the clock, never per entry.
+    static constexpr double kEventSliceMs = 10;
+    static constexpr double kDisplaySliceMs = 40;
+
+    enum class Outcome {
+        Transferred,   // the paths are in the document; the window is closed
+        NothingFound,  // the message was shown; the window stays open
+        Cancelled,     // Cancel or Esc during the walk: nothing inserted; closed
+        Ignored,       // Start during a walk: nothing happens
+    };
+
+    RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale = QLocale::system());
+
+    // cmdgo.
+    Outcome start();
+    // Command1 and Esc: during a walk the walk stops at once and the window
+    // closes when it has; otherwise the window closes now.
+    void cancel();
+    bool walking() const { return m_walking; }
+
+    const RadicalWalk &walk() const { return m_walk; }
+
+private:
+    RadicalSelectPorts m_ports;
+    QLocale m_locale;
+    RadicalWalk m_walk;
+    bool m_walking = false;
+    bool m_cancelled = false;
+};
+
+} // namespace qm

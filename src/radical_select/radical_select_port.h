@@ -1,0 +1,49 @@
+#pragma once
+// What Radical Select needs of its own window, of the list window it was
+// opened from, and of the clock. The windows implement these over their
+// widgets; the rules stay in RadicalSelectLogic.
+
+#include "shell/elapsed_clock.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qm {
+
+class DocumentBuffer;
+
+// frmsearch's controls.
+class SearchWindowPort
+{
+public:
+    virtual ~SearchWindowPort() = default;
+    // The start directory, as Label2 shows it.
+    virtual QString startDirectory() const = 0;
+    // lbltime.
+    virtual void setStatusText(const QString &text) = 0;
+    // PB1: shown; the range is set apart, since no range fits no files.
+    virtual void showProgress() = 0;
+    virtual void setProgressMaximum(std::int64_t maximum) = 0;
+    virtual void setProgressValue(std::int64_t value) = 0;
+    // Lets pending window events run (repaints, Cancel, Esc).
+    virtual void processEvents() = 0;
+    // Discards the window.
+    virtual void close() = 0;
+};
+
+// The list window as Radical Select uses it.
+class ListWindowLink
+{
+public:
+    virtual ~ListWindowLink() = default;
+    // Its directory box Dir1: read when this window loads, written when it unloads.
+    virtual QString directory() const = 0;
+    virtual void setDirectory(const QString &path) = 0;
+    // Its hidden scratch box RichTextBox3, and the block transfer that moves
+    // the scratch box's text into the document as one change.
+    virtual DocumentBuffer &scratch() = 0;
+    virtual void blockTransfer() = 0;
+};
+
+} // namespace qm

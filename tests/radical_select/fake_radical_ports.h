@@ -1,0 +1,108 @@
+#pragma once
+// Fakes for the Radical Select logic: a directory lister served from memory
+// in a fixed order, a clock the test moves, frmsearch's controls and the
+// list window's scratch box and document.
+
+#include "browser/directory_lister.h"
+#include "listing/scratch_buffer.h"
+#include "radical_select/radical_select_port.h"
+#include "shell/mouse_pointer.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace qm::test {
+
+// Directories in memory; one not there cannot be read. Names come back in
+// the order given, which is no sorted order.
+class MemoryLister : public DirectoryLister
+{
+public:
+    QHash<QString, DirectoryEntries> tree;
+    QStringList listed;
+    std::function<void()> onList;  // called at every listing
+    std::optional<DirectoryEntries> list(const QString &directory) override
+    {
+        listed << directory;
+        if (onList)
+            onList();
+        const auto it = tree.constFind(directory);
+        if (it == tree.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    QStringList drives() override { return {QStringLiteral("/")}; }
+    QString driveOf(const QString &) override { return QStringLiteral("/"); }
+};
+
+class LoggingPointer : public MousePointer
+{
+public:
+    QStringList log;  // "wait", "restore"
+    void saveCurrent() override { log << QStringLiteral("save"); }
+    void setWait() override { log << QStringLiteral("wait"); }
+    void restore() override { log << QStringLiteral("restore"); }
+};
+
+class FakeClock : public ElapsedClock
+{
+public:
+    double now = 1000;
+    double milliseconds() const override { return now; }
+};
+
+class FakeSearchWindow : public SearchWindowPort
+{
+public:
+    QString start;
+    QStringList statusTexts;
+    bool progressShown = false;
+    std::int64_t progressMaximum = -1;
+    QList<std::int64_t> progressValues;
+    int eventRuns = 0;
+    int closes = 0;
+    std::function<void()> onEvents;
+
+    QString startDirectory() const override { return start; }
+    void setStatusText(const QString &text) override { statusTexts << text; }
+    void showProgress() override { progressShown = true; }
+    void setProgressMaximum(std::int64_t maximum) override { progressMaximum = maximum; }
+    void setProgressValue(std::int64_t value) override { progressValues << value; }
+    void processEvents() override
+    {
+        ++eventRuns;
+        if (onEvents)
+            onEvents();
+    }
+    void close() override { ++closes; }
+};
+
+// The list window's scratch box, and a document that takes the block
+// transfer as the list window's logic does: the scratch box's whole text
+// over the document's selection, one change.
+class FakeListLink : public ListWindowLink
+{
+public:
+    QString dir = QStringLiteral("/");
+    QStringList directoriesSet;
+    ScratchBuffer scratchBox;
+    ScratchBuffer document;
+    int documentChanges = 0;
+    int transfers = 0;
+
+    FakeListLink() { document.setChangeHandler([this] { ++documentChanges; }); }
+    QString directory() const override { return dir; }
+    void setDirectory(const QString &path) override { directoriesSet << path; }
+    DocumentBuffer &scratch() override { return scratchBox; }
+    void blockTransfer() override
+    {
+        ++transfers;
+        scratchBox.setSelStart(0);
+        scratchBox.setSelLength(scratchBox.textLength());
+        document.setSelText(scratchBox.selText());
+        scratchBox.setSelText(QString());
+    }
+};
+
+} // namespace qm::test

@@ -1,0 +1,469 @@
+// frmsearch offscreen: its controls and captions, the shared browser with
+// Label2 following it, and runs opened from a real list window's radi entry
+// on real trees: the paths in level order, the selection replaced, one step
+// of Undo, Cancel and Esc moving the list window's directory, nothing found,
+// picture view, and Cancel during a long walk.
+
+#include "browser/browser_directory_tree.h"
+#include "browser/browser_drive_list.h"
+#include "browser/browser_file_list.h"
+#include "common/fake_message_boxes.h"
+#include "common/fake_print_ports.h"
+#include "common/fake_window_ports.h"
+#include "listing/aber.h"
+#include "listing/fake_list_window.h"
+#include "listing/fake_picture_view.h"
+#include "listing/list_window_logic.h"
+#include "listing/rich_text_box.h"
+#include "platform/posix_directory_lister.h"
+#include "platform/posix_document_files.h"
+#include "radical_select/fake_radical_ports.h"
+#include "radical_select/frmsearch.h"
+#include "resources/strings.h"
+#include "shell/apply_layout.h"
+#include "shell/display.h"
+#include "shell/window_placement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace qm;
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+QString crlf(const QStringList &lines)
+{
+    QString out;
+    for (const QString &l : lines)
+        out += l + QStringLiteral("\r\n");
+    return out;
+}
+
+// The files of a directory in the order the disk lists them.
+QStringList diskOrder(const QString &directory)
+{
+    PosixDirectoryLister lister;
+    const std::optional<DirectoryEntries> entries = lister.list(directory);
+    QStringList out;
+    for (const QString &name : entries->files)
+        out << directory + QLatin1Char('/') + name;
+    return out;
+}
+
+// The disk, a millisecond slower for every directory: a tree of a few
+// thousand directories then takes seconds to walk.
+class SlowLister : public PosixDirectoryLister
+{
+public:
+    int listings = 0;
+    std::optional<DirectoryEntries> list(const QString &directory) override
+    {
+        QThread::usleep(1000);
+        return PosixDirectoryLister::list(directory);
+    }
+    bool listEach(const QString &directory, DirectoryEntrySink &sink) override
+    {
+        ++listings;
+        QThread::usleep(1000);
+        return PosixDirectoryLister::listEach(directory, sink);
+    }
+};
+
+} // namespace
+
+class TestWindowFrmsearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlsAndCaptions();
+    void label2FollowsTheDirectory();
+    void unreadableDriveLeavesTheDirectory();
+    void startPutsThePathsInLevelOrder();
+    void selectedTextIsReplaced();
+    void undoRemovesTheWholeBlock();
+    void leavingMovesTheListWindowsDirectory_data();
+    void leavingMovesTheListWindowsDirectory();
+    void nothingFoundKeepsTheWindowOpen();
+    void nothingInPictureView();
+    void cancelDuringALongWalk();
+
+private:
+    std::unique_ptr<aber> makeList(const QString &directory, DirectoryLister *lister = nullptr);
+    // Triggers radi on w; inside runs with the open frmsearch (nullptr when
+    // none opened). Returns whether a window was there.
+    bool runRadical(aber &w, const std::function<void(frmsearch *)> &inside);
+    QString dir() const { return m_tmp->path(); }
+
+    test::FakeMessageBoxes m_boxes;
+    test::CountingPointer m_pointer;
+    test::ScriptedLister m_lister;
+    test::FakeClipboard m_clipboard;
+    test::FakeFontDialog m_fontDialog;
+    test::RecordingPrinter m_printer;
+    test::RecordingPrinterSetup m_printerSetup;
+    test::FixedClock m_printClock;
+    test::ScriptedFileDialogs m_fileDialogs;
+    PosixDocumentFiles m_documentFiles;
+    qm::test::FakePictureLoader m_pictureLoader;
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_startDir;
+};
+
+void TestWindowFrmsearch::initTestCase()
+{
+    setProgramLanguage(Language::English);
+    m_startDir = QDir::currentPath();
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+}
+
+void TestWindowFrmsearch::init()
+{
+    m_boxes = test::FakeMessageBoxes();
+    m_pointer = test::CountingPointer();
+    m_lister = test::ScriptedLister();
+    m_tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmp->isValid());
+    setDisplayClass(DisplayClass::Screen800);
+}
+
+void TestWindowFrmsearch::cleanup()
+{
+    QDir::setCurrent(m_startDir);
+}
+
+std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, DirectoryLister *lister)
+{
+    AppServices services;
+    services.messageBoxes = &m_boxes;
+    services.pointer = &m_pointer;
+    services.directoryLister = lister ? lister : &m_lister;
+    services.clipboard = &m_clipboard;
+    services.fontDialog = &m_fontDialog;
+    services.printer = &m_printer;
+    services.printerSetup = &m_printerSetup;
+    services.printClock = &m_printClock;
+    services.fileDialogs = &m_fileDialogs;
+    services.documentFiles = &m_documentFiles;
+    services.pictureLoader = &m_pictureLoader;
+    QDir::setCurrent(directory);
+    auto w = std::make_unique<aber>(services);
+    w->show();
+    return w;
+}
+
+bool TestWindowFrmsearch::runRadical(aber &w, const std::function<void(frmsearch *)> &inside)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<frmsearch *>(QApplication::activeModalWidget());
+        opened = f != nullptr;
+        inside(f);
+    });
+    w.radi->trigger();
+    // When nothing opened, the timer runs now.
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+void TestWindowFrmsearch::controlsAndCaptions()
+{
+    test::FakeListLink list;
+    list.dir = dir();
+    AppServices services;
+    services.directoryLister = &m_lister;
+    frmsearch f(services, list);
+    QCOMPARE(f.objectName(), QStringLiteral("frmsearch"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Radical Select"));
+    QVERIFY(f.isModal());
+    QCOMPARE(f.Label4->text(), QStringLiteral("RADICAL SELECT"));
+    QVERIFY(f.Label4->font().bold());
+    QVERIFY(f.Label3->text().startsWith(QStringLiteral("All filenames in the selected directory")));
+    QCOMPARE(f.Label1->text(), QStringLiteral("Selected catalogues"));
+    QCOMPARE(f.lbltime->text(), QStringLiteral("Time taken: 0 second(s)"));
+    QCOMPARE(f.Command1->text(), QStringLiteral("Cancel"));
+    QCOMPARE(f.cmdgo->text(), QStringLiteral("Start"));
+    QCOMPARE(f.Label2->text(), dir());
+    QCOMPARE(f.Dir1->path(), dir());
+    QCOMPARE(f.File1->path(), dir());
+    QCOMPARE(f.Image1->pixmap().size(), QSize(89, 32));
+    QVERIFY(f.PB1->isHidden());
+    QVERIFY(f.lstdirs->isHidden() && f.lstdirs->count() == 0);
+    QVERIFY(f.lstfiles->isHidden() && f.lstfiles->count() == 0);
+    for (const char *name : {"Drive1", "Dir1", "File1", "Label4", "Label3", "Image1", "Label1", "Label2", "Command1",
+                             "cmdgo", "PB1", "lbltime", "lstdirs", "lstfiles", "Line1", "Line2", "Line3"})
+        QVERIFY2(f.findChild<QWidget *>(QLatin1String(name)), name);
+    // Centred as the splash centres itself.
+    QWidget probe;
+    placeCentred(&probe, frmsearch::windowLayout().clientTwips);
+    QCOMPARE(f.pos(), probe.pos());
+    // A directory name is shown as it is, not as markup.
+    QCOMPARE(f.Label2->textFormat(), Qt::PlainText);
+}
+
+void TestWindowFrmsearch::label2FollowsTheDirectory()
+{
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("sub")));
+    touch(dir() + QStringLiteral("/sub/x.txt"));
+    test::FakeListLink list;
+    list.dir = dir();
+    AppServices services;
+    services.directoryLister = &m_lister;
+    frmsearch f(services, list);
+    QVERIFY(f.Dir1->setPath(dir() + QStringLiteral("/sub")));
+    QCOMPARE(f.Label2->text(), dir() + QStringLiteral("/sub"));
+    QCOMPARE(f.File1->path(), dir() + QStringLiteral("/sub"));
+    QCOMPARE(f.File1->names(), QStringList{QStringLiteral("x.txt")});
+}
+
+void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
+{
+    m_lister.driveList = {QStringLiteral("/"), QStringLiteral("/media/none")};
+    m_lister.unreadable = {QStringLiteral("/media/none")};
+    test::FakeListLink list;
+    list.dir = dir();
+    AppServices services;
+    services.directoryLister = &m_lister;
+    frmsearch f(services, list);
+    emit f.Drive1->driveChosen(QStringLiteral("/media/none"));
+    QCOMPARE(f.Dir1->path(), dir());
+    QCOMPARE(f.Label2->text(), dir());
+    QCOMPARE(f.Drive1->drive(), QStringLiteral("/"));
+    QVERIFY(m_boxes.shown.isEmpty());
+}
+
+void TestWindowFrmsearch::startPutsThePathsInLevelOrder()
+{
+    // Names that sort before the top files: level order, not alphabetical.
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("a_sub/deeper")));
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral(".cache")));
+    touch(dir() + QStringLiteral("/z1"));
+    touch(dir() + QStringLiteral("/z2"));
+    touch(dir() + QStringLiteral("/a_sub/c"));
+    touch(dir() + QStringLiteral("/a_sub/deeper/d"));
+    touch(dir() + QStringLiteral("/.cache/x"));
+    auto w = makeList(dir());
+    QPointer<frmsearch> seen;
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        seen = f;
+        f->cmdgo->click();
+    }));
+    QVERIFY(seen.isNull());  // closed and discarded
+    const QStringList expected = diskOrder(dir()) + diskOrder(dir() + QStringLiteral("/a_sub"))
+                                 + diskOrder(dir() + QStringLiteral("/a_sub/deeper"));
+    QCOMPARE(expected.size(), 4);
+    QCOMPARE(w->RichTextBox2->text(), crlf(expected));
+    QCOMPARE(m_boxes.shown.size(), 1);
+    QCOMPARE(m_boxes.shown[0].text, QStringLiteral("File Transference: 4 files"));
+    QCOMPARE(m_boxes.shown[0].icon, MsgIcon::Information);
+    QCOMPARE(m_boxes.shown[0].title, QStringLiteral("Ok"));
+    QCOMPARE(m_pointer.waits, m_pointer.restores);
+    QCOMPARE(w->RichTextBox3->textLength(), 0);
+    QCOMPARE(w->Dir1->path(), dir());
+    // The document's change handling ran: the commands that need text are on.
+    QVERIFY(w->Command5->isEnabled());
+}
+
+void TestWindowFrmsearch::selectedTextIsReplaced()
+{
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("tree/s")));
+    touch(dir() + QStringLiteral("/tree/a"));
+    touch(dir() + QStringLiteral("/tree/s/c"));
+    auto w = makeList(dir());
+    w->RichTextBox2->setSelText(QStringLiteral("keep OLD keep"));
+    w->RichTextBox2->setSelStart(5);
+    w->RichTextBox2->setSelLength(3);
+    const int stepsBefore = w->logic().UndoList().count();
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        QVERIFY(f->Dir1->setPath(dir() + QStringLiteral("/tree")));
+        f->cmdgo->click();
+    }));
+    const QString tree = dir() + QStringLiteral("/tree");
+    QCOMPARE(w->RichTextBox2->text(),
+             QStringLiteral("keep ") + crlf({tree + QStringLiteral("/a"), tree + QStringLiteral("/s/c")})
+                 + QStringLiteral(" keep"));
+    QCOMPARE(w->logic().UndoList().count(), stepsBefore + 1);
+    QCOMPARE(w->Dir1->path(), tree);
+}
+
+void TestWindowFrmsearch::undoRemovesTheWholeBlock()
+{
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("tree/s/t")));
+    for (const char *f : {"/tree/a", "/tree/b", "/tree/s/c", "/tree/s/t/d"})
+        touch(dir() + QLatin1String(f));
+    auto w = makeList(dir());
+    w->RichTextBox2->setSelText(QStringLiteral("before\nafter"));
+    w->RichTextBox2->setSelStart(8);
+    const int stepsBefore = w->logic().UndoList().count();
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        QVERIFY(f->Dir1->setPath(dir() + QStringLiteral("/tree")));
+        f->cmdgo->click();
+    }));
+    QCOMPARE(w->RichTextBox2->text().count(QStringLiteral("\r\n")), 5);
+    QCOMPARE(w->logic().UndoList().count(), stepsBefore + 1);
+    QVERIFY(w->cmdUndo->isEnabled());
+
+    w->cmdUndo->click();
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("before\r\nafter"));
+    QCOMPARE(w->logic().UndoList().count(), stepsBefore);
+    w->cmdRedo->click();
+    QCOMPARE(w->RichTextBox2->text().count(QStringLiteral("\r\n")), 5);
+}
+
+void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "close";
+}
+
+void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory()
+{
+    QFETCH(QString, how);
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("other")));
+    touch(dir() + QStringLiteral("/other/file"));
+    auto w = makeList(dir());
+    QPointer<frmsearch> seen;
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        seen = f;
+        QVERIFY(f->Dir1->setPath(dir() + QStringLiteral("/other")));
+        if (how == QLatin1String("cancel"))
+            f->Command1->click();
+        else if (how == QLatin1String("esc"))
+            QTest::keyClick(f, Qt::Key_Escape);
+        else
+            f->close();
+    }));
+    QVERIFY(seen.isNull());
+    QCOMPARE(w->Dir1->path(), dir() + QStringLiteral("/other"));
+    QCOMPARE(w->File1->path(), dir() + QStringLiteral("/other"));
+    QCOMPARE(w->RichTextBox2->textLength(), 0);
+    QVERIFY(m_boxes.shown.isEmpty());
+}
+
+void TestWindowFrmsearch::nothingFoundKeepsTheWindowOpen()
+{
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("empty/.git")));
+    touch(dir() + QStringLiteral("/empty/.git/config"));
+    auto w = makeList(dir());
+    w->RichTextBox2->setSelText(QStringLiteral("text"));
+    bool stillOpen = false, barShown = false;
+    QString status;
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        QVERIFY(f->Dir1->setPath(dir() + QStringLiteral("/empty")));
+        f->cmdgo->click();
+        stillOpen = f->isVisible();
+        barShown = f->PB1->isVisible();
+        status = f->lbltime->text();
+        f->Command1->click();
+    }));
+    QVERIFY(stillOpen);
+    QVERIFY(barShown);
+    QVERIFY2(status.startsWith(QStringLiteral("Time Taken: ")) && status.endsWith(QStringLiteral(" seconds")),
+             qPrintable(status));
+    QCOMPARE(m_boxes.shown.size(), 1);
+    QCOMPARE(m_boxes.shown[0].text, QStringLiteral("No files found to send"));
+    QCOMPARE(m_boxes.shown[0].title, QString());
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("text"));
+    QCOMPARE(m_pointer.waits, m_pointer.restores);
+    QCOMPARE(w->Dir1->path(), dir() + QStringLiteral("/empty"));
+}
+
+void TestWindowFrmsearch::nothingInPictureView()
+{
+    touch(dir() + QStringLiteral("/a"));
+    auto w = makeList(dir());
+    w->Check1->click();
+    QVERIFY(w->pictureView());
+    bool opened = true;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        opened = modal != nullptr;
+        if (modal)
+            modal->close();
+    });
+    w->radi->trigger();
+    QTRY_VERIFY(!opened);
+    QCOMPARE(w->RichTextBox2->textLength(), 0);
+}
+
+void TestWindowFrmsearch::cancelDuringALongWalk()
+{
+    // 2,000 directories at a millisecond each: two seconds or more to walk.
+    const QString root = dir() + QStringLiteral("/big");
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 50; ++j)
+            QVERIFY(QDir(root).mkpath(QStringLiteral("d%1/e%2").arg(i).arg(j)));
+        touch(root + QStringLiteral("/d%1/f").arg(i));
+    }
+    SlowLister slow;
+    auto w = makeList(dir(), &slow);
+    w->RichTextBox2->setSelText(QStringLiteral("doc"));
+    QString during;
+    qint64 walkMs = -1;
+    int listingsAtCancel = 0;
+    QPointer<frmsearch> seen;
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        seen = f;
+        QVERIFY(f->Dir1->setPath(root));
+        const int before = slow.listings;
+        // Start again while walking: nothing; then Cancel.
+        QTimer::singleShot(100, f, [&, f] {
+            during = f->lbltime->text();
+            f->cmdgo->click();
+        });
+        QTimer::singleShot(250, f, [&, f, before] {
+            listingsAtCancel = slow.listings - before;
+            f->Command1->click();
+        });
+        QElapsedTimer t;
+        t.start();
+        f->cmdgo->click();
+        walkMs = t.elapsed();
+    }));
+    QVERIFY(seen.isNull());
+    QVERIFY2(during.startsWith(QStringLiteral("Searching . . . ") + root), qPrintable(during));
+    // Stopped at once: far from the 2,000 listings of the whole tree.
+    QVERIFY2(walkMs < 1500, qPrintable(QString::number(walkMs)));
+    QVERIFY2(listingsAtCancel < 1000, qPrintable(QString::number(listingsAtCancel)));
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc"));
+    QVERIFY(m_boxes.shown.isEmpty());
+    QCOMPARE(m_pointer.waits, m_pointer.restores);
+    QCOMPARE(w->Dir1->path(), root);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TestWindowFrmsearch test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_frmsearch.moc"
