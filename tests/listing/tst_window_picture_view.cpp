@@ -5,15 +5,13 @@
 
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_print_ports.h"
+#include "common/fake_list_services.h"
 #include "common/fake_window_ports.h"
 #include "listing/aber.h"
-#include "listing/fake_list_window.h"
 #include "listing/picture_fixtures.h"
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
-#include "platform/posix_document_files.h"
 #include "platform/qt_picture_loader.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
@@ -74,14 +72,8 @@ private:
     qm::test::FakeMessageBoxes m_boxes;
     qm::test::CountingPointer m_pointer;
     PosixDirectoryLister m_lister;
-    qm::test::FakeClipboard m_clipboard;
-    qm::test::FakeFontDialog m_fontDialog;
+    qm::test::ListWindowFakes m_list;
     QtPictureLoader m_loader;
-    qm::test::RecordingPrinter m_printer;
-    qm::test::RecordingPrinterSetup m_printerSetup;
-    qm::test::FixedClock m_clock;
-    qm::test::ScriptedFileDialogs m_fileDialogs;
-    PosixDocumentFiles m_documentFiles;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -109,18 +101,12 @@ void PictureViewWindowTest::cleanup()
 
 std::unique_ptr<aber> PictureViewWindowTest::makeWindow()
 {
-    AppServices services;
-    services.messageBoxes = &m_boxes;
-    services.pointer = &m_pointer;
-    services.directoryLister = &m_lister;
-    services.clipboard = &m_clipboard;
-    services.fontDialog = &m_fontDialog;
+    AppServices shell;
+    shell.messageBoxes = &m_boxes;
+    shell.pointer = &m_pointer;
+    shell.directoryLister = &m_lister;
+    AppServices services = m_list.wire(shell);
     services.pictureLoader = &m_loader;
-    services.printer = &m_printer;
-    services.printerSetup = &m_printerSetup;
-    services.printClock = &m_clock;
-    services.fileDialogs = &m_fileDialogs;
-    services.documentFiles = &m_documentFiles;
     QDir::setCurrent(m_tmp->path());
     auto w = std::make_unique<aber>(services);
     w->show();
@@ -293,7 +279,7 @@ void PictureViewWindowTest::viewEntrySwitchesLikeTheCheckBox()
     QVERIFY(w);
     QApplication::setActiveWindow(w.get());
     w->RichTextBox2->setFocus();
-    m_clipboard.content = QStringLiteral("pasted");
+    m_list.clipboard.content = QStringLiteral("pasted");
     // Ctrl+V is the view entry: the mode switches, nothing is pasted.
     QTest::keySequence(w->RichTextBox2, QKeySequence(Qt::CTRL | Qt::Key_V));
     QVERIFY(w->Check1->isChecked());
