@@ -68,7 +68,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QM_PROJECT_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# libwmf draws a WMF's text with gsfonts' fonts, which nothing links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, gsfonts")
 # Qt's own buttons and dialogs in the user's language; loaded at run time, so
 # no link shows it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

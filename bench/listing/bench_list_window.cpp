@@ -2,9 +2,11 @@
 // side in one run:
 //  1. Add to List of 30,000 selected files against one insert of the same
 //     text into the control (goal: within 1.5x).
-//  2. 1,000 one-character edits in a document of 100,000 lines and in one of
-//     1,000 lines: the memory the histories add (goal: below 50 MB) and the
-//     time to record one keystroke (goal: within 2x of the small document).
+//  2. One-character edits in a document of 100,000 lines and in one of 1,000
+//     lines, in paired rounds of 1,000, typed at one place and each after a
+//     jump to a far place: the time to record one keystroke (goal: within 2x
+//     of the small document) and the memory the histories add over the first
+//     1,000 edits (goal: below 50 MB).
 
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
@@ -135,71 +137,124 @@ void addToList()
                 bestInsert, bestAdd / bestInsert);
 }
 
-struct KeystrokeFigures
+// One document with its window logic, kept over the rounds so that every
+// round edits the same text.
+struct Typist
 {
-    double recordUs = 0;   // median time in the change handling
-    double editUs = 0;     // median time of the whole edit, control included
-    qint64 historyBytes = 0;
-    qint64 residentGrowth = 0;
+    explicit Typist(int lines)
+    {
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += QStringLiteral("/home/user/pictures/holiday/IMG_%1.jpg\n").arg(i, 6, 10, QLatin1Char('0'));
+        h.doc.setSelText(text);
+        historyBefore = h.logic.history().memoryBytes();
+        // The recording alone: the control reports the change to the logic
+        // through the handler, which is timed around.
+        h.doc.setChangeHandler([this] {
+            QElapsedTimer t;
+            t.start();
+            h.logic.documentChanged();
+            handlerNs = t.nsecsElapsed();
+        });
+    }
+
+    struct Run
+    {
+        double recordUs = 0; // median of the change handling
+        double editUs = 0;   // median of the whole edit, control included
+    };
+
+    // 1,000 one-character edits: typed at one place, or each at a far place
+    // from the one before (the caret put there first, outside the timing).
+    Run edits(bool jump)
+    {
+        QList<qint64> record, edit;
+        const int length = h.doc.textLength();
+        // Each round types on a line of its own, so no line grows long.
+        int position = int((seed * 2654435761u) % quint64(length));
+        for (int i = 0; i < 1000; ++i) {
+            if (jump)
+                position = int((quint64(i + seed) * 2654435761u) % quint64(length));
+            h.doc.setSelStart(position);
+            QElapsedTimer t;
+            t.start();
+            h.doc.setSelText(QStringLiteral("x"));
+            edit << t.nsecsElapsed();
+            record << handlerNs;
+            ++position;
+        }
+        seed += 1000;
+        edited += 1000;
+        if (h.logic.UndoList().count() != 2 + edited || h.logic.UndoList().newest().Text != h.doc.text())
+            std::printf("!! the history does not match the document\n");
+        return {median(record), median(edit)};
+    }
+
+    qint64 historyGrowth() const { return h.logic.history().memoryBytes() - historyBefore; }
+
+    Harness h;
+    qint64 historyBefore = 0;
+    qint64 handlerNs = 0;
+    quint64 seed = 0;
+    int edited = 0;
 };
 
-KeystrokeFigures keystrokes(int lines, bool scattered)
+void loadAverage(const char *when)
 {
-    Harness h;
-    QString text;
-    for (int i = 0; i < lines; ++i)
-        text += QStringLiteral("/home/user/pictures/holiday/IMG_%1.jpg\n").arg(i, 6, 10, QLatin1Char('0'));
-    h.doc.setSelText(text);
-    const qint64 historyBefore = h.logic.history().memoryBytes();
-    const qint64 residentBefore = residentBytes();
-
-    // The change handling alone: the control reports the change to the
-    // logic through the handler, which is timed around.
-    QList<qint64> record, edit;
-    QElapsedTimer inHandler;
-    qint64 handlerNs = 0;
-    h.doc.setChangeHandler([&] {
-        inHandler.start();
-        h.logic.documentChanged();
-        handlerNs = inHandler.nsecsElapsed();
-    });
-    const int length = h.doc.textLength();
-    int position = length / 2;
-    for (int i = 0; i < 1000; ++i) {
-        if (scattered)
-            position = int((quint64(i) * 2654435761u) % quint64(length));
-        h.doc.setSelStart(position);
-        QElapsedTimer t;
-        t.start();
-        h.doc.setSelText(QStringLiteral("x"));
-        edit << t.nsecsElapsed();
-        record << handlerNs;
-        ++position;
-    }
-    KeystrokeFigures f;
-    f.recordUs = median(record);
-    f.editUs = median(edit);
-    f.historyBytes = h.logic.history().memoryBytes() - historyBefore;
-    f.residentGrowth = residentBytes() - residentBefore;
-    if (h.logic.UndoList().count() != 1002 || h.logic.UndoList().newest().Text != h.doc.text())
-        std::printf("!! the history does not match the document\n");
-    return f;
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (f.open(QIODevice::ReadOnly))
+        std::printf("load average %s: %s", when, f.readLine().constData());
 }
 
 void keystrokeTable()
 {
-    std::printf("-- 1,000 one-character edits\n");
-    for (bool scattered : {false, true}) {
-        const KeystrokeFigures small = keystrokes(1000, scattered);
-        const KeystrokeFigures large = keystrokes(100000, scattered);
-        std::printf("%s:\n", scattered ? "edits scattered over the document" : "typing at one place");
-        std::printf("  1,000 lines:   record %.2f us, whole edit %.2f us, histories +%.2f MB (resident +%.1f MB)\n",
-                    small.recordUs, small.editUs, small.historyBytes / 1e6, small.residentGrowth / 1e6);
-        std::printf("  100,000 lines: record %.2f us, whole edit %.2f us, histories +%.2f MB (resident +%.1f MB)\n",
-                    large.recordUs, large.editUs, large.historyBytes / 1e6, large.residentGrowth / 1e6);
-        std::printf("  record ratio large/small %.2f (goal <= 2), histories goal < 50 MB\n",
-                    large.recordUs / std::max(0.001, small.recordUs));
+    std::printf("-- 1,000 one-character edits per round, 1,000 against 100,000 lines, paired rounds\n");
+    Typist small(1000);
+    Typist large(100000);
+    const qint64 residentBefore = residentBytes();
+    // The histories' growth after the first 1,000 edits, as the goal counts it.
+    small.edits(false);
+    large.edits(false);
+    const double smallBytes = small.historyGrowth(), largeBytes = large.historyGrowth();
+    const qint64 residentGrowth = residentBytes() - residentBefore;
+
+    constexpr int kRounds = 9;
+    QList<double> ratio[2], recordSmall[2], recordLarge[2], editSmall[2], editLarge[2];
+    for (int round = 0; round < kRounds; ++round) {
+        for (int jump = 0; jump < 2; ++jump) {
+            // Alternate which document goes first, so that a drift of the
+            // machine's load falls on both alike.
+            Typist::Run a, b;
+            if (round % 2 == 0) {
+                a = small.edits(jump);
+                b = large.edits(jump);
+            } else {
+                b = large.edits(jump);
+                a = small.edits(jump);
+            }
+            recordSmall[jump] << a.recordUs;
+            recordLarge[jump] << b.recordUs;
+            editSmall[jump] << a.editUs;
+            editLarge[jump] << b.editUs;
+            ratio[jump] << b.recordUs / std::max(0.001, a.recordUs);
+        }
     }
+    auto mid = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (int jump = 0; jump < 2; ++jump) {
+        std::printf("%s (medians of %d rounds):\n", jump ? "each edit after a jump to a far place" : "typing at one place",
+                    kRounds);
+        std::printf("  1,000 lines:   record %.3f us, whole edit %.2f us\n", mid(recordSmall[jump]), mid(editSmall[jump]));
+        std::printf("  100,000 lines: record %.3f us, whole edit %.2f us\n", mid(recordLarge[jump]), mid(editLarge[jump]));
+        std::printf("  record ratio large/small %.2f (goal <= 2); whole edit ratio %.2f\n", mid(ratio[jump]),
+                    mid(editLarge[jump]) / std::max(0.001, mid(editSmall[jump])));
+    }
+    std::printf("histories after the first 1,000 edits: +%.3f MB in 100,000 lines, +%.3f MB in 1,000 lines "
+                "(goal < 50 MB); resident +%.1f MB\n",
+                largeBytes / 1e6, smallBytes / 1e6, residentGrowth / 1e6);
+    std::printf("histories after all %d edits: +%.3f MB in 100,000 lines\n", large.edited, large.historyGrowth() / 1e6);
 }
 
 } // namespace
@@ -208,7 +263,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    loadAverage("at start");
     addToList();
     keystrokeTable();
+    loadAverage("at end");
     return 0;
 }

@@ -9,7 +9,9 @@
 #include "listing/frmPrintConfirm.h"
 #include "listing/list_printing.h"
 #include "listing/list_filters.h"
+#include "listing/aber_picture_view.h"
 #include "listing/list_window_logic.h"
+#include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_formatter.h"
 #include "radical_select/frmsearch.h"
@@ -292,9 +294,9 @@ aber::aber(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    // The list window's own ports: the browser's lister, the clipboard and
-    // the font dialog.
-    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog);
+    // The list window's own ports: the browser's lister, the clipboard, the
+    // font dialog and the picture loader.
+    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader);
     Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
              && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
@@ -318,6 +320,7 @@ aber::aber(const AppServices &services, QWidget *parent)
 aber::~aber()
 {
     // The logic holds the document's handlers; it goes before the controls.
+    m_pictureLogic.reset();
     m_printing.reset();
     m_formatter.reset();
     m_fileCommands.reset();
@@ -365,6 +368,9 @@ void aber::createLogic()
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *RichTextBox2, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
         *m_services.printClock, *m_services.printerSetup});
+    m_pictureView = std::make_unique<AberPictureView>(*this);
+    m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
+        *m_windowPort, *m_filesPort, *m_pictureView, *m_services.pictureLoader, *m_services.pointer, *m_logic});
 }
 
 void aber::PrintMessage()
@@ -568,7 +574,16 @@ void aber::connectHandlers()
     connect(quitter, &QAction::triggered, this, &QWidget::close);
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
-    connect(view, &QAction::triggered, this, [this] { Check1->click(); });
+    // Check1 runs the switch whenever its value changes; the view entry
+    // changes the value (one run) and runs the switch again, which changes
+    // nothing the second time.
+    connect(Check1, &QCheckBox::toggled, this, [this] { m_pictureLogic->switchView(); });
+    view->setCheckable(true);
+    connect(view, &QAction::triggered, this, [this] {
+        Check1->setChecked(!Check1->isChecked());
+        m_pictureLogic->switchView();
+    });
+    new PreviewTrigger(*this, *m_pictureView, *m_pictureLogic);
     connect(radi, &QAction::triggered, this, &aber::showRadicalSelect);
 
     // Saving, opening and printing.

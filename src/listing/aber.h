@@ -37,6 +37,8 @@ class DriveListBox;
 class FileListBox;
 class ListWindowLogic;
 class MousePointer;
+class AberPictureView;
+class PictureViewLogic;
 class RichTextBox;
 struct FilterCommand;
 
@@ -102,6 +104,8 @@ public:
     // The rules behind the window: undo and redo, command states, listing.
     ListWindowLogic &logic() { return *m_logic; }
     const ListWindowLogic &logic() const { return *m_logic; }
+    // Picture view: the switch and the preview.
+    PictureViewLogic &pictureLogic() { return *m_pictureLogic; }
     // The control a command state addresses: a button or a menu or toolbar
     // QAction.
     QObject *control(ListControl which) const;
@@ -201,6 +205,8 @@ private:
     std::unique_ptr<DocumentFileCommands> m_fileCommands;
     std::unique_ptr<RichTextFormatter> m_formatter;
     std::unique_ptr<ListPrinting> m_printing;
+    std::unique_ptr<AberPictureView> m_pictureView;
+    std::unique_ptr<PictureViewLogic> m_pictureLogic;
     QHash<ListControl, QObject *> m_controls;
     QHash<QLabel *, QFont> m_labelFonts;  // before any fitting
     BrowserCoupling *m_browser = nullptr;

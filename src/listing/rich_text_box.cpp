@@ -134,6 +134,10 @@ RichTextBox::RichTextBox(QWidget *parent)
 
 int RichTextBox::plainPosition(int documentPosition) const
 {
+    // The cached position was in range for this content, so an equal one
+    // needs no clamping (and no characterCount(), which walks the document).
+    if (m_mapped.revision == m_contentRevision && m_mapped.document == documentPosition)
+        return m_mapped.plain;
     const QTextDocument *doc = document();
     const int last = doc->characterCount() - 1;
     const int p = std::clamp(documentPosition, 0, std::max(0, last));
@@ -181,8 +185,13 @@ QString RichTextBox::text() const
 
 int RichTextBox::textLength() const
 {
+    // The document sums its fragments on every characterCount(), a walk
+    // that grows with the document; the change handler has the count already.
+    if (m_length.revision == m_contentRevision)
+        return m_length.plain;
     const QTextDocument *doc = document();
-    return (doc->characterCount() - 1) + (doc->blockCount() - 1);
+    m_length = {m_contentRevision, (doc->characterCount() - 1) + (doc->blockCount() - 1)};
+    return m_length.plain;
 }
 
 int RichTextBox::selStart() const
@@ -438,6 +447,7 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
     // The document counts its closing paragraph mark into some changes
     // (the first insertion into an empty document): that mark is no text.
     const int usable = doc->characterCount() - 1;
+    m_length = {m_contentRevision, usable + m_blockCount - 1};
     const int excess = std::max(0, position + added - usable);
     added -= excess;
     removed -= excess;

@@ -116,6 +116,12 @@ private:
         int document = 0;
         int plain = 0;
     } m_mapped;
+    // textLength() for one state of the content.
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        int plain = 0;
+    } m_length;
     QPalette m_shownPalette;
 };
 

@@ -39,12 +39,12 @@ UndoElement UndoHistoryView::at(int index) const
     return UndoElement{step.textLen, step.selStart, m_history->textAt(i)};
 }
 
-void UndoHistory::forward(GapBuffer &text, const Step &step) const
+void UndoHistory::forward(ChunkedText &text, const Step &step) const
 {
     text.replace(step.position, int(step.removed.size()), step.inserted);
 }
 
-void UndoHistory::backward(GapBuffer &text, const Step &step) const
+void UndoHistory::backward(ChunkedText &text, const Step &step) const
 {
     text.replace(step.position, int(step.inserted.size()), step.removed);
 }
@@ -54,7 +54,7 @@ QString UndoHistory::textAt(int index) const
     const int current = m_undoCount - 1;
     if (index == current)
         return m_current.toString();
-    GapBuffer text = m_current;
+    ChunkedText text = m_current;
     for (int i = current; i > index; --i)
         backward(text, m_chain.at(i));
     for (int i = current + 1; i <= index; ++i)
@@ -79,7 +79,7 @@ void UndoHistory::append(int selStart, const QString &text)
     step.selStart = selStart;
     step.textLen = std::int32_t(text.size());
     if (m_undoCount == 0) {
-        m_current = GapBuffer(text);
+        m_current = ChunkedText(text);
     } else {
         const int prefix = m_current.commonPrefix(text);
         const int suffix = m_current.commonSuffix(text, std::min(m_current.length(), int(text.size())) - prefix);
@@ -138,14 +138,14 @@ void UndoHistory::removeNewest()
     if (m_undoCount > 1)
         backward(m_current, m_chain.at(m_undoCount - 1));
     else
-        m_current = GapBuffer();
+        m_current = ChunkedText();
     m_chain.removeLast();
     --m_undoCount;
 }
 
 qsizetype UndoHistory::memoryBytes() const
 {
-    qsizetype bytes = qsizetype(sizeof(*this)) + m_current.capacity() * qsizetype(sizeof(char16_t));
+    qsizetype bytes = qsizetype(sizeof(*this)) + m_current.memoryBytes();
     bytes += m_chain.capacity() * qsizetype(sizeof(Step));
     for (const Step &step : m_chain)
         bytes += (step.removed.capacity() + step.inserted.capacity()) * qsizetype(sizeof(char16_t));

@@ -7,7 +7,7 @@
 // only the current snapshot's text is held whole. Memory grows with the
 // edits, and every field of every snapshot can still be read.
 
-#include "listing/gap_buffer.h"
+#include "listing/chunked_text.h"
 
 #include <QList>
 #include <QString>
@@ -93,12 +93,12 @@ private:
         QString inserted;
     };
     QString textAt(int chainIndex) const;
-    void forward(GapBuffer &text, const Step &step) const;
-    void backward(GapBuffer &text, const Step &step) const;
+    void forward(ChunkedText &text, const Step &step) const;
+    void backward(ChunkedText &text, const Step &step) const;
 
     QList<Step> m_chain;       // m_chain[0] is the oldest; its edit is unused
     int m_undoCount = 0;       // UndoList is m_chain[0 .. m_undoCount - 1]
-    GapBuffer m_current;       // the text of m_chain[m_undoCount - 1]
+    ChunkedText m_current;     // the text of m_chain[m_undoCount - 1]
 };
 
 } // namespace qm

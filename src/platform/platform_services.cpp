@@ -21,6 +21,7 @@ PlatformServices::PlatformServices()
           .printerSetup = &m_printerSetup,
           .printClock = &m_printClock,
           .fileDialogs = &m_fileDialogs,
+          .pictureLoader = &m_pictureLoader,
       }
 {
 }

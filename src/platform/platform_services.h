@@ -17,6 +17,7 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
 #include "platform/qt_printer.h"
+#include "platform/qt_picture_loader.h"
 #include "platform/qt_sound_player.h"
 #include "platform/system_print_clock.h"
 #include "shell/app_services.h"
@@ -50,6 +51,7 @@ private:
     QtPrinterSetup m_printerSetup{m_printer};
     SystemPrintClock m_printClock;
     QtDocumentDialogs m_fileDialogs;
+    QtPictureLoader m_pictureLoader;
     AppServices m_services;
 };
 

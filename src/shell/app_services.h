@@ -9,8 +9,9 @@
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
 // of one job (renamer, directory lister, system facts, document files, the
-// list window's clipboard, font dialog, printer and file dialogs) have no
-// such stand-in: the window that needs one says so where it is made.
+// list window's clipboard, font dialog, printer, file dialogs and picture
+// loader) have no such stand-in: the window that needs one says so where it
+// is made.
 
 namespace qm {
 
@@ -31,6 +32,7 @@ class PrinterDevice;
 class PrinterSetupPort;
 class PrintClock;
 class DocumentFileDialogs;
+class PictureLoader;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -62,6 +64,7 @@ struct AppServices
     PrinterSetupPort *printerSetup = nullptr;
     PrintClock *printClock = nullptr;
     DocumentFileDialogs *fileDialogs = nullptr;
+    PictureLoader *pictureLoader = nullptr;
 };
 
 } // namespace qm

@@ -3,11 +3,9 @@
 // Undo, Redo, quit.
 
 #include "browser/browser_file_list.h"
-#include "common/fake_print_ports.h"
-#include "platform/posix_document_files.h"
+#include "common/fake_list_services.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
-#include "listing/fake_list_window.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
@@ -63,22 +61,10 @@ private slots:
         FakeServices fakes; // the desktop: 1024 x 768 without a task bar
         fakes.userNames.answers = {QStringLiteral("anna")};
         PosixDirectoryLister lister;
-        FakeClipboard clipboard;
-        FakeFontDialog fontDialog;
-        RecordingPrinter printer;
-        RecordingPrinterSetup printerSetup;
-        FixedClock clock;
-        ScriptedFileDialogs fileDialogs;
-        PosixDocumentFiles documentFiles;
-        AppServices services = fakes.services;
-        services.printer = &printer;
-        services.printerSetup = &printerSetup;
-        services.printClock = &clock;
-        services.fileDialogs = &fileDialogs;
-        services.documentFiles = &documentFiles;
-        services.directoryLister = &lister;
-        services.clipboard = &clipboard;
-        services.fontDialog = &fontDialog;
+        ListWindowFakes list;
+        AppServices shell = fakes.services;
+        shell.directoryLister = &lister;
+        const AppServices services = list.wire(shell);
         OrderedMessageBoxes &boxes = fakes.boxes;
 
         MainWindowOpeners openers;

@@ -3,12 +3,10 @@
 // class. A row that names no control stops the set-up, naming the window and
 // the control.
 
-#include "common/fake_print_ports.h"
-#include "platform/posix_document_files.h"
+#include "common/fake_list_services.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/frmPrintConfirm.h"
-#include "listing/fake_list_window.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
@@ -69,21 +67,8 @@ QHash<QString, WindowCase> windowCases()
         {QStringLiteral("aber"),
          {[](const AppServices &s) {
               // The list window's own ports, which no window test leaves out.
-              static test::FakeClipboard clipboard;
-              static test::FakeFontDialog fontDialog;
-              static test::RecordingPrinter printer;
-              static test::RecordingPrinterSetup printerSetup;
-              static test::FixedClock clock;
-              static test::ScriptedFileDialogs fileDialogs;
-              static PosixDocumentFiles documentFiles;
-              AppServices own = s;
-              own.clipboard = &clipboard;
-              own.fontDialog = &fontDialog;
-              own.printer = &printer;
-              own.printerSetup = &printerSetup;
-              own.printClock = &clock;
-              own.fileDialogs = &fileDialogs;
-              own.documentFiles = &documentFiles;
+              static test::ListWindowFakes list;
+              const AppServices own = list.wire(s);
               return std::make_unique<aber>(own);
           },
           &aber::windowLayout()}},

@@ -78,6 +78,7 @@ private slots:
     void setSelTextFiresOneChange();
     void selChangeFollowsTheCaret();
     void typingAndPastingFireEvents();
+    void lengthFollowsEveryKindOfChange();
     void modifiedEnterIsAParagraphBreak();
     void selectionFont();
     void mixedSelectionHasNoValue_data();
@@ -271,6 +272,54 @@ void TestRichTextBox::typingAndPastingFireEvents()
     QCOMPARE(box.text(), QString("ab\r\np1\r\np2"));
     QCOMPARE(changed.count(), before + 1);
     QCOMPARE(box.selStart(), 10);
+}
+
+void TestRichTextBox::lengthFollowsEveryKindOfChange()
+{
+    // textLength() is kept from the change events: after each way the
+    // content can change, and inside the change handler, it is the text's.
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    int lengthInHandler = -1;
+    box.setChangeHandler([&] { lengthInHandler = box.textLength(); });
+    auto same = [&](const char *step) {
+        const QString text = box.text();
+        if (box.textLength() != text.size() || lengthInHandler != text.size())
+            qWarning("%s: length %d, in the handler %d, text %d", step, box.textLength(), lengthInHandler,
+                     int(text.size()));
+        return box.textLength() == text.size() && lengthInHandler == text.size();
+    };
+    QCOMPARE(box.textLength(), 0);
+    QTest::keyClicks(&box, "abc");
+    QVERIFY(same("typed"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&box, "de");
+    QVERIFY(same("typed a break"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QVERIFY(same("removed a break"));
+    box.setSelStart(1);
+    box.setSelText("x\r\ny\nz");
+    QVERIFY(same("set text with breaks"));
+    box.setSelStart(0);
+    box.setSelLength(box.textLength());
+    box.setSelBold(true);
+    QCOMPARE(box.textLength(), int(box.text().size()));
+    box.setSelText(QString());
+    QVERIFY(same("emptied"));
+    RtfDocument model;
+    model.append(QStringLiteral("one"), RtfCharFormat{});
+    model.newParagraph();
+    model.append(QStringLiteral("two"), RtfCharFormat{});
+    box.setRtfDocument(model);
+    QVERIFY(same("model set"));
+    // The widget's own calls go through the document's change events too.
+    box.setPlainText(QStringLiteral("p\nq\nr"));
+    QVERIFY(same("setPlainText"));
+    box.clear();
+    QVERIFY(same("clear"));
 }
 
 void TestRichTextBox::modifiedEnterIsAParagraphBreak()

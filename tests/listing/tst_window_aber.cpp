@@ -4,13 +4,14 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_print_ports.h"
+#include "common/fake_list_services.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
+#include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_system_api.h"
-#include "platform/posix_document_files.h"
 #include "platform/qt_printer.h"
+#include "platform/qt_picture_loader.h"
 #include "common/fake_window_ports.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
@@ -18,7 +19,6 @@
 #include "shell/display.h"
 #include "shell/user_name_source.h"
 #include "sysinfo/frmSystemInfo.h"
-#include "listing/fake_list_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,13 +171,9 @@ private:
     qm::test::CountingPointer m_pointer;
     qm::test::RecordingHelpViewer m_help;
     qm::test::ScriptedLister m_lister;
-    qm::test::FakeClipboard m_clipboard;
-    qm::test::FakeFontDialog m_fontDialog;
+    qm::test::ListWindowFakes m_list;
     QtPrinterDevice m_printer;
-    qm::test::RecordingPrinterSetup m_printerSetup;
-    qm::test::FixedClock m_clock;
-    qm::test::ScriptedFileDialogs m_dialogs;
-    PosixDocumentFiles m_documentFiles;
+    QtPictureLoader m_pictureLoader;
     FixedUser m_user;
     PosixSystemApi m_systemApi;
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -198,10 +194,10 @@ void ListWindowTest::init()
     m_pointer = qm::test::CountingPointer();
     m_help = qm::test::RecordingHelpViewer();
     m_lister = qm::test::ScriptedLister();
-    m_clipboard = qm::test::FakeClipboard();
+    m_list.clipboard = qm::test::FakeClipboard();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
-    m_dialogs = qm::test::ScriptedFileDialogs();
+    m_list.fileDialogs = qm::test::ScriptedFileDialogs();
     // Prints go into a PDF file outside the listed directory.
     m_printer.setPdfOutput(m_tmp->path() + QStringLiteral(".pdf"));
     QFile::remove(m_tmp->path() + QStringLiteral(".pdf"));
@@ -223,13 +219,9 @@ std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
     services.directoryLister = &m_lister;
     services.userNames = &m_user;
     services.systemApi = &m_systemApi;
-    services.clipboard = &m_clipboard;
-    services.fontDialog = &m_fontDialog;
+    services = m_list.wire(services);
     services.printer = &m_printer;
-    services.printerSetup = &m_printerSetup;
-    services.printClock = &m_clock;
-    services.fileDialogs = &m_dialogs;
-    services.documentFiles = &m_documentFiles;
+    services.pictureLoader = &m_pictureLoader;
     // The window starts in the current directory, as the program does.
     QDir::setCurrent(directory);
     return std::make_unique<aber>(services);
@@ -409,7 +401,7 @@ void ListWindowTest::loadLeavesOneSnapshotOfTheEmptyDocument()
     QVERIFY(w->logic().RedoList().isEmpty());
     QVERIFY(w->logic().RecordUndo());
     // With text on the clipboard Paste starts enabled.
-    m_clipboard.content = QStringLiteral("x");
+    m_list.clipboard.content = QStringLiteral("x");
     auto w2 = makeWindow(dir());
     QVERIFY(w2->mnuPaste->isEnabled());
 }
@@ -561,7 +553,7 @@ void ListWindowTest::toolbarDispatch()
         QVERIFY(seen.className.isEmpty());
         QVERIFY(QFileInfo(m_tmp->path() + QStringLiteral(".pdf")).size() > 0);
     } else if (effect == QLatin1String("save dialog")) {
-        QCOMPARE(m_dialogs.saveRequests.size(), 1);
+        QCOMPARE(m_list.fileDialogs.saveRequests.size(), 1);
         QCOMPARE(text, before);
     } else if (effect.startsWith(QLatin1String("qm::"))) {
         QCOMPARE(seen.className, effect);
@@ -861,12 +853,12 @@ void ListWindowTest::undoRedoThroughButtonsMenuAndToolbar()
 
 void ListWindowTest::pictureModeGuards()
 {
-    for (const char *n : {"a.txt", "b.txt"})
+    for (const char *n : {"a.jpg", "b.jpg"})
         touch(m_tmp->filePath(n));
     auto w = makeWindow(dir());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    highlight(w->File1, {"a.txt"});
+    highlight(w->File1, {"a.jpg"});
     w->Command1->click();
     const QString text = w->RichTextBox2->text();
     const int snapshots = w->logic().UndoList().count();
@@ -1001,7 +993,7 @@ void ListWindowTest::menuKeysWinOverTheFields()
     QTest::keyClicks(w->RichTextBox2, "hello world");
     w->RichTextBox2->setSelStart(0);
     w->RichTextBox2->setSelLength(6);
-    m_clipboard.content = QStringLiteral("pasted");
+    m_list.clipboard.content = QStringLiteral("pasted");
     QWidget *target = w->findChild<QWidget *>(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -1017,7 +1009,8 @@ void ListWindowTest::menuKeysWinOverTheFields()
         // Picture view, not paste.
         QVERIFY(w->Check1->isChecked());
         QCOMPARE(w->RichTextBox2->text(), QStringLiteral("hello world"));
-        QCOMPARE(w->Text2->text(), QStringLiteral("*.*"));
+        // The switch wrote the picture pattern; nothing was pasted.
+        QCOMPARE(w->Text2->text(), picture_text::pattern);
     } else {
         // The Delete entry: recorded like any edit.
         QCOMPARE(w->RichTextBox2->text(), QStringLiteral("world"));
@@ -1036,14 +1029,14 @@ void ListWindowTest::ctrlKeysDoNotReachTheDocument()
     QTest::keyClicks(w->RichTextBox2, "abc");
     w->RichTextBox2->setSelStart(0);
     w->RichTextBox2->setSelLength(3);
-    m_clipboard.content.clear();
+    m_list.clipboard.content.clear();
     QTest::keyClick(w->RichTextBox2, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(w->RichTextBox2, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("abc"));
-    QCOMPARE(m_clipboard.writes, 0);
+    QCOMPARE(m_list.clipboard.writes, 0);
     // The Copy entry copies, through the clipboard port.
     w->mnuCopy->trigger();
-    QCOMPARE(m_clipboard.content, QStringLiteral("abc"));
+    QCOMPARE(m_list.clipboard.content, QStringLiteral("abc"));
     // Exactly Ctrl is discarded: Ctrl+Left does not move the caret. With
     // Shift as well the document handles the key and selects the word.
     w->RichTextBox2->setSelStart(3);
@@ -1062,7 +1055,7 @@ void ListWindowTest::filterItems_data()
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<bool>("focusFiles");
     const QStringList all{"a.cur", "b.gif", "c.ico", "d.jpg", "e.wmf", "f.bmp", "index.HTML", "notes.txt",
-                          "page.asp", "report.doc", "run.bat", "setup.exe", "spec.pdf", "story.rtf"};
+                          "page.asp", "report.doc", "run.bat", "setup.exe", "sheet.pdf", "story.rtf"};
     const QStringList pictures{"a.cur", "b.gif", "c.ico", "d.jpg", "e.wmf", "f.bmp"};
     QTest::newRow("selects") << "selects" << "*.*" << all << QList<int>{} << false;
     QTest::newRow("exe") << "exe" << "*.exe" << QStringList{"setup.exe"} << QList<int>{0} << false;
@@ -1071,9 +1064,9 @@ void ListWindowTest::filterItems_data()
     QTest::newRow("DOC") << "DOC" << "*.doc" << QStringList{"report.doc"} << QList<int>{0} << false;
     QTest::newRow("TXT") << "TXT" << "*.txt" << QStringList{"notes.txt"} << QList<int>{0} << false;
     QTest::newRow("RTF") << "RTF" << "*.rtf" << QStringList{"story.rtf"} << QList<int>{0} << false;
-    QTest::newRow("pdfiles") << "pdfiles" << "*.pdf" << QStringList{"spec.pdf"} << QList<int>{0} << false;
+    QTest::newRow("pdfiles") << "pdfiles" << "*.pdf" << QStringList{"sheet.pdf"} << QList<int>{0} << false;
     QTest::newRow("alltxt") << "alltxt" << "*.doc;*.txt;*.rtf;*.pdf"
-                            << QStringList{"notes.txt", "report.doc", "spec.pdf", "story.rtf"}
+                            << QStringList{"notes.txt", "report.doc", "sheet.pdf", "story.rtf"}
                             << QList<int>{0, 1, 2, 3} << false;
     QTest::newRow("JPG") << "JPG" << "*.jpg" << QStringList{"d.jpg"} << QList<int>{0} << true;
     QTest::newRow("GIF") << "GIF" << "*.gif" << QStringList{"b.gif"} << QList<int>{0} << true;
@@ -1096,7 +1089,7 @@ void ListWindowTest::filterItems()
     QFETCH(QList<int>, selected);
     QFETCH(bool, focusFiles);
     for (const char *n : {"a.cur", "b.gif", "c.ico", "d.jpg", "e.wmf", "f.bmp", "index.HTML", "notes.txt",
-                          "page.asp", "report.doc", "run.bat", "setup.exe", "spec.pdf", "story.rtf"})
+                          "page.asp", "report.doc", "run.bat", "setup.exe", "sheet.pdf", "story.rtf"})
         touch(m_tmp->filePath(n));
     auto w = makeWindow(dir());
     w->show();

@@ -3,16 +3,14 @@
 // prints into PDF files read back with pdftotext and pdfinfo.
 
 #include "browser/browser_file_list.h"
-#include "common/fake_print_ports.h"
+#include "common/fake_list_services.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/document_file_commands.h"
-#include "listing/fake_list_window.h"
 #include "listing/frmPrintConfirm.h"
 #include "listing/list_printing.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
-#include "platform/posix_document_files.h"
 #include "platform/qt_printer.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -175,13 +173,8 @@ private:
     QString pdf() const { return m_out->filePath(QStringLiteral("print.pdf")); }
 
     std::unique_ptr<FakeServices> m_fakes;
-    FakeClipboard m_clipboard;
-    FakeFontDialog m_fontDialog;
+    std::unique_ptr<ListWindowFakes> m_list;
     std::unique_ptr<QtPrinterDevice> m_printer;
-    RecordingPrinterSetup m_setup;
-    FixedClock m_clock;
-    ScriptedFileDialogs m_dialogs;
-    PosixDocumentFiles m_documentFiles;
     std::unique_ptr<QTemporaryDir> m_tmp;  // listed by the window
     std::unique_ptr<QTemporaryDir> m_out;  // the prints
     QString m_startDir;
@@ -196,8 +189,7 @@ void PrintSaveTest::initTestCase()
 void PrintSaveTest::init()
 {
     m_fakes = std::make_unique<FakeServices>();
-    m_dialogs = ScriptedFileDialogs();
-    m_setup = RecordingPrinterSetup();
+    m_list = std::make_unique<ListWindowFakes>();
     m_tmp = std::make_unique<QTemporaryDir>();
     m_out = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid() && m_out->isValid());
@@ -213,14 +205,8 @@ void PrintSaveTest::cleanup()
 
 std::unique_ptr<aber> PrintSaveTest::makeWindow()
 {
-    AppServices s = m_fakes->services;
-    s.clipboard = &m_clipboard;
-    s.fontDialog = &m_fontDialog;
+    AppServices s = m_list->wire(m_fakes->services);
     s.printer = m_printer.get();
-    s.printerSetup = &m_setup;
-    s.printClock = &m_clock;
-    s.fileDialogs = &m_dialogs;
-    s.documentFiles = &m_documentFiles;
     QDir::setCurrent(m_tmp->path());
     return std::make_unique<aber>(s);
 }
@@ -275,7 +261,7 @@ void PrintSaveTest::save()
     if (!emptyDocument)
         fill(*w, {QStringLiteral("a.txt"), QStringLiteral("b \u00e9.txt")});
     const QString target = path(name);
-    m_dialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
+    m_list->fileDialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
     w->Command5->setEnabled(true);
     w->Command5->click();
     QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -283,7 +269,7 @@ void PrintSaveTest::save()
 
     // The dialog as the command prepares it, unless the list was empty.
     if (message == -1) {
-        QVERIFY(m_dialogs.saveRequests.isEmpty());
+        QVERIFY(m_list->fileDialogs.saveRequests.isEmpty());
         QCOMPARE(m_fakes->boxes.shown.size(), 1);
         QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Your list is empty."));
         QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Nothing to save"));
@@ -292,8 +278,8 @@ void PrintSaveTest::save()
         QVERIFY(!QFileInfo::exists(target));
         return;
     }
-    QCOMPARE(m_dialogs.saveRequests.size(), 1);
-    const FileDialogRequest request = m_dialogs.saveRequests.first();
+    QCOMPARE(m_list->fileDialogs.saveRequests.size(), 1);
+    const FileDialogRequest request = m_list->fileDialogs.saveRequests.first();
     QCOMPARE(request.filter, QStringLiteral("All Files (*.*)|*.*|RTF Files (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt"));
     QCOMPARE(request.filterIndex, 2);
     QCOMPARE(request.flags, 6);
@@ -329,15 +315,15 @@ void PrintSaveTest::saveProposesTheNameLastChosen()
 {
     writeFile(path(QStringLiteral("old.rtf")), "{\\rtf1 old\\par}");
     auto w = makeWindow();
-    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
+    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
     w->openss->trigger();
-    m_dialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
+    m_list->fileDialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
     w->savess->setEnabled(true);
     w->savess->trigger();
     w->toolbarButtonClick(QStringLiteral("b"));
-    QCOMPARE(m_dialogs.saveRequests.size(), 2);
-    QCOMPARE(m_dialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
-    QCOMPARE(m_dialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
+    QCOMPARE(m_list->fileDialogs.saveRequests.size(), 2);
+    QCOMPARE(m_list->fileDialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
+    QCOMPARE(m_list->fileDialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
     QVERIFY(readAll(path(QStringLiteral("new.rtf"))).contains("old"));
 }
 
@@ -374,17 +360,17 @@ void PrintSaveTest::open()
     w->RichTextBox2->setSelText(QStringLiteral("before\r\n"));
     const QString before = w->RichTextBox2->text();
     w->Command3->hide();
-    m_dialogs.openAnswers = {OpenChoice{name.isEmpty() ? QString() : path(name), false}};
+    m_list->fileDialogs.openAnswers = {OpenChoice{name.isEmpty() ? QString() : path(name), false}};
     if (question >= 0)
         m_fakes->boxes.answers = {question ? MsgAnswer::Yes : MsgAnswer::No};
     w->openss->trigger();
 
-    QCOMPARE(m_dialogs.openRequests.size(), 1);
-    QCOMPARE(m_dialogs.openRequests.first().filter,
+    QCOMPARE(m_list->fileDialogs.openRequests.size(), 1);
+    QCOMPARE(m_list->fileDialogs.openRequests.first().filter,
              QStringLiteral("Rich Text File (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt|All Files (*.*)|*.*"));
-    QCOMPARE(m_dialogs.openRequests.first().fileName, QString());
+    QCOMPARE(m_list->fileDialogs.openRequests.first().fileName, QString());
     // Fixed flags: the read-only box shown and unticked.
-    QCOMPARE(m_dialogs.openRequests.first().flags, 0);
+    QCOMPARE(m_list->fileDialogs.openRequests.first().flags, 0);
     if (question >= 0) {
         QCOMPARE(m_fakes->boxes.shown.size(), 1);
         QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Do you want to open the file anyway?"));
@@ -409,13 +395,13 @@ void PrintSaveTest::readOnlyStaysLocked()
 {
     writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par}");
     auto w = makeWindow();
-    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
+    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
     w->openss->trigger();
     QVERIFY(w->RichTextBox2->isLocked());
     w->Command3->click();
     QVERIFY(w->RichTextBox2->text().isEmpty());
     QVERIFY(w->RichTextBox2->isLocked());
-    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
     w->openss->trigger();
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\n"));
     QVERIFY(w->RichTextBox2->isLocked());
@@ -426,7 +412,7 @@ void PrintSaveTest::undoAfterOpenChangesNothing()
     writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par b\\par}");
     auto w = makeWindow();
     QCOMPARE(w->logic().UndoList().count(), 1);
-    m_dialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
     w->openss->trigger();
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\nb\r\n"));
     QCOMPARE(w->logic().UndoList().count(), 1);
@@ -463,7 +449,7 @@ void PrintSaveTest::savedRtfOpensInLibreOffice()
     const QStringList names = {QStringLiteral("alpha.txt"), QStringLiteral("b\u00e9ta \u041f.txt"), QStringLiteral("gamma.txt")};
     fill(*w, names);
     const QString saved = m_out->filePath(QStringLiteral("list.rtf"));
-    m_dialogs.saveAnswers = {saved};
+    m_list->fileDialogs.saveAnswers = {saved};
     w->Command5->click();
     QVERIFY(readAll(saved).startsWith("{\\rtf"));
 
@@ -695,7 +681,7 @@ void PrintSaveTest::printerSetupEntry()
     auto w = makeWindow();
     w->Check1->setChecked(true); // no guard
     w->printsetup->trigger();
-    QCOMPARE(m_setup.shown, QList<int>{64});
+    QCOMPARE(m_list->printerSetup.shown, QList<int>{64});
     // In picture view the print commands print nothing.
     w->printerss->setEnabled(true);
     w->printerss->trigger();

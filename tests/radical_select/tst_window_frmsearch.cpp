@@ -8,14 +8,12 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_print_ports.h"
+#include "common/fake_list_services.h"
 #include "common/fake_window_ports.h"
 #include "listing/aber.h"
-#include "listing/fake_list_window.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
-#include "platform/posix_document_files.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "resources/strings.h"
@@ -123,13 +121,7 @@ private:
     test::FakeMessageBoxes m_boxes;
     test::CountingPointer m_pointer;
     test::ScriptedLister m_lister;
-    test::FakeClipboard m_clipboard;
-    test::FakeFontDialog m_fontDialog;
-    test::RecordingPrinter m_printer;
-    test::RecordingPrinterSetup m_printerSetup;
-    test::FixedClock m_printClock;
-    test::ScriptedFileDialogs m_fileDialogs;
-    PosixDocumentFiles m_documentFiles;
+    test::ListWindowFakes m_list;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -158,17 +150,11 @@ void TestWindowFrmsearch::cleanup()
 
 std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, DirectoryLister *lister)
 {
-    AppServices services;
-    services.messageBoxes = &m_boxes;
-    services.pointer = &m_pointer;
-    services.directoryLister = lister ? lister : &m_lister;
-    services.clipboard = &m_clipboard;
-    services.fontDialog = &m_fontDialog;
-    services.printer = &m_printer;
-    services.printerSetup = &m_printerSetup;
-    services.printClock = &m_printClock;
-    services.fileDialogs = &m_fileDialogs;
-    services.documentFiles = &m_documentFiles;
+    AppServices shell;
+    shell.messageBoxes = &m_boxes;
+    shell.pointer = &m_pointer;
+    shell.directoryLister = lister ? lister : &m_lister;
+    const AppServices services = m_list.wire(shell);
     QDir::setCurrent(directory);
     auto w = std::make_unique<aber>(services);
     w->show();

@@ -1,0 +1,59 @@
+#pragma once
+// Picture view in the list window: its controls as picture view's logic
+// addresses them, and the file list's events that run the preview.
+
+#include "listing/picture_view_port.h"
+
+#include <QObject>
+
+namespace qm {
+
+class aber;
+class PictureViewLogic;
+
+class AberPictureView : public PictureViewPort
+{
+public:
+    explicit AberPictureView(aber &window) : m_w(window) {}
+
+    void setVisible(PictureViewItem item, bool visible) override;
+    void setMenuEnabled(PictureMenuEntry entry, bool enabled) override;
+    void setViewChecked(bool checked) override;
+    void setPatternText(const QString &text) override;
+    QString currentFileName() const override;
+    void setPicture(PictureBox box, const PictureHandle &picture) override;
+    void setPreviewStretch(bool on) override;
+    void setPreviewSize(int widthTwips, int heightTwips) override;
+    void setSizeLine(const QString &text) override;
+    void setStretchLine(const QString &text) override;
+
+    // The list view makes an entry current by itself when it takes the
+    // focus; only an entry the user clicked or moved to counts, until the
+    // list refills.
+    void setCurrentChosen(bool chosen) { m_currentChosen = chosen; }
+
+private:
+    aber &m_w;
+    bool m_currentChosen = false;
+};
+
+// Runs the preview when an entry of File1 is clicked, or when the keyboard
+// moves its current entry; the current entry the view sets by itself when it
+// takes the focus shows nothing until the user moves it.
+class PreviewTrigger : public QObject
+{
+public:
+    PreviewTrigger(aber &window, AberPictureView &view, PictureViewLogic &logic);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chosen();
+
+    AberPictureView &m_view;
+    PictureViewLogic &m_logic;
+    bool m_byKey = false;
+};
+
+} // namespace qm
