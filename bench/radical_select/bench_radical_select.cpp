@@ -224,7 +224,7 @@ int main(int argc, char *argv[])
     std::string cOut;
     cWalk(root, cOut);  // warms the caches for both
 
-    QList<double> ours, plain, ratios, transfer, insert, transferRatios;
+    QList<double> ours, plain, ratios, transfer, insert, transferRatios, intoDocument, documentRatios;
     for (int round = 0; round < kRounds; ++round) {
         double cMs = 0;
         auto runC = [&] {
@@ -256,6 +256,12 @@ int main(int argc, char *argv[])
         const double i0 = clock.milliseconds();
         control.setSelText(text);
         const double insertMs = clock.milliseconds() - i0;
+        // The same insert into a list window's document, which records it
+        // for Undo as every change of the document is recorded.
+        ListWindow other;
+        const double d0 = clock.milliseconds();
+        other.doc.setSelText(text);
+        const double documentMs = clock.milliseconds() - d0;
         // Both walks wrote the same paths in the same order.
         if (control.text() != text || QString::fromUtf8(cOut.data(), qsizetype(cOut.size())).replace(
                                           QLatin1Char('\n'), QLatin1String("\r\n")) != text)
@@ -267,10 +273,12 @@ int main(int argc, char *argv[])
         transfer << transferMs;
         insert << insertMs;
         transferRatios << transferMs / insertMs;
+        intoDocument << documentMs;
+        documentRatios << transferMs / documentMs;
         std::printf("round %d: walk %.1f ms (events %d times, %.2f ms), C walk %.1f ms (%.2fx); transfer %.1f ms, "
-                    "one insert %.1f ms (%.2fx)\n",
+                    "one insert %.1f ms (%.2fx), into a list document %.1f ms (%.2fx)\n",
                     round + 1, walkMs, window.eventRuns, window.eventsMs, cMs, walkMs / cMs, transferMs, insertMs,
-                    transferMs / insertMs);
+                    transferMs / insertMs, documentMs, transferMs / documentMs);
     }
 
     QProcess find;
@@ -285,5 +293,7 @@ int main(int argc, char *argv[])
                 median(plain), median(ratios), found ? qPrintable(QStringLiteral("; find -type f: %1 ms").arg(findMs, 0, 'f', 1)) : "");
     std::printf("transfer of 200,000 paths: %.1f ms; one insert of the same text: %.1f ms; ratio %.2f (goal <= 1.0)\n",
                 median(transfer), median(insert), median(transferRatios));
+    std::printf("the same insert into a list window's document (recorded for Undo): %.1f ms; ratio %.2f\n",
+                median(intoDocument), median(documentRatios));
     return 0;
 }
