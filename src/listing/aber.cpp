@@ -782,9 +782,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
 
 void aber::closeEvent(QCloseEvent *event)
 {
-    const MsgAnswer answer = m_services.messageBoxes->show(
-        str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(sid::QuitTitle));
-    if (answer == MsgAnswer::Ok)
+    if (confirmQuit(m_services))
         event->accept();
     else
         event->ignore();
@@ -808,8 +806,7 @@ void aber::runFilter(const FilterCommand &command)
 
 void aber::showHelp()
 {
-    if (m_services.help)
-        m_services.help->showContents(m_helpFile, this);
+    m_services.help->showContents(m_helpFile, this);
 }
 
 void aber::showSystemInfo()

@@ -15,6 +15,7 @@
 #include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
+#include "shell/module1.h"
 #include "shell/named_control.h"
 
 #include "resources/media.h"
@@ -372,9 +373,7 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    const MsgAnswer answer = m_services.messageBoxes->show(
-        str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(sid::QuitTitle));
-    if (answer == MsgAnswer::Ok)
+    if (confirmQuit(m_services))
         event->accept();
     else
         event->ignore();

@@ -1,5 +1,8 @@
 #include "shell/module1.h"
 
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+
 #include "shell/app_services.h"
 #include "shell/instance_guard.h"
 #include "shell/message_boxes.h"
@@ -49,6 +52,13 @@ bool gbl_CheckPrevInstance(const AppServices &services)
     services.messageBoxes->show(previousInstanceMessage(), MsgButtons::Ok, MsgIcon::None, applicationTitle());
     services.instanceGuard->activateEarlierInstance();
     return true;
+}
+
+bool confirmQuit(const AppServices &services)
+{
+    return services.messageBoxes->show(str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question,
+                                       str(sid::QuitTitle))
+        == MsgAnswer::Ok;
 }
 
 bool gbl_IsWinNT() { return true; }

@@ -27,6 +27,10 @@ QString previousInstanceMessage();
 // any window. Returns false when this copy is the only one.
 bool gbl_CheckPrevInstance(const AppServices &services);
 
+// The question every main window asks before it closes, "Quit Quillmark
+// Now?" with OK and Cancel; true when the user answers OK.
+bool confirmQuit(const AppServices &services);
+
 // The program's platform family test; the About box scrolls by it. Always
 // true on this platform, whose timers deliver every tick.
 bool gbl_IsWinNT();
