@@ -5,6 +5,7 @@
 #include "browser/browser_file_list.h"
 #include "common/fake_list_services.h"
 #include "common/fake_services.h"
+#include "common/top_level.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
@@ -26,20 +27,6 @@
 
 using namespace qm;
 using namespace qm::test;
-
-namespace {
-
-template <typename T>
-T *topLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestStartToList : public QObject
 {

@@ -3,6 +3,7 @@
 
 #include "browser/browser_file_list.h"
 #include "common/fake_services.h"
+#include "common/top_level.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_file_renamer.h"
 #include "renamer/frmMain.h"
@@ -26,16 +27,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-template <typename T>
-T *topLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    }
-    return nullptr;
-}
 
 QStringList filesIn(const QString &dir)
 {

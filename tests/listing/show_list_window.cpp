@@ -4,6 +4,7 @@
 
 #include "listing/aber.h"
 #include "listing/rich_text_box.h"
+#include "common/preview_display.h"
 #include "platform/platform_services.h"
 #include "shell/apply_layout.h"
 #include "browser/browser_directory_tree.h"
@@ -21,12 +22,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QString resolution = qm::resolutionText(float(area.width() * qm::screenTwipsPerPixelX()),
-                                                  float(area.height() * qm::screenTwipsPerPixelY()));
-    qm::setDisplayClass(qm::displayClassForResolution(resolution));
-    std::fprintf(stderr, "work area %dx%d px: display class %d\n", area.width(), area.height(),
-                 static_cast<int>(qm::displayClass()));
+    qm::test::useThisScreensDisplayClass();
 
     const qm::PlatformServices platform;
     const qm::AppServices services = platform.services();

@@ -5,6 +5,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
+#include "common/preview_display.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/apply_layout.h"
@@ -21,12 +22,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QString resolution = qm::resolutionText(float(area.width() * qm::screenTwipsPerPixelX()),
-                                                  float(area.height() * qm::screenTwipsPerPixelY()));
-    qm::setDisplayClass(qm::displayClassForResolution(resolution));
-    std::fprintf(stderr, "work area %dx%d px: display class %d\n", area.width(), area.height(),
-                 static_cast<int>(qm::displayClass()));
+    qm::test::useThisScreensDisplayClass();
 
     const qm::PlatformServices platform;
     auto *w = new qm::frmMain(platform.services());
