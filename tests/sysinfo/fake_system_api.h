@@ -96,4 +96,20 @@ public:
     std::optional<VersionInfo> version() override { ++versionQueries; return versionInfo; }
 };
 
+// The facts of one workstation that the window and fact tests share (its
+// drives are each test's own).
+inline void setWorkstationFacts(FakeSystemApi &api)
+{
+    api.memory = SystemApi::MemoryStatus{37, quint64(17179869184), quint64(10737418240) + 512};
+    api.keyboard = 4;
+    api.functionKeys = 12;
+    api.processor = SystemApi::ProcessorInfo{586, 4, 0xF};
+    api.temp = QStringLiteral("/tmp");
+    api.system = QStringLiteral("/usr/lib/x86_64-linux-gnu");
+    api.windows = QStringLiteral("/etc");
+    api.computer = QStringLiteral("workstation");
+    api.user = QStringLiteral("alice");
+    api.versionInfo = SystemApi::VersionInfo{6, 1, SystemApi::NamedPlatform, QStringLiteral("Linux")};
+}
+
 } // namespace qm::test

@@ -37,16 +37,7 @@ void fillFake(FakeSystemApi &api)
                  std::nullopt);
     api.addDrive(QStringLiteral("/net/share"), SystemApi::DriveRemote, quint64(1) << 40, quint64(1) << 39,
                  std::nullopt, std::nullopt);
-    api.memory = SystemApi::MemoryStatus{37, quint64(17179869184), quint64(10737418240) + 512};
-    api.keyboard = 4;
-    api.functionKeys = 12;
-    api.processor = SystemApi::ProcessorInfo{586, 4, 0xF};
-    api.temp = QStringLiteral("/tmp");
-    api.system = QStringLiteral("/usr/lib/x86_64-linux-gnu");
-    api.windows = QStringLiteral("/etc");
-    api.computer = QStringLiteral("workstation");
-    api.user = QStringLiteral("alice");
-    api.versionInfo = SystemApi::VersionInfo{6, 1, SystemApi::NamedPlatform, QStringLiteral("Linux")};
+    setWorkstationFacts(api);
 }
 
 // Closes the modal window that is open when the event loop next runs, after
