@@ -8,10 +8,7 @@
 //     of the small document) and the memory the histories add over the first
 //     1,000 edits (goal: below 50 MB).
 
-#include "listing/list_window_logic.h"
-#include "listing/rich_text_box.h"
-#include "listing/scratch_buffer.h"
-#include "shell/mouse_pointer.h"
+#include "common/list_window_harness.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,72 +22,10 @@ using namespace qm;
 
 namespace {
 
-struct Window : ListWindowPort
+// Add to List with the path, as the benchmark's figures say.
+struct Harness : qm::bench::ListWindowHarness
 {
-    std::array<bool, kListControlCount> on{};
-    void setEnabled(ListControl c, bool e) override { on[std::size_t(c)] = e; }
-    bool isEnabled(ListControl c) const override { return on[std::size_t(c)]; }
-    bool pictureView() const override { return false; }
-    bool includePath() const override { return true; }
-    void setIncludePath(bool) override {}
-    bool statusBarShown() const override { return true; }
-    void setStatusBarShown(bool) override {}
-    void focusDocument() override {}
-    void focusDummy() override {}
-    void showEditMenu(QPoint) override {}
-};
-
-struct Files : FileListPort
-{
-    QStringList names;
-    QList<bool> selected;
-    QString directory() const override { return QStringLiteral("/home/user/pictures/holiday"); }
-    int count() const override { return int(names.size()); }
-    QString name(int i) const override { return names.at(i); }
-    bool isSelected(int i) const override { return selected.at(i); }
-    void clearHighlight() override { selected.fill(false); }
-    void highlightAll() override { selected.fill(true); }
-    void highlightRow(int row) override { selected[row] = true; }
-    QString patternText() const override { return QStringLiteral("*.*"); }
-    void setPatternText(const QString &) override {}
-    void focus() override {}
-};
-
-struct Clipboard : ClipboardPort
-{
-    QString text() const override { return {}; }
-    void setText(const QString &) override {}
-};
-
-struct Fonts : FontDialogPort
-{
-    std::optional<FontDialogState> choose(const FontDialogState &, int) override { return std::nullopt; }
-};
-
-struct Pointer : MousePointer
-{
-    void saveCurrent() override {}
-    void setWait() override {}
-    void restore() override {}
-};
-
-struct Harness
-{
-    Harness() : logic(ListWindowPorts{doc, scratch, window, files, clipboard, fonts, pointer})
-    {
-        logic.applyCreationStates();
-        logic.loadStep4();
-        logic.loadStep7();
-        logic.loadStep8();
-    }
-    RichTextBox doc;
-    ScratchBuffer scratch;
-    Window window;
-    Files files;
-    Clipboard clipboard;
-    Fonts fonts;
-    Pointer pointer;
-    ListWindowLogic logic;
+    Harness() { window.withPath = true; }
 };
 
 // Resident memory of the process in bytes.

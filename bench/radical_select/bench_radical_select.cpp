@@ -7,9 +7,7 @@
 //     (collected text, scratch box, block transfer, the undo snapshot)
 //     against one insert of the same text into the control (goal: no slower).
 
-#include "listing/list_window_logic.h"
-#include "listing/rich_text_box.h"
-#include "listing/scratch_buffer.h"
+#include "common/list_window_harness.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/steady_clock.h"
 #include "radical_select/radical_select_logic.h"
@@ -138,60 +136,17 @@ struct Boxes : MessageBoxes
     void beep() override {}
 };
 
-struct Pointer : MousePointer
-{
-    void saveCurrent() override {}
-    void setWait() override {}
-    void restore() override {}
-};
-
-struct ListPorts : ListWindowPort, FileListPort, ClipboardPort, FontDialogPort
-{
-    std::array<bool, kListControlCount> on{};
-    void setEnabled(ListControl c, bool e) override { on[std::size_t(c)] = e; }
-    bool isEnabled(ListControl c) const override { return on[std::size_t(c)]; }
-    bool pictureView() const override { return false; }
-    bool includePath() const override { return false; }
-    void setIncludePath(bool) override {}
-    bool statusBarShown() const override { return true; }
-    void setStatusBarShown(bool) override {}
-    void focusDocument() override {}
-    void focusDummy() override {}
-    void showEditMenu(QPoint) override {}
-    QString directory() const override { return {}; }
-    int count() const override { return 0; }
-    QString name(int) const override { return {}; }
-    bool isSelected(int) const override { return false; }
-    void clearHighlight() override {}
-    QString patternText() const override { return {}; }
-    void setPatternText(const QString &) override {}
-    void highlightAll() override {}
-    void highlightRow(int) override {}
-    void focus() override {}
-    QString text() const override { return {}; }
-    void setText(const QString &) override {}
-    std::optional<FontDialogState> choose(const FontDialogState &, int) override { return std::nullopt; }
-};
+using Pointer = qm::bench::StillPointer;
 
 // The list window's document, scratch box and logic, as Radical Select sees them.
 struct ListWindow : ListWindowLink
 {
-    RichTextBox doc;
-    ScratchBuffer scratchBox;
-    ListPorts ports;
-    Pointer pointer;
-    ListWindowLogic logic{ListWindowPorts{doc, scratchBox, ports, ports, ports, ports, pointer}};
-    ListWindow()
-    {
-        logic.applyCreationStates();
-        logic.loadStep4();
-        logic.loadStep7();
-        logic.loadStep8();
-    }
+    qm::bench::ListWindowHarness list;
+    RichTextBox &doc = list.doc;
     QString directory() const override { return {}; }
     void setDirectory(const QString &) override {}
-    DocumentBuffer &scratch() override { return scratchBox; }
-    void blockTransfer() override { logic.blockTransfer(); }
+    DocumentBuffer &scratch() override { return list.scratch; }
+    void blockTransfer() override { list.logic.blockTransfer(); }
 };
 
 double median(QList<double> v)

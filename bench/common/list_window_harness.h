@@ -1,0 +1,93 @@
+#pragma once
+// The list window's logic on the real rich-text control, with quiet ports in
+// place of the window's controls, as the benchmarks drive it: loaded as the
+// window loads, with a file list of given names.
+
+#include "listing/list_window_logic.h"
+#include "listing/rich_text_box.h"
+#include "listing/scratch_buffer.h"
+#include "shell/mouse_pointer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace qm::bench {
+
+struct QuietWindow : ListWindowPort
+{
+    std::array<bool, kListControlCount> on{};
+    bool withPath = false;
+    void setEnabled(ListControl c, bool e) override { on[std::size_t(c)] = e; }
+    bool isEnabled(ListControl c) const override { return on[std::size_t(c)]; }
+    bool pictureView() const override { return false; }
+    bool includePath() const override { return withPath; }
+    void setIncludePath(bool on) override { withPath = on; }
+    bool statusBarShown() const override { return true; }
+    void setStatusBarShown(bool) override {}
+    void focusDocument() override {}
+    void focusDummy() override {}
+    void showEditMenu(QPoint) override {}
+};
+
+struct NamedFiles : FileListPort
+{
+    QString dir = QStringLiteral("/home/user/pictures/holiday");
+    QStringList names;
+    QList<bool> selected;
+    QString directory() const override { return dir; }
+    int count() const override { return int(names.size()); }
+    QString name(int i) const override { return names.at(i); }
+    bool isSelected(int i) const override { return selected.at(i); }
+    void clearHighlight() override { selected.fill(false); }
+    void highlightAll() override { selected.fill(true); }
+    void highlightRow(int row) override
+    {
+        if (row >= 0 && row < selected.size())
+            selected[row] = true;
+    }
+    QString patternText() const override { return QStringLiteral("*.*"); }
+    void setPatternText(const QString &) override {}
+    void focus() override {}
+};
+
+struct NoClipboard : ClipboardPort
+{
+    QString text() const override { return {}; }
+    void setText(const QString &) override {}
+};
+
+struct NoFontDialog : FontDialogPort
+{
+    std::optional<FontDialogState> choose(const FontDialogState &, int) override { return std::nullopt; }
+};
+
+struct StillPointer : MousePointer
+{
+    void saveCurrent() override {}
+    void setWait() override {}
+    void restore() override {}
+};
+
+struct ListWindowHarness
+{
+    ListWindowHarness() : logic(ListWindowPorts{doc, scratch, window, files, clipboard, fonts, pointer})
+    {
+        logic.applyCreationStates();
+        logic.loadStep4();
+        logic.loadStep7();
+        logic.loadStep8();
+    }
+    RichTextBox doc;
+    ScratchBuffer scratch;
+    QuietWindow window;
+    NamedFiles files;
+    NoClipboard clipboard;
+    NoFontDialog fonts;
+    StillPointer pointer;
+    ListWindowLogic logic;
+};
+
+} // namespace qm::bench
