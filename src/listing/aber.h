@@ -1,7 +1,7 @@
 #pragma once
 // The list window: a browser on the left, the document on the right, and the
-// commands that write file names into the document and edit it. Its open,
-// save and print buttons and menu items are there but do nothing yet.
+// commands that write file names into the document, edit, save, open and
+// print it, collect a whole tree (Radical Select) and preview pictures.
 
 #include "listing/list_window_port.h"
 #include "listing/scratch_buffer.h"
