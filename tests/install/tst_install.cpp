@@ -2,6 +2,7 @@
 // it): the files land where a desktop looks for them, they validate, and the
 // installed program, started from there, finds its help and its pictures.
 
+#include "common/image_match.h"
 #include "installed_files.h"
 #include "tool_check.h"
 
@@ -228,7 +229,7 @@ void TestInstall::installedProgramFindsItsHelpAndPictures()
         const QImage shown(out.filePath(QStringLiteral("icon-%1.png").arg(size)));
         const QImage installed(m_prefix + QLatin1Char('/') + iconPath(size));
         QVERIFY(!installed.isNull());
-        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), installed.convertToFormat(QImage::Format_ARGB32));
+        QM_COMPARE_IMAGES(shown, installed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
 #include "common/fake_list_services.h"
+#include "common/image_match.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
@@ -452,7 +453,7 @@ void ListWindowTest::toolbarButtons()
     const QImage shown = button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage expected = w->ImageList1->picture(picture).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(shown.size(), QSize(16, 16));
-    QCOMPARE(shown, expected);
+    QM_COMPARE_IMAGES(shown, expected);
     // Each picture is its own.
     for (int other = 1; other <= 9; ++other) {
         if (other != picture)
