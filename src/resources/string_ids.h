@@ -153,4 +153,10 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Our own: the command line.
+inline constexpr int CommandLineDescription = 300;
+// %1: the arguments that are not options.
+inline constexpr int CommandLineUnexpected = 301;
+inline constexpr int CommandLineHelp = 302;
+
 } // namespace qm::sid
