@@ -1,5 +1,7 @@
 #include "platform/qt_document_dialogs.h"
 
+#include "platform/name_only_icon_provider.h"
+
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
@@ -29,6 +31,7 @@ QString eitherCase(const QString &pattern)
 
 void prepare(QFileDialog &dialog, const FileDialogRequest &request)
 {
+    useNameOnlyIcons(dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The pattern behind each description is ours; the user sees the
     // description as it stands.
