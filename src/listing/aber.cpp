@@ -485,8 +485,10 @@ void aber::createControls()
     cmdUndo = createNamed<QPushButton>(w, "cmdUndo");
     cmdRedo = createNamed<QPushButton>(w, "cmdRedo");
 
-    // Made before the document so that the document covers it.
+    // Made before the document so that the document covers it. It takes the
+    // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
+    cmdDummy->setFocusPolicy(Qt::NoFocus);
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
     Image3 = createNamed<QLabel>(w, "Image3");
@@ -503,6 +505,14 @@ void aber::createControls()
         button->setFont(serif);
 
     CommonDialog1 = createNamed<QObject>(this, "CommonDialog1");
+
+    Text2->setAccessibleName(str(sid::AccessiblePattern));
+    // Tab follows the eye: the browser from the top, Add to List, Undo and
+    // Redo over the document, the document, then the buttons along the bottom.
+    const QList<QWidget *> tabOrder = {Drive1, Text2, Dir1, Check1, File1, Command1, cmdUndo, cmdRedo,
+                                       RichTextBox2, Command4, Command5, Command2, Command3};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
 
 void aber::createMenus()
@@ -574,6 +584,9 @@ void aber::createToolbar()
         action->setObjectName(QStringLiteral("Toolbar1Button_%1").arg(QLatin1String(b.key)));
         action->setData(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.tooltip));
+        // The picture is all it shows: screen readers read the tooltip.
+        if (QWidget *button = Toolbar1->widgetForAction(action))
+            button->setAccessibleName(action->toolTip());
         m_toolbarButtons.append(action);
     }
     connect(Toolbar1, &QToolBar::actionTriggered, this,
@@ -701,6 +714,7 @@ void aber::setCaptions()
     Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
     Check1->setText(str(sid::ViewPictureFiles));
     Label1->setText(str(sid::FilenamesToPrintOrSave));
+    RichTextBox2->setAccessibleName(Label1->text());
     cmdUndo->setText(str(sid::Undo));
     cmdRedo->setText(str(sid::Redo));
     Command4->setText(str(sid::MenuQuit));
@@ -782,6 +796,15 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == RichTextBox2 && type == QEvent::KeyPress) {
+        // A list of file names needs no tab characters: Tab and Shift+Tab
+        // leave the document like any other control, whatever the control
+        // itself would do with them.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         // The window's shortcuts have had their turn before this.
         if (m_logic->documentKeyDown(static_cast<QKeyEvent *>(event)->modifiers()))
             return true;

@@ -158,5 +158,9 @@ inline constexpr int CommandLineDescription = 300;
 // %1: the arguments that are not options.
 inline constexpr int CommandLineUnexpected = 301;
 inline constexpr int CommandLineHelp = 302;
+// Names that screen readers give controls without a caption of their own.
+inline constexpr int AccessibleDirectories = 303;
+inline constexpr int AccessibleFiles = 304;
+inline constexpr int AccessiblePattern = 305;
 
 } // namespace qm::sid

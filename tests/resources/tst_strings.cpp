@@ -169,6 +169,9 @@ const EnglishRow englishRows[] = {
     {300, "Renames files in one run, and writes lists of file names into a document to print or save. It takes no file names."},
     {301, "Quillmark takes no file names: %1"},
     {302, "Displays this help."},
+    {303, "Directories"},
+    {304, "Files"},
+    {305, "File pattern"},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -208,7 +211,7 @@ QList<int> expectedIds()
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
     // The command line, the keyboard and screen-reader texts.
-    ids << 300 << 301 << 302;
+    ids << 300 << 301 << 302 << 303 << 304 << 305;
     return ids;
 }
 
