@@ -8,6 +8,7 @@
 #include "shell/display.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
@@ -144,6 +145,49 @@ private slots:
             QVERIFY(!frame->state().focusable);
             QVERIFY(frame->actionInterface() == nullptr || frame->actionInterface()->actionNames().isEmpty());
         }
+    }
+
+    // The name is what a sighted user reads beside the control.
+    void namesReadBesideTheControl_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("list pattern") << "aber" << "Text2" << "File pattern";
+        QTest::newRow("list tree") << "aber" << "Dir1" << "Directories";
+        QTest::newRow("list files") << "aber" << "File1" << "Files";
+        QTest::newRow("document: its heading") << "aber" << "RichTextBox2" << "Filenames to print or Save";
+        QTest::newRow("toolbar: its tooltip") << "aber" << "Toolbar1Button_i" << "Print";
+        QTest::newRow("rename pattern") << "frmMain" << "Text1" << "File pattern";
+        QTest::newRow("selection: its heading") << "frmMain" << "List2" << "Filenames to Rename";
+        QTest::newRow("new name: its wrapped label") << "frmMain" << "Text3" << "ENTER NEW FILENAME";
+        QTest::newRow("new extension: its label") << "frmMain" << "Text2" << "New extension?";
+        QTest::newRow("start number: its option") << "frmMain" << "Text4" << "Other Start Number";
+        QTest::newRow("a fact: its label") << "frmSystemInfo" << "Text2" << "Operating System";
+        QTest::newRow("caption on two lines") << "frmSystemInfo" << "Command1" << "More Information";
+        QTest::newRow("Radical Select start") << "frmsearch" << "cmdgo" << "Start";
+        QTest::newRow("Radical Select tree") << "frmsearch" << "Dir1" << "Directories";
+    }
+
+    void namesReadBesideTheControl()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        test::FakeServices s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s.services);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QWidget *c = w->findChild<QWidget *>(control);
+        if (!c) {
+            // A toolbar button is found by its action.
+            if (auto *action = w->findChild<QAction *>(control))
+                c = w->findChild<QToolBar *>()->widgetForAction(action);
+        }
+        QVERIFY2(c, qPrintable(control));
+        QCOMPARE(accessibleName(c), name);
+        if (QTest::currentDataTag() == QByteArray("caption on two lines"))
+            QCOMPARE(qobject_cast<QAbstractButton *>(c)->text(), QStringLiteral("More\nInformation"));
     }
 
     // Tab and Shift+Tab in the main windows, in the order the eye reads them.
