@@ -215,9 +215,11 @@ void prepareSetupDialog(QPrintDialog &dialog)
     // Qt's own browse slot opens a dialog we could not give the provider.
     QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
     QObject::connect(browse, &QAbstractButton::clicked, fileName, [fileName] {
-        QFileDialog chooser(fileName->window());
+        // Made listing "/", whose entries never block, until the provider is in.
+        QFileDialog chooser(fileName->window(), QString(), QDir::rootPath());
         chooser.setObjectName(QStringLiteral("printToFileDialog"));
         useNameOnlyIcons(chooser);
+        chooser.setDirectory(QDir::currentPath());
         chooser.setOption(QFileDialog::DontUseNativeDialog);
         chooser.setOption(QFileDialog::DontConfirmOverwrite);
         chooser.setAcceptMode(QFileDialog::AcceptSave);

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -142,18 +143,26 @@ QStringList TestFileDialogs::openedEntries()
 void TestFileDialogs::documentDialogsOpenNoFile_data()
 {
     QTest::addColumn<bool>("save");
-    QTest::newRow("Open") << false;
-    QTest::newRow("Save") << true;
+    QTest::addColumn<bool>("named");  // a proposed name in the directory, or none
+    QTest::newRow("Open") << false << true;
+    QTest::newRow("Save") << true << true;
+    // Without a name the dialog opens in the current directory.
+    QTest::newRow("Open in the current directory") << false << false;
+    QTest::newRow("Save in the current directory") << true << false;
 }
 
 void TestFileDialogs::documentDialogsOpenNoFile()
 {
     QFETCH(bool, save);
+    QFETCH(bool, named);
     QtDocumentDialogs dialogs;
     const QString directory = m_dir->path();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(directory);
     bool checked = false;
     whenModal("QFileDialog", [&](QWidget *window) {
         auto *dialog = qobject_cast<QFileDialog *>(window);
+        QCOMPARE(dialog->directory().absolutePath(), QDir(directory).absolutePath());
         auto *model = dialog->findChild<QFileSystemModel *>();
         QVERIFY(model);
         // The pipe is gathered with the rest, though Qt shows no pipes.
@@ -167,11 +176,13 @@ void TestFileDialogs::documentDialogsOpenNoFile()
         checked = true;
     });
     const FileDialogRequest request{QStringLiteral("Text (*.txt)|*.txt|All files (*.*)|*.*"), 2,
-                                    m_dir->filePath(QStringLiteral("list.txt")), DocumentFileDialogs::kHideReadOnly};
+                                    named ? m_dir->filePath(QStringLiteral("list.txt")) : QString(),
+                                    DocumentFileDialogs::kHideReadOnly};
     if (save)
         QVERIFY(!dialogs.showSave(request).has_value());
     else
         QVERIFY(dialogs.showOpen(request).fileName.isEmpty());
+    QDir::setCurrent(before);
     QVERIFY(checked);
     QCOMPARE(openedEntries(), QStringList());
 }
