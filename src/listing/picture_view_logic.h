@@ -57,18 +57,26 @@ class PictureViewLogic
 {
 public:
     explicit PictureViewLogic(const PictureViewPorts &ports);
+    // A load still pending is dropped with the window.
+    ~PictureViewLogic();
+    PictureViewLogic(const PictureViewLogic &) = delete;
+    PictureViewLogic &operator=(const PictureViewLogic &) = delete;
 
     // Check1's click handler: applies the mode the check box holds. Every
     // property is set to a fixed value, so running it again changes nothing.
     void switchView();
     // File1's click handler: the preview of the current entry, in picture
-    // view only.
+    // view only. The loader may finish later (a WMF is drawn by a program
+    // of its own): the window goes on meanwhile, under the hourglass, and
+    // the next preview drops the one still loading.
     void preview();
 
 private:
     void switchOn();
     void switchOff();
     void setFilterEntries(bool enabled);
+    // Steps 5 to 8 once the loader has the picture.
+    void showLoaded(const QString &path, const PictureLoad &loaded);
     void applyStretch(const Picture &picture);
     // A failed preview: an invalid picture empties both boxes; the pointer
     // goes back in every case.

@@ -13,6 +13,7 @@
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/qt_picture_loader.h"
+#include "common/wmf_player_path.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
@@ -73,7 +74,7 @@ private:
     qm::test::CountingPointer m_pointer;
     PosixDirectoryLister m_lister;
     qm::test::ListWindowFakes m_list;
-    QtPictureLoader m_loader;
+    QtPictureLoader m_loader{0, 0, qm::test::wmfPlayerPath()};
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -141,7 +142,8 @@ void PictureViewWindowTest::eachTypeShowsWithItsSizeLine()
         w->Image4->clear();
         const int waits = m_pointer.waits;
         click(*w, QString::fromLatin1(name));
-        QVERIFY2(hasPicture(w->Image3), name);
+        // A WMF is drawn by the player's process while the window goes on.
+        QTRY_VERIFY2(hasPicture(w->Image3), name);
         QVERIFY2(hasPicture(w->Image4), name);
         const qint64 size = QFileInfo(m_tmp->filePath(QString::fromLatin1(name))).size();
         QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(size));
@@ -299,6 +301,7 @@ void PictureViewWindowTest::offAndOnKeepsPatternAndPreview()
     QVERIFY(w);
     w->Check1->click();
     click(*w, QStringLiteral("picture.wmf"));
+    QTRY_VERIFY(hasPicture(w->Image3));
     const QImage shown = w->Image3->pixmap().toImage();
     const QString sizeLine = w->Label2->text();
     w->Check1->click();

@@ -1,0 +1,34 @@
+#pragma once
+// Draws a WMF with libwmf, in the player program (wmf_player_main.cpp) that
+// the picture loader starts for every WMF: libwmf may crash, run for minutes
+// or ask for gigabytes on a hostile file, none of which may reach the
+// window. Plain C++: libwmf's headers stay inside wmf_player.cpp, whose
+// U8/U16/U32 macros would break Qt's headers.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qm {
+
+// How long the player may play one picture, and what it may allocate beyond
+// its canvas: a broken or hostile file ends there.
+inline constexpr auto kWmfPlayTime = std::chrono::seconds(5);
+inline constexpr std::size_t kWmfHeapBeyondCanvas = std::size_t(256) << 20;
+
+// The metafile drawn into width x height pixels, as a PNG file in memory:
+// its frame (the placeable bounding box, or the window it sets first)
+// fills the picture, whatever its window and map mode. False when the
+// inspection refuses the file, or the player refuses it, runs out of its
+// memory budget or takes longer than kWmfPlayTime.
+bool playWmf(std::span<const std::uint8_t> data, int width, int height, std::vector<std::uint8_t> &png);
+
+// The metafile as the player is given it: a placeable WMF whose first
+// records map the frame onto a viewport of viewportWidth x viewportHeight
+// device units, whose map modes keep that mapping, and whose pens are no
+// wider than a sixteenth of the frame. Empty when the inspection refuses it.
+std::vector<std::uint8_t> framedWmf(std::span<const std::uint8_t> data, int viewportWidth, int viewportHeight);
+
+} // namespace qm
