@@ -50,7 +50,9 @@ std::optional<PictureHeader> inspectJpeg(Bytes d)
             return cutShort();
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue; // no length
-        if (marker == 0x00 || marker == 0xD8)
+        if (marker == 0x00)
+            continue; // a stuffed zero outside a scan: stray, as the decoder takes it
+        if (marker == 0xD8)
             return std::nullopt;
         if (!fits(d, pos, 2))
             return cutShort();
@@ -223,19 +225,33 @@ std::optional<PictureHeader> inspectBmp(Bytes d)
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-// The size of one directory entry's picture, from the picture itself.
-std::optional<std::pair<std::int64_t, std::int64_t>> iconEntrySize(Bytes d, std::uint32_t offset, std::uint32_t bytes)
+// One directory entry's picture, from the picture itself: its size, and
+// where its bytes end. The directory's own byte count and size are not
+// trusted: writers get them wrong, and readers go by the bitmap.
+struct IconEntry
 {
-    if (!fits(d, offset, bytes))
+    std::int64_t width = 0, height = 0;
+    std::uint64_t length = 0;
+    bool regular = true; // a 40-byte header, or PNG, as the directory states it
+};
+
+std::optional<IconEntry> iconEntry(Bytes d, std::size_t at)
+{
+    const std::uint32_t bytes = le32(d, at + 8);
+    const std::uint32_t offset = le32(d, at + 12);
+    if (offset >= d.size())
         return std::nullopt;
-    const Bytes e = d.subspan(offset, bytes);
+    const Bytes e = d.subspan(offset);
+    IconEntry entry;
     if (e.size() >= 24 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), e.begin())) {
         if (be32(e, 8) != 13 || !std::equal(e.begin() + 12, e.begin() + 16, "IHDR"))
             return std::nullopt;
-        const std::int64_t w = be32(e, 16), h = be32(e, 20);
-        if (!sizeIsSensible(w, h))
+        entry.width = be32(e, 16);
+        entry.height = be32(e, 20);
+        if (!sizeIsSensible(entry.width, entry.height))
             return std::nullopt;
-        return std::pair(w, h);
+        entry.length = std::min<std::uint64_t>(bytes, e.size());
+        return entry;
     }
     // Icon editors write the later, longer bitmap headers too.
     if (e.size() < 40)
@@ -256,10 +272,17 @@ std::optional<std::pair<std::int64_t, std::int64_t>> iconEntrySize(Bytes d, std:
         colours = 1u << bits;
     if (colours > 256)
         return std::nullopt;
+    // The colour bitmap; its mask may be cut short.
     const std::uint64_t need = headerSize + colours * 4 + strideOf(std::uint64_t(w), bits) * std::uint64_t(h);
     if (need > e.size())
         return std::nullopt;
-    return std::pair(w, h);
+    const std::uint64_t withMask = need + strideOf(std::uint64_t(w), 1) * std::uint64_t(h);
+    entry.width = w;
+    entry.height = h;
+    entry.length = std::min<std::uint64_t>(withMask, e.size());
+    const auto side = [](std::int64_t v) { return v >= 256 ? 0 : v; };
+    entry.regular = headerSize == 40 && bytes >= withMask && d[at] == side(w) && d[at + 1] == side(h);
+    return entry;
 }
 
 std::optional<PictureHeader> inspectIcon(Bytes d, PictureFormat format)
@@ -273,15 +296,17 @@ std::optional<PictureHeader> inspectIcon(Bytes d, PictureFormat format)
     std::int64_t bestPixels = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t at = 6 + std::size_t(i) * 16;
-        const auto size = iconEntrySize(d, le32(d, at + 12), le32(d, at + 8));
-        if (!size)
+        const std::optional<IconEntry> entry = iconEntry(d, at);
+        if (!entry)
             return std::nullopt;
-        const std::int64_t pixels = size->first * size->second;
+        const std::int64_t pixels = entry->width * entry->height;
         if (pixels > bestPixels) {
             bestPixels = pixels;
-            best.width = size->first;
-            best.height = size->second;
+            best.width = entry->width;
+            best.height = entry->height;
             best.entry = int(i);
+            best.entryLength = std::size_t(entry->length);
+            best.entryRegular = entry->regular;
         }
     }
     return best;

@@ -23,8 +23,12 @@ struct PictureHeader
     // The stated size in pixels; for a WMF the bounding box in its own units.
     std::int64_t width = 0;
     std::int64_t height = 0;
-    // ICO and CUR: the directory entry of the largest picture.
+    // ICO and CUR: the directory entry of the largest picture, the length of
+    // its bytes, and whether the directory states it as readers expect (a
+    // 40-byte bitmap header or PNG, its true size and byte count).
     int entry = 0;
+    std::size_t entryLength = 0;
+    bool entryRegular = true;
     // WMF: units per inch (the placeable header's; 1440 without one), and
     // the frame in the metafile's own units: the placeable bounding box, or
     // else the window that the metafile sets first.

@@ -125,25 +125,28 @@ QByteArray readableBmp(const QByteArray &bytes)
     return out;
 }
 
-// An icon's entry whose bitmap has a 108- or 124-byte header, as a file of
-// that one entry whose header is the 40 bytes Qt's reader reads: the longer
-// headers begin with those fields, and an icon's pixels follow its header.
-QByteArray readableIconEntry(const QByteArray &bytes, int entry)
+// An icon's entry as a file of that one entry, stated as Qt's reader needs
+// it: its true size and byte count in the directory, and a bitmap header of
+// the 40 bytes the longer headers begin with (an icon's pixels follow its
+// header).
+QByteArray readableIconEntry(const QByteArray &bytes, const PictureHeader &header)
 {
-    const qsizetype at = 6 + qsizetype(entry) * 16;
-    const quint32 length = le32(bytes, at + 8);
+    const qsizetype at = 6 + qsizetype(header.entry) * 16;
     const quint32 offset = le32(bytes, at + 12);
-    const QByteArray bitmap = bytes.mid(offset, length);
-    const quint32 size = le32(bitmap, 0);
-    if (size == 40 || bitmap.startsWith("\x89PNG"))
-        return bytes;
+    const QByteArray picture = bytes.mid(offset, qsizetype(header.entryLength));
+    QByteArray entryBytes = picture;
+    if (!picture.startsWith("\x89PNG")) {
+        const quint32 size = le32(picture, 0);
+        QByteArray bitmapHeader = picture.left(40);
+        setLe32(bitmapHeader, 0, 40);
+        entryBytes = bitmapHeader + picture.mid(size);
+    }
     QByteArray out = bytes.left(4) + QByteArray("\1\0", 2) + bytes.mid(at, 16);
-    QByteArray header = bitmap.left(40);
-    setLe32(header, 0, 40);
-    const QByteArray entryBitmap = header + bitmap.mid(size);
-    setLe32(out, 6 + 8, quint32(entryBitmap.size()));
+    out[6] = char(header.width >= 256 ? 0 : header.width);
+    out[7] = char(header.height >= 256 ? 0 : header.height);
+    setLe32(out, 6 + 8, quint32(entryBytes.size()));
     setLe32(out, 6 + 12, 22);
-    return out + entryBitmap;
+    return out + entryBytes;
 }
 
 // The size a picture too large to decode whole is decoded to: within
@@ -252,12 +255,9 @@ QtPictureLoader::Read QtPictureLoader::inspectAndDecode(const QByteArray &bytes)
     if (header->format == PictureFormat::Bmp)
         readable = readableBmp(bytes);
     int entry = header->entry;
-    if (header->format == PictureFormat::Ico || header->format == PictureFormat::Cur) {
-        const QByteArray one = readableIconEntry(bytes, entry);
-        if (one.constData() != bytes.constData()) {
-            readable = one;
-            entry = 0;
-        }
+    if ((header->format == PictureFormat::Ico || header->format == PictureFormat::Cur) && !header->entryRegular) {
+        readable = readableIconEntry(bytes, *header);
+        entry = 0;
     }
     QBuffer buffer(&readable);
     buffer.open(QIODevice::ReadOnly);

@@ -304,7 +304,7 @@ bool playWmf(std::span<const std::uint8_t> data, int width, int height, std::vec
 {
     png.clear();
     // The viewport in pixels, within the records' 16 bits.
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+    if (!sizeIsSensible(width, height) || width > 32767 || height > 32767)
         return false;
     std::vector<unsigned char> framed = framedWmf(data, width, height);
     if (framed.empty())

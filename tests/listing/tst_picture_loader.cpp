@@ -336,6 +336,16 @@ void TestPictureLoader::statedSizeTooLargeIsRefusedBeforeDecoding_data()
     put16(justOver, 6, 8193); // 8193 x 8192 is one row over the limit
     put16(justOver, 8, 8192);
     QTest::newRow("gif just over the limit") << justOver;
+    // An icon whose PNG claims a canvas of 10 billion pixels.
+    QByteArray bomb = icoPicture({16});
+    const QByteArray png = pngPicture(4, 4);
+    QByteArray hugePng = png;
+    put32(hugePng, 16, 0xA0860100); // 100000, big-endian
+    put32(hugePng, 20, 0xA0860100);
+    bomb = bomb.left(6 + 16) + hugePng;
+    put32(bomb, 6 + 8, quint32(hugePng.size()));
+    QTest::newRow("ico of a PNG of 100000 x 100000") << bomb;
+    QTest::newRow("png of 100000 x 100000") << hugePng;
 }
 
 void TestPictureLoader::statedSizeTooLargeIsRefusedBeforeDecoding()
@@ -455,6 +465,17 @@ void TestPictureLoader::damagedOrUnusualButShown_data()
         QTest::addRow("bmp with a %d-byte header", header) << bmpWithHeader(header, 40, 30) << QSize(40, 30) << true;
     for (int header : {108, 124})
         QTest::addRow("ico with a %d-byte bitmap header", header) << icoWithHeader(header, 32) << QSize(32, 32) << true;
+    QByteArray stuffed = jpeg;
+    stuffed.insert(stuffed.indexOf("\xFF\xC0"), QByteArray("\xFF\x00", 2));
+    QTest::newRow("jpeg with a stuffed zero between segments") << stuffed << QSize(64, 48) << true;
+    // The directory's byte count and size are wrong; the bitmap says right.
+    QByteArray understated = curPicture(32, 4, 6);
+    put32(understated, 6 + 8, 8);
+    QTest::newRow("cur whose directory understates its bytes") << understated << QSize(32, 32) << true;
+    QByteArray misstated = icoPicture({16});
+    misstated[6] = char(32);
+    misstated[7] = char(48);
+    QTest::newRow("ico whose directory states another size") << misstated << QSize(16, 16) << true;
 }
 
 void TestPictureLoader::damagedOrUnusualButShown()
