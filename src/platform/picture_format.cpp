@@ -380,7 +380,8 @@ std::optional<PictureHeader> inspectWmf(Bytes d, bool placeable)
         h.frameBottom = sle16(d, 12);
         h.unitsPerInch = int(le16(d, 14));
     } else if (!window) {
-        return std::nullopt; // nothing says how large it is
+        h.frameFromDrawing = true; // nothing says how large it is
+        return h;
     }
     h.width = std::abs(std::int64_t(h.frameRight) - h.frameLeft);
     h.height = std::abs(std::int64_t(h.frameBottom) - h.frameTop);

@@ -36,6 +36,9 @@ struct PictureHeader
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
     // WMF: where the metafile header starts (22 after a placeable header).
     std::size_t metaOffset = 0;
+    // WMF: neither a placeable header nor a window says its size (width and
+    // height 0): the player takes the frame of what it draws.
+    bool frameFromDrawing = false;
     // JPEG: progressive or arithmetic-coded, whose decoder keeps every
     // coefficient of the picture in memory and cannot decode it scaled.
     bool wholeInMemory = false;

@@ -240,6 +240,8 @@ QtPictureLoader::Read QtPictureLoader::inspectAndDecode(const QByteArray &bytes)
         return {invalid(), {}};
 
     if (header->format == PictureFormat::Wmf) {
+        if (header->frameFromDrawing)
+            return {std::nullopt, WmfJob{}}; // the player finds its size
         const double inch = header->unitsPerInch;
         const std::int64_t pixelsX = scaled(header->width, dpiX(), inch);
         const std::int64_t pixelsY = scaled(header->height, dpiY(), inch);
@@ -290,7 +292,11 @@ std::unique_ptr<QProcess> QtPictureLoader::startPlayer(const QByteArray &bytes, 
 {
     auto player = std::make_unique<QProcess>();
     player->setProgram(m_playerPath);
-    player->setArguments({QString::number(job.pixelsX), QString::number(job.pixelsY)});
+    if (job.pixelsX == 0)
+        player->setArguments({QStringLiteral("--drawn"), QString::number(std::lround(dpiX())),
+                              QString::number(std::lround(dpiY()))});
+    else
+        player->setArguments({QString::number(job.pixelsX), QString::number(job.pixelsY)});
     player->setProcessChannelMode(QProcess::SeparateChannels);
     player->setStandardErrorFile(QProcess::nullDevice());
     player->start(QIODevice::ReadWrite);
@@ -299,11 +305,19 @@ std::unique_ptr<QProcess> QtPictureLoader::startPlayer(const QByteArray &bytes, 
     return player;
 }
 
-PictureLoad QtPictureLoader::playerResult(QProcess &player, const WmfJob &job)
+PictureLoad QtPictureLoader::playerResult(QProcess &player, const WmfJob &job) const
 {
     if (player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0)
         return invalid();
     QImage image = QImage::fromData(player.readAllStandardOutput(), "PNG");
+    if (job.pixelsX == 0) {
+        // Drawn at the size of what it draws: its pixels are its size.
+        if (image.isNull() || !sizeIsSensible(image.width(), image.height()))
+            return invalid();
+        const int w = int(scaled(image.width(), 2540, dpiX()));
+        const int h = int(scaled(image.height(), 2540, dpiY()));
+        return {std::make_shared<ImagePicture>(std::move(image), w, h)};
+    }
     if (image.size() != QSize(job.pixelsX, job.pixelsY))
         return invalid();
     return {std::make_shared<ImagePicture>(std::move(image), job.widthHimetric, job.heightHimetric)};

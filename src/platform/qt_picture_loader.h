@@ -70,7 +70,7 @@ public:
 private:
     struct WmfJob
     {
-        int pixelsX = 0, pixelsY = 0;
+        int pixelsX = 0, pixelsY = 0; // 0: the player draws it at the size of what it draws
         int widthHimetric = 0, heightHimetric = 0;
     };
     struct Read
@@ -85,7 +85,7 @@ private:
     std::optional<PictureLoad> readFile(const QString &path, QByteArray &bytes) const;
     Read inspectAndDecode(const QByteArray &bytes) const;
     std::unique_ptr<QProcess> startPlayer(const QByteArray &bytes, const WmfJob &job) const;
-    static PictureLoad playerResult(QProcess &player, const WmfJob &job);
+    PictureLoad playerResult(QProcess &player, const WmfJob &job) const;
 
     double m_dpiX;
     double m_dpiY;

@@ -7,7 +7,9 @@
 #include <libwmf/gd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 
 namespace qm {
@@ -152,11 +154,20 @@ constexpr std::size_t kMetaHeader = 18;
 
 } // namespace
 
-std::vector<std::uint8_t> framedWmf(std::span<const std::uint8_t> data, int viewportWidth, int viewportHeight)
+std::vector<std::uint8_t> framedWmf(std::span<const std::uint8_t> data, int viewportWidth, int viewportHeight,
+                                    const WmfFrame *frame)
 {
-    const std::optional<PictureHeader> h = inspectPicture(data);
+    std::optional<PictureHeader> h = inspectPicture(data);
     if (!h || h->format != PictureFormat::Wmf || viewportWidth <= 0 || viewportHeight <= 0)
         return {};
+    if (frame) {
+        h->frameLeft = frame->left;
+        h->frameTop = frame->top;
+        h->frameRight = frame->right;
+        h->frameBottom = frame->bottom;
+    } else if (h->frameFromDrawing) {
+        return {};
+    }
     std::vector<unsigned char> out;
     out.reserve(data.size() + kPlaceable + 64);
     // The placeable header: the frame and its units per inch.
@@ -248,7 +259,9 @@ std::vector<std::uint8_t> framedWmf(std::span<const std::uint8_t> data, int view
 namespace {
 
 // The player itself, in the process that runs it.
-bool play(std::vector<unsigned char> &copy, int width, int height, std::vector<std::uint8_t> &png)
+// measured: only the box of what it draws, in its device units, is wanted.
+bool play(std::vector<unsigned char> &copy, int width, int height, std::vector<std::uint8_t> &png,
+          wmfD_Rect *measured = nullptr)
 {
     Budget budget;
     budget.limit = std::size_t(width) * std::size_t(height) * 4 + kWmfHeapBeyondCanvas;
@@ -273,6 +286,11 @@ bool play(std::vector<unsigned char> &copy, int width, int height, std::vector<s
     bool ok = wmf_mem_open(api, copy.data(), long(copy.size())) == wmf_E_None;
     wmfD_Rect bbox{};
     ok = ok && wmf_scan(api, 0, &bbox) == wmf_E_None;
+    if (ok && measured) {
+        *measured = bbox;
+        wmf_mem_close(api);
+        return wmf_api_destroy(api) == wmf_E_None;
+    }
     if (ok) {
         wmf_gd_t *device = WMF_GD_GetData(api);
         // PNG through a sink (memory output on a buffer of our own): the
@@ -310,6 +328,36 @@ bool playWmf(std::span<const std::uint8_t> data, int width, int height, std::vec
     if (framed.empty())
         return false;
     if (!play(framed, width, height, png)) {
+        png.clear();
+        return false;
+    }
+    return true;
+}
+
+bool playWmfAtItsDrawing(std::span<const std::uint8_t> data, double dpiX, double dpiY, std::vector<std::uint8_t> &png)
+{
+    png.clear();
+    const std::optional<PictureHeader> h = inspectPicture(data);
+    if (!h || h->format != PictureFormat::Wmf || !h->frameFromDrawing || !(dpiX > 0) || !(dpiY > 0))
+        return false;
+    // Without a window the metafile draws in MM_TEXT, whose device units
+    // are its own: the box the player measures is its frame.
+    std::vector<unsigned char> copy(data.begin(), data.end());
+    wmfD_Rect box{};
+    if (!play(copy, 1, 1, png, &box))
+        return false;
+    const WmfFrame frame{int(std::floor(box.TL.x)), int(std::floor(box.TL.y)), int(std::ceil(box.BR.x)),
+                         int(std::ceil(box.BR.y))};
+    // MM_TEXT's units are the device's pixels: those of a screen of 96 dots
+    // per inch, as the files' writers drew them.
+    const double units = 96;
+    const std::int64_t width = std::llround(double(frame.right - frame.left) * dpiX / units);
+    const std::int64_t height = std::llround(double(frame.bottom - frame.top) * dpiY / units);
+    if (frame.left < -32768 || frame.top < -32768 || frame.right > 32767 || frame.bottom > 32767
+        || !sizeIsSensible(width, height) || width > 32767 || height > 32767)
+        return false;
+    std::vector<unsigned char> framed = framedWmf(data, int(width), int(height), &frame);
+    if (framed.empty() || !play(framed, int(width), int(height), png)) {
         png.clear();
         return false;
     }

@@ -1,6 +1,7 @@
 // quillmark-wmf-player WIDTH HEIGHT: reads a WMF on standard input and
 // writes it drawn into WIDTH x HEIGHT pixels as PNG on standard output;
-// exit status 0 when it did. The picture loader starts it for every WMF, so
+// exit status 0 when it did. quillmark-wmf-player --drawn DPIX DPIY: a WMF
+// whose size nothing states, drawn at the size of what it draws. The picture loader starts it for every WMF, so
 // that libwmf's crashes, endless records and huge allocations end here.
 // Its address space and processor time are limited before it plays.
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -66,11 +68,16 @@ int dimension(const char *text)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
+    const bool drawn = argc == 4 && std::string_view(argv[1]) == "--drawn";
+    if (argc != 3 && !drawn)
         return 2;
-    const int width = dimension(argv[1]);
-    const int height = dimension(argv[2]);
-    if (width == 0 || height == 0)
+    // Drawn at its own size: the size is known after reading, within the
+    // loader's limit on pixels.
+    const int width = drawn ? 8192 : dimension(argv[1]);
+    const int height = drawn ? 8192 : dimension(argv[2]);
+    const int dpiX = drawn ? dimension(argv[2]) : 0;
+    const int dpiY = drawn ? dimension(argv[3]) : 0;
+    if (width == 0 || height == 0 || (drawn && (dpiX == 0 || dpiY == 0)))
         return 2;
 
     // Processor time: the play time and a second; the kernel ends the
@@ -92,7 +99,7 @@ int main(int argc, char **argv)
         return 3;
 
     std::vector<std::uint8_t> png;
-    if (!qm::playWmf(data, width, height, png))
+    if (!(drawn ? qm::playWmfAtItsDrawing(data, dpiX, dpiY, png) : qm::playWmf(data, width, height, png)))
         return 1;
     return writeAll(png.data(), png.size()) ? 0 : 1;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<qm::PictureHeader> header = qm::inspectPicture(bytes);
     if (!header)
         return 0;
-    if (header->width <= 0 || header->height <= 0) {
+    const bool sizeFromDrawing = header->format == qm::PictureFormat::Wmf && header->frameFromDrawing;
+    if ((header->width <= 0 || header->height <= 0) && !sizeFromDrawing) {
         std::fprintf(stderr, "accepted a picture without a size\n");
         std::abort();
     }

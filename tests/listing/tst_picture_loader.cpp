@@ -279,8 +279,8 @@ void TestPictureLoader::malformed_data()
     QByteArray flat = wmf;
     put16(flat, 10, 0);
     QTest::newRow("wmf empty bounding box") << flat;
-    // Without a placeable header, nothing but a window gives it a size.
-    QTest::newRow("wmf without placeable header and window") << wmfOf({{0x041B, {280, 380, 20, 20}}}, false);
+    // Without a placeable header or a window, and drawing nothing: no size.
+    QTest::newRow("wmf without placeable header, window or drawing") << wmfOf({{0x0103, {8}}}, false);
     QByteArray recordZero = wmf;
     put32(recordZero, kWmfRecords, 0);
     QTest::newRow("wmf record of size 0") << recordZero;
@@ -573,6 +573,19 @@ void TestPictureLoader::wmfWithoutPlaceableHeader()
     QCOMPARE(img.size(), QSize(96, 48));
     QVERIFY(near(img.pixel(48, 24), qRgb(255, 0, 0), 10));
     QVERIFY(near(img.pixel(1, 1), qRgb(255, 255, 255), 10));
+
+    // Without a window either: the size of what it draws, in MM_TEXT's
+    // units, the pixels of a screen of 96 DPI: here a rectangle of 96 x 48.
+    const QByteArray bare = wmfOf({{0x02FC, {0, 0x00FF, 0, 0}}, {0x012D, {0}}, {0x041B, {68, 106, 20, 10}}}, false);
+    const PictureLoad drawnLoad = loader.decode(bare);
+    QCOMPARE(drawnLoad.error, 0);
+    const QImage &drawnImage = image(drawnLoad)->image();
+    // The outline of the default pen adds a pixel on each side.
+    QVERIFY2(std::abs(drawnImage.width() - 96) <= 2 && std::abs(drawnImage.height() - 48) <= 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(drawnImage.width()).arg(drawnImage.height())));
+    QCOMPARE(drawnLoad.picture->width(), int(std::lround(drawnImage.width() * 2540.0 / 96)));
+    QVERIFY(near(drawnImage.pixel(drawnImage.width() / 2, drawnImage.height() / 2), qRgb(255, 0, 0), 10));
+    QVERIFY(near(drawnImage.pixel(drawnImage.width() / 4, drawnImage.height() / 4), qRgb(255, 0, 0), 10));
 }
 
 void TestPictureLoader::largePhotographsDecodedSmaller_data()
