@@ -87,15 +87,21 @@ int main(int argc, char **argv)
     if (::setrlimit(RLIMIT_CPU, &cpu) != 0)
         return 3;
 
+    // Address space: the input and its framed copy, the canvas, the
+    // player's budget and the program itself; first for the largest input,
+    // then for the one read.
+    const std::size_t canvas = std::size_t(width) * std::size_t(height) * 4;
+    const auto limitMemory = [canvas](std::size_t input) {
+        const rlim_t bytes = rlim_t(input * 2 + canvas * 2 + qm::kWmfHeapBeyondCanvas + kAddressSlack);
+        const rlimit memory{bytes, bytes};
+        return ::setrlimit(RLIMIT_AS, &memory) == 0;
+    };
+    if (!limitMemory(kMaxInput))
+        return 3;
     std::vector<std::uint8_t> data;
     if (!readAll(data))
         return 1;
-    // Address space: the input and its framed copy, the canvas, the
-    // player's budget and the program itself.
-    const std::size_t canvas = std::size_t(width) * std::size_t(height) * 4;
-    const rlim_t bytes = rlim_t(data.size() * 2 + canvas * 2 + qm::kWmfHeapBeyondCanvas + kAddressSlack);
-    const rlimit memory{bytes, bytes};
-    if (::setrlimit(RLIMIT_AS, &memory) != 0)
+    if (!limitMemory(data.size()))
         return 3;
 
     std::vector<std::uint8_t> png;

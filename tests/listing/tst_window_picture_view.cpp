@@ -65,6 +65,7 @@ private slots:
     void stretchOnRealSizes();
     void viewEntrySwitchesLikeTheCheckBox();
     void offAndOnKeepsPatternAndPreview();
+    void largePhotographShows();
 
 private:
     std::unique_ptr<aber> makeWindow();
@@ -314,6 +315,25 @@ void PictureViewWindowTest::offAndOnKeepsPatternAndPreview()
     QCOMPARE(w->Image3->pixmap().toImage(), shown);
     QCOMPARE(w->Label2->text(), sizeLine);
     QCOMPARE(w->File1->names().at(w->File1->currentIndex().row()), QStringLiteral("picture.wmf"));
+}
+
+void PictureViewWindowTest::largePhotographShows()
+{
+    // 20000 x 20000 pixels, more than a picture is decoded whole: decoded
+    // smaller, shown stretched, with its size line.
+    write(m_tmp->filePath(QStringLiteral("large.jpg")), qm::test::flatJpeg(20000, 20000));
+    auto w = makeWindow();
+    QVERIFY(w);
+    w->Check1->click();
+    click(*w, QStringLiteral("large.jpg"));
+    QVERIFY(hasPicture(w->Image3));
+    QVERIFY(hasPicture(w->Image4));
+    QCOMPARE(w->Label3->text(), picture_text::stretchOn);
+    const qint64 size = QFileInfo(m_tmp->filePath(QStringLiteral("large.jpg"))).size();
+    QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(size));
+    const QImage shown = w->Image3->pixmap().toImage();
+    QVERIFY(qint64(shown.width()) * shown.height() <= QtPictureLoader::kReducedPixels);
+    QVERIFY(std::abs(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)) - 128) <= 8);
 }
 
 QTEST_MAIN(PictureViewWindowTest)
