@@ -39,10 +39,6 @@ PictureViewLogic::PictureViewLogic(const PictureViewPorts &ports)
 {
 }
 
-PictureViewLogic::~PictureViewLogic()
-{
-    m_ports.loader.cancelLoad();
-}
 
 void PictureViewLogic::switchView()
 {
@@ -124,7 +120,10 @@ void PictureViewLogic::preview()
     m_ports.pointer.setWait();
 
     // One load serves both boxes: they show the same file.
-    m_ports.loader.startLoad(path, [this, path](const PictureLoad &loaded) { showLoaded(path, loaded); });
+    m_ports.loader.startLoad(path, [this, path, alive = std::weak_ptr<int>(m_lifetime)](const PictureLoad &loaded) {
+        if (!alive.expired())
+            showLoaded(path, loaded);
+    });
 }
 
 void PictureViewLogic::showLoaded(const QString &path, const PictureLoad &loaded)

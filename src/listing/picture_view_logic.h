@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
@@ -57,8 +58,6 @@ class PictureViewLogic
 {
 public:
     explicit PictureViewLogic(const PictureViewPorts &ports);
-    // A load still pending is dropped with the window.
-    ~PictureViewLogic();
     PictureViewLogic(const PictureViewLogic &) = delete;
     PictureViewLogic &operator=(const PictureViewLogic &) = delete;
 
@@ -83,6 +82,9 @@ private:
     void previewFailed(int error);
 
     PictureViewPorts m_ports;
+    // A load that finishes after the window is gone reports to nobody; the
+    // loader may be gone by then as well, so it is not asked to cancel.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 } // namespace qm

@@ -98,7 +98,7 @@ private slots:
     void offAndOnKeepsPatternAndPreview();
     void slowLoadShowsWhenItFinishes();
     void nextPreviewDropsTheSlowOne();
-    void windowGoneDropsTheSlowLoad();
+    void windowGoneIgnoresTheSlowLoad();
 };
 
 void TestPictureViewLogic::stretchRule_data()
@@ -413,7 +413,7 @@ void TestPictureViewLogic::nextPreviewDropsTheSlowOne()
     QCOMPARE(t.pointer.log.last(), QStringLiteral("restore"));
 }
 
-void TestPictureViewLogic::windowGoneDropsTheSlowLoad()
+void TestPictureViewLogic::windowGoneIgnoresTheSlowLoad()
 {
     Harness t;
     t.addFile(QStringLiteral("slow.wmf"), 7000, 4000, 999);
@@ -425,9 +425,13 @@ void TestPictureViewLogic::windowGoneDropsTheSlowLoad()
         second.preview();
         QVERIFY(!t.loader.pending.isEmpty());
     }
-    // Its logic is gone: the load is dropped rather than reporting to it.
-    QCOMPARE(t.loader.cancels, 1);
-    QVERIFY(!t.loader.finish());
+    // Its logic is gone: the load finishing later reports to nobody.
+    t.view.log.clear();
+    t.pointer.log.clear();
+    QVERIFY(t.loader.finish());
+    QVERIFY(!t.view.image3);
+    QVERIFY(t.view.log.isEmpty());
+    QVERIFY(t.pointer.log.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPictureViewLogic)
