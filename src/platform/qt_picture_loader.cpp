@@ -171,7 +171,11 @@ QtPictureLoader::~QtPictureLoader()
 
 QString QtPictureLoader::defaultPlayer()
 {
-    const QString dir = QCoreApplication::applicationDirPath();
+    return playerFor(QCoreApplication::applicationDirPath());
+}
+
+QString QtPictureLoader::playerFor(const QString &dir)
+{
     const QString installed = QDir(dir).filePath(QStringLiteral("../libexec/quillmark/quillmark-wmf-player"));
     if (QFileInfo(installed).isExecutable())
         return QDir::cleanPath(installed);

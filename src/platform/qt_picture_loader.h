@@ -66,6 +66,8 @@ public:
     // libexec/quillmark/quillmark-wmf-player below the program's prefix when
     // installed, the program's own directory in the build tree.
     static QString defaultPlayer();
+    // The same for a program in dir.
+    static QString playerFor(const QString &dir);
 
 private:
     struct WmfJob

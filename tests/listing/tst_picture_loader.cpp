@@ -116,6 +116,7 @@ private slots:
     void largePhotographsDecodedSmaller();
     void hostileWmfLeavesTheEventLoopRunning();
     void newLoadDropsThePendingOne();
+    void playerIsFoundBesideTheProgram();
 };
 
 void TestPictureLoader::everyType_data()
@@ -669,6 +670,23 @@ void TestPictureLoader::newLoadDropsThePendingOne()
     QCOMPARE(image(*wmf)->image().size(), QSize(192, 96));
     QTest::qWait(50);
     QCOMPARE(busyDone, 0);
+}
+
+void TestPictureLoader::playerIsFoundBesideTheProgram()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    // The build tree: the player beside the program.
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    QCOMPARE(QtPictureLoader::playerFor(bin), bin + QStringLiteral("/quillmark-wmf-player"));
+    // Installed: in libexec/quillmark/ below the program's prefix.
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("libexec/quillmark")));
+    const QString installed = prefix.filePath(QStringLiteral("libexec/quillmark/quillmark-wmf-player"));
+    QVERIFY(QFile::copy(wmfPlayerPath(), installed));
+    QCOMPARE(QtPictureLoader::playerFor(bin), installed);
+    QtPictureLoader loader(96, 96, QtPictureLoader::playerFor(bin));
+    QCOMPARE(loader.decode(wmfPicture(1440, 1440, 1440)).error, 0);
 }
 
 QTEST_MAIN(TestPictureLoader)
