@@ -14,6 +14,7 @@
 #include "platform/qt_font_dialog.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
+#include "common/wmf_player_path.h"
 #include "common/fake_window_ports.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
@@ -179,7 +180,7 @@ private:
     qm::test::ScriptedLister m_lister;
     qm::test::ListWindowFakes m_list;
     QtPrinterDevice m_printer;
-    QtPictureLoader m_pictureLoader;
+    QtPictureLoader m_pictureLoader{0, 0, qm::test::wmfPlayerPath()};
     FontDialogPort *m_fontDialog = nullptr;  // the fake's stand-in when set
     FixedUser m_user;
     PosixSystemApi m_systemApi;
