@@ -19,6 +19,7 @@
 #include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
 #include "platform/qt_sound_player.h"
+#include "platform/steady_clock.h"
 #include "platform/system_print_clock.h"
 #include "shell/app_services.h"
 
@@ -44,6 +45,7 @@ private:
     QtDesktopMetrics m_desktop;
     PosixFileRenamer m_renamer;
     PosixDirectoryLister m_directoryLister;
+    SteadyClock m_clock;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;
