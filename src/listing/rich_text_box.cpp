@@ -2,6 +2,7 @@
 
 #include "listing/rtf_reader.h"
 #include "listing/rtf_writer.h"
+#include "shell/text_bytes.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -644,7 +645,7 @@ bool RichTextBox::saveFile(DocumentFiles &files, const QString &path, SaveMode m
 {
     QByteArray bytes;
     if (mode == SaveMode::PlainText)
-        bytes = text().toUtf8();
+        bytes = encodeKeepingBytes(text());  // a name's bytes that were not UTF-8 go back as they were
     else
         bytes = RtfWriter::write(toRtfDocument(), document()->defaultFont().family());
     return files.writeAtomically(path, bytes, error);
