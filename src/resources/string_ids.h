@@ -153,4 +153,9 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Our own: Radical Select's count of directories that could not be read
+// (400 to 414 are this block's).
+inline constexpr int OneDirectoryUnreadable = 400;
+inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
+
 } // namespace qm::sid

@@ -4,8 +4,20 @@
 // a list or the document.
 
 #include <QString>
+#include <QStringView>
 
 namespace qm {
+
+// Whether escapedControlCharacters would change text.
+inline bool needsEscapes(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == u'\\')
+            return true;
+    }
+    return false;
+}
 
 // The text with every control character written as an escape: \n, \r, \t, or
 // \xHH for the others; a backslash is doubled, so that an escape and a name

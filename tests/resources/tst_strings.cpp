@@ -166,6 +166,8 @@ const EnglishRow englishRows[] = {
     {240, "Your list was not saved: only a name ending in txt, TXT, rtf or RTF is saved."},
     {241, "Your list could not be saved. An existing file of that name is left as it was."},
     {242, "Open as read-only"},
+    {400, "1 directory could not be read; its files are not in the list."},
+    {401, "%1 directories could not be read; their files are not in the list."},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -204,6 +206,8 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // Radical Select's directories that could not be read.
+    ids << 400 << 401;
     return ids;
 }
 
