@@ -537,6 +537,17 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    // Other programs take text, not the bytes of a name that was not UTF-8.
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (data && data->hasText())
+        data->setText(shownText(data->text()));
+    if (data && data->hasHtml())
+        data->setHtml(shownText(data->html()));
+    return data;
+}
+
 // ---- model ----
 
 RtfDocument RichTextBox::toRtfDocument() const

@@ -807,6 +807,12 @@ void TestRichTextBox::byteCharacterIsShownAsReplacement()
         return box.viewport()->grab().toImage();
     };
     const QImage kept = shot(decodeFileName("caf\xE9.txt"));
+    // And so does a selection dragged or copied out of the box.
+    RichTextBox box;
+    box.setSelText(decodeFileName("caf\xE9.txt"));
+    box.selectAll();
+    box.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"caf\uFFFD.txt"));
     QCOMPARE(kept, shot(QString::fromUtf16(u"caf\uFFFD.txt")));
     QVERIFY(kept != shot(QStringLiteral("caf?.txt")));
 }
