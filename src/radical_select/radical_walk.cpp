@@ -59,6 +59,10 @@ void RadicalWalk::begin(const QString &startDirectory)
     m_reader = m_lister.treeReader();
     // Two stay free for the directory being listed and one being opened.
     m_budget = std::max(1, m_reader->handleBudget() - 2);
+    // Made here, on the thread that starts the walk: the text then grows in
+    // that thread's heap (realloc keeps a block's heap), whose pages are
+    // already there, not in a fresh one that the walk's thread would fault in.
+    m_text.reserve(64 * 1024);
     const QString start = withSeparator(startDirectory);
     const std::lock_guard lock(m_nodesLock);
     m_nodes.push_back(Node{start.size() > 1 ? start.chopped(1) : start, 0, 0});
