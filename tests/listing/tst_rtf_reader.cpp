@@ -260,7 +260,7 @@ void TestRtfReader::producerStyles_data()
         "{\\*\\colorschememapping 3c3f786d6c2076657273696f6e3d22312e30}"
         "{\\*\\latentstyles\\lsdstimax376\\lsdlockeddef0{\\lsdlockedexcept \\lsdqformat1 \\lsdpriority0 Normal;}}"
         "{\\*\\datastore 0105000002000000180000004d73786d6c322e534158584d4c5265616465722e362e3000}}")
-        << QStringList{"Hello World, see the site.", QString::fromUtf16(u"\u00B7\t\u65E5\u672C \uF0B7\u3000"), QString()}
+        << QStringList{"Hello World, see the site.", QString::fromUtf16(u"\u2022\t\u65E5\u672C \uF0B7\u3000"), QString()}
         << "World" << "Times New Roman";
 
     // As a small system editor writes it.
@@ -323,15 +323,19 @@ void TestRtfReader::damagedInputEndsCleanly()
 
 void TestRtfReader::deepNestingIsLimited()
 {
-    // Far deeper than any real file: groups beyond the limit are skipped
-    // whole, the text around them stays.
+    // Far deeper than any real file: groups beyond the limit keep no state
+    // of their own, but their text is read, and what they change ends with
+    // them.
     const int depth = 200000;
     QByteArray rtf = "{\\rtf1 before";
     rtf += QByteArray(depth, '{');
-    rtf += "lost";
+    rtf += "deep{\\b bold}{\\*\\unknown gone}{\\v hidden} kept";
     rtf += QByteArray(depth, '}');
     rtf += " after}";
-    QCOMPARE(plainOf(rtf), QString("before after"));
+    const RtfDocument doc = RtfReader::read(rtf).document;
+    QCOMPARE(doc.plainText(), QString("beforedeepbold kept after"));
+    QVERIFY(formatOf(doc, "bold").bold);
+    QVERIFY(!formatOf(doc, " after").bold);
 
     // Just inside the limit everything is kept.
     QByteArray within = "{\\rtf1 ";
@@ -342,7 +346,7 @@ void TestRtfReader::deepNestingIsLimited()
     QCOMPARE(plainOf(within), QString("kept"));
 
     // Unclosed deep groups at the end of a file.
-    QCOMPARE(plainOf("{\\rtf1 x" + QByteArray(depth, '{')), QString("x"));
+    QCOMPARE(plainOf("{\\rtf1 x" + QByteArray(depth, '{') + "y"), QString("xy"));
 }
 
 void TestRtfReader::binSkipsItsBytes()
@@ -367,7 +371,8 @@ void TestRtfReader::notRtfIsText_data()
     QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE" "a\0\x14\x04", 6) << QString::fromUtf16(u"a\u0414");
     QTest::newRow("rtf-like but not") << QByteArray("{\\rtx1 a}") << "{\\rtx1 a}";
     QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF{}\\", 6) << QStringView(u"\u0000\u0001\u00FF{}\\", 6).toString();
+    // Control bytes are dropped, the rest read as Windows-1252.
+    QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF{}\\", 6) << QString::fromUtf16(u"\u00FF{}\\");
 }
 
 void TestRtfReader::notRtfIsText()
@@ -437,7 +442,8 @@ void TestRtfReader::writerEscapes_data()
     QTest::newRow("tab then letter") << QString("a\tb") << QByteArray("a\\tab b");
     QTest::newRow("tab then space") << QString("a\t b") << QByteArray("a\\tab  b");
     QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << QByteArray("a\\line b");
-    QTest::newRow("control character") << QString::fromUtf16(u"a\u0001b") << QByteArray("a\\u1?b");
+    // Control characters (a pasted file may hold them) are not written.
+    QTest::newRow("control character") << QString::fromUtf16(u"a\u0001b\u001F")  << QByteArray(" ab}");
 }
 
 void TestRtfReader::writerEscapes()
@@ -448,7 +454,9 @@ void TestRtfReader::writerEscapes()
     QVERIFY2(out.contains(expected), out.constData());
     for (char c : out)
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
-    QCOMPARE(plainOf(out), text.replace(QChar(0x2028), "\r\n"));
+    text.replace(QChar(0x2028), "\r\n");
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; });
+    QCOMPARE(plainOf(out), text);
 }
 
 void TestRtfReader::roundTrip_data()
