@@ -153,4 +153,9 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Saving over an opened file that held content the document does not keep
+// (pictures, tables, alignment): the question and its title.
+inline constexpr int SaveOverLosesContent = 340;
+inline constexpr int ContentWouldBeLost = 341;
+
 } // namespace qm::sid
