@@ -1132,8 +1132,9 @@ void Parser::addByte(char byte)
     if (s.dest != Dest::FieldInst && (s.dest != Dest::Text || s.hidden))
         return;
     // Symbol fonts decode by their own tables, named by negative numbers.
-    const SymbolFont symbol = currentSymbolFont();
-    const int cp = symbol != SymbolFont::None ? -int(symbol) : currentCodePage();
+    const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont);
+    const int cp = f && f->symbol != SymbolFont::None ? -int(f->symbol)
+                 : f && f->codePage ? f->codePage : m_docCodePage;
     if (!m_bytes.isEmpty() && cp != m_bytesCodePage)
         flushBytes();
     m_bytesCodePage = cp;
