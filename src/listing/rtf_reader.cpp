@@ -1156,6 +1156,11 @@ void Parser::flushBytes()
         // A symbol character set without a symbol font we know: the bytes'
         // Latin meaning, as before.
         text = m_decoder.decode(m_bytesCodePage == kSymbolCodePage ? 1252 : m_bytesCodePage, m_bytes);
+        // Converters put U+001A for a byte sequence they cannot decode.
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; })) {
+            text.replace(QChar(0x1A), QChar(0xFFFD));
+            text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+        }
     }
     m_bytes.clear();
     resolveHighSurrogate();
