@@ -204,6 +204,8 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // Saving over an opened file that held more than the list keeps.
+    ids << 340 << 341;
     return ids;
 }
 
