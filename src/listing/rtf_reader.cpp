@@ -799,6 +799,8 @@ void Parser::finishFontEntry()
     if (!m_fontEntryOpen)
         return;
     flushFontNameBytes();
+    // Control characters are no part of a name (the writer leaves them out).
+    m_fontName.removeIf([](QChar c) { return c.unicode() < 0x20; });
     // Characters beyond the BMP come as two \u halves: a pair is kept, a lone
     // half is no character, and a pair the cap cut in two goes whole.
     if (m_fontName.size() == RtfReader::MaxFontNameLength && m_fontName.back().isHighSurrogate())
