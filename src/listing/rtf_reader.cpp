@@ -93,6 +93,11 @@ enum class Dest : std::uint8_t {
     Object,      // ignored, except its \result
     UnicodeUpr,  // ignored, except its \ud
     FieldInst,   // a field's instruction: kept aside, shown only when the field has no result
+    ListTable,   // list definitions: the labels of paragraphs without list text
+    LevelText,   // a list level's label text
+    ListOverrides,
+    Pn,          // old-style paragraph numbering
+    PnText,      // its text before or after the number
 };
 
 enum class Kw : std::uint8_t {
@@ -113,6 +118,10 @@ enum class Kw : std::uint8_t {
     Lost,
     // words that mean nothing for the text but must not start a skip
     Ignored,
+    // list labels: the list tables, a paragraph's list, old-style numbering
+    ListTable, List, ListLevel, LevelNfc, LevelStartAt, LevelText, ListId,
+    ListOverrides, ListOverride, Ls, Ilvl, Pard, LabelDest,
+    Pn, PnBullet, PnBody, PnCont, PnLevel, PnFormat, PnStart, PnFont, PnTextBefore, PnTextAfter,
 };
 
 // Whether a word stands for content the document cannot keep (a picture, a
@@ -199,19 +208,30 @@ constexpr KeywordEntry kKeywords[] = {
     {"headerr", Kw::SkipDest, 0, Loss::Always},
     {"highlight", Kw::Lost, 0, Loss::IfOn},
     {"i", Kw::Italic},
+    {"ilvl", Kw::Ilvl},
     {"info", Kw::SkipDest},
     {"intbl", Kw::Lost, 0, Loss::Always},
     {"keywords", Kw::SkipDest},
     {"latentstyles", Kw::SkipDest},
     {"lchars", Kw::SkipDest},
     {"ldblquote", Kw::Char, 0x201C},
+    {"levelnfc", Kw::LevelNfc},
+    {"levelnumbers", Kw::SkipDest},
+    {"levelstartat", Kw::LevelStartAt},
+    {"leveltext", Kw::LevelText},
     {"li", Kw::Lost, 0, Loss::IfOn},
     {"line", Kw::Line},
-    {"listoverridetable", Kw::SkipDest},
+    {"list", Kw::List},
+    {"listid", Kw::ListId},
+    {"listlevel", Kw::ListLevel},
+    {"listname", Kw::SkipDest},
+    {"listoverride", Kw::ListOverride},
+    {"listoverridetable", Kw::ListOverrides},
     {"listpicture", Kw::SkipDest},
-    {"listtable", Kw::SkipDest},
-    {"listtext", Kw::ShownDest},
+    {"listtable", Kw::ListTable},
+    {"listtext", Kw::LabelDest},
     {"lquote", Kw::Char, 0x2018},
+    {"ls", Kw::Ls},
     {"ltrmark", Kw::Char, 0x200E},
     {"mac", Kw::Mac},
     {"mmathPr", Kw::SkipDest},
@@ -225,16 +245,28 @@ constexpr KeywordEntry kKeywords[] = {
     {"page", Kw::Par},
     {"panose", Kw::SkipDest},
     {"par", Kw::Par},
+    {"pard", Kw::Pard},
     {"pc", Kw::Pc},
     {"pca", Kw::Pca},
     {"pgdsctbl", Kw::SkipDest},
     {"pict", Kw::SkipDest, 0, Loss::Always},
     {"plain", Kw::Plain},
-    {"pn", Kw::SkipDest},
+    {"pn", Kw::Pn},
+    {"pndec", Kw::PnFormat, 0},
+    {"pnf", Kw::PnFont},
+    {"pnlcltr", Kw::PnFormat, 4},
+    {"pnlcrm", Kw::PnFormat, 2},
+    {"pnlvl", Kw::PnLevel},
+    {"pnlvlblt", Kw::PnBullet},
+    {"pnlvlbody", Kw::PnBody},
+    {"pnlvlcont", Kw::PnCont},
     {"pnseclvl", Kw::SkipDest},
-    {"pntext", Kw::ShownDest},
-    {"pntxta", Kw::SkipDest},
-    {"pntxtb", Kw::SkipDest},
+    {"pnstart", Kw::PnStart},
+    {"pntext", Kw::LabelDest},
+    {"pntxta", Kw::PnTextAfter},
+    {"pntxtb", Kw::PnTextBefore},
+    {"pnucltr", Kw::PnFormat, 3},
+    {"pnucrm", Kw::PnFormat, 1},
     {"printim", Kw::SkipDest},
     {"private", Kw::SkipDest},
     {"qc", Kw::Lost, 0, Loss::Always},
@@ -339,6 +371,38 @@ struct OpenField
     qsizetype resultMark = -1; // document position at \fldrslt; -1: no result yet
 };
 
+// A list level's label: its number format (23 bullet, 255 none), first
+// number and text, whose characters below 9 stand for the numbers of levels.
+struct ListLevel
+{
+    int format = 0;
+    int startAt = 1;
+    int font = -1;
+    QString text; // bytes as U+F000 + byte, decoded in the level's font when used
+};
+
+struct ListDefinition
+{
+    int id = 0;
+    std::vector<ListLevel> levels;
+};
+
+// Old-style paragraph numbering (\pn).
+struct ParagraphNumbering
+{
+    bool active = false;
+    bool bullet = false;
+    bool none = false; // \pnlvlcont: a paragraph that continues without a label
+    int level = 0;
+    int format = 0;
+    int start = 1;
+    QString before, after;
+};
+
+constexpr size_t kMaxLists = 1000;
+constexpr size_t kMaxListLevels = 9;
+constexpr qsizetype kMaxLabelText = 64;
+
 // No producer nests fields this deep; deeper fields still show their results.
 constexpr size_t kMaxOpenFields = 64;
 // Field instructions are short; a damaged one must not grow without end.
@@ -384,6 +448,10 @@ private:
     void colorTableKeyword(Kw kw, int param);
     void textKeyword(const KeywordEntry *entry, bool hasParam, int param);
     void fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    void listKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    void emitListLabel();
+    QString listLabel();
+    QString numberingLabel();
     void finishField();
     qsizetype documentMark() const;
     size_t depth() const { return m_stack.size() + size_t(m_overflowDepth); }
@@ -428,6 +496,20 @@ private:
     bool m_atGroupStart = false;
     bool m_lostContent = false;
     int m_footnoteCount = 0;
+
+    // List labels, for paragraphs whose producer wrote no list text.
+    std::vector<ListDefinition> m_lists;
+    std::map<int, int> m_listOfOverride; // \ls number -> \listid
+    int m_overrideListId = 0;
+    std::map<int, std::array<int, kMaxListLevels>> m_listCounters; // by \ls
+    int m_paraLs = 0;
+    int m_paraLevel = 0;
+    bool m_paraLabelled = false; // list text seen, or a label given
+    ParagraphNumbering m_pnBuild;
+    bool m_pnTextAfter = false;
+    ParagraphNumbering m_paraPn;
+    ParagraphNumbering m_lastPn; // of the previous paragraph, for counting
+    int m_pnCounter = 0;
     std::vector<OpenField> m_fields;
     int m_skipUnits = 0;         // fallback characters still to skip after \u
     bool m_done = false;
@@ -524,6 +606,9 @@ void Parser::closeGroup()
     const Dest closing = state().dest;
     if (closing == Dest::FontTable && m_fontEntryOpen)
         finishFontEntry();
+    if (closing == Dest::Pn && m_stack.size() > 1 && m_stack[m_stack.size() - 2].dest == Dest::Text
+        && m_overflowDepth == 0)
+        m_paraPn = m_pnBuild;
     if (m_overflowDepth > 0) {
         const std::uint8_t found = m_overflowStates.back();
         m_overflowStates.pop_back();
@@ -609,7 +694,9 @@ void Parser::controlSymbol(int c)
         if (dest == Dest::FontTable) {
             openFontEntry();
             appendFontNameByte(char(value)); // an escaped ';' stays in the name
-        } else if (dest == Dest::Text || dest == Dest::FieldInst) {
+        } else if (dest == Dest::LevelText) {
+            addByte(char(value)); // below 9: the number of a level
+        } else if (dest == Dest::Text || dest == Dest::FieldInst || dest == Dest::PnText) {
             // Control bytes are no text, whatever the code page; a tab is.
             if (value >= 0x20 || value == '\t')
                 addByte(char(value));
@@ -653,7 +740,8 @@ void Parser::controlSymbol(int c)
         }
         return;
     }
-    if (state().dest == Dest::Text || state().dest == Dest::FieldInst)
+    const Dest dest = state().dest;
+    if (dest == Dest::Text || dest == Dest::FieldInst || dest == Dest::PnText || dest == Dest::LevelText)
         emitUnit(ch);
 }
 
@@ -841,6 +929,13 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
     case Dest::FieldInst:
         fieldInstKeyword(entry, hasParam, param);
         return;
+    case Dest::ListTable:
+    case Dest::LevelText:
+    case Dest::ListOverrides:
+    case Dest::Pn:
+    case Dest::PnText:
+        listKeyword(entry, hasParam, param);
+        return;
     }
 }
 
@@ -1020,6 +1115,31 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
         return; // shown like the text around it
     case Kw::ShownDest:
         return; // shown like the text around it
+    case Kw::ListTable:
+        startDestination(Dest::ListTable);
+        return;
+    case Kw::ListOverrides:
+        startDestination(Dest::ListOverrides);
+        return;
+    case Kw::Ls:
+        m_paraLs = param;
+        return;
+    case Kw::Ilvl:
+        m_paraLevel = std::clamp(param, 0, int(kMaxListLevels) - 1);
+        return;
+    case Kw::Pard:
+        m_paraLs = 0;
+        m_paraLevel = 0;
+        m_paraPn = ParagraphNumbering();
+        return;
+    case Kw::LabelDest:
+        m_paraLabelled = true;
+        return; // shown like the text around it
+    case Kw::Pn:
+        m_pnBuild = ParagraphNumbering();
+        m_pnBuild.active = true;
+        startDestination(Dest::Pn);
+        return;
     case Kw::FootnoteNumber:
         // Footnotes are numbered in order; the footnote's own text (where
         // \chftn repeats the number) is not part of the document.
@@ -1067,6 +1187,216 @@ void Parser::fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int para
     default:
         return;
     }
+}
+
+void Parser::listKeyword(const KeywordEntry *entry, bool hasParam, int param)
+{
+    GroupState &s = state();
+    ListLevel *level = nullptr;
+    if (s.dest == Dest::ListTable || s.dest == Dest::LevelText)
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            level = &m_lists.back().levels.back();
+    switch (entry->kw) {
+    case Kw::SkipDest:
+    case Kw::Object:
+        startDestination(Dest::Skip);
+        return;
+    case Kw::Uc:
+        setFallbackCount(hasParam, param);
+        return;
+    case Kw::Unicode:
+        if (s.dest == Dest::LevelText || s.dest == Dest::PnText)
+            emitUnit(unicodeUnit(param));
+        m_skipUnits = s.uc;
+        return;
+    case Kw::Char:
+        if (s.dest == Dest::LevelText || s.dest == Dest::PnText)
+            emitUnit(entry->ch);
+        return;
+    case Kw::Font:
+        if (s.dest == Dest::ListTable && level)
+            level->font = param;
+        else if (s.dest == Dest::PnText)
+            s.fontNumber = param;
+        return;
+    default:
+        break;
+    }
+    if (s.dest == Dest::ListTable) {
+        switch (entry->kw) {
+        case Kw::List:
+            if (m_lists.size() < kMaxLists)
+                m_lists.emplace_back();
+            return;
+        case Kw::ListLevel:
+            if (!m_lists.empty() && m_lists.back().levels.size() < kMaxListLevels)
+                m_lists.back().levels.emplace_back();
+            return;
+        case Kw::LevelNfc:
+            if (level)
+                level->format = param;
+            return;
+        case Kw::LevelStartAt:
+            if (level)
+                level->startAt = param;
+            return;
+        case Kw::LevelText:
+            startDestination(Dest::LevelText);
+            if (level)
+                level->text.clear();
+            return;
+        case Kw::ListId:
+            if (!m_lists.empty())
+                m_lists.back().id = param;
+            return;
+        default:
+            return;
+        }
+    }
+    if (s.dest == Dest::ListOverrides) {
+        switch (entry->kw) {
+        case Kw::ListOverride:
+            m_overrideListId = 0;
+            return;
+        case Kw::ListId:
+            m_overrideListId = param;
+            return;
+        case Kw::Ls:
+            if (m_listOfOverride.size() < kMaxLists || m_listOfOverride.count(param))
+                m_listOfOverride[param] = m_overrideListId;
+            return;
+        default:
+            return;
+        }
+    }
+    if (s.dest == Dest::Pn) {
+        switch (entry->kw) {
+        case Kw::PnBullet: m_pnBuild.bullet = true; return;
+        case Kw::PnBody: m_pnBuild.level = 10; return;
+        case Kw::PnCont: m_pnBuild.none = true; return;
+        case Kw::PnLevel: m_pnBuild.level = param; return;
+        case Kw::PnFormat: m_pnBuild.format = entry->ch; return;
+        case Kw::PnStart: m_pnBuild.start = param; return;
+        case Kw::PnFont: s.fontNumber = param; return;
+        case Kw::PnTextBefore:
+        case Kw::PnTextAfter:
+            m_pnTextAfter = entry->kw == Kw::PnTextAfter;
+            (m_pnTextAfter ? m_pnBuild.after : m_pnBuild.before).clear();
+            startDestination(Dest::PnText);
+            return;
+        default:
+            return;
+        }
+    }
+}
+
+QString formatListNumber(int n, int format)
+{
+    auto roman = [](int v) {
+        static const std::pair<int, const char *> parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+            {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+        QString out;
+        v = std::clamp(v, 1, 3999);
+        for (const auto &[value, digits] : parts)
+            for (; v >= value; v -= value)
+                out += QLatin1String(digits);
+        return out;
+    };
+    auto letters = [](int v) {
+        QString out;
+        v = std::clamp(v, 1, 780);
+        const QChar letter(u'a' + (v - 1) % 26);
+        return out.fill(letter, (v - 1) / 26 + 1);
+    };
+    switch (format) {
+    case 1: return roman(n).toUpper();
+    case 2: return roman(n);
+    case 3: return letters(n).toUpper();
+    case 4: return letters(n);
+    case 22: return QString::number(n).rightJustified(2, u'0');
+    case 23: return QString(QChar(0x2022));
+    case 255: return QString();
+    default: return QString::number(n);
+    }
+}
+
+QString Parser::listLabel()
+{
+    const auto over = m_listOfOverride.find(m_paraLs);
+    if (over == m_listOfOverride.end())
+        return QString();
+    const ListDefinition *list = nullptr;
+    for (const ListDefinition &l : m_lists)
+        if (l.id == over->second)
+            list = &l;
+    if (!list || size_t(m_paraLevel) >= list->levels.size())
+        return QString();
+    if (!m_listCounters.count(m_paraLs) && m_listCounters.size() >= kMaxLists)
+        return QString();
+    std::array<int, kMaxListLevels> &counters = m_listCounters.try_emplace(m_paraLs).first->second;
+    ++counters[size_t(m_paraLevel)];
+    for (size_t j = size_t(m_paraLevel) + 1; j < kMaxListLevels; ++j)
+        counters[j] = 0;
+
+    const ListLevel &level = list->levels[size_t(m_paraLevel)];
+    if (level.text.isEmpty())
+        return QString();
+    const int length = level.text.at(0).unicode() & 0xFF;
+    const QStringView content = QStringView(level.text).sliced(1).left(length);
+    const FontEntry *f = font(level.font);
+    const SymbolFont symbol = f ? f->symbol : SymbolFont::None;
+    QString label;
+    bool placeholders = false;
+    for (const QChar c : content) {
+        const char16_t u = c.unicode();
+        const bool byte = (u & 0xFF00) == 0xF000;
+        const int code = byte ? (u & 0xFF) : u;
+        if (code < 9) {
+            placeholders = true;
+            if (size_t(code) < list->levels.size()) {
+                const ListLevel &numbered = list->levels[size_t(code)];
+                const int count = std::max(counters[size_t(code)], 1);
+                label += formatListNumber(numbered.startAt + count - 1, numbered.format);
+            }
+        } else if (symbol != SymbolFont::None) {
+            const char32_t shown = symbolFontCharacter(symbol, char32_t(code));
+            label += QString::fromUcs4(&shown, 1);
+        } else if (byte) {
+            const int cp = f && f->codePage ? f->codePage : m_docCodePage;
+            label += m_decoder.decode(cp == kSymbolCodePage || CodePageDecoder::isMultiByte(cp) ? 1252 : cp,
+                                      QByteArray(1, char(code)));
+        } else {
+            label += c;
+        }
+    }
+    // A bullet level whose text holds numbers is a producer's slip: a bullet.
+    if (level.format == 23 && placeholders)
+        return QString(QChar(0x2022));
+    return label;
+}
+
+QString Parser::numberingLabel()
+{
+    const ParagraphNumbering &pn = m_paraPn;
+    if (pn.none)
+        return QString();
+    if (pn.bullet)
+        return pn.before + pn.after;
+    if (m_lastPn.active && !m_lastPn.bullet && m_lastPn.level == pn.level)
+        ++m_pnCounter;
+    else
+        m_pnCounter = pn.start;
+    return pn.before + formatListNumber(m_pnCounter, pn.format) + pn.after;
+}
+
+// A paragraph of a list whose producer wrote no list text gets the label the
+// list's definition gives it, as word processors show it.
+void Parser::emitListLabel()
+{
+    m_paraLabelled = true;
+    const QString label = m_paraLs > 0 ? listLabel() : numberingLabel();
+    if (!label.isEmpty())
+        m_doc.append(label + QLatin1Char('\t'), outputFormat());
 }
 
 qsizetype Parser::documentMark() const
@@ -1131,7 +1461,13 @@ RtfCharFormat Parser::outputFormat() const
 void Parser::addByte(char byte)
 {
     const GroupState &s = state();
-    if (s.dest != Dest::FieldInst && (s.dest != Dest::Text || s.hidden))
+    if (s.dest == Dest::LevelText) {
+        // Kept as bytes: the level's font, named after its text, decodes them.
+        flushBytes();
+        emitText(QString(QChar(0xF000 | static_cast<unsigned char>(byte))));
+        return;
+    }
+    if (s.dest != Dest::FieldInst && s.dest != Dest::PnText && (s.dest != Dest::Text || s.hidden))
         return;
     // Symbol fonts decode by their own tables, named by negative numbers.
     const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont);
@@ -1173,12 +1509,27 @@ void Parser::emitText(const QString &text)
 {
     if (text.isEmpty())
         return;
-    if (state().dest == Dest::FieldInst) {
-        if (!m_fields.empty()) {
-            QString &instruction = m_fields.back().instruction;
-            instruction += QStringView(text).left(std::max<qsizetype>(0, kMaxInstructionLength - instruction.size()));
-        }
+    auto appendCapped = [&](QString &to, qsizetype cap) {
+        to += QStringView(text).left(std::max<qsizetype>(0, cap - to.size()));
+    };
+    switch (state().dest) {
+    case Dest::FieldInst:
+        if (!m_fields.empty())
+            appendCapped(m_fields.back().instruction, kMaxInstructionLength);
         return;
+    case Dest::PnText:
+        appendCapped(m_pnTextAfter ? m_pnBuild.after : m_pnBuild.before, kMaxLabelText);
+        return;
+    case Dest::LevelText:
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            appendCapped(m_lists.back().levels.back().text, kMaxLabelText);
+        return;
+    case Dest::Text:
+        if (!m_paraLabelled && (m_paraLs > 0 || m_paraPn.active))
+            emitListLabel();
+        break;
+    default:
+        break;
     }
     m_doc.append(text, outputFormat());
 }
@@ -1232,6 +1583,8 @@ void Parser::paragraph()
 {
     flushBytes();
     resolveHighSurrogate();
+    m_lastPn = m_paraLabelled && m_paraLs == 0 ? m_paraPn : ParagraphNumbering();
+    m_paraLabelled = false;
     m_doc.newParagraph();
 }
 

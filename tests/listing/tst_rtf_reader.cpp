@@ -173,6 +173,23 @@ void TestRtfReader::text_data()
         << "One1 two2.";
     QTest::newRow("control bytes dropped, tab kept")
         << QByteArray("{\\rtf1 a\\'00b\\'02c\\'09d\\'1fe\\u1?f\\u0?g}") << "abc\tdefg";
+    // List labels where the producer wrote no list text, from the list's definition.
+    const QByteArray lists = "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1}"
+        "{\\listlevel\\levelnfc4\\levelstartat2{\\leveltext\\'04\\'00.\\'01);}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'02\\'00.;}}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}";
+    QTest::newRow("list labels from the list table")
+        << lists + "\\pard\\ls1 one\\par\\ilvl1 sub\\par sub2\\par\\pard plain}"
+        << QString::fromUtf16(u"\u2022\tone\r\n\u2022.b)\tsub\r\n\u2022.c)\tsub2\r\nplain");
+    QTest::newRow("list text wins over the table") << lists + "\\pard{\\listtext X\\tab}\\ls1 one}" << "X\tone";
+    QTest::newRow("bullet level with numbers in its text") << lists + "\\pard\\ls2 item}" << QString::fromUtf16(u"\u2022\titem");
+    QTest::newRow("old-style numbering")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}"
+                      "one\\par two\\par\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}dot}")
+        << QString::fromUtf16(u"III.\tone\r\nIV.\ttwo\r\n\u2022\tdot");
+    QTest::newRow("pntext wins over old-style numbering")
+        << QByteArray("{\\rtf1 {\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pndec}x}") << "9)\tx";
     QTest::newRow("control bytes in a double-byte page")
         << QByteArray("{\\rtf1\\ansicpg932 \\'00\\'82\\'a0\\'0d}") << QString::fromUtf16(u"\u3042");
 }
