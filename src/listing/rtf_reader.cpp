@@ -1453,7 +1453,9 @@ RtfCharFormat Parser::outputFormat() const
 {
     const GroupState &s = m_stack.back();
     RtfCharFormat format = s.format;
-    if (const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont))
+    // Text in a symbol font is read as the Unicode characters the font
+    // shows; kept in that font, a writer or reader would recode it again.
+    if (const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont); f && f->symbol == SymbolFont::None)
         format.fontName = f->name;
     return format;
 }

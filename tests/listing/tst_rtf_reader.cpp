@@ -304,7 +304,11 @@ void TestRtfReader::symbolFonts()
     QFETCH(QString, expected);
     const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}"
                            "{\\f3\\fcharset2 OpenSymbol;}{\\f4\\fcharset0 Wingdings;}}x{" + text + "}y}";
-    QCOMPARE(plainOf(rtf), "x" + expected + "y");
+    const RtfDocument doc = RtfReader::read(rtf).document;
+    QCOMPARE(doc.plainText(), "x" + expected + "y");
+    // Saved and read again, the characters stay: they are no longer in the
+    // symbol font, which would recode them a second time.
+    QCOMPARE(plainOf(RtfWriter::write(doc)), "x" + expected + "y");
 }
 
 void TestRtfReader::reportsContentNotKept_data()
