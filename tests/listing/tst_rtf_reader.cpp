@@ -288,6 +288,7 @@ void TestRtfReader::symbolFonts_data()
     QTest::newRow("Symbol bullet byte") << QByteArray("\\f1 \\'b7") << QString::fromUtf16(u"\u2022");
     QTest::newRow("Symbol bullet private use") << QByteArray("\\f1 \\u-3913?") << QString::fromUtf16(u"\u2022");
     QTest::newRow("Symbol Greek") << QByteArray("\\f1 abg") << QString::fromUtf16(u"\u03B1\u03B2\u03B3");
+    QTest::newRow("Symbol sign in the Latin-1 range") << QByteArray("\\f1 \\'d3\\'b0") << QString::fromUtf16(u"\u00A9\u00B0");
     QTest::newRow("Wingdings smiley") << QByteArray("\\f2 J") << QString::fromUtf16(u"\u263A");
     QTest::newRow("Wingdings square bullet") << QByteArray("\\f2 \\'a7") << QString::fromUtf16(u"\u25AA");
     QTest::newRow("Wingdings check mark") << QByteArray("\\f2 \\u-3844?") << QString::fromUtf16(u"\u2713");
