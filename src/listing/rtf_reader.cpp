@@ -1531,7 +1531,7 @@ void Parser::emitText(const QString &text)
             emitListLabel();
         break;
     default:
-        break;
+        return; // tables and skipped destinations hold no document text
     }
     m_doc.append(text, outputFormat());
 }
