@@ -1527,7 +1527,9 @@ void Parser::emitText(const QString &text)
             appendCapped(m_lists.back().levels.back().text, kMaxLabelText);
         return;
     case Dest::Text:
-        if (!m_paraLabelled && (m_paraLs > 0 || m_paraPn.active))
+        // Blanks before a paragraph's list text do not yet need a label.
+        if (!m_paraLabelled && (m_paraLs > 0 || m_paraPn.active)
+            && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' ' && c != u'\t'; }))
             emitListLabel();
         break;
     default:

@@ -183,6 +183,7 @@ void TestRtfReader::text_data()
         << lists + "\\pard\\ls1 one\\par\\ilvl1 sub\\par sub2\\par\\pard plain}"
         << QString::fromUtf16(u"\u2022\tone\r\n\u2022.b)\tsub\r\n\u2022.c)\tsub2\r\nplain");
     QTest::newRow("list text wins over the table") << lists + "\\pard{\\listtext X\\tab}\\ls1 one}" << "X\tone";
+    QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
     QTest::newRow("bullet level with numbers in its text") << lists + "\\pard\\ls2 item}" << QString::fromUtf16(u"\u2022\titem");
     QTest::newRow("old-style numbering")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}"
