@@ -629,7 +629,7 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 
 // ---- files ----
 
-bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error)
+bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error, bool *droppedContent)
 {
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
     if (!file)
@@ -649,6 +649,8 @@ bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *e
         });
     }
     setRtfDocument(result.document);
+    if (droppedContent)
+        *droppedContent = result.droppedContent;
     return true;
 }
 

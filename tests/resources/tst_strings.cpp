@@ -214,6 +214,8 @@ QList<int> expectedIds()
     ids << 240 << 241 << 242;
     // The command line, the keyboard and screen-reader texts.
     ids << 300 << 301 << 302 << 303 << 304 << 305;
+    // Saving over an opened file that held more than the list keeps.
+    ids << 340 << 341;
     // Radical Select's directories that could not be read.
     ids << 400 << 401;
     return ids;
