@@ -22,6 +22,7 @@ PlatformServices::PlatformServices()
           .printClock = &m_printClock,
           .fileDialogs = &m_fileDialogs,
           .pictureLoader = &m_pictureLoader,
+          .directoryProbe = &m_directoryProbe,
       }
 {
 }

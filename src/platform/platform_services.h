@@ -5,6 +5,7 @@
 
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_directory_probe.h"
 #include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
@@ -42,6 +43,7 @@ private:
     QtDesktopMetrics m_desktop;
     PosixFileRenamer m_renamer;
     PosixDirectoryLister m_directoryLister;
+    PosixDirectoryProbe m_directoryProbe;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;

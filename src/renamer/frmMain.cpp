@@ -502,7 +502,7 @@ void frmMain::RenameSelection()
     Q_ASSERT(m_services.renamer);
     if (!m_services.renamer)
         return;
-    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer);
+    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer, m_services.directoryProbe);
     engine.RenameSelection(m_selection, currentSettings());
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The RENAME command: numbers every selected file and renames it on disk.
 
+#include "renamer/rename_plan.h"
 #include "renamer/selection_entry.h"
 #include "shell/message_boxes.h"
 
 namespace qm {
 
+class DirectoryProbe;
 class FileRenamer;
 
 // What the engine needs of the rename window.
@@ -25,10 +27,17 @@ public:
     virtual QString executableName() const = 0;
 };
 
+// Why an entry cannot be renamed, as the preview and the question say it.
+QString problemText(RowProblem problem);
+
 class RenameEngine
 {
 public:
     RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer);
+    // With a probe, the batch is checked against itself and its directories
+    // once confirmed; where entries would fail, the user chooses a safe
+    // order, skipping them, or nothing, before the first rename.
+    RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe);
 
     // Checks the name, numbers the entries, asks for confirmation and renames
     // every entry in order; the first failure ends the run in ReportRenameError.
@@ -39,9 +48,14 @@ public:
     void ReportRenameError(int number, const QString &description);
 
 private:
+    enum class ConflictChoice { SafeOrder, Skip, Cancel };
+    ConflictChoice askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
+                                     const BatchCheck &check);
+
     RenameHost &m_host;
     MessageBoxes &m_boxes;
     FileRenamer &m_renamer;
+    DirectoryProbe *m_probe = nullptr;
 };
 
 } // namespace qm

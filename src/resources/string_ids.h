@@ -153,4 +153,33 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Our own, for the rename window's safety net (ids 360 to 399): the preview
+// of the new names, the batch check, the numbering order, the undo.
+inline constexpr int PreviewNewNames = 360;
+inline constexpr int PreviewTitle = 361;
+inline constexpr int ColumnDirectory = 362;
+inline constexpr int ColumnNameNow = 363;
+inline constexpr int ColumnNewName = 364;
+inline constexpr int ColumnProblem = 365;
+inline constexpr int ProblemSameNewName = 366;
+inline constexpr int ProblemNameExists = 367;
+inline constexpr int ProblemInvalidName = 368;
+inline constexpr int ProblemNameTooLong = 369;
+inline constexpr int WaitsForLaterEntry = 370;
+inline constexpr int ConflictsHeading = 371;
+inline constexpr int AndMore = 372;
+inline constexpr int ConflictsInAnyOrder = 373;
+inline constexpr int ConflictsQuestion = 374;
+inline constexpr int SafeOrder = 375;
+inline constexpr int SkipConflicts = 376;
+inline constexpr int ConflictsTitle = 377;
+inline constexpr int KeptTheirNames = 378;
+inline constexpr int NumberingOrderMenu = 379;
+inline constexpr int OrderSelected = 380;
+inline constexpr int OrderByName = 381;
+inline constexpr int OrderByModified = 382;
+inline constexpr int OrderBySize = 383;
+inline constexpr int PreviewSummary = 384;
+inline constexpr int ColumnNumber = 385;
+
 } // namespace qm::sid

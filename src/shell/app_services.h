@@ -33,6 +33,7 @@ class PrinterSetupPort;
 class PrintClock;
 class DocumentFileDialogs;
 class PictureLoader;
+class DirectoryProbe;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -65,6 +66,9 @@ struct AppServices
     PrintClock *printClock = nullptr;
     DocumentFileDialogs *fileDialogs = nullptr;
     PictureLoader *pictureLoader = nullptr;
+    // The rename window's view of its directories, for the batch check
+    // and the preview. Without it RENAME runs unchecked, entry by entry.
+    DirectoryProbe *directoryProbe = nullptr;
 };
 
 } // namespace qm

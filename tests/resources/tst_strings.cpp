@@ -204,6 +204,9 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // The rename window's preview, batch check and numbering order.
+    for (int id = 360; id <= 385; ++id)
+        ids << id;
     return ids;
 }
 
