@@ -206,8 +206,28 @@ NamePlan planNewNames(const SelectionList &selection, const RenameSettings &sett
     return plan;
 }
 
-BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)
+BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &names)
+    : m_selection(selection)
 {
+    const int count = selection.size();
+    m_directoryOf.resize(count);
+    QHash<QString, int> directoryIds;
+    for (int i = 0; i < count; ++i) {
+        const SelectionEntry &e = selection.at(i);
+        auto it = directoryIds.constFind(e.Directory);
+        if (it == directoryIds.cend()) {
+            it = directoryIds.insert(e.Directory, int(m_oldNames.size()));
+            m_oldNames.append(QHash<QString, int>());
+            m_existing.append(names.value(e.Directory));
+        }
+        m_directoryOf[i] = it.value();
+        m_oldNames[it.value()].insert(e.FileName, i);
+    }
+}
+
+BatchCheck BatchIndex::check(const NamePlan &plan) const
+{
+    const SelectionList &selection = m_selection;
     const int count = selection.size();
     BatchCheck check;
     check.problem.fill(RowProblem::None, count);
@@ -215,17 +235,13 @@ BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, cons
     if (plan.failure || plan.newNames.size() != count)
         return check;
 
-    QHash<QString, int> byOldName;
-    byOldName.reserve(count);
-    for (int i = 0; i < count; ++i)
-        byOldName.insert(keyOf(selection.at(i).Directory, selection.at(i).FileName), i);
-
     // A name that stays is taken from the start, whoever is numbered first.
-    QSet<QString> taken;
-    taken.reserve(count);
+    QList<QSet<QString>> taken(m_oldNames.size());
+    for (qsizetype d = 0; d < taken.size(); ++d)
+        taken[d].reserve(m_oldNames.at(d).size());
     for (int i = 0; i < count; ++i) {
         if (plan.newNames.at(i) == selection.at(i).FileName)
-            taken.insert(keyOf(selection.at(i).Directory, selection.at(i).FileName));
+            taken[m_directoryOf.at(i)].insert(selection.at(i).FileName);
     }
     for (const int i : plan.order) {
         const SelectionEntry &e = selection.at(i);
@@ -234,24 +250,24 @@ BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, cons
             check.problem[i] = RowProblem::InvalidName;
             continue;
         }
-        if (leaf.toUtf8().size() > kMaxNameBytes) {
+        if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes) {
             check.problem[i] = RowProblem::NameTooLong;
             continue;
         }
         if (leaf == e.FileName)
             continue;
-        const QString key = keyOf(e.Directory, leaf);
-        if (taken.contains(key)) {
+        const int d = m_directoryOf.at(i);
+        QSet<QString> &takenHere = taken[d];
+        if (takenHere.contains(leaf)) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
-        taken.insert(key);
-        if (const auto it = byOldName.constFind(key); it != byOldName.cend()) {
+        takenHere.insert(leaf);
+        if (const auto it = m_oldNames.at(d).constFind(leaf); it != m_oldNames.at(d).cend()) {
             check.waitsFor[i] = it.value();
             continue;
         }
-        const auto dir = names.constFind(e.Directory);
-        if (dir != names.cend() && dir->contains(leaf))
+        if (m_existing.at(d).contains(leaf))
             check.problem[i] = RowProblem::NameExists;
     }
 
@@ -292,6 +308,11 @@ BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, cons
             check.conflicts.append(i);
     }
     return check;
+}
+
+BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)
+{
+    return BatchIndex(selection, names).check(plan);
 }
 
 QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check,

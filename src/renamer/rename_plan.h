@@ -68,6 +68,22 @@ struct BatchCheck
     int problemCount = 0;
 };
 
+// The selection's names by directory, made once for many checks of one
+// selection (the preview checks at every keystroke). Keeps a reference to
+// selection, which must not change meanwhile.
+class BatchIndex
+{
+public:
+    BatchIndex(const SelectionList &selection, const DirectoryNames &names);
+    BatchCheck check(const NamePlan &plan) const;
+
+private:
+    const SelectionList &m_selection;
+    QList<int> m_directoryOf;                 // per entry
+    QList<QHash<QString, int>> m_oldNames;    // per directory: old name -> entry
+    QList<QSet<QString>> m_existing;          // per directory
+};
+
 // Checks the plan in memory and against names; nothing on disk is touched.
 BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names);
 
