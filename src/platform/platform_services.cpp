@@ -23,6 +23,8 @@ PlatformServices::PlatformServices()
           .fileDialogs = &m_fileDialogs,
           .pictureLoader = &m_pictureLoader,
           .directoryProbe = &m_directoryProbe,
+          .renameJournal = &m_renameJournal,
+          .lastBatch = &m_renameJournal,
       }
 {
 }

@@ -6,6 +6,7 @@
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
 #include "renamer/frmNewNames.h"
+#include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
 #include "renamer/start_number.h"
 #include "resources/string_ids.h"
@@ -281,6 +282,9 @@ void frmMain::createMenus()
     }
     mnuOrderSelected->setChecked(true);
     mnuPreview = named(optionsMenu->addAction(str(sid::PreviewNewNames)), "mnuPreview");
+    mnuUndo = named(optionsMenu->addAction(str(sid::UndoLastRename)), "mnuUndo");
+    // Without a journal there is never a batch to undo.
+    mnuUndo->setVisible(m_services.lastBatch != nullptr);
 
     h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
     help = named(h->addAction(str(sid::Help)), "help");
@@ -320,6 +324,7 @@ void frmMain::connectHandlers()
     connect(Text4, &QLineEdit::textChanged, this, &frmMain::text4Changed);
 
     connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
+    connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
     const auto settingsChanged = [this] { updatePreview(false); };
     for (QLineEdit *field : {Text2, Text3, Text4})
         connect(field, &QLineEdit::textChanged, this, settingsChanged);
@@ -338,6 +343,19 @@ void frmMain::showPreview()
     }
     m_preview->show();
     m_preview->raise();
+}
+
+void frmMain::UndoLastRenameCommand()
+{
+    if (!m_services.lastBatch)
+        return;
+    setWaitPointer();
+    const bool changed = UndoLastRename(*m_services.lastBatch, *m_services.messageBoxes);
+    restorePointer();
+    if (changed) {
+        refreshFileBrowser();
+        updatePreview(true);
+    }
 }
 
 frmNewNames *frmMain::preview() const
@@ -564,7 +582,8 @@ void frmMain::RenameSelection()
     Q_ASSERT(m_services.renamer);
     if (!m_services.renamer)
         return;
-    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer, m_services.directoryProbe);
+    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer, m_services.directoryProbe,
+                        m_services.renameJournal);
     engine.RenameSelection(m_selection, currentSettings());
 }
 

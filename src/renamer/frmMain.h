@@ -122,9 +122,12 @@ public:
     QAction *mnuOrderByModified = nullptr;
     QAction *mnuOrderBySize = nullptr;
     QAction *mnuPreview = nullptr;
+    QAction *mnuUndo = nullptr;     // "Undo Last Rename"
 
     // Opens the preview beside the window, or raises the open one.
     void showPreview();
+    // Renames the last batch back, after asking.
+    void UndoLastRenameCommand();
     // The open preview; null while none is open.
     frmNewNames *preview() const;
 

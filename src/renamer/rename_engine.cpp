@@ -2,6 +2,7 @@
 
 #include "renamer/directory_probe.h"
 #include "renamer/file_renamer.h"
+#include "renamer/rename_journal.h"
 #include "renamer/rename_plan.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -89,8 +90,9 @@ RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &r
 {
 }
 
-RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe)
-    : m_host(host), m_boxes(boxes), m_renamer(renamer), m_probe(probe)
+RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe,
+                           RenameJournal *journal)
+    : m_host(host), m_boxes(boxes), m_renamer(renamer), m_probe(probe), m_journal(journal)
 {
 }
 
@@ -187,6 +189,24 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
             steps.append(RenameStep{i, selection.at(i).FileName, plan.newNames.at(i)});
     }
 
+    bool journaled = false;
+    if (m_journal) {
+        QList<JournalStep> planned;
+        planned.reserve(steps.size());
+        for (const RenameStep &step : steps)
+            planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
+        m_host.setWaitPointer();
+        QString why;
+        journaled = m_journal->begin(planned, &why);
+        m_host.restorePointer();
+        if (!journaled
+            && m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
+                            MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) != MsgAnswer::Ok) {
+            m_host.ClearSelection();
+            return;
+        }
+    }
+
     m_host.setWaitPointer();
     std::optional<RenameFailure> failure;
     {
@@ -199,9 +219,13 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
             const RenameStep &step = steps.at(k);
             SelectionEntry &e = selection.entry(step.entry);
             e.NewPath = pathOf(e, plan.newNames.at(step.entry));
+            if (journaled)
+                m_journal->started(int(k));
             failure = m_renamer.rename(pathOf(e, step.from), pathOf(e, step.to));
             if (failure)
                 break;
+            if (journaled)
+                m_journal->done(int(k));
             if (step.to != plan.newNames.at(step.entry)) {
                 asideEntry = step.entry;
                 asideName = step.to;
@@ -214,6 +238,8 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
             if (m_renamer.rename(pathOf(e, asideName), e.OldPath))
                 m_renamer.rename(pathOf(e, asideName), e.NewPath);
         }
+        if (journaled)
+            m_journal->finish();
     }
     if (failure) {
         ReportRenameError(failure->number, failure->description);

@@ -9,6 +9,7 @@ namespace qm {
 
 class DirectoryProbe;
 class FileRenamer;
+class RenameJournal;
 
 // What the engine needs of the rename window.
 class RenameHost
@@ -37,7 +38,10 @@ public:
     // With a probe, the batch is checked against itself and its directories
     // once confirmed; where entries would fail, the user chooses a safe
     // order, skipping them, or nothing, before the first rename.
-    RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe);
+    // With a journal, the planned renames are written to disk before the
+    // first one, so that the batch can be undone, even after a killed run.
+    RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe,
+                 RenameJournal *journal = nullptr);
 
     // Checks the name, numbers the entries, asks for confirmation and renames
     // every entry in order; the first failure ends the run in ReportRenameError.
@@ -56,6 +60,7 @@ private:
     MessageBoxes &m_boxes;
     FileRenamer &m_renamer;
     DirectoryProbe *m_probe = nullptr;
+    RenameJournal *m_journal = nullptr;
 };
 
 } // namespace qm

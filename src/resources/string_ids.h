@@ -181,5 +181,19 @@ inline constexpr int OrderByModified = 382;
 inline constexpr int OrderBySize = 383;
 inline constexpr int PreviewSummary = 384;
 inline constexpr int ColumnNumber = 385;
+inline constexpr int UndoLastRename = 386;
+inline constexpr int NothingToUndo = 387;
+inline constexpr int UndoQuestion = 388;
+inline constexpr int RenamedBack = 389;
+inline constexpr int LeftAsTheyAre = 390;
+inline constexpr int UndoOldNameTaken = 391;
+inline constexpr int UndoOtherFileThere = 392;
+inline constexpr int UndoFileGone = 393;
+inline constexpr int UndoRefused = 394;
+inline constexpr int UndoAsideNamesTaken = 395;
+inline constexpr int UnfinishedRun = 396;
+inline constexpr int UnfinishedRunQuestion = 397;
+inline constexpr int JournalNotWritten = 398;
+inline constexpr int RenameAnyway = 399;
 
 } // namespace qm::sid

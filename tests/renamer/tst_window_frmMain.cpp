@@ -312,7 +312,7 @@ void RenameWindowTest::optionsMenuOrder()
     // The file type commands first, as designed; our own items after them.
     QCOMPARE(names, (QStringList{"Allaaah", "-uu", "exe", "all_prg", "-gg", "DOC", "TXT", "RTF", "PDF",
                                  "alltxt", "-ff", "JPG", "GIF", "BMP", "PSD", "ALLPIC", "-dd", "htm", "ALLINT",
-                                 "-mnuSafety", "mnuOrder", "mnuPreview"}));
+                                 "-mnuSafety", "mnuOrder", "mnuPreview", "mnuUndo"}));
     QStringList file, help;
     for (QAction *a : w->f->actions())
         file << a->objectName();

@@ -204,8 +204,8 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
-    // The rename window's preview, batch check and numbering order.
-    for (int id = 360; id <= 385; ++id)
+    // The rename window's preview, batch check, numbering order and undo.
+    for (int id = 360; id <= 399; ++id)
         ids << id;
     return ids;
 }
