@@ -5,12 +5,15 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QStringBuilder>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -55,7 +58,7 @@ void appendEncoded(QByteArray &out, const QByteArray &bytes)
 
 QByteArray decoded(const QByteArray &field)
 {
-    return QByteArray::fromPercentEncoding(field);
+    return field.contains('%') ? QByteArray::fromPercentEncoding(field) : field;
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -95,6 +98,62 @@ Found look(DirectoryCalls &calls, int dirFd, const QByteArray &leaf)
         return {};
     return Found{true, {quint64(st.st_dev), quint64(st.st_ino)}, S_ISREG(st.st_mode) && st.st_size == 0,
                  qint64(st.st_ctim.tv_sec)};
+}
+
+// One directory of a run as it was when the run began.
+struct Listing
+{
+    int fd = -1;
+    quint64 dev = 0;
+    QHash<QByteArray, quint64> inodes;
+    // Whether readdir's inode numbers are those lstat gives here (not so on
+    // every FUSE file system); where not, each file is looked at alone.
+    bool inodesTrusted = false;
+    QSet<QByteArray> vacated;
+    QHash<QByteArray, Identity> movedHere;
+
+    Identity identityOf(DirectoryCalls &calls, const QByteArray &leaf) const
+    {
+        if (inodesTrusted) {
+            const auto it = inodes.constFind(leaf);
+            return it == inodes.cend() ? Identity{} : Identity{dev, it.value()};
+        }
+        return look(calls, fd, leaf).id;
+    }
+};
+
+Listing readListing(DirectoryCalls &calls, const QByteArray &path)
+{
+    Listing l;
+    l.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (l.fd < 0)
+        return l;
+    struct stat st {};
+    if (::fstat(l.fd, &st) == 0)
+        l.dev = quint64(st.st_dev);
+    const int listFd = ::dup(l.fd);
+    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return l;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            l.inodes.insert(QByteArray(e->d_name), quint64(e->d_ino));
+    }
+    ::closedir(dir);
+    // A few files looked at alone decide whether the numbers can be trusted.
+    constexpr int kSamples = 8;
+    int sampled = 0;
+    bool agree = true;
+    for (auto it = l.inodes.cbegin(); it != l.inodes.cend() && sampled < kSamples; ++it, ++sampled) {
+        const Found f = look(calls, l.fd, it.key());
+        if (!f.exists || f.id.dev != l.dev || f.id.ino != it.value())
+            agree = false;
+    }
+    l.inodesTrusted = agree && sampled > 0;
+    return l;
 }
 
 bool sameFile(const Found &f, const Identity &id)
@@ -165,13 +224,12 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
     if (!QDir().mkpath(m_directory))
         return fail(m_directory);
 
-    // Every directory once, by index; each file's identity followed through
-    // the plan, since a step may move a file an earlier step has moved.
+    // Every directory once, by index, read in one pass for the names it
+    // holds and their inode numbers: a stat of each file would cost the run
+    // more than the journal may.
     QHash<QString, int> directoryIndex;
     QList<QByteArray> directories;
-    QList<int> directoryFds;
-    QHash<QPair<int, QByteArray>, Identity> movedHere;
-    QHash<QPair<int, QByteArray>, bool> takenNow;
+    QList<Listing> listings;
 
     QByteArray text;
     text.reserve(64 + steps.size() * 80);
@@ -190,42 +248,44 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
         if (it == directoryIndex.cend()) {
             it = directoryIndex.insert(s.directory, int(directories.size()));
             directories.append(encodeFileName(s.directory));
-            directoryFds.append(::open(directories.last().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            listings.append(readListing(m_calls, directories.last()));
         }
         const int d = it.value();
-        const int fd = directoryFds.at(d);
+        Listing &listing = listings[d];
         const QByteArray from = encodeFileName(s.from);
         const QByteArray to = encodeFileName(s.to);
 
+        // Each file's identity is followed through the plan: a step may move
+        // a file that an earlier step has moved (a cycle's temporary name).
+        // (Only a name that was not there when the run began can hold a file
+        // moved by the run itself.)
         Identity id;
-        if (const auto moved = movedHere.constFind({d, from}); moved != movedHere.cend()) {
+        const auto moved = listing.movedHere.isEmpty() ? listing.movedHere.cend() : listing.movedHere.constFind(from);
+        if (moved != listing.movedHere.cend())
             id = moved.value();
-        } else {
-            const Found f = look(m_calls, fd, from);
-            id = f.id;
-        }
-        bool free;
-        if (const auto taken = takenNow.constFind({d, to}); taken != takenNow.cend())
-            free = !taken.value();
         else
-            free = !look(m_calls, fd, to).exists;
-        movedHere.remove({d, from});
-        movedHere.insert({d, to}, id);
-        takenNow.insert({d, from}, false);
-        takenNow.insert({d, to}, true);
+            id = listing.identityOf(m_calls, from);
+        // Free: not there when the run began, or moved away by an earlier step.
+        const bool existed = listing.inodes.contains(to);
+        const bool free = !existed || listing.vacated.contains(to);
+        listing.vacated.insert(from);
+        if (!existed)
+            listing.movedHere.insert(to, id);
 
         offsets.append(stepLines.size());
-        stepLines += kPending;
-        stepLines += ' ' + QByteArray::number(d) + ' ' + QByteArray::number(id.dev) + ' ' + QByteArray::number(id.ino)
-                   + (free ? " 1 " : " 0 ");
+        char numbers[80];
+        const int length = std::snprintf(numbers, sizeof numbers, "%c %d %llu %llu %c ", kPending, d,
+                                         static_cast<unsigned long long>(id.dev),
+                                         static_cast<unsigned long long>(id.ino), free ? '1' : '0');
+        stepLines.append(numbers, length);
         appendEncoded(stepLines, from);
         stepLines += ' ';
         appendEncoded(stepLines, to);
         stepLines += '\n';
     }
-    for (const int fd : directoryFds) {
-        if (fd >= 0)
-            ::close(fd);
+    for (const Listing &l : listings) {
+        if (l.fd >= 0)
+            ::close(l.fd);
     }
     for (const QByteArray &d : directories) {
         text += "d ";
@@ -306,27 +366,44 @@ std::optional<PosixRenameJournal::Journal> PosixRenameJournal::load() const
     if (!text.startsWith(kMagic))
         return std::nullopt;
     Journal j;
-    for (const QByteArray &line : text.split('\n')) {
+    // Read in place: a batch of 30,000 steps must not cost 200,000 strings.
+    const QByteArrayView all(text);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = all.indexOf('\n', pos);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView line = all.sliced(pos, end - pos);
+        pos = end + 1;
         if (line.startsWith(kStatePrefix)) {
-            j.state = line.sliced(qstrlen(kStatePrefix));
+            j.state = line.sliced(qstrlen(kStatePrefix)).toByteArray();
         } else if (line.startsWith("time ")) {
             j.time = line.sliced(5).toLongLong();
         } else if (line.startsWith("d ")) {
-            j.directories.append(decoded(line.sliced(2)));
+            j.directories.append(decoded(line.sliced(2).toByteArray()));
         } else if (!line.isEmpty() && (line.front() == kPending || line.front() == kStarted || line.front() == kDone)) {
-            const QList<QByteArray> f = line.split(' ');
-            if (f.size() != 7)
+            QByteArrayView f[7];
+            qsizetype at = 0;
+            int n = 0;
+            for (; n < 7 && at <= line.size(); ++n) {
+                qsizetype space = line.indexOf(' ', at);
+                if (space < 0 || n == 6)
+                    space = line.size();
+                f[n] = line.sliced(at, space - at);
+                at = space + 1;
+            }
+            if (n != 7 || f[6].contains(' '))
                 return std::nullopt;
             Step s;
             s.status = line.front();
-            s.directory = f.at(1).toInt();
-            s.id = {f.at(2).toULongLong(), f.at(3).toULongLong()};
-            s.targetFree = f.at(4) == "1";
-            s.from = decoded(f.at(5));
-            s.to = decoded(f.at(6));
+            s.directory = f[1].toInt();
+            s.id = {f[2].toULongLong(), f[3].toULongLong()};
+            s.targetFree = f[4] == "1";
+            s.from = decoded(f[5].toByteArray());
+            s.to = decoded(f[6].toByteArray());
             if (s.directory < 0 || s.directory >= j.directories.size())
                 return std::nullopt;
-            j.steps.append(s);
+            j.steps.append(std::move(s));
         }
     }
     return j;
@@ -365,9 +442,15 @@ UndoReport PosixRenameJournal::undo()
     if (!j || j->state == kUndone)
         return report;
 
+    // Each directory read once: a finished step is then checked by the
+    // inode number the listing gives, which names changed by the undo itself
+    // override, instead of a stat of every file.
+    QList<Listing> listings;
     QList<int> fds;
-    for (const QByteArray &d : j->directories)
-        fds.append(::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (const QByteArray &d : j->directories) {
+        listings.append(readListing(m_calls, d));
+        fds.append(listings.last().fd);
+    }
     PosixFileRenamer renamer(m_calls);
     renamer.beginBatch();
     const auto pathOf = [&](const Step &s, const QByteArray &leaf) {
@@ -379,19 +462,43 @@ UndoReport PosixRenameJournal::undo()
         if (s.from == s.to)
             continue;
         const int fd = fds.at(s.directory);
-        const Found at = look(m_calls, fd, s.to);
-        const Found was = look(m_calls, fd, s.from);
+        Listing &listing = listings[s.directory];
+        if (s.status == kDone && listing.inodesTrusted && !listing.movedHere.contains(s.to)
+            && !listing.vacated.contains(s.to)) {
+            const auto it = listing.inodes.constFind(s.to);
+            if (it != listing.inodes.cend() && listing.dev == s.id.dev && it.value() == s.id.ino) {
+                if (const auto failed = renamer.rename(pathOf(s, s.to), pathOf(s, s.from))) {
+                    report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from),
+                                             failed->number == err::FileExists ? UndoFailure::OldNameTaken
+                                                                               : UndoFailure::RenameFailed,
+                                             failed->number == err::FileExists ? QString() : failed->description});
+                } else {
+                    ++report.renamedBack;
+                    listing.vacated.insert(s.to);
+                    listing.movedHere.insert(s.from, s.id);
+                }
+                continue;
+            }
+        }
+        // Names the undo has changed, or a step not marked done: look.
+        listing.vacated.insert(s.to);
+        listing.movedHere.insert(s.from, s.id);
         const auto notUndone = [&](UndoFailure why, const QString &detail = QString()) {
             report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), why, detail});
         };
-        if (sameFile(at, s.id) && sameFile(was, s.id)) {
+        // A finished step needs one look: the rename back never replaces, so
+        // a taken old name shows as its failure.
+        const Found at = look(m_calls, fd, s.to);
+        const bool atIsOurs = sameFile(at, s.id);
+        const Found was = atIsOurs && s.status == kDone ? Found{} : look(m_calls, fd, s.from);
+        if (atIsOurs && sameFile(was, s.id)) {
             // The link fallback was stopped between its two calls: the new
             // name is the run's own second link to the file.
-            if (s.status != kDone && m_calls.unlink(fd, s.to.constData(), false) == 0)
+            if (m_calls.unlink(fd, s.to.constData(), false) == 0)
                 ++report.cleanedUp;
             continue;
         }
-        if (sameFile(at, s.id)) {
+        if (atIsOurs) {
             if (const auto failed = renamer.rename(pathOf(s, s.to), pathOf(s, s.from))) {
                 if (failed->number == err::FileExists)
                     notUndone(UndoFailure::OldNameTaken);
@@ -404,8 +511,8 @@ UndoReport PosixRenameJournal::undo()
         }
         if (sameFile(was, s.id)) {
             // The placeholder fallback was stopped before its rename.
-            if (s.status == kStarted && s.targetFree && at.exists && at.emptyRegular && at.changed >= j->time - kClockSlack
-                && m_calls.unlink(fd, s.to.constData(), false) == 0)
+            if (s.status == kStarted && s.targetFree && at.exists && at.emptyRegular
+                && at.changed >= j->time - kClockSlack && m_calls.unlink(fd, s.to.constData(), false) == 0)
                 ++report.cleanedUp;
             continue;
         }
