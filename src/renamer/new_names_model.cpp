@@ -28,6 +28,7 @@ void NewNamesModel::setSelection(const SelectionList &selection, const RenameSet
     m_names = m_probe ? readDirectoryNames(*m_probe, m_selection) : DirectoryNames();
     m_facts.clear();
     m_index = std::make_unique<BatchIndex>(m_selection, m_names);
+    m_parts = splitNames(m_selection);
     recompute();
 }
 
@@ -43,7 +44,7 @@ void NewNamesModel::recompute()
     const bool needsFacts = m_settings.Order == NumberingOrder::ByModified || m_settings.Order == NumberingOrder::BySize;
     if (needsFacts && m_facts.isEmpty() && m_probe)
         m_facts = readFacts(*m_probe, m_selection);
-    m_plan = planNewNames(m_selection, m_settings, numberingOrder(m_selection, m_settings.Order, m_facts));
+    m_plan = planNewNames(m_selection, m_parts, m_settings, numberingOrder(m_selection, m_settings.Order, m_facts));
     m_check = m_index ? m_index->check(m_plan) : BatchCheck{};
     endResetModel();
 }

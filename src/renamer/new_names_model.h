@@ -50,6 +50,7 @@ private:
     DirectoryNames m_names;
     QList<FileFacts> m_facts;
     std::unique_ptr<BatchIndex> m_index;
+    NameParts m_parts;
     NamePlan m_plan;
     BatchCheck m_check;
 };

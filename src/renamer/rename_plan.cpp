@@ -161,20 +161,35 @@ QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, 
     return result;
 }
 
+NameParts splitNames(const SelectionList &selection)
+{
+    NameParts parts;
+    const int count = selection.size();
+    parts.heads.resize(count);
+    parts.tails.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const QString &name = selection.at(i).FileName;
+        const qsizetype headLength = name.indexOf(QLatin1Char('.')) + 1;
+        parts.heads[i] = name.left(headLength);
+        parts.tails[i] = name.mid(headLength);
+    }
+    return parts;
+}
+
 NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order)
+{
+    return planNewNames(selection, splitNames(selection), settings, order);
+}
+
+NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                      const QList<int> &order)
 {
     NamePlan plan;
     const int count = selection.size();
     plan.order = order;
-    plan.heads.resize(count);
-    plan.tails.resize(count);
+    plan.heads = parts.heads;
+    plan.tails = parts.tails;
     plan.indexTexts.resize(count);
-    for (int i = 0; i < count; ++i) {
-        const QString &name = selection.at(i).FileName;
-        const qsizetype headLength = name.indexOf(QLatin1Char('.')) + 1;
-        plan.heads[i] = name.left(headLength);
-        plan.tails[i] = name.mid(headLength);
-    }
 
     // Numbering runs for every scheme, "*" included, which uses no index.
     if (settings.Scheme != IndexScheme::OwnStart) {
@@ -216,12 +231,16 @@ BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &nam
         const SelectionEntry &e = selection.at(i);
         auto it = directoryIds.constFind(e.Directory);
         if (it == directoryIds.cend()) {
-            it = directoryIds.insert(e.Directory, int(m_oldNames.size()));
-            m_oldNames.append(QHash<QString, int>());
-            m_existing.append(names.value(e.Directory));
+            it = directoryIds.insert(e.Directory, int(m_names.size()));
+            QHash<QString, int> held;
+            const QSet<QString> existing = names.value(e.Directory);
+            held.reserve(existing.size() + count);
+            for (const QString &n : existing)
+                held.insert(n, -1);
+            m_names.append(held);
         }
         m_directoryOf[i] = it.value();
-        m_oldNames[it.value()].insert(e.FileName, i);
+        m_names[it.value()].insert(e.FileName, i);
     }
 }
 
@@ -236,9 +255,9 @@ BatchCheck BatchIndex::check(const NamePlan &plan) const
         return check;
 
     // A name that stays is taken from the start, whoever is numbered first.
-    QList<QSet<QString>> taken(m_oldNames.size());
+    QList<QSet<QString>> taken(m_names.size());
     for (qsizetype d = 0; d < taken.size(); ++d)
-        taken[d].reserve(m_oldNames.at(d).size());
+        taken[d].reserve(count);
     for (int i = 0; i < count; ++i) {
         if (plan.newNames.at(i) == selection.at(i).FileName)
             taken[m_directoryOf.at(i)].insert(selection.at(i).FileName);
@@ -263,12 +282,12 @@ BatchCheck BatchIndex::check(const NamePlan &plan) const
             continue;
         }
         takenHere.insert(leaf);
-        if (const auto it = m_oldNames.at(d).constFind(leaf); it != m_oldNames.at(d).cend()) {
-            check.waitsFor[i] = it.value();
-            continue;
+        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
+            if (it.value() >= 0)
+                check.waitsFor[i] = it.value();
+            else
+                check.problem[i] = RowProblem::NameExists;
         }
-        if (m_existing.at(d).contains(leaf))
-            check.problem[i] = RowProblem::NameExists;
     }
 
     // An entry that is not renamed keeps its name, and so blocks the entry

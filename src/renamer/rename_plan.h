@@ -45,9 +45,21 @@ struct NamePlan
 // selection order); ties keep the selection order.
 QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, const QList<FileFacts> &facts);
 
+// Every entry's name split at its first dot: the part up to and with the
+// dot, and the rest (the whole name when there is no dot).
+struct NameParts
+{
+    QStringList heads, tails;
+};
+NameParts splitNames(const SelectionList &selection);
+
 // Splits, numbers and names every entry: the one routine behind the preview
 // and RENAME. order lists the entry indices in numbering order.
 NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order);
+// The same with the split made before (the preview keeps it while only the
+// settings change).
+NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                      const QList<int> &order);
 
 // "file2" before "file10": runs of digits compare as numbers.
 bool lessByNameWithNumbers(const QString &a, const QString &b);
@@ -80,8 +92,9 @@ public:
 private:
     const SelectionList &m_selection;
     QList<int> m_directoryOf;                 // per entry
-    QList<QHash<QString, int>> m_oldNames;    // per directory: old name -> entry
-    QList<QSet<QString>> m_existing;          // per directory
+    // Per directory, every name it holds: the entry whose old name it is,
+    // or -1 for a name of no entry.
+    QList<QHash<QString, int>> m_names;
 };
 
 // Checks the plan in memory and against names; nothing on disk is touched.
