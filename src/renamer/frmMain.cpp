@@ -349,10 +349,7 @@ void frmMain::UndoLastRenameCommand()
 {
     if (!m_services.lastBatch)
         return;
-    setWaitPointer();
-    const bool changed = UndoLastRename(*m_services.lastBatch, *m_services.messageBoxes);
-    restorePointer();
-    if (changed) {
+    if (UndoLastRename(*m_services.lastBatch, *m_services.messageBoxes, *m_services.pointer)) {
         refreshFileBrowser();
         updatePreview(true);
     }

@@ -20,7 +20,7 @@ namespace qm {
 namespace {
 
 // Column widths as parts of the table's width; the check column takes the rest.
-constexpr double kColumnShare[] = {0.08, 0.24, 0.22, 0.24};
+constexpr double kColumnShare[] = {0.07, 0.2, 0.2, 0.22};
 
 } // namespace
 

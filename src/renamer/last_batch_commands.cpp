@@ -50,7 +50,7 @@ QString describeNotUndone(const QList<NotUndone> &left)
     return out;
 }
 
-bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes)
+bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer)
 {
     const std::optional<LastBatchState> state = batch.state();
     if (!state || state->steps == 0) {
@@ -60,7 +60,10 @@ bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes)
     if (boxes.show(str(sid::UndoQuestion).arg(state->steps), MsgButtons::OkCancel, MsgIcon::Question,
                    str(sid::UndoLastRename)) != MsgAnswer::Ok)
         return false;
-    report(batch.undo(), boxes);
+    pointer.setWait();
+    const UndoReport undone = batch.undo();
+    pointer.restore();
+    report(undone, boxes);
     return true;
 }
 

@@ -4,12 +4,13 @@
 
 #include "renamer/rename_journal.h"
 #include "shell/message_boxes.h"
+#include "shell/mouse_pointer.h"
 
 namespace qm {
 
-// Asks, renames the last batch back and says what could not be undone.
-// Returns whether it touched the disk.
-bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes);
+// Asks, renames the last batch back (with the wait pointer) and says what
+// could not be undone. Returns whether it touched the disk.
+bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer);
 
 // After a run that did not finish: asks whether to undo what it did or to
 // keep it, and does that. Does nothing when the last run finished. Returns

@@ -92,6 +92,10 @@ QVariant NewNamesModel::data(const QModelIndex &index, int role) const
             return {};
         }
         return {};
+    case Qt::ToolTipRole:
+        // The check column is narrow; its whole text shows on the pointer.
+        return index.column() == CheckColumn || index.column() == DirectoryColumn ? data(index, Qt::DisplayRole)
+                                                                                   : QVariant();
     case Qt::BackgroundRole:
         return problem != RowProblem::None ? QVariant(QBrush(kProblemBackground)) : QVariant();
     case Qt::ForegroundRole:

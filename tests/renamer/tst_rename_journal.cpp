@@ -13,6 +13,7 @@
 #include "renamer/rename_engine.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/app_services.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -122,6 +123,18 @@ QString toolPath(const QString &tool)
     return found.isEmpty() ? QStandardPaths::findExecutable(tool, {"/usr/sbin", "/sbin"}) : found;
 }
 
+// Runs a tool with its talk thrown away; its exit code.
+int runQuietly(const QString &tool, const QStringList &arguments)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(toolPath(tool), arguments);
+    if (!p.waitForFinished(30000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 bool canMountFuse(const QString &fileSystem)
 {
     QStringList tools{fileSystem, "fusermount"};
@@ -196,13 +209,13 @@ void TestRenameJournal::undoRestoresEveryName()
     QVERIFY(renamed != before);
 
     test::FakeMessageBoxes boxes;
-    QVERIFY(UndoLastRename(e.journal, boxes));
+    QVERIFY(UndoLastRename(e.journal, boxes, doNothingPointer()));
     QCOMPARE(hashes(tmp.path()), before);
     QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion).arg(7));
     QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack).arg(7));
     // Undone once: nothing is left to undo.
     boxes.shown.clear();
-    QVERIFY(!UndoLastRename(e.journal, boxes));
+    QVERIFY(!UndoLastRename(e.journal, boxes, doNothingPointer()));
     QCOMPARE(boxes.shown.first().text, str(sid::NothingToUndo));
     QCOMPARE(hashes(tmp.path()), before);
 }
@@ -223,7 +236,7 @@ void TestRenameJournal::undoNeverReplaces()
     const Hashes before = hashes(tmp.path());
 
     test::FakeMessageBoxes boxes;
-    QVERIFY(UndoLastRename(e.journal, boxes));
+    QVERIFY(UndoLastRename(e.journal, boxes, doNothingPointer()));
     Hashes expected = before;
     expected.insert("a3.dat", expected.take("f9.dat"));
     QCOMPARE(hashes(tmp.path()), expected);
@@ -335,21 +348,21 @@ void TestRenameJournal::killedRunOnFuse()
     int mounted = -1;
     if (fileSystem == QLatin1String("bindfs")) {
         QVERIFY(QDir(tmp.path()).mkdir("src"));
-        mounted = QProcess::execute(toolPath("bindfs"), {tmp.filePath("src"), tmp.filePath("mnt")});
+        mounted = runQuietly("bindfs", {tmp.filePath("src"), tmp.filePath("mnt")});
     } else {
         QFile image(tmp.filePath("fat.img"));
         QVERIFY(image.open(QIODevice::WriteOnly));
         QVERIFY(image.resize(4 * 1024 * 1024));
         image.close();
-        QCOMPARE(QProcess::execute(toolPath("mkfs.fat"), {"-n", "QMTEST", image.fileName()}), 0);
-        mounted = QProcess::execute(toolPath("fusefat"), {"-o", "rw+", image.fileName(), tmp.filePath("mnt")});
+        QCOMPARE(runQuietly("mkfs.fat", {"-n", "QMTEST", image.fileName()}), 0);
+        mounted = runQuietly("fusefat", {"-o", "rw+", image.fileName(), tmp.filePath("mnt")});
     }
     if (mounted != 0)
         QSKIP("the FUSE file system could not be mounted here");
     struct Unmount
     {
         QString at;
-        ~Unmount() { QProcess::execute(toolPath("fusermount"), {"-u", at}); }
+        ~Unmount() { runQuietly("fusermount", {"-u", at}); }
     } unmount{tmp.filePath("mnt")};
     QVERIFY(QDir(tmp.filePath("mnt")).mkdir("work"));
     const QString work = tmp.filePath("mnt/work");

@@ -7,6 +7,7 @@
 #include "common/fake_services.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
+#include "platform/posix_rename_journal.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
 #include "resources/string_ids.h"
@@ -73,6 +74,7 @@ private slots:
     void marksRowsThatWouldFail_data();
     void marksRowsThatWouldFail();
     void numberingFailureIsShown();
+    void undoThroughTheMenu();
 
 private:
     std::unique_ptr<frmMain> makeWindow();
@@ -294,6 +296,43 @@ void PreviewWindowTest::numberingFailureIsShown()
     QCOMPARE(column(w->preview(), NewNamesModel::NewNameColumn), QStringList{QString()});
     QTest::keyClicks(w->Text4, "5");
     QCOMPARE(column(w->preview(), NewNamesModel::NewNameColumn), QStringList{"n5.txt"});
+}
+
+// RENAME and "Undo Last Rename" through the window, with the real journal.
+void PreviewWindowTest::undoThroughTheMenu()
+{
+    for (const char *n : {"a.txt", "b.txt", "c.txt"})
+        write(m_tmp->filePath(n), n);
+    QTemporaryDir state;
+    PosixRenameJournal journal(state.path());
+    AppServices services = m_fakes->services;
+    services.renamer = &m_renamer;
+    services.directoryProbe = &m_probe;
+    services.renameJournal = &journal;
+    services.lastBatch = &journal;
+    frmMain w(services);
+    w.Dir1->setPath(m_tmp->path());
+    QVERIFY(w.mnuUndo->isVisible());
+    QCOMPARE(w.mnuUndo->text(), str(sid::UndoLastRename));
+
+    w.File1->highlightAll();
+    w.SelectFiles();
+    QTest::keyClicks(w.Text3, "n");
+    m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    w.Command3->click();
+    QCOMPARE(w.File1->names(), (QStringList{"n0001.txt", "n0002.txt", "n0003.txt"}));
+
+    m_fakes->boxes.shown.clear();
+    m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    w.mnuUndo->trigger();
+    QCOMPARE(m_fakes->boxes.shown.size(), 2);
+    QCOMPARE(m_fakes->boxes.shown.at(0).text, str(sid::UndoQuestion).arg(3));
+    QCOMPARE(m_fakes->boxes.shown.at(1).text, str(sid::RenamedBack).arg(3));
+    // The browser shows the old names again, each with its own content.
+    QCOMPARE(w.File1->names(), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QFile b(m_tmp->filePath("b.txt"));
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), QByteArray("b.txt"));
 }
 
 QTEST_MAIN(PreviewWindowTest)
