@@ -63,6 +63,7 @@ frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
 
     m_model = new NewNamesModel(probe, this);
     tblNames->setModel(m_model);
+    tblNames->setAccessibleName(str(sid::PreviewTitle));
     tblNames->setWordWrap(false);
     tblNames->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblNames->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -153,6 +153,15 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Our own: the command line.
+inline constexpr int CommandLineDescription = 300;
+// %1: the arguments that are not options.
+inline constexpr int CommandLineUnexpected = 301;
+inline constexpr int CommandLineHelp = 302;
+// Names that screen readers give controls without a caption of their own.
+inline constexpr int AccessibleDirectories = 303;
+inline constexpr int AccessibleFiles = 304;
+inline constexpr int AccessiblePattern = 305;
 // Our own, for the rename window's safety net (ids 360 to 399): the preview
 // of the new names, the batch check, the numbering order, the undo.
 inline constexpr int PreviewNewNames = 360;
