@@ -154,6 +154,8 @@ class TestRenameJournal : public QObject
     Q_OBJECT
 private slots:
     void journalIsOnDiskBeforeTheFirstRename();
+    void journalThatCannotBeWrittenAsks_data();
+    void journalThatCannotBeWrittenAsks();
     void undoRestoresEveryName();
     void undoNeverReplaces();
     void killedRunsAreRecovered_data();
@@ -193,6 +195,37 @@ void TestRenameJournal::journalIsOnDiskBeforeTheFirstRename()
     QVERIFY(after);
     QVERIFY(!after->unfinished);
     QCOMPARE(after->done, 7);
+}
+
+void TestRenameJournal::journalThatCannotBeWrittenAsks_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("ok renames unjournaled") << MsgAnswer::Ok << true;
+    QTest::newRow("cancel renames nothing") << MsgAnswer::Cancel << false;
+}
+
+// A state directory that cannot be made: the user is asked before any rename.
+void TestRenameJournal::journalThatCannotBeWrittenAsks()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, renamed);
+    QTemporaryDir tmp, state;
+    QVERIFY(makeFiles(tmp.path(), {"a1.dat", "a2.dat"}));
+    QVERIFY(makeFiles(state.path(), {"blocked"}));  // a file where the directory would be
+    Engine e(state.filePath("blocked/quillmark"));
+    e.boxes.answers = {MsgAnswer::Ok, answer};
+    const Hashes before = hashes(tmp.path());
+    e.run(tmp.path(), {"a1.dat", "a2.dat"}, "1");
+    QCOMPARE(e.boxes.shown.at(1).buttons, MsgButtons::OkCancel);
+    QVERIFY(e.boxes.shown.at(1).text.startsWith(str(sid::JournalNotWritten).arg(QString()).left(20)));
+    QVERIFY(e.boxes.shown.at(1).text.endsWith(str(sid::RenameAnyway)));
+    if (renamed)
+        QCOMPARE(hashes(tmp.path()).keys(), (QStringList{"f1.dat", "f2.dat"}));
+    else
+        QCOMPARE(hashes(tmp.path()), before);
+    QVERIFY(e.selection.isEmpty());
+    QVERIFY(!e.journal.state());
 }
 
 void TestRenameJournal::undoRestoresEveryName()
