@@ -348,6 +348,11 @@ void PosixRenameJournal::done(int k)
     mark(k, kDone);
 }
 
+void PosixRenameJournal::reverted(int k)
+{
+    mark(k, kPending);
+}
+
 void PosixRenameJournal::finish()
 {
     if (!m_map)

@@ -30,6 +30,7 @@ public:
     bool begin(const QList<JournalStep> &steps, QString *errorText = nullptr) override;
     void started(int k) override;
     void done(int k) override;
+    void reverted(int k) override;
     void finish() override;
 
     std::optional<LastBatchState> state() override;

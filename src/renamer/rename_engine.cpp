@@ -214,6 +214,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         // Where a cycle put an entry aside, a failure must not leave it
         // under the temporary name.
         int asideEntry = -1;
+        qsizetype asideStep = -1;
         QString asideName;
         for (qsizetype k = 0; k < steps.size() && !failure; ++k) {
             const RenameStep &step = steps.at(k);
@@ -228,6 +229,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
                 m_journal->done(int(k));
             if (step.to != plan.newNames.at(step.entry)) {
                 asideEntry = step.entry;
+                asideStep = k;
                 asideName = step.to;
             } else if (step.entry == asideEntry) {
                 asideEntry = -1;
@@ -235,8 +237,13 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         }
         if (failure && asideEntry >= 0) {
             const SelectionEntry &e = selection.at(asideEntry);
-            if (m_renamer.rename(pathOf(e, asideName), e.OldPath))
+            if (!m_renamer.rename(pathOf(e, asideName), e.OldPath)) {
+                // Back where it was: the step aside is as if never made.
+                if (journaled)
+                    m_journal->reverted(int(asideStep));
+            } else {
                 m_renamer.rename(pathOf(e, asideName), e.NewPath);
+            }
         }
         if (journaled)
             m_journal->finish();

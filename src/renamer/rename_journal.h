@@ -29,6 +29,8 @@ public:
     // Step k (as given to begin) is about to be renamed, and has been.
     virtual void started(int k) = 0;
     virtual void done(int k) = 0;
+    // Step k, done, has been put back by the run itself.
+    virtual void reverted(int k) = 0;
     // The run has ended (completed, or stopped at a failure): its journal is
     // the last batch from now on.
     virtual void finish() = 0;

@@ -122,6 +122,7 @@ private slots:
     void noConflictRunsAsBefore();
     void fileAppearingAfterTheCheckIsNotReplaced();
     void realShiftAndSwapKeepEveryFile();
+    void failureInACycleLeavesNoTemporaryName();
     void numberingOrders_data();
     void numberingOrders();
     void namesWithNumbers_data();
@@ -365,6 +366,38 @@ void TestBatchCheck::realShiftAndSwapKeepEveryFile()
     expected.insert("x2.t", "one");
     QCOMPARE(read(dir), expected);
     QVERIFY(!host.log.contains("box:Error 58"));
+}
+
+// The file system refuses the second step of a swap: the file already set
+// aside goes back to its own name; none stays under the temporary one.
+void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
+{
+    class RefusingSecond : public test::FakeFileRenamer
+    {
+    public:
+        std::optional<RenameFailure> rename(const QString &from, const QString &to) override
+        {
+            if (++calls == 2)
+                return RenameFailure{70, QStringLiteral("Permission denied")};
+            return FakeFileRenamer::rename(from, to);
+        }
+        int calls = 0;
+    };
+    SelectionList selection;
+    test::FakeRenameHost host{&selection};
+    test::LoggingMessageBoxes boxes{host.log};
+    RefusingSecond renamer;
+    test::FakeDirectoryProbe probe{renamer};
+    RenameEngine engine{host, boxes, renamer, &probe};
+    renamer.existing = {kDir + "/x2.t", kDir + "/x1.t"};
+    QVERIFY(selection.append(kDir, "x2.t"));
+    QVERIFY(selection.append(kDir, "x1.t"));
+    boxes.chosen = {SafeOrder};
+    engine.RenameSelection(selection, settingsOf("x", IndexScheme::OwnStart, "1"));
+    QVERIFY(host.log.contains("box:Error 70"));
+    QCOMPARE(renamer.existing, (QSet<QString>{kDir + "/x2.t", kDir + "/x1.t"}));
+    QCOMPARE(renamer.calls, 3);  // aside, the refused one, back
+    QCOMPARE(renamer.requests.last().first, renamer.requests.first().second);
 }
 
 void TestBatchCheck::numberingOrders_data()
