@@ -190,7 +190,8 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     }
 
     bool journaled = false;
-    if (m_journal) {
+    // A run that renames nothing leaves the last batch as it was.
+    if (m_journal && !steps.isEmpty()) {
         QList<JournalStep> planned;
         planned.reserve(steps.size());
         for (const RenameStep &step : steps)

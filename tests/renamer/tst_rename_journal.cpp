@@ -240,6 +240,10 @@ void TestRenameJournal::undoRestoresEveryName()
     const Hashes renamed = hashes(tmp.path());
     QCOMPARE(contents(renamed), contents(before));
     QVERIFY(renamed != before);
+    // A run that renames nothing keeps the last batch undoable.
+    e.run(tmp.path(), {}, "1");
+    QVERIFY(e.journal.state());
+    QCOMPARE(e.journal.state()->steps, 7);
 
     test::FakeMessageBoxes boxes;
     QVERIFY(UndoLastRename(e.journal, boxes, doNothingPointer()));
