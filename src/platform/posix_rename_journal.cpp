@@ -109,6 +109,7 @@ struct Listing
     // Whether readdir's inode numbers are those lstat gives here (not so on
     // every FUSE file system); where not, each file is looked at alone.
     bool inodesTrusted = false;
+    bool listed = false;      // the directory could be read (it may be write-only)
     QSet<QByteArray> vacated;
     QHash<QByteArray, Identity> movedHere;
 
@@ -126,8 +127,11 @@ Listing readListing(DirectoryCalls &calls, const QByteArray &path)
 {
     Listing l;
     l.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (l.fd < 0)
+    if (l.fd < 0) {
+        // Renaming needs no right to read the directory: look file by file.
+        l.fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         return l;
+    }
     struct stat st {};
     if (::fstat(l.fd, &st) == 0)
         l.dev = quint64(st.st_dev);
@@ -143,6 +147,7 @@ Listing readListing(DirectoryCalls &calls, const QByteArray &path)
             l.inodes.insert(QByteArray(e->d_name), quint64(e->d_ino));
     }
     ::closedir(dir);
+    l.listed = true;
     // A few files looked at alone decide whether the numbers can be trusted.
     constexpr int kSamples = 8;
     int sampled = 0;
@@ -266,7 +271,7 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
         else
             id = listing.identityOf(m_calls, from);
         // Free: not there when the run began, or moved away by an earlier step.
-        const bool existed = listing.inodes.contains(to);
+        const bool existed = listing.listed ? listing.inodes.contains(to) : look(m_calls, listing.fd, to).exists;
         const bool free = !existed || listing.vacated.contains(to);
         listing.vacated.insert(from);
         if (!existed)
