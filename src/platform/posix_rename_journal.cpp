@@ -463,8 +463,12 @@ UndoReport PosixRenameJournal::undo()
     }
     PosixFileRenamer renamer(m_calls);
     renamer.beginBatch();
+    // Each directory decoded once; a leaf alone cannot hold a separator.
+    QStringList directoryNames;
+    for (const QByteArray &d : j->directories)
+        directoryNames.append(decodeFileName(d) + QLatin1Char('/'));
     const auto pathOf = [&](const Step &s, const QByteArray &leaf) {
-        return decodeFileName(j->directories.at(s.directory) + '/' + leaf);
+        return directoryNames.at(s.directory) + decodeFileName(leaf);
     };
 
     for (qsizetype k = j->steps.size() - 1; k >= 0; --k) {
@@ -555,8 +559,12 @@ UndoReport PosixRenameJournal::keep()
         madeBy.insert({j->steps.at(k).directory, j->steps.at(k).to}, k);
     PosixFileRenamer renamer(m_calls);
     renamer.beginBatch();
+    // Each directory decoded once; a leaf alone cannot hold a separator.
+    QStringList directoryNames;
+    for (const QByteArray &d : j->directories)
+        directoryNames.append(decodeFileName(d) + QLatin1Char('/'));
     const auto pathOf = [&](const Step &s, const QByteArray &leaf) {
-        return decodeFileName(j->directories.at(s.directory) + '/' + leaf);
+        return directoryNames.at(s.directory) + decodeFileName(leaf);
     };
 
     // What a step left half done goes first: the second link of the link
