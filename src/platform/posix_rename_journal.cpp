@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -260,22 +261,13 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
         const QByteArray from = encodeFileName(s.from);
         const QByteArray to = encodeFileName(s.to);
 
-        // Each file's identity is followed through the plan: a step may move
-        // a file that an earlier step has moved (a cycle's temporary name).
-        // (Only a name that was not there when the run began can hold a file
-        // moved by the run itself.)
-        Identity id;
-        const auto moved = listing.movedHere.isEmpty() ? listing.movedHere.cend() : listing.movedHere.constFind(from);
-        if (moved != listing.movedHere.cend())
-            id = moved.value();
-        else
-            id = listing.identityOf(m_calls, from);
-        // Free: not there when the run began, or moved away by an earlier step.
+        // The identity and the name as they were when the run began; what
+        // the run's own earlier steps change (a file set aside under a
+        // temporary name, a name an earlier step frees) is worked out when
+        // the journal is read back, so that the run does not pay for it.
+        const Identity id = listing.identityOf(m_calls, from);
         const bool existed = listing.listed ? listing.inodes.contains(to) : look(m_calls, listing.fd, to).exists;
-        const bool free = !existed || listing.vacated.contains(to);
-        listing.vacated.insert(from);
-        if (!existed)
-            listing.movedHere.insert(to, id);
+        const bool free = !existed;
 
         offsets.append(stepLines.size());
         char numbers[80];
@@ -416,7 +408,33 @@ std::optional<PosixRenameJournal::Journal> PosixRenameJournal::load() const
             j.steps.append(std::move(s));
         }
     }
+    resolveThroughThePlan(j);
     return j;
+}
+
+void PosixRenameJournal::resolveThroughThePlan(Journal &j)
+{
+    // A step that moves a file an earlier step moved (off a temporary name)
+    // takes that file's identity; a name an earlier step moved away was free
+    // for the step that takes it. Only such plans need the maps.
+    const bool needed = std::any_of(j.steps.cbegin(), j.steps.cend(), [](const Step &s) {
+        return !s.targetFree || (s.id.dev == 0 && s.id.ino == 0);
+    });
+    if (!needed)
+        return;
+    QHash<QPair<int, QByteArray>, qsizetype> lastTo;
+    QSet<QPair<int, QByteArray>> movedAway;
+    for (qsizetype k = 0; k < j.steps.size(); ++k) {
+        Step &s = j.steps[k];
+        if (s.id.dev == 0 && s.id.ino == 0) {
+            if (const auto it = lastTo.constFind({s.directory, s.from}); it != lastTo.cend())
+                s.id = j.steps.at(it.value()).id;
+        }
+        if (!s.targetFree && movedAway.contains({s.directory, s.to}))
+            s.targetFree = true;
+        movedAway.insert({s.directory, s.from});
+        lastTo.insert({s.directory, s.to}, k);
+    }
 }
 
 void PosixRenameJournal::setStateWord(const char *word)

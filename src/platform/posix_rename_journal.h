@@ -41,6 +41,7 @@ private:
     struct Step;
     struct Journal;
     std::optional<Journal> load() const;
+    static void resolveThroughThePlan(Journal &j);
     void setStateWord(const char *word);
     void unmap();
     void mark(int k, char status);
