@@ -111,8 +111,6 @@ struct Listing
     // every FUSE file system); where not, each file is looked at alone.
     bool inodesTrusted = false;
     bool listed = false;      // the directory could be read (it may be write-only)
-    QSet<QByteArray> vacated;
-    QHash<QByteArray, Identity> movedHere;
 
     Identity identityOf(DirectoryCalls &calls, const QByteArray &leaf) const
     {
@@ -471,8 +469,7 @@ UndoReport PosixRenameJournal::undo()
         return report;
 
     // Each directory read once: a finished step is then checked by the
-    // inode number the listing gives, which names changed by the undo itself
-    // override, instead of a stat of every file.
+    // inode number the listing gives instead of a stat of every file.
     QList<Listing> listings;
     QList<int> fds;
     for (const QByteArray &d : j->directories) {
@@ -495,8 +492,11 @@ UndoReport PosixRenameJournal::undo()
             continue;
         const int fd = fds.at(s.directory);
         Listing &listing = listings[s.directory];
-        if (s.status == kDone && listing.inodesTrusted && !listing.movedHere.contains(s.to)
-            && !listing.vacated.contains(s.to)) {
+        // The listing may be stale for names this undo has changed, but only
+        // in one way that matters: a name it shows under our file's inode
+        // still holds that file, since no step of a plan has a target that
+        // another step also takes; and the rename back never replaces.
+        if (s.status == kDone && listing.inodesTrusted) {
             const auto it = listing.inodes.constFind(s.to);
             if (it != listing.inodes.cend() && listing.dev == s.id.dev && it.value() == s.id.ino) {
                 if (const auto failed = renamer.rename(pathOf(s, s.to), pathOf(s, s.from))) {
@@ -506,15 +506,12 @@ UndoReport PosixRenameJournal::undo()
                                              failed->number == err::FileExists ? QString() : failed->description});
                 } else {
                     ++report.renamedBack;
-                    listing.vacated.insert(s.to);
-                    listing.movedHere.insert(s.from, s.id);
                 }
                 continue;
             }
         }
-        // Names the undo has changed, or a step not marked done: look.
-        listing.vacated.insert(s.to);
-        listing.movedHere.insert(s.from, s.id);
+        // A name the listing does not show with our file, or a step not
+        // marked done: look at the disk itself.
         const auto notUndone = [&](UndoFailure why, const QString &detail = QString()) {
             report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), why, detail});
         };
