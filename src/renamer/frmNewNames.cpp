@@ -80,7 +80,8 @@ frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
     const DisplayClass displayClass = qm::displayClass();
     setUpWindow(this, windowLayout(), displayClass);
     setClientSizeTwips(this, clientTwipsFor(displayClass));
-    const int tableWidth = tblNames->viewport()->width() > 0 ? tblNames->width() - 4 : 400;
+    // The table has its size from the layout; the frame takes a few pixels.
+    const int tableWidth = tblNames->width() - 4;
     for (int c = 0; c < int(std::size(kColumnShare)); ++c)
         tblNames->setColumnWidth(c, int(tableWidth * kColumnShare[c]));
     fitButtonCaptions(this);
