@@ -209,4 +209,9 @@ inline constexpr int UnfinishedRunQuestion = 397;
 inline constexpr int JournalNotWritten = 398;
 inline constexpr int RenameAnyway = 399;
 
+// Our own: Radical Select's count of directories that could not be read
+// (400 to 414 are this block's).
+inline constexpr int OneDirectoryUnreadable = 400;
+inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
+
 } // namespace qm::sid
