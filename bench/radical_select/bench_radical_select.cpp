@@ -142,7 +142,7 @@ using Pointer = qm::bench::StillPointer;
 struct ListWindow : ListWindowLink
 {
     qm::bench::ListWindowHarness list;
-    RichTextBox &doc = list.doc;
+    RichTextDocument &doc = list.doc;
     QString directory() const override { return {}; }
     void setDirectory(const QString &) override {}
     DocumentBuffer &scratch() override { return list.scratch; }

@@ -254,26 +254,6 @@ private:
     aber &m_w;
 };
 
-// The document's files, through the rich-text control's own file I/O.
-class aber::StorePort : public DocumentStore
-{
-public:
-    explicit StorePort(aber &w) : m_w(w) {}
-    bool save(const QString &path, SaveFormat format, QString *error) override
-    {
-        const auto mode = format == SaveFormat::PlainText ? RichTextBox::SaveMode::PlainText
-                                                          : RichTextBox::SaveMode::RichText;
-        return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
-    }
-    bool load(const QString &path, QString *error) override
-    {
-        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error);
-    }
-
-private:
-    aber &m_w;
-};
-
 class aber::FileWindowPort : public DocumentFileWindow
 {
 public:
@@ -325,6 +305,10 @@ aber::~aber()
     m_formatter.reset();
     m_fileCommands.reset();
     m_logic.reset();
+    // The view lets go of the document before the document goes.
+    delete RichTextBox2;
+    RichTextBox2 = nullptr;
+    m_document.reset();
 }
 
 aber *aber::showNew(const AppServices &services)
@@ -355,18 +339,17 @@ void aber::createLogic()
     m_windowPort = std::make_unique<WindowPort>(*this);
     m_filesPort = std::make_unique<FilesPort>(*this);
     m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
-        *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
+        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
         *m_services.fontDialog, *m_services.pointer});
     m_logic->applyCreationStates();
 
-    m_storePort = std::make_unique<StorePort>(*this);
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *RichTextBox2, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
-        *m_services.fileDialogs, *m_storePort});
-    m_formatter = std::make_unique<RichTextFormatter>(*RichTextBox2);
+        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
+        *m_services.fileDialogs, *m_document});
+    m_formatter = std::make_unique<RichTextFormatter>(*m_document);
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
-        *RichTextBox2, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
+        *m_document, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
         *m_services.printClock, *m_services.printerSetup});
     m_pictureView = std::make_unique<AberPictureView>(*this);
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
@@ -444,7 +427,8 @@ void aber::createControls()
 
     // Made before the document so that the document covers it.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
-    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
+    m_document = std::make_unique<RichTextDocument>(m_services.documentFiles);
+    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
     Image3 = createNamed<QLabel>(w, "Image3");
     Image3->setScaledContents(true);

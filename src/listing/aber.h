@@ -40,6 +40,7 @@ class MousePointer;
 class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
+class RichTextDocument;
 struct FilterCommand;
 
 // The toolbar's nine pictures, 16 x 16, with light grey as the transparent
@@ -115,6 +116,8 @@ public:
     // Saving, opening and printing the document.
     DocumentFileCommands &fileCommands() { return *m_fileCommands; }
     ListPrinting &printing() { return *m_printing; }
+    // The document RichTextBox2 shows.
+    RichTextDocument &document() { return *m_document; }
 
     // The toolbar and the menus.
     QToolBar *Toolbar1 = nullptr;
@@ -193,14 +196,15 @@ private:
 
     class WindowPort;
     class FilesPort;
-    class StorePort;
     class FileWindowPort;
 
     AppServices m_services;
+    // The document RichTextBox2 shows; the logic, the file commands and
+    // printing work on it directly.
+    std::unique_ptr<RichTextDocument> m_document;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;
-    std::unique_ptr<StorePort> m_storePort;
     std::unique_ptr<FileWindowPort> m_fileWindowPort;
     std::unique_ptr<DocumentFileCommands> m_fileCommands;
     std::unique_ptr<RichTextFormatter> m_formatter;

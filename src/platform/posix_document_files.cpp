@@ -69,6 +69,12 @@ std::unique_ptr<QFileDevice> PosixDocumentFiles::openForReading(const QString &p
 
 bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    return writeAtomically(
+        path, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
+}
+
+bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWriter &write, QString *error)
+{
     QByteArray target = encodeFileName(path);
     if (target.isEmpty())
         return fail(error, QStringLiteral("No file name given."));
@@ -122,17 +128,29 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &
     if (::fchmod(fd, mode) != 0)
         return abandon(errno);
 
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon(errno);
+    // The content goes straight into the new file; its writes report errno.
+    {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return abandon(EIO);
+        errno = 0;
+        bool written = false;
+        try {
+            written = write(out);
+        } catch (...) {
+            // No half-written file stays behind, whatever stopped the writer.
+            out.close();
+            ::close(fd);
+            ::unlink(temp.constData());
+            throw;
         }
-        data += written;
-        left -= written;
+        const bool flushed = written && out.flush();
+        const int code = errno;
+        if (!written || !flushed || out.error() != QFileDevice::NoError) {
+            out.close();
+            return abandon(code != 0 ? code : EIO);
+        }
+        out.close();
     }
     if (::fsync(fd) != 0)
         return abandon(errno);

@@ -5,6 +5,7 @@
 // its font, locking, the highlight, the events, and its files.
 
 #include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "listing/rtf_reader.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
@@ -122,7 +123,7 @@ void TestRichTextBox::insertedBreaksBecomeCrLf()
 {
     QFETCH(QString, inserted);
     QFETCH(QString, expected);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(inserted);
     QCOMPARE(box.text(), expected);
     QCOMPARE(box.textLength(), int(expected.size()));
@@ -149,7 +150,7 @@ void TestRichTextBox::positionsCountBreaksAsTwo()
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(QString, selected);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("ab\ncd\n\nef");
     QCOMPARE(box.textLength(), 12);
     box.setSelStart(start);
@@ -170,7 +171,7 @@ void TestRichTextBox::positionsCountBreaksAsTwo()
 
 void TestRichTextBox::positionInsideBreakSnaps()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("ab\ncd");
     box.setSelStart(3); // between CR and LF
     QCOMPARE(box.selStart(), 2);
@@ -183,7 +184,7 @@ void TestRichTextBox::positionInsideBreakSnaps()
 
 void TestRichTextBox::selStartAndLengthAreClamped()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("abc\ndef");
     box.setSelStart(-5);
     QCOMPARE(box.selStart(), 0);
@@ -199,7 +200,7 @@ void TestRichTextBox::selStartAndLengthAreClamped()
 
 void TestRichTextBox::setSelTextFiresOneChange()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("one two three");
     int handlerCalls = 0;
     // What the change handler sees: the new text, the caret after the insertion.
@@ -208,7 +209,7 @@ void TestRichTextBox::setSelTextFiresOneChange()
         ++handlerCalls;
         seen.append({box.selStart(), box.text()});
     });
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     box.setSelStart(4);
     box.setSelLength(3);
     QCOMPARE(changed.count(), 0); // selecting is no change
@@ -228,11 +229,11 @@ void TestRichTextBox::setSelTextFiresOneChange()
 
 void TestRichTextBox::selChangeFollowsTheCaret()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("abc\ndef");
     int handlerCalls = 0;
     box.setSelChangeHandler([&] { ++handlerCalls; });
-    QSignalSpy sel(&box, &RichTextBox::selChanged);
+    QSignalSpy sel(&box, &RichTextDocument::selChanged);
     box.setSelStart(2);
     QCOMPARE(sel.count(), 1);
     box.setSelStart(2); // no move, no event
@@ -247,15 +248,16 @@ void TestRichTextBox::selChangeFollowsTheCaret()
 
 void TestRichTextBox::typingAndPastingFireEvents()
 {
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QSignalSpy changed(&box, &RichTextBox::changed);
-    QSignalSpy sel(&box, &RichTextBox::selChanged);
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+    QSignalSpy sel(&box, &RichTextDocument::selChanged);
     QList<int> caretAtChange;
     box.setChangeHandler([&] { caretAtChange.append(box.selStart()); });
-    QTest::keyClicks(&box, "ab");
-    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&view, "ab");
+    QTest::keyClick(&view, Qt::Key_Return);
     QCOMPARE(box.text(), QString("ab\r\n"));
     QCOMPARE(changed.count(), 3);
     QCOMPARE(caretAtChange, (QList<int>{1, 2, 4}));
@@ -268,7 +270,7 @@ void TestRichTextBox::typingAndPastingFireEvents()
     mime->setText("p1\r\np2");
     QApplication::clipboard()->setMimeData(mime);
     const int before = int(changed.count());
-    box.paste();
+    view.paste();
     QCOMPARE(box.text(), QString("ab\r\np1\r\np2"));
     QCOMPARE(changed.count(), before + 1);
     QCOMPARE(box.selStart(), 10);
@@ -278,9 +280,10 @@ void TestRichTextBox::lengthFollowsEveryKindOfChange()
 {
     // textLength() is kept from the change events: after each way the
     // content can change, and inside the change handler, it is the text's.
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     int lengthInHandler = -1;
     box.setChangeHandler([&] { lengthInHandler = box.textLength(); });
     auto same = [&](const char *step) {
@@ -291,14 +294,14 @@ void TestRichTextBox::lengthFollowsEveryKindOfChange()
         return box.textLength() == text.size() && lengthInHandler == text.size();
     };
     QCOMPARE(box.textLength(), 0);
-    QTest::keyClicks(&box, "abc");
+    QTest::keyClicks(&view, "abc");
     QVERIFY(same("typed"));
-    QTest::keyClick(&box, Qt::Key_Return);
-    QTest::keyClicks(&box, "de");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClicks(&view, "de");
     QVERIFY(same("typed a break"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
     QVERIFY(same("removed a break"));
     box.setSelStart(1);
     box.setSelText("x\r\ny\nz");
@@ -316,29 +319,31 @@ void TestRichTextBox::lengthFollowsEveryKindOfChange()
     box.setRtfDocument(model);
     QVERIFY(same("model set"));
     // The widget's own calls go through the document's change events too.
-    box.setPlainText(QStringLiteral("p\nq\nr"));
+    view.setPlainText(QStringLiteral("p\nq\nr"));
     QVERIFY(same("setPlainText"));
-    box.clear();
+    view.clear();
     QVERIFY(same("clear"));
 }
 
 void TestRichTextBox::modifiedEnterIsAParagraphBreak()
 {
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClicks(&box, "a");
-    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(&box, "b");
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClicks(&view, "a");
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&view, "b");
     QCOMPARE(box.text(), QString("a\r\nb"));
     QCOMPARE(box.textLength(), 4);
-    QCOMPARE(box.document()->blockCount(), 2);
+    QCOMPARE(box.textDocument().blockCount(), 2);
 }
 
 void TestRichTextBox::selectionFont()
 {
-    RichTextBox box;
-    box.setFont(QFont("DejaVu Sans", 11));
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.setFont(QFont("DejaVu Sans", 11));
     box.setSelText("plain styled");
     box.setSelStart(6);
     box.setSelLength(6);
@@ -363,7 +368,7 @@ void TestRichTextBox::selectionFont()
     QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Sans"));
     QCOMPARE(box.selFontSize(), std::optional<double>(11));
     QCOMPARE(box.selBold(), std::optional<bool>(false));
-    QCOMPARE(box.selColor(), std::optional<std::uint32_t>(box.palette().color(QPalette::Text).rgb() & 0xFFFFFF));
+    QCOMPARE(box.selColor(), std::optional<std::uint32_t>(view.palette().color(QPalette::Text).rgb() & 0xFFFFFF));
 
     // Setting with no selection applies to what is typed next.
     box.setSelStart(5);
@@ -385,7 +390,7 @@ void TestRichTextBox::mixedSelectionHasNoValue_data()
 void TestRichTextBox::mixedSelectionHasNoValue()
 {
     QFETCH(int, attribute);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("aaa\nbbb");
     box.setSelStart(5);
     box.setSelLength(3);
@@ -410,44 +415,46 @@ void TestRichTextBox::mixedSelectionHasNoValue()
 
 void TestRichTextBox::lockedBlocksTheUserOnly()
 {
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     box.setSelText("fixed");
     box.setLocked(true);
     QVERIFY(box.isLocked());
-    QTest::keyClicks(&box, "typed");
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&view, "typed");
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
     QApplication::clipboard()->setText("pasted");
-    box.paste();
+    view.paste();
     QCOMPARE(box.text(), QString("fixed"));
     // The user can still move and select; code can still write.
-    QTest::keyClick(&box, Qt::Key_Home);
-    QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(box.selText(), QString("f"));
     box.setSelText("F");
     QCOMPARE(box.text(), QString("Fixed"));
     box.setLocked(false);
-    QTest::keyClicks(&box, "!");
+    QTest::keyClicks(&view, "!");
     QCOMPARE(box.text(), QString("F!ixed"));
 }
 
 void TestRichTextBox::hideSelectionKeepsSelection()
 {
-    RichTextBox box;
+    RichTextBox view;
+    RichTextDocument &box = view.content();
     box.setSelText("hello");
     box.setSelStart(1);
     box.setSelLength(3);
-    const QColor highlight = box.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
     box.hideSelection(true);
     QVERIFY(box.isSelectionHidden());
-    QCOMPARE(box.palette().color(QPalette::Active, QPalette::Highlight), box.palette().color(QPalette::Active, QPalette::Base));
+    QCOMPARE(view.palette().color(QPalette::Active, QPalette::Highlight), view.palette().color(QPalette::Active, QPalette::Base));
     QCOMPARE(box.selText(), QString("ell"));
     box.hideSelection(true); // twice is the same as once
     box.hideSelection(false);
     QVERIFY(!box.isSelectionHidden());
-    QCOMPARE(box.palette().color(QPalette::Active, QPalette::Highlight), highlight);
+    QCOMPARE(view.palette().color(QPalette::Active, QPalette::Highlight), highlight);
     QCOMPARE(box.selLength(), 3);
 }
 
@@ -457,10 +464,11 @@ void TestRichTextBox::rtfFileRoundTrip()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("list.rtf");
     const QString text = QString::fromUtf16(u"caf\u00E9 \u00DF\n\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n{\\brace}\n");
-    RichTextBox box;
+    RichTextBox view;
+    RichTextDocument &box = view.content();
     QFont font("DejaVu Sans");
     font.setPointSizeF(8.25); // the list window's size, not a whole number of half-points
-    box.setFont(font);
+    view.setFont(font);
     box.setSelText(text);
     box.setSelStart(0);
     box.setSelLength(4);
@@ -470,15 +478,15 @@ void TestRichTextBox::rtfFileRoundTrip()
     box.setSelLength(8);
     box.setSelItalic(true);
     QString error;
-    QVERIFY2(box.saveFile(m_files, path, RichTextBox::SaveMode::RichText, &error), qPrintable(error));
+    QVERIFY2(box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText, &error), qPrintable(error));
 
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
     for (char c : bytes)
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
 
-    RichTextBox other;
-    QSignalSpy changed(&other, &RichTextBox::changed);
+    RichTextDocument other;
+    QSignalSpy changed(&other, &RichTextDocument::changed);
     QVERIFY2(other.loadFile(m_files, path, &error), qPrintable(error));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(other.text(), box.text());
@@ -509,10 +517,10 @@ void TestRichTextBox::modelRoundTrip()
     doc.newParagraph();
     doc.append("two", bold);
     doc.append(QString::fromUtf16(u"three\u2028four"), {});
-    RichTextBox box;
+    RichTextDocument box;
     box.setRtfDocument(doc);
     QCOMPARE(box.text(), QString("one\r\n\r\ntwothree\r\nfour"));
-    QCOMPARE(box.document()->blockCount(), 4);
+    QCOMPARE(box.textDocument().blockCount(), 4);
     box.setSelStart(5); // the empty paragraph: its break has no format of its own
     QCOMPARE(box.selBold(), std::optional<bool>(false));
     box.setSelStart(7);
@@ -535,13 +543,13 @@ void TestRichTextBox::plainTextSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(QString::fromUtf16(u"a.txt\n\u00E9.txt\n"));
     box.setSelStart(0);
     box.setSelLength(5);
     box.setSelBold(true); // formatting does not reach a text file
     QString error;
-    QVERIFY2(box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText, &error), qPrintable(error));
+    QVERIFY2(box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText, &error), qPrintable(error));
     QCOMPARE(readAll(path), QByteArray("a.txt\r\n\xC3\xA9.txt\r\n"));
 }
 
@@ -550,9 +558,9 @@ void TestRichTextBox::loadReplacesAndFiresOnce()
     QTemporaryDir dir;
     const QString path = dir.filePath("in.rtf");
     writeAll(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("old content\nmore");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QVERIFY(box.loadFile(m_files, path));
     QCOMPARE(changed.count(), 1);
     // A line break inside a paragraph becomes a paragraph break here.
@@ -570,10 +578,11 @@ void TestRichTextBox::loadPlainTextFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
     writeAll(path, "one\r\ntwo\xE9\n");
-    RichTextBox box;
+    RichTextBox view;
+    RichTextDocument &box = view.content();
     QFont font("DejaVu Sans");
     font.setPointSizeF(9);
-    box.setFont(font);
+    view.setFont(font);
     QVERIFY(box.loadFile(m_files, path));
     QCOMPARE(box.text(), QString::fromUtf16(u"one\r\ntwo\u00E9\r\n"));
     box.setSelStart(0);
@@ -595,9 +604,9 @@ void TestRichTextBox::loadFailures()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("kept");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
     QVERIFY(!box.loadFile(m_files, dir.filePath(name), &error));
     QVERIFY(error.contains(name));
@@ -629,7 +638,7 @@ void TestRichTextBox::specialFilesAreRefused()
         path = dir.filePath("huge.txt");
         QFile huge(path);
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(RichTextBox::kMaxDocumentFileBytes + 1));
+        QVERIFY(huge.resize(RichTextDocument::kMaxDocumentFileBytes + 1));
     }
     // Should the open ever block on the FIFO, a writer comes and goes after a
     // while, so the test fails instead of hanging.
@@ -643,9 +652,9 @@ void TestRichTextBox::specialFilesAreRefused()
                 ::close(fd);
         }
     });
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("kept");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
     const bool loaded = box.loadFile(m_files, path, &error);
     finished = true;
@@ -660,9 +669,9 @@ void TestRichTextBox::readFailureKeepsTheContent()
 {
     QTemporaryDir dir;
     FilesThatFailToRead files(dir.path());
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("kept");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
     QVERIFY(!box.loadFile(files, dir.filePath("list.rtf"), &error));
     QVERIFY2(error.startsWith("Cannot read \"" + dir.filePath("list.rtf") + "\": "), qPrintable(error));
@@ -676,7 +685,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
     writeAll(path, "good old content");
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(QString(20000, 'x'));
 
     struct rlimit old {};
@@ -686,8 +695,8 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool rtfSaved = box.saveFile(m_files, path, RichTextBox::SaveMode::RichText, &error);
-    const bool textSaved = box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText);
+    const bool rtfSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText, &error);
+    const bool textSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -700,7 +709,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"list.rtf"});
 
-    QVERIFY(box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText));
     QCOMPARE(readAll(path).size(), 20000);
 }
 
@@ -717,10 +726,10 @@ void TestRichTextBox::saveToBadPlaces()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("text");
     QString error;
-    QVERIFY(!box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextBox::SaveMode::RichText, &error));
+    QVERIFY(!box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextDocument::SaveMode::RichText, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"folder"});
@@ -733,11 +742,11 @@ void TestRichTextBox::undecodableFileNames()
     QTemporaryDir dir;
     const QByteArray rawName = QFile::encodeName(dir.path()) + "/list\xE9.rtf";
     const QString name = decodeFileName(rawName);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("odd name");
     QVERIFY(box.saveFile(m_files, name));
     QVERIFY(::access(rawName.constData(), F_OK) == 0);
-    RichTextBox other;
+    RichTextDocument other;
     QVERIFY(other.loadFile(m_files, name));
     QCOMPARE(other.text(), QString("odd name"));
 }
@@ -750,9 +759,9 @@ void TestRichTextBox::saveKeepsPermissions()
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const QString link = dir.filePath("link.txt");
     QVERIFY(QFile::link(path, link));
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("new");
-    QVERIFY(box.saveFile(m_files, link, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, link, RichTextDocument::SaveMode::PlainText));
     // Saved through the link into its target; the link stays a link.
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(path), QByteArray("new"));

@@ -1,0 +1,168 @@
+#pragma once
+// The list window's document without its widget: a QTextDocument holding the
+// text and its runs of formats, presented as plain text with CR LF line
+// breaks and counted that way (a paragraph break is two characters), with one
+// selection, the selection's font, a locked state and a hideable highlight,
+// and its RTF and plain-text files read and written through DocumentFiles.
+// Views (RichTextBox) show it and mirror its selection; it works without one.
+
+#include "listing/document_buffer.h"
+#include "listing/document_file_commands.h"
+#include "listing/document_files.h"
+#include "listing/rtf_document.h"
+
+#include <QFont>
+#include <QObject>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace qm {
+
+class RichTextDocument : public QObject, public DocumentBuffer, public DocumentStore
+{
+    Q_OBJECT
+
+public:
+    enum class SaveMode { RichText = 0, PlainText = 1 };
+
+    // files: where load() and save() reach the disk; without them they fail.
+    explicit RichTextDocument(DocumentFiles *files = nullptr, QObject *parent = nullptr);
+    ~RichTextDocument() override;
+
+    QString text() const override;
+    int textLength() const override;
+
+    int selStart() const override;
+    void setSelStart(int position) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+    QString selText() const override;
+    void setSelText(const QString &text) override;
+
+    std::optional<QString> selFontName() const override;
+    void setSelFontName(const QString &name) override;
+    std::optional<double> selFontSize() const override;
+    void setSelFontSize(double points) override;
+    std::optional<bool> selBold() const override;
+    void setSelBold(bool on) override;
+    std::optional<bool> selItalic() const override;
+    void setSelItalic(bool on) override;
+    std::optional<bool> selUnderline() const override;
+    void setSelUnderline(bool on) override;
+    std::optional<bool> selStrikethrough() const override;
+    void setSelStrikethrough(bool on) override;
+    std::optional<std::uint32_t> selColor() const override;
+    void setSelColor(std::uint32_t rgb) override;
+
+    bool isLocked() const override { return m_locked; }
+    void setLocked(bool locked) override;
+
+    void hideSelection(bool hide) override;
+    bool isSelectionHidden() const override { return m_selectionHidden; }
+
+    // The font of text without a font of its own, and the colour that the
+    // automatic colour shows in (the view's text colour).
+    QFont defaultFont() const { return m_doc.defaultFont(); }
+    void setDefaultFont(const QFont &font);
+    std::uint32_t automaticColor() const { return m_automaticColor; }
+    void setAutomaticColor(std::uint32_t rgb) { m_automaticColor = rgb & 0xFFFFFFu; }
+
+    // DocumentStore, through the files given at construction.
+    bool save(const QString &path, SaveFormat format, QString *error) override;
+    bool load(const QString &path, QString *error) override;
+
+    // Replaces the whole content with the file: RTF when it starts like RTF,
+    // otherwise its text. One change event. On failure the content stays and
+    // *error (when given) says why. Positions are int, and one byte of a file
+    // may become two of them (LF to CR LF): a larger file cannot be a
+    // document and is refused unread.
+    static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
+    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
+    // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
+    // into the new file, which replaces the old one only once it is complete.
+    bool saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText,
+                  QString *error = nullptr) const;
+
+    // The content as the RTF model and back; setting is one change.
+    RtfDocument toRtfDocument() const;
+    void setRtfDocument(const RtfDocument &document);
+
+    // Position mapping between the CR LF plain text and the QTextDocument.
+    // A plain position inside a CR LF pair goes to the break's start, or
+    // with roundUp to the next paragraph.
+    int plainPosition(int documentPosition) const;
+    int documentPosition(int plainPosition, bool roundUp = false) const;
+
+    // The text and its formats, for views, the page formatter and printing.
+    const QTextDocument &textDocument() const { return m_doc; }
+    // The selection in the QTextDocument's own positions.
+    const QTextCursor &cursor() const { return m_cursor; }
+
+    // ---- for views ----
+    // Gives the document the layout a view draws with; the old one goes.
+    // No change event: the content stays the same.
+    void setLayout(QAbstractTextDocumentLayout *layout);
+    QTextDocument &textDocumentForView() { return m_doc; }
+    // The view's caret or selection moved (or its typing format changed):
+    // the document's selection follows it.
+    void followViewCursor(const QTextCursor &viewCursor);
+
+signals:
+    // After every change of content: typed, pasted, set by code or loaded.
+    void changed();
+    // After every move of the selection or the caret.
+    void selChanged();
+    // The selection was set by code; views show it (and scroll to it).
+    void cursorSet();
+    void lockedChanged(bool locked);
+    void selectionHiddenChanged(bool hidden);
+    // Views let go of the QTextDocument before it goes.
+    void aboutToBeDestroyed();
+
+private:
+    void onContentsChange(int position, int removed, int added);
+    void onContentsChanged();
+    void onCursorMoved();
+    template <typename T, typename Extract>
+    std::optional<T> uniform(Extract extract) const;
+    void mergeFormat(const QTextCharFormat &format);
+    void setCursor(const QTextCursor &cursor);
+    // Edits made here report their change once, after the caret is placed.
+    void beginOwnEdit();
+    void endOwnEdit();
+
+    DocumentFiles *m_files = nullptr;
+    QTextDocument m_doc;
+    QTextCursor m_cursor;
+    bool m_locked = false;
+    bool m_selectionHidden = false;
+    std::uint32_t m_automaticColor = 0;
+    bool m_relayout = false;
+
+    int m_lastSelStart = 0;
+    int m_lastSelLength = 0;
+    bool m_ownEdit = false;
+    bool m_changedDuringOwnEdit = false;
+    // The change being collected for the next change event: its hint, and
+    // how many raw changes it took (more than one gives no hint).
+    int m_rawChanges = 0;
+    std::optional<DocumentChange> m_pendingHint;
+    int m_blockCount = 1;
+    // The last position mapped, so that reading the caret after a keystroke
+    // costs nothing; valid for one state of the content.
+    std::uint64_t m_contentRevision = 0;
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        int document = 0;
+        int plain = 0;
+    } m_mapped;
+    // textLength() for one state of the content.
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        int plain = 0;
+    } m_length;
+};
+
+} // namespace qm
