@@ -38,12 +38,14 @@ void RichTextBox::attach(RichTextDocument &document)
     document.setAutomaticColor(palette().color(QPalette::Text).rgb());
     applyLock(document.isLocked());
     applyHiddenSelection(document.isSelectionHidden());
+    applyLongRuns(document.hasLongRuns());
     showDocumentCursor();
 
     m_connections = {
         connect(&document, &RichTextDocument::cursorSet, this, &RichTextBox::showDocumentCursor),
         connect(&document, &RichTextDocument::lockedChanged, this, &RichTextBox::applyLock),
         connect(&document, &RichTextDocument::selectionHiddenChanged, this, &RichTextBox::applyHiddenSelection),
+        connect(&document, &RichTextDocument::longRunsChanged, this, &RichTextBox::applyLongRuns),
         connect(&document, &RichTextDocument::aboutToBeDestroyed, this, &RichTextBox::detach),
         connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::viewCursorMoved),
         connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::viewCursorMoved),
@@ -85,6 +87,13 @@ void RichTextBox::applyLock(bool locked)
     // Locked still lets the user move the caret and select.
     setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                    : Qt::TextEditorInteraction);
+}
+
+void RichTextBox::applyLongRuns(bool on)
+{
+    // Breaking at word boundaries where there are any, else anywhere, looks
+    // for a boundary through the rest of a long run on every line.
+    setWordWrapMode(on ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void RichTextBox::applyHiddenSelection(bool hide)

@@ -55,6 +55,7 @@ private:
     void viewCursorMoved();
     void applyLock(bool locked);
     void applyHiddenSelection(bool hidden);
+    void applyLongRuns(bool on);
 
     std::unique_ptr<RichTextDocument> m_ownDocument;
     RichTextDocument *m_document = nullptr;

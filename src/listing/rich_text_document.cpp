@@ -171,6 +171,48 @@ void RichTextDocument::setCursor(const QTextCursor &cursor)
     onCursorMoved();
 }
 
+namespace {
+
+// The longest stretch of text without a blank or a line break, counted up to
+// a little past the limit.
+bool holdsLongRun(QStringView text, int limit, int carried = 0)
+{
+    int run = carried;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > limit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void RichTextDocument::setLongRuns(bool on)
+{
+    if (on == m_longRuns)
+        return;
+    m_longRuns = on;
+    emit longRunsChanged(on);
+}
+
+void RichTextDocument::noteRuns(QStringView text)
+{
+    if (!m_longRuns && text.size() > kLongRun && holdsLongRun(text, kLongRun))
+        setLongRuns(true);
+}
+
+void RichTextDocument::noteRunsAround(int position)
+{
+    if (m_longRuns)
+        return;
+    const QTextBlock block = m_doc.findBlock(position);
+    if (block.isValid() && block.length() > kLongRun)
+        noteRuns(block.text());
+}
+
 void RichTextDocument::followViewCursor(const QTextCursor &viewCursor)
 {
     if (viewCursor.document() != &m_doc)
@@ -283,13 +325,17 @@ void RichTextDocument::setSelText(const QString &text)
     // Nothing replaced by nothing is no change, and reports none.
     if (text.isEmpty() && !cursor.hasSelection())
         return;
+    // Views learn of a long run before they lay it out.
+    const QString inserted = normalizedBreaks(text);
+    noteRuns(inserted);
+    noteRunsAround(cursor.selectionStart());
     // One edit block: removing the selection and inserting are one change,
     // reported once the caret stands after the inserted text.
     beginOwnEdit();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
-    cursor.insertText(normalizedBreaks(text));
+    cursor.insertText(inserted);
     cursor.endEditBlock();
     setCursor(cursor);
     endOwnEdit();
@@ -473,6 +519,10 @@ void RichTextDocument::onContentsChange(int position, int removed, int added)
 {
     if (m_relayout)
         return;
+    if (m_doc.characterCount() <= 1)
+        setLongRuns(false);
+    else
+        noteRunsAround(position);
     ++m_rawChanges;
     ++m_contentRevision;
     const QTextDocument *doc = &m_doc;
@@ -589,6 +639,25 @@ void RichTextDocument::setRtfDocument(const RtfDocument &source)
     formats.reserve(size_t(source.formats().size()));
     for (const RtfCharFormat &f : source.formats())
         formats.push_back(textFormatOf(f));
+
+    // The new text decides how views break its lines, before they see it.
+    bool longRuns = false;
+    int run = 0;
+    source.forEachPiece([&](qsizetype) { run = 0; },
+                        [&](QStringView text, int) {
+                            if (longRuns)
+                                return;
+                            longRuns = holdsLongRun(text, kLongRun, run);
+                            const qsizetype blank = [&] {
+                                for (qsizetype i = text.size() - 1; i >= 0; --i)
+                                    if (text[i].isSpace())
+                                        return i;
+                                return qsizetype(-1);
+                            }();
+                            run = blank < 0 ? run + int(std::min<qsizetype>(text.size(), kLongRun + 1))
+                                            : int(text.size() - 1 - blank);
+                        });
+    setLongRuns(longRuns);
 
     QTextCursor cursor(&m_doc);
     beginOwnEdit();

@@ -98,6 +98,14 @@ public:
     // The selection in the QTextDocument's own positions.
     const QTextCursor &cursor() const { return m_cursor; }
 
+    // A run of more than this many characters without a blank (a paragraph
+    // of one long name or an encoded blob) is laid out by breaking anywhere:
+    // looking for a word boundary in it costs the rest of the run per line.
+    static constexpr int kLongRun = 2000;
+    // The document holds such a run, or did since it was last replaced or
+    // emptied; views then break lines anywhere.
+    bool hasLongRuns() const { return m_longRuns; }
+
     // ---- for views ----
     // Gives the document the layout a view draws with; the old one goes.
     // No change event: the content stays the same.
@@ -116,6 +124,8 @@ signals:
     void cursorSet();
     void lockedChanged(bool locked);
     void selectionHiddenChanged(bool hidden);
+    // hasLongRuns() changed; sent before the text that changes it goes in.
+    void longRunsChanged(bool on);
     // Views let go of the QTextDocument before it goes.
     void aboutToBeDestroyed();
 
@@ -127,6 +137,11 @@ private:
     std::optional<T> uniform(Extract extract) const;
     void mergeFormat(const QTextCharFormat &format);
     void setCursor(const QTextCursor &cursor);
+    void setLongRuns(bool on);
+    // Notes a long run in text, or in the paragraph around position when it
+    // is long enough to hold one.
+    void noteRuns(QStringView text);
+    void noteRunsAround(int position);
     // Edits made here report their change once, after the caret is placed.
     void beginOwnEdit();
     void endOwnEdit();
@@ -138,6 +153,7 @@ private:
     bool m_selectionHidden = false;
     std::uint32_t m_automaticColor = 0;
     bool m_relayout = false;
+    bool m_longRuns = false;
 
     int m_lastSelStart = 0;
     int m_lastSelLength = 0;

@@ -101,6 +101,8 @@ private slots:
     void saveToBadPlaces();
     void undecodableFileNames();
     void saveKeepsPermissions();
+    void longRunsBreakAnywhere_data();
+    void longRunsBreakAnywhere();
 
 private:
     // The box's files are the real ones: these tests check what reaches the disk.
@@ -767,6 +769,68 @@ void TestRichTextBox::saveKeepsPermissions()
     QCOMPARE(readAll(path), QByteArray("new"));
     QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, other
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+using Fill = std::function<void(RichTextBox &)>;
+Q_DECLARE_METATYPE(Fill)
+
+void TestRichTextBox::longRunsBreakAnywhere_data()
+{
+    // A paragraph with a run longer than any line and no blank in it is laid
+    // out by breaking anywhere, decided before the view lays it out; words,
+    // however many, keep breaking at their boundaries.
+    const int n = RichTextDocument::kLongRun;
+    QTest::addColumn<Fill>("fill");
+    QTest::addColumn<bool>("anywhere");
+    QTest::newRow("many words") << Fill([n](RichTextBox &b) { b.setSelText(QString("word ").repeated(n)); }) << false;
+    QTest::newRow("a run at the limit") << Fill([n](RichTextBox &b) { b.setSelText(QString(n, 'x') + " y"); }) << false;
+    QTest::newRow("a long run inserted") << Fill([n](RichTextBox &b) { b.setSelText("a\n" + QString(n + 1, 'x')); })
+                                         << true;
+    QTest::newRow("a long run loaded") << Fill([n](RichTextBox &b) {
+        RtfDocument model;
+        model.append(QString(n / 2 + 1, 'x'), RtfCharFormat{});
+        model.append(QString(n / 2 + 1, 'y'), RtfCharFormat{QString("Serif"), 20});
+        b.content().setRtfDocument(model);
+    }) << true;
+    QTest::newRow("two halves joined") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n / 2 + 1, 'x') + "\n" + QString(n / 2 + 1, 'y'));
+        b.setSelStart(n / 2 + 1);
+        b.setSelLength(2);
+        b.setSelText(QString());
+    }) << true;
+    QTest::newRow("typed past the limit") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n, 'x'));
+        QTest::keyClicks(&b, "zz");
+    }) << true;
+    QTest::newRow("emptied again") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n + 1, 'x'));
+        b.setSelStart(0);
+        b.setSelLength(b.textLength());
+        b.setSelText(QString());
+    }) << false;
+    QTest::newRow("replaced by words") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n + 1, 'x'));
+        b.content().setRtfDocument(RtfDocument::fromPlainText("short words"));
+    }) << false;
+}
+
+void TestRichTextBox::longRunsBreakAnywhere()
+{
+    QFETCH(Fill, fill);
+    QFETCH(bool, anywhere);
+    RichTextBox view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    fill(view);
+    QCOMPARE(view.content().hasLongRuns(), anywhere);
+    QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A view made later over a document breaks as that document asks.
+    RichTextDocument later;
+    later.setSelText(view.content().text());
+    RichTextBox laterView(later);
+    QCOMPARE(laterView.wordWrapMode(), later.hasLongRuns() ? QTextOption::WrapAnywhere
+                                                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QTEST_MAIN(TestRichTextBox)
