@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QMenuBar>
 #include <QPixmap>
@@ -428,6 +429,7 @@ void aber::createControls()
     // Made before the document so that the document covers it.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     m_document = std::make_unique<RichTextDocument>(m_services.documentFiles);
+    installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
     Image3 = createNamed<QLabel>(w, "Image3");
@@ -444,6 +446,38 @@ void aber::createControls()
         button->setFont(serif);
 
     CommonDialog1 = createNamed<QObject>(this, "CommonDialog1");
+}
+
+void aber::installDocumentReports()
+{
+    // A long transfer or load shows its progress from its first step on, in
+    // a modal dialog whose Cancel leaves the document as it was.
+    m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (done >= total) {
+            if (m_progress)
+                m_progress->deleteLater();
+            m_progress = nullptr;
+            return true;
+        }
+        if (!m_progress) {
+            QWidget *over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+            m_progress = new QProgressDialog(str(kind == RichTextDocument::StepKind::Load ? sid::DocumentOpenProgress
+                                                                                         : sid::DocumentTransferProgress),
+                                             str(sid::Cancel), 0, 1000, over);
+            m_progress->setObjectName(QStringLiteral("DocumentProgress"));
+            m_progress->setWindowModality(Qt::ApplicationModal);
+            m_progress->setMinimumDuration(0);
+            m_progress->setAutoClose(false);
+            m_progress->setAutoReset(false);
+            m_progress->show();
+        }
+        m_progress->setValue(int(done * 1000 / total));
+        QCoreApplication::processEvents();
+        return !m_progress->wasCanceled();
+    });
+    m_document->setNotice([this](const QString &text) {
+        m_services.messageBoxes->show(text, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
 }
 
 void aber::createMenus()

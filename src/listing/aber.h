@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 
@@ -22,6 +23,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
@@ -179,6 +181,7 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void installDocumentReports();
     void createToolbar();
     void connectHandlers();
     void installStatusTexts();
@@ -218,6 +221,7 @@ private:
     QList<QAction *> m_toolbarButtons;
     QHash<QObject *, QString> m_buttonHints;  // written in list view only
     QString m_helpFile;
+    QPointer<QProgressDialog> m_progress;  // of a long transfer or load
 };
 
 } // namespace qm

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -40,6 +41,10 @@ public:
     // collected in memory and written as bytes.
     using ContentWriter = std::function<bool(QIODevice &device)>;
     virtual bool writeAtomically(const QString &path, const ContentWriter &write, QString *error = nullptr);
+
+    // The memory the system can still give a document read from a file, in
+    // bytes, or nothing when it cannot tell.
+    virtual std::optional<qint64> availableMemory() const { return std::nullopt; }
 };
 
 } // namespace qm

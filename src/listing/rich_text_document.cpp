@@ -2,9 +2,12 @@
 
 #include "listing/rtf_reader.h"
 #include "listing/rtf_writer.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 #include <new>
@@ -321,22 +324,133 @@ QString RichTextDocument::selText() const
 
 void RichTextDocument::setSelText(const QString &text)
 {
-    QTextCursor cursor = m_cursor;
     // Nothing replaced by nothing is no change, and reports none.
-    if (text.isEmpty() && !cursor.hasSelection())
+    if (text.isEmpty() && !m_cursor.hasSelection())
         return;
-    // Views learn of a long run before they lay it out.
-    const QString inserted = normalizedBreaks(text);
-    noteRuns(inserted);
-    noteRunsAround(cursor.selectionStart());
-    // One edit block: removing the selection and inserting are one change,
-    // reported once the caret stands after the inserted text.
+    try {
+        // Views learn of a long run before they lay it out.
+        const QString inserted = normalizedBreaks(text);
+        noteRuns(inserted);
+        noteRunsAround(m_cursor.selectionStart());
+        if (inserted.size() > kStepCharacters) {
+            insertInSteps(inserted);
+            return;
+        }
+        QTextCursor cursor = m_cursor;
+        // One edit block: removing the selection and inserting are one
+        // change, reported once the caret stands after the inserted text.
+        beginOwnEdit();
+        cursor.beginEditBlock();
+        if (cursor.hasSelection())
+            cursor.removeSelectedText();
+        cursor.insertText(inserted);
+        cursor.endEditBlock();
+        setCursor(cursor);
+        endOwnEdit();
+    } catch (const std::bad_alloc &) {
+        // Only the copy with normalised breaks is made before the document
+        // changes; a large text goes in by steps, each of which is undone.
+        tellOutOfMemory();
+    }
+}
+
+void RichTextDocument::tellOutOfMemory()
+{
+    if (m_notice)
+        m_notice(str(sid::DocumentOutOfMemory));
+}
+
+void RichTextDocument::reportEnd(StepKind kind, qint64 total)
+{
+    // The last report says the work is over, whichever way it ended.
+    if (m_stepReport)
+        m_stepReport(kind, std::max<qint64>(total, 1), std::max<qint64>(total, 1));
+}
+
+void RichTextDocument::endBulk()
+{
+    m_bulk = false;
+    m_ownEdit = false;
+    m_changedDuringOwnEdit = false;
+    m_rawChanges = 0;
+    m_pendingHint.reset();
+}
+
+void RichTextDocument::insertInSteps(const QString &inserted)
+{
+    const int plainStart = selStart();
+    const int plainRemoved = selLength();
+    const int anchor = m_cursor.anchor();
+    const int position = m_cursor.position();
+    QTextCursor cursor = m_cursor;
+    const int start = cursor.selectionStart();
+    // What the text replaces, with its formats, in case the user cancels.
+    const QTextDocumentFragment replaced = cursor.selection();
+    const bool replacing = cursor.hasSelection();
+
     beginOwnEdit();
-    cursor.beginEditBlock();
-    if (cursor.hasSelection())
-        cursor.removeSelectedText();
-    cursor.insertText(inserted);
-    cursor.endEditBlock();
+    m_bulk = true;
+    bool complete = true;
+    bool outOfMemory = false;
+    try {
+        if (replacing) {
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            cursor.endEditBlock();
+        }
+        const qsizetype total = inserted.size();
+        qsizetype done = 0;
+        while (done < total) {
+            qsizetype n = std::min<qsizetype>(kStepCharacters, total - done);
+            if (done + n < total && inserted.at(done + n - 1).isHighSurrogate())
+                --n;
+            cursor.beginEditBlock();
+            cursor.insertText(inserted.mid(done, n));
+            cursor.endEditBlock();
+            done += n;
+            if (done < total && m_stepReport && !m_stepReport(StepKind::Insert, done, total)) {
+                complete = false;
+                break;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        complete = false;
+        outOfMemory = true;
+    }
+    if (!complete) {
+        // Back to the text and selection as they were: no change to report.
+        try {
+            QTextCursor back(&m_doc);
+            back.setPosition(start);
+            back.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+            back.beginEditBlock();
+            back.removeSelectedText();
+            if (replacing)
+                back.insertFragment(replaced);
+            back.endEditBlock();
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+        endBulk();
+        QTextCursor restored(&m_doc);
+        restored.setPosition(std::min(anchor, m_doc.characterCount() - 1));
+        restored.setPosition(std::min(position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
+        setCursor(restored);
+        if (m_doc.characterCount() <= 1)
+            setLongRuns(false);
+        reportEnd(StepKind::Insert, inserted.size());
+        if (outOfMemory)
+            tellOutOfMemory();
+        return;
+    }
+    reportEnd(StepKind::Insert, inserted.size());
+    m_bulk = false;
+    m_rawChanges = 1;
+    try {
+        m_pendingHint = DocumentChange{0, plainStart, plainRemoved, withCrLf(inserted, inserted.count(u'\n'))};
+    } catch (const std::bad_alloc &) {
+        m_rawChanges = 2; // no hint: the change is found by comparing texts
+    }
     setCursor(cursor);
     endOwnEdit();
 }
@@ -519,6 +633,15 @@ void RichTextDocument::onContentsChange(int position, int removed, int added)
 {
     if (m_relayout)
         return;
+    if (m_bulk) {
+        // One step of a stepped edit: the counts follow; its runs were
+        // looked at before, and its hint is made at its end.
+        ++m_rawChanges;
+        ++m_contentRevision;
+        m_blockCount = m_doc.blockCount();
+        m_length = {m_contentRevision, (m_doc.characterCount() - 1) + m_blockCount - 1};
+        return;
+    }
     if (m_doc.characterCount() <= 1)
         setLongRuns(false);
     else
@@ -633,7 +756,7 @@ QTextCharFormat textFormatOf(const RtfCharFormat &f)
 
 } // namespace
 
-void RichTextDocument::setRtfDocument(const RtfDocument &source)
+bool RichTextDocument::replaceContent(const RtfDocument &source)
 {
     std::vector<QTextCharFormat> formats;
     formats.reserve(size_t(source.formats().size()));
@@ -657,7 +780,10 @@ void RichTextDocument::setRtfDocument(const RtfDocument &source)
                             run = blank < 0 ? run + int(std::min<qsizetype>(text.size(), kLongRun + 1))
                                             : int(text.size() - 1 - blank);
                         });
+    const bool longRunsBefore = m_longRuns;
     setLongRuns(longRuns);
+    if (source.text().size() > kStepCharacters)
+        return replaceInSteps(source, formats, longRunsBefore);
 
     QTextCursor cursor(&m_doc);
     beginOwnEdit();
@@ -688,6 +814,117 @@ void RichTextDocument::setRtfDocument(const RtfDocument &source)
     cursor.endEditBlock();
     setCursor(QTextCursor(&m_doc));
     endOwnEdit();
+    return true;
+}
+
+void RichTextDocument::setRtfDocument(const RtfDocument &source)
+{
+    try {
+        replaceContent(source);
+    } catch (const std::bad_alloc &) {
+        tellOutOfMemory();
+    }
+}
+
+bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
+                                      bool longRunsBefore)
+{
+    // The new text goes in after the old one, which goes only once the new
+    // text is complete: a cancelled or failed load leaves the old document.
+    const int plainRemoved = textLength();
+    const int anchor = m_cursor.anchor();
+    const int position = m_cursor.position();
+    const bool hadContent = m_doc.characterCount() > 1 || m_doc.blockCount() > 1;
+    const int oldEnd = m_doc.characterCount() - 1;
+    const QTextBlockFormat blockFormat;
+    const QTextCharFormat breakFormat;
+
+    beginOwnEdit();
+    m_bulk = true;
+    bool complete = true;
+    bool outOfMemory = false;
+    QTextCursor cursor(&m_doc);
+    cursor.movePosition(QTextCursor::End);
+    try {
+        cursor.beginEditBlock();
+        if (hadContent)
+            cursor.insertBlock(blockFormat, breakFormat);
+        else {
+            cursor.setBlockCharFormat(QTextCharFormat());
+            cursor.setCharFormat(QTextCharFormat());
+        }
+        const qsizetype total = source.text().size();
+        qsizetype done = 0;
+        qsizetype sinceReport = 0;
+        source.forEachPiece(
+            [&](qsizetype paragraph) {
+                if (complete && paragraph > 0)
+                    cursor.insertBlock(blockFormat, breakFormat);
+            },
+            [&](QStringView text, int format) {
+                if (!complete)
+                    return;
+                QString piece = text.toString();
+                if (piece.contains(QChar(kLineSeparator)))
+                    piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+                cursor.insertText(piece, formats[size_t(format)]);
+                done += text.size();
+                sinceReport += text.size();
+                if (sinceReport >= kStepCharacters && done < total) {
+                    sinceReport = 0;
+                    cursor.endEditBlock();
+                    if (m_stepReport && !m_stepReport(StepKind::Load, done, total))
+                        complete = false;
+                    cursor.beginEditBlock();
+                }
+            });
+        cursor.endEditBlock();
+    } catch (const std::bad_alloc &) {
+        cursor.endEditBlock();
+        complete = false;
+        outOfMemory = true;
+    }
+
+    QTextCursor range(&m_doc);
+    if (!complete) {
+        try {
+            range.setPosition(hadContent ? oldEnd : 0);
+            range.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            range.removeSelectedText();
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+        endBulk();
+        QTextCursor restored(&m_doc);
+        restored.setPosition(std::min(anchor, m_doc.characterCount() - 1));
+        restored.setPosition(std::min(position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
+        setCursor(restored);
+        setLongRuns(longRunsBefore);
+        reportEnd(StepKind::Load, source.text().size());
+        if (outOfMemory)
+            tellOutOfMemory();
+        return false;
+    }
+    if (hadContent) {
+        range.setPosition(0);
+        range.setPosition(oldEnd + 1, QTextCursor::KeepAnchor);
+        range.beginEditBlock();
+        range.removeSelectedText();
+        range.setBlockFormat(blockFormat);
+        range.setBlockCharFormat(breakFormat);
+        range.endEditBlock();
+    }
+    reportEnd(StepKind::Load, source.text().size());
+    m_bulk = false;
+    m_rawChanges = 1;
+    try {
+        m_pendingHint = DocumentChange{0, 0, plainRemoved, source.plainText()};
+    } catch (const std::bad_alloc &) {
+        m_rawChanges = 2;
+    }
+    setCursor(QTextCursor(&m_doc));
+    endOwnEdit();
+    return true;
 }
 
 // ---- files ----
@@ -697,22 +934,44 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
     if (!file)
         return false;
-    RtfReader::Result result = RtfReader::read(file.get());
-    if (file->error() != QFileDevice::NoError) {
+    // Refused before a byte is read when the document it makes cannot fit.
+    if (const std::optional<qint64> available = files.availableMemory();
+        available && file->size() > *available / kMemoryPerFileByte) {
+        const QString text = str(sid::DocumentTooLargeForMemory);
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
+            *error = text;
+        if (m_notice)
+            m_notice(text);
         return false;
     }
-    if (!result.wasRtf) {
-        // Text without formatting shows in the document's own font and size.
-        const int halfPoints = int(std::lround(m_doc.defaultFont().pointSizeF() * 2));
-        result.document.transformFormats([&](RtfCharFormat format) {
-            format.halfPoints = halfPoints > 0 ? halfPoints : 24;
-            return format;
-        });
+    try {
+        RtfReader::Result result = RtfReader::read(file.get());
+        if (file->error() != QFileDevice::NoError) {
+            if (error)
+                *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
+            return false;
+        }
+        if (!result.wasRtf) {
+            // Text without formatting shows in the document's own font and size.
+            const int halfPoints = int(std::lround(m_doc.defaultFont().pointSizeF() * 2));
+            result.document.transformFormats([&](RtfCharFormat format) {
+                format.halfPoints = halfPoints > 0 ? halfPoints : 24;
+                return format;
+            });
+        }
+        if (!replaceContent(result.document)) {
+            if (error)
+                *error = QStringLiteral("The opening of \"%1\" was cancelled.").arg(path);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc &) {
+        // The reader's model goes with the exception; the document is as it was.
+        tellOutOfMemory();
+        if (error)
+            *error = str(sid::DocumentOutOfMemory);
+        return false;
     }
-    setRtfDocument(result.document);
-    return true;
 }
 
 bool RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode, QString *error) const

@@ -16,6 +16,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
+#include <vector>
+
 namespace qm {
 
 class RichTextDocument : public QObject, public DocumentBuffer, public DocumentStore
@@ -77,6 +80,10 @@ public:
     // may become two of them (LF to CR LF): a larger file cannot be a
     // document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
+    // What opening a file may take at its peak, per byte of the file: the
+    // reader's text and the document's, each two bytes a character, with
+    // their paragraphs, and the undo history's copy.
+    static constexpr qint64 kMemoryPerFileByte = 8;
     bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
     // into the new file, which replaces the old one only once it is complete.
@@ -105,6 +112,20 @@ public:
     // The document holds such a run, or did since it was last replaced or
     // emptied; views then break lines anywhere.
     bool hasLongRuns() const { return m_longRuns; }
+
+    // Large insertions and loads go in by steps of this many characters,
+    // each of which can be taken back: a step report may cancel between
+    // them, and an allocation that fails leaves the document as it was.
+    static constexpr qsizetype kStepCharacters = 1 << 19;
+    // Called between the steps with what is done of the total; false
+    // cancels, and the document stays as it was (no change event). Once the
+    // work is over, done or not, it is called with done equal to total.
+    enum class StepKind { Insert, Load };
+    using StepReport = std::function<bool(StepKind kind, qint64 done, qint64 total)>;
+    void setStepReport(StepReport report) { m_stepReport = std::move(report); }
+    // Tells the user why a load or an insertion did not happen.
+    using Notice = std::function<void(const QString &text)>;
+    void setNotice(Notice notice) { m_notice = std::move(notice); }
 
     // ---- for views ----
     // Gives the document the layout a view draws with; the old one goes.
@@ -137,6 +158,13 @@ private:
     std::optional<T> uniform(Extract extract) const;
     void mergeFormat(const QTextCharFormat &format);
     void setCursor(const QTextCursor &cursor);
+    void insertInSteps(const QString &inserted);
+    bool replaceContent(const RtfDocument &source);
+    bool replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
+                        bool longRunsBefore);
+    void endBulk();
+    void reportEnd(StepKind kind, qint64 total);
+    void tellOutOfMemory();
     void setLongRuns(bool on);
     // Notes a long run in text, or in the paragraph around position when it
     // is long enough to hold one.
@@ -154,6 +182,10 @@ private:
     std::uint32_t m_automaticColor = 0;
     bool m_relayout = false;
     bool m_longRuns = false;
+    // Inside a stepped edit: its change is described once, at its end.
+    bool m_bulk = false;
+    StepReport m_stepReport;
+    Notice m_notice;
 
     int m_lastSelStart = 0;
     int m_lastSelLength = 0;

@@ -153,4 +153,11 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// The document: a file too large for the free memory, an insertion or load
+// that ran out of memory, and the progress of a long transfer.
+inline constexpr int DocumentTooLargeForMemory = 320;
+inline constexpr int DocumentOutOfMemory = 321;
+inline constexpr int DocumentTransferProgress = 322;
+inline constexpr int DocumentOpenProgress = 323;
+
 } // namespace qm::sid

@@ -204,6 +204,8 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // The document's memory messages and the progress of long transfers.
+    ids << 320 << 321 << 322 << 323;
     return ids;
 }
 
