@@ -360,6 +360,23 @@ void RichTextDocument::tellOutOfMemory()
         m_notice(str(sid::DocumentOutOfMemory));
 }
 
+namespace {
+
+// An edit block that closes however its scope is left.
+class EditBlock
+{
+public:
+    explicit EditBlock(QTextCursor &cursor) : m_cursor(cursor) { m_cursor.beginEditBlock(); }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock &) = delete;
+    EditBlock &operator=(const EditBlock &) = delete;
+
+private:
+    QTextCursor &m_cursor;
+};
+
+} // namespace
+
 void RichTextDocument::reportEnd(StepKind kind, qint64 total)
 {
     // The last report says the work is over, whichever way it ended.
@@ -394,9 +411,8 @@ void RichTextDocument::insertInSteps(const QString &inserted)
     bool outOfMemory = false;
     try {
         if (replacing) {
-            cursor.beginEditBlock();
+            const EditBlock block(cursor);
             cursor.removeSelectedText();
-            cursor.endEditBlock();
         }
         const qsizetype total = inserted.size();
         qsizetype done = 0;
@@ -404,9 +420,10 @@ void RichTextDocument::insertInSteps(const QString &inserted)
             qsizetype n = std::min<qsizetype>(kStepCharacters, total - done);
             if (done + n < total && inserted.at(done + n - 1).isHighSurrogate())
                 --n;
-            cursor.beginEditBlock();
-            cursor.insertText(inserted.mid(done, n));
-            cursor.endEditBlock();
+            {
+                const EditBlock block(cursor);
+                cursor.insertText(inserted.mid(done, n));
+            }
             done += n;
             if (done < total && m_stepReport && !m_stepReport(StepKind::Insert, done, total)) {
                 complete = false;
@@ -845,8 +862,12 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
     bool outOfMemory = false;
     QTextCursor cursor(&m_doc);
     cursor.movePosition(QTextCursor::End);
+    // The edit block is closed while the step report runs (it may let a
+    // view paint); an exception may come with it open or closed.
+    bool blockOpen = false;
     try {
         cursor.beginEditBlock();
+        blockOpen = true;
         if (hadContent)
             cursor.insertBlock(blockFormat, breakFormat);
         else {
@@ -873,14 +894,18 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
                 if (sinceReport >= kStepCharacters && done < total) {
                     sinceReport = 0;
                     cursor.endEditBlock();
+                    blockOpen = false;
                     if (m_stepReport && !m_stepReport(StepKind::Load, done, total))
                         complete = false;
                     cursor.beginEditBlock();
+                    blockOpen = true;
                 }
             });
+        blockOpen = false;
         cursor.endEditBlock();
     } catch (const std::bad_alloc &) {
-        cursor.endEditBlock();
+        if (blockOpen)
+            cursor.endEditBlock();
         complete = false;
         outOfMemory = true;
     }

@@ -7,6 +7,8 @@
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_document.h"
 #include "listing/rtf_reader.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
 
@@ -63,6 +65,27 @@ private:
     QString m_folder;
 };
 
+// Checks that every change event's hint turns the text before it into the
+// text after it.
+struct HintCheck
+{
+    explicit HintCheck(DocumentBuffer &d) : doc(d), before(d.text())
+    {
+        doc.setChangeHandler([this] {
+            const QString after = doc.text();
+            const auto &hint = doc.lastChange();
+            if (!hint || hint->serial != doc.changeSerial())
+                failures << QStringLiteral("a change without a hint");
+            else if (before.left(hint->position) + hint->inserted + before.mid(hint->position + hint->removed) != after)
+                failures << QStringLiteral("a hint that does not describe its change");
+            before = after;
+        });
+    }
+    DocumentBuffer &doc;
+    QString before;
+    QStringList failures;
+};
+
 } // namespace
 
 class TestRichTextBox : public QObject
@@ -103,6 +126,9 @@ private slots:
     void saveKeepsPermissions();
     void longRunsBreakAnywhere_data();
     void longRunsBreakAnywhere();
+    void steppedEditsCanBeTakenBack_data();
+    void steppedEditsCanBeTakenBack();
+    void fileTooLargeForMemoryIsRefused();
 
 private:
     // The box's files are the real ones: these tests check what reaches the disk.
@@ -831,6 +857,126 @@ void TestRichTextBox::longRunsBreakAnywhere()
     RichTextBox laterView(later);
     QCOMPARE(laterView.wordWrapMode(), later.hasLongRuns() ? QTextOption::WrapAnywhere
                                                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TestRichTextBox::steppedEditsCanBeTakenBack_data()
+{
+    // A large insertion or load goes in by steps. Whatever stops it between
+    // two steps (the user's Cancel, an allocation that fails) leaves the
+    // text, its formats and the selection as they were, with no change
+    // event; one that ends is one change with a hint, like a small one.
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<int>("stopAt");  // the report that stops it; 0: none
+    QTest::addColumn<bool>("throws"); // stops by std::bad_alloc
+    for (bool load : {false, true}) {
+        const char *what = load ? "load" : "insertion";
+        QTest::addRow("%s completes", what) << load << 0 << false;
+        QTest::addRow("%s cancelled at once", what) << load << 1 << false;
+        QTest::addRow("%s cancelled later", what) << load << 3 << false;
+        QTest::addRow("%s out of memory", what) << load << 2 << true;
+    }
+}
+
+void TestRichTextBox::steppedEditsCanBeTakenBack()
+{
+    QFETCH(bool, load);
+    QFETCH(int, stopAt);
+    QFETCH(bool, throws);
+    RichTextDocument box;
+    box.setSelText("keep\nthis");
+    box.setSelStart(2);
+    box.setSelLength(5); // "ep\r\nt"
+    box.setSelBold(true);
+    const QString textBefore = box.text();
+    const RtfDocument modelBefore = box.toRtfDocument();
+
+    QString big;
+    for (int i = 0; big.size() <= 4 * RichTextDocument::kStepCharacters; ++i)
+        big += QStringLiteral("line %1 of a long transfer\n").arg(i);
+    int reports = 0;
+    bool ended = false;
+    box.setStepReport([&](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (kind != (load ? RichTextDocument::StepKind::Load : RichTextDocument::StepKind::Insert))
+            qWarning("a report of the other kind");
+        if (done >= total) {
+            ended = true;
+            return true;
+        }
+        ++reports;
+        if (reports == stopAt && throws)
+            throw std::bad_alloc();
+        return reports != stopAt;
+    });
+    QStringList notices;
+    box.setNotice([&](const QString &text) { notices << text; });
+    HintCheck hints(box);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+
+    if (load)
+        box.setRtfDocument(RtfDocument::fromPlainText(big));
+    else
+        box.setSelText(big);
+
+    QVERIFY(ended);
+    if (stopAt == 0) {
+        QVERIFY(reports >= 3);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+        QString expected = big;
+        expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QCOMPARE(box.text(), load ? expected : textBefore.left(2) + expected + textBefore.mid(7));
+        QVERIFY(notices.isEmpty());
+        return;
+    }
+    QCOMPARE(reports, stopAt);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(box.text(), textBefore);
+    QVERIFY(box.toRtfDocument() == modelBefore);
+    QCOMPARE(box.selStart(), 2);
+    QCOMPARE(box.selLength(), 5);
+    QCOMPARE(notices, throws ? QStringList{str(sid::DocumentOutOfMemory)} : QStringList());
+    // The next edit is described against the text as it was.
+    box.setSelText("x");
+    QCOMPARE(changed.count(), 1);
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+}
+
+namespace {
+
+// Real files, and a machine with little memory free.
+class FilesWithLittleMemory : public PosixDocumentFiles
+{
+public:
+    explicit FilesWithLittleMemory(qint64 free) : m_free(free) {}
+    std::optional<qint64> availableMemory() const override { return m_free; }
+
+private:
+    qint64 m_free;
+};
+
+} // namespace
+
+void TestRichTextBox::fileTooLargeForMemoryIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    writeAll(path, QByteArray(100000, 'x'));
+    RichTextDocument box;
+    box.setSelText("before");
+    QStringList notices;
+    box.setNotice([&](const QString &text) { notices << text; });
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+    QString error;
+    FilesWithLittleMemory little(100000 * RichTextDocument::kMemoryPerFileByte - 1);
+    QVERIFY(!box.loadFile(little, path, &error));
+    QCOMPARE(error, str(sid::DocumentTooLargeForMemory));
+    QCOMPARE(notices, QStringList{str(sid::DocumentTooLargeForMemory)});
+    QCOMPARE(box.text(), QStringLiteral("before"));
+    QCOMPARE(changed.count(), 0);
+    // With just enough free it opens.
+    FilesWithLittleMemory enough(100000 * RichTextDocument::kMemoryPerFileByte);
+    QVERIFY2(box.loadFile(enough, path, &error), qPrintable(error));
+    QCOMPARE(box.textLength(), 100000);
 }
 
 QTEST_MAIN(TestRichTextBox)

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -140,6 +141,8 @@ private slots:
     void addToList();
     void addToListAtTheRoot_data();
     void addToListAtTheRoot();
+    void longTransferCanBeCancelled_data();
+    void longTransferCanBeCancelled();
     void addNothingOverASelectedPassage();
     void twoAdditionsInARow();
     void doubleClickAddsEverySelectedFile();
@@ -708,6 +711,66 @@ void ListWindowTest::addToList()
     QVERIFY(!w->cmdRedo->isEnabled());
     QCOMPARE(m_pointer.waits, 1);
     QCOMPARE(m_pointer.restores, 1);
+}
+
+void ListWindowTest::longTransferCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("left to finish") << false;
+}
+
+void ListWindowTest::longTransferCanBeCancelled()
+{
+    // Names long enough that their lines go in by more than one step: the
+    // progress dialog shows, and its Cancel leaves the document, its
+    // selection and the undo history as they were.
+    QFETCH(bool, cancel);
+    QStringList names;
+    const QString tail(190, QLatin1Char('n'));
+    for (int i = 0; i < 3000; ++i)
+        names << QStringLiteral("%1_%2.txt").arg(i, 4, 10, QLatin1Char('0')).arg(tail);
+    for (const QString &n : std::as_const(names))
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(dir());
+    QCOMPARE(w->File1->count(), 3000);
+    w->RichTextBox2->setSelText(QStringLiteral("first\nsecond\n"));
+    w->RichTextBox2->setSelStart(7);
+    w->RichTextBox2->setSelLength(6);
+    const int snapshots = w->logic().UndoList().count();
+    w->File1->highlightAll();
+
+    int shown = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *progress = w->findChild<QProgressDialog *>(QStringLiteral("DocumentProgress"));
+        if (!progress || !progress->isVisible())
+            return;
+        ++shown;
+        if (cancel && !progress->wasCanceled())
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start();
+    w->Command1->click();
+    watch.stop();
+
+    QVERIFY(shown > 0);
+    if (cancel) {
+        QCOMPARE(w->RichTextBox2->text(), QStringLiteral("first\r\nsecond\r\n"));
+        QCOMPARE(w->RichTextBox2->selStart(), 7);
+        QCOMPARE(w->RichTextBox2->selLength(), 6);
+        QCOMPARE(w->logic().UndoList().count(), snapshots);
+    } else {
+        QStringList lines{QStringLiteral("first")};
+        lines << names;
+        lines << QString();
+        QCOMPARE(w->RichTextBox2->text(), crlf(lines));
+        // One change, one snapshot, however many steps it took.
+        QCOMPARE(w->logic().UndoList().count(), snapshots + 1);
+    }
+    QVERIFY(m_boxes.shown.isEmpty());
+    QTRY_VERIFY(!w->findChild<QProgressDialog *>(QStringLiteral("DocumentProgress")));
 }
 
 void ListWindowTest::addToListAtTheRoot_data()
