@@ -959,9 +959,10 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
     if (!file)
         return false;
-    // Refused before a byte is read when the document it makes cannot fit.
+    // Refused before it is read when the document it makes cannot fit; only
+    // its start is looked at, for the length of its lines.
     if (const std::optional<qint64> available = files.availableMemory();
-        available && file->size() > *available / kMemoryPerFileByte) {
+        available && memoryToOpen(file->size(), file->peek(1 << 16)) > *available) {
         const QString text = str(sid::DocumentTooLargeForMemory);
         if (error)
             *error = text;
@@ -997,6 +998,15 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
             *error = str(sid::DocumentOutOfMemory);
         return false;
     }
+}
+
+qint64 RichTextDocument::memoryToOpen(qint64 fileSize, const QByteArray &start)
+{
+    constexpr qint64 perCharacter = 3 * 2;
+    constexpr qint64 perParagraph = 450;
+    const qint64 breaks = std::max(start.count('\n'), start.count("\\par"));
+    const qint64 paragraphs = start.isEmpty() ? 1 : 1 + breaks * fileSize / start.size();
+    return fileSize * perCharacter + paragraphs * perParagraph;
 }
 
 bool RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode, QString *error) const

@@ -80,10 +80,11 @@ public:
     // may become two of them (LF to CR LF): a larger file cannot be a
     // document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    // What opening a file may take at its peak, per byte of the file: the
-    // reader's text and the document's, each two bytes a character, with
-    // their paragraphs, and the undo history's copy.
-    static constexpr qint64 kMemoryPerFileByte = 8;
+    // What opening a file of fileSize bytes may take at its peak, from a
+    // sample of its start: the reader's text, the document's and the undo
+    // history's copy at two bytes a character, and what the document keeps
+    // for each paragraph (about 450 bytes, as a plain-text edit's document).
+    static qint64 memoryToOpen(qint64 fileSize, const QByteArray &start);
     bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
     // into the new file, which replaces the old one only once it is complete.

@@ -960,23 +960,29 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.txt");
-    writeAll(path, QByteArray(100000, 'x'));
     RichTextDocument box;
     box.setSelText("before");
     QStringList notices;
     box.setNotice([&](const QString &text) { notices << text; });
     QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
-    FilesWithLittleMemory little(100000 * RichTextDocument::kMemoryPerFileByte - 1);
+    // Lines of 10 bytes, most of what a document keeps being per paragraph.
+    QByteArray lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += "name_0001\n";
+    writeAll(path, lines);
+    const qint64 need = RichTextDocument::memoryToOpen(lines.size(), lines.left(1 << 16));
+    QVERIFY(need > 100000 * 6 + 10000 * 400);
+    FilesWithLittleMemory little(need - 1);
     QVERIFY(!box.loadFile(little, path, &error));
     QCOMPARE(error, str(sid::DocumentTooLargeForMemory));
     QCOMPARE(notices, QStringList{str(sid::DocumentTooLargeForMemory)});
     QCOMPARE(box.text(), QStringLiteral("before"));
     QCOMPARE(changed.count(), 0);
     // With just enough free it opens.
-    FilesWithLittleMemory enough(100000 * RichTextDocument::kMemoryPerFileByte);
+    FilesWithLittleMemory enough(need);
     QVERIFY2(box.loadFile(enough, path, &error), qPrintable(error));
-    QCOMPARE(box.textLength(), 100000);
+    QCOMPARE(box.textLength(), 10000 * 11);
 }
 
 QTEST_MAIN(TestRichTextBox)
