@@ -404,6 +404,8 @@ void RichTextDocument::insertInSteps(const QString &inserted)
     // What the text replaces, with its formats, in case the user cancels.
     const QTextDocumentFragment replaced = cursor.selection();
     const bool replacing = cursor.hasSelection();
+    const bool wasEmpty = m_doc.characterCount() <= 1;
+    const QTextCharFormat typing = m_cursor.charFormat();
 
     beginOwnEdit();
     m_bulk = true;
@@ -437,14 +439,18 @@ void RichTextDocument::insertInSteps(const QString &inserted)
     if (!complete) {
         // Back to the text and selection as they were: no change to report.
         try {
-            QTextCursor back(&m_doc);
-            back.setPosition(start);
-            back.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-            back.beginEditBlock();
-            back.removeSelectedText();
-            if (replacing)
-                back.insertFragment(replaced);
-            back.endEditBlock();
+            if (wasEmpty) {
+                // Much faster than removing a million paragraphs one by one.
+                m_doc.clear();
+            } else {
+                QTextCursor back(&m_doc);
+                back.setPosition(start);
+                back.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+                const EditBlock block(back);
+                back.removeSelectedText();
+                if (replacing)
+                    back.insertFragment(replaced);
+            }
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
         }
@@ -452,6 +458,8 @@ void RichTextDocument::insertInSteps(const QString &inserted)
         QTextCursor restored(&m_doc);
         restored.setPosition(std::min(anchor, m_doc.characterCount() - 1));
         restored.setPosition(std::min(position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
+        if (wasEmpty)
+            restored.setCharFormat(typing);
         setCursor(restored);
         if (m_doc.characterCount() <= 1)
             setLongRuns(false);
@@ -853,6 +861,7 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
     const int position = m_cursor.position();
     const bool hadContent = m_doc.characterCount() > 1 || m_doc.blockCount() > 1;
     const int oldEnd = m_doc.characterCount() - 1;
+    const QTextCharFormat typing = m_cursor.charFormat();
     const QTextBlockFormat blockFormat;
     const QTextCharFormat breakFormat;
 
@@ -913,9 +922,13 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
     QTextCursor range(&m_doc);
     if (!complete) {
         try {
-            range.setPosition(hadContent ? oldEnd : 0);
-            range.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            range.removeSelectedText();
+            if (hadContent) {
+                range.setPosition(oldEnd);
+                range.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                range.removeSelectedText();
+            } else {
+                m_doc.clear();
+            }
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
         }
@@ -923,6 +936,8 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
         QTextCursor restored(&m_doc);
         restored.setPosition(std::min(anchor, m_doc.characterCount() - 1));
         restored.setPosition(std::min(position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
+        if (!hadContent)
+            restored.setCharFormat(typing);
         setCursor(restored);
         setLongRuns(longRunsBefore);
         reportEnd(StepKind::Load, source.text().size());

@@ -868,12 +868,15 @@ void TestRichTextBox::steppedEditsCanBeTakenBack_data()
     QTest::addColumn<bool>("load");
     QTest::addColumn<int>("stopAt");  // the report that stops it; 0: none
     QTest::addColumn<bool>("throws"); // stops by std::bad_alloc
+    QTest::addColumn<bool>("empty");  // into an empty document
     for (bool load : {false, true}) {
         const char *what = load ? "load" : "insertion";
-        QTest::addRow("%s completes", what) << load << 0 << false;
-        QTest::addRow("%s cancelled at once", what) << load << 1 << false;
-        QTest::addRow("%s cancelled later", what) << load << 3 << false;
-        QTest::addRow("%s out of memory", what) << load << 2 << true;
+        QTest::addRow("%s completes", what) << load << 0 << false << false;
+        QTest::addRow("%s cancelled at once", what) << load << 1 << false << false;
+        QTest::addRow("%s cancelled later", what) << load << 3 << false << false;
+        QTest::addRow("%s out of memory", what) << load << 2 << true << false;
+        QTest::addRow("%s into an empty document completes", what) << load << 0 << false << true;
+        QTest::addRow("%s into an empty document cancelled", what) << load << 3 << false << true;
     }
 }
 
@@ -882,10 +885,14 @@ void TestRichTextBox::steppedEditsCanBeTakenBack()
     QFETCH(bool, load);
     QFETCH(int, stopAt);
     QFETCH(bool, throws);
+    QFETCH(bool, empty);
     RichTextDocument box;
-    box.setSelText("keep\nthis");
-    box.setSelStart(2);
-    box.setSelLength(5); // "ep\r\nt"
+    if (!empty) {
+        box.setSelText("keep\nthis");
+        box.setSelStart(2);
+        box.setSelLength(5); // "ep\r\nt"
+    }
+    // In the empty document: bold is what is typed next.
     box.setSelBold(true);
     const QString textBefore = box.text();
     const RtfDocument modelBefore = box.toRtfDocument();
@@ -924,7 +931,7 @@ void TestRichTextBox::steppedEditsCanBeTakenBack()
         QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
         QString expected = big;
         expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        QCOMPARE(box.text(), load ? expected : textBefore.left(2) + expected + textBefore.mid(7));
+        QCOMPARE(box.text(), load || empty ? expected : textBefore.left(2) + expected + textBefore.mid(7));
         QVERIFY(notices.isEmpty());
         return;
     }
@@ -932,8 +939,9 @@ void TestRichTextBox::steppedEditsCanBeTakenBack()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(box.text(), textBefore);
     QVERIFY(box.toRtfDocument() == modelBefore);
-    QCOMPARE(box.selStart(), 2);
-    QCOMPARE(box.selLength(), 5);
+    QCOMPARE(box.selStart(), empty ? 0 : 2);
+    QCOMPARE(box.selLength(), empty ? 0 : 5);
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
     QCOMPARE(notices, throws ? QStringList{str(sid::DocumentOutOfMemory)} : QStringList());
     // The next edit is described against the text as it was.
     box.setSelText("x");
