@@ -176,11 +176,11 @@ void RichTextDocument::setCursor(const QTextCursor &cursor)
 
 namespace {
 
-// The longest stretch of text without a blank or a line break, counted up to
-// a little past the limit.
-bool holdsLongRun(QStringView text, int limit, int carried = 0)
+// Whether the text holds more than limit characters in a row without a blank
+// or a line break.
+bool holdsLongRun(QStringView text, int limit)
 {
-    int run = carried;
+    int run = 0;
     for (QChar c : text) {
         if (c.isSpace()) {
             run = 0;
@@ -793,17 +793,10 @@ bool RichTextDocument::replaceContent(const RtfDocument &source)
     int run = 0;
     source.forEachPiece([&](qsizetype) { run = 0; },
                         [&](QStringView text, int) {
-                            if (longRuns)
-                                return;
-                            longRuns = holdsLongRun(text, kLongRun, run);
-                            const qsizetype blank = [&] {
-                                for (qsizetype i = text.size() - 1; i >= 0; --i)
-                                    if (text[i].isSpace())
-                                        return i;
-                                return qsizetype(-1);
-                            }();
-                            run = blank < 0 ? run + int(std::min<qsizetype>(text.size(), kLongRun + 1))
-                                            : int(text.size() - 1 - blank);
+                            for (qsizetype i = 0; i < text.size() && !longRuns; ++i) {
+                                run = text[i].isSpace() ? 0 : run + 1;
+                                longRuns = run > kLongRun;
+                            }
                         });
     const bool longRunsBefore = m_longRuns;
     setLongRuns(longRuns);
