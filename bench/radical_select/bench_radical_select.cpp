@@ -146,7 +146,11 @@ struct ListWindow : ListWindowLink
     QString directory() const override { return {}; }
     void setDirectory(const QString &) override {}
     DocumentBuffer &scratch() override { return list.scratch; }
-    void blockTransfer() override { list.logic.blockTransfer(); }
+    bool blockTransfer() override
+    {
+        list.logic.blockTransfer();
+        return true;
+    }
 };
 
 double median(QList<double> v)

@@ -934,7 +934,13 @@ public:
     QString directory() const override { return m_w.Dir1->path(); }
     void setDirectory(const QString &path) override { m_w.Dir1->setPath(path); }
     DocumentBuffer &scratch() override { return *m_w.RichTextBox3; }
-    void blockTransfer() override { m_w.logic().blockTransfer(); }
+    bool blockTransfer() override
+    {
+        // Paths always make a change; none means the transfer was taken back.
+        const std::uint64_t before = m_w.document().changeSerial();
+        m_w.logic().blockTransfer();
+        return m_w.document().changeSerial() != before;
+    }
 
 private:
     aber &m_w;

@@ -41,9 +41,11 @@ public:
     virtual QString directory() const = 0;
     virtual void setDirectory(const QString &path) = 0;
     // Its hidden scratch box RichTextBox3, and the block transfer that moves
-    // the scratch box's text into the document as one change.
+    // the scratch box's text into the document as one change; false when
+    // the user cancelled a long transfer (or memory ran out) and the
+    // document stayed as it was.
     virtual DocumentBuffer &scratch() = 0;
-    virtual void blockTransfer() = 0;
+    virtual bool blockTransfer() = 0;
 };
 
 } // namespace qm
