@@ -897,7 +897,9 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
                     sinceReport = 0;
                     cursor.endEditBlock();
                     blockOpen = false;
-                    if (m_stepReport && !m_stepReport(StepKind::Load, done, total))
+                    const qint64 shown = m_loadShare ? m_loadShare->before + done * m_loadShare->span / total : done;
+                    if (m_stepReport
+                        && !m_stepReport(StepKind::Load, shown, m_loadShare ? m_loadShare->whole : total))
                         complete = false;
                     cursor.beginEditBlock();
                     blockOpen = true;
@@ -962,6 +964,58 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
 
 // ---- files ----
 
+namespace {
+
+// The file as the reader reads it, a few megabytes at a time: every step is
+// reported, and a report that says stop ends the reading.
+class ReportingReader : public QIODevice
+{
+public:
+    static constexpr qint64 kStepBytes = 4 << 20;
+    ReportingReader(QIODevice &source, std::function<bool(qint64)> report)
+        : m_source(source), m_report(std::move(report))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_source.size(); }
+    bool seek(qint64 position) override { return QIODevice::seek(position) && m_source.seek(position); }
+    bool cancelled() const { return m_cancelled; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        // As much as asked for, as a file gives it, in reported steps.
+        qint64 got = 0;
+        while (got < maxSize && !m_cancelled) {
+            const qint64 n = m_source.read(data + got, std::min(maxSize - got, kStepBytes));
+            if (n < 0)
+                return got > 0 ? got : -1;
+            if (n == 0)
+                break;
+            got += n;
+            m_done += n;
+            if (m_done - m_reported >= kStepBytes && m_done < size()) {
+                m_reported = m_done;
+                m_cancelled = !m_report(m_done);
+            }
+        }
+        if (m_cancelled && got == 0)
+            return -1;
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_source;
+    std::function<bool(qint64)> m_report;
+    qint64 m_done = 0;
+    qint64 m_reported = 0;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
 bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QString *error)
 {
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
@@ -979,8 +1033,20 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
         return false;
     }
     try {
-        RtfReader::Result result = RtfReader::read(file.get());
+        // Read through a device that reports the first half of the progress
+        // and stops the reading when the user cancels.
+        ReportingReader reading(*file, [this, size = std::max<qint64>(1, file->size())](qint64 done) {
+            return !m_stepReport || m_stepReport(StepKind::Load, std::min(done, size), 2 * size);
+        });
+        RtfReader::Result result = RtfReader::read(&reading);
+        if (reading.cancelled()) {
+            reportEnd(StepKind::Load, 1);
+            if (error)
+                *error = QStringLiteral("The opening of \"%1\" was cancelled.").arg(path);
+            return false;
+        }
         if (file->error() != QFileDevice::NoError) {
+            reportEnd(StepKind::Load, 1);
             if (error)
                 *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
             return false;
@@ -993,7 +1059,13 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
                 return format;
             });
         }
-        if (!replaceContent(result.document)) {
+        // Putting the text in is the second half of the opening's progress.
+        const qint64 characters = std::max<qint64>(1, result.document.text().size());
+        m_loadShare = LoadShare{characters, characters, 2 * characters};
+        const bool replaced = replaceContent(result.document);
+        m_loadShare.reset();
+        reportEnd(StepKind::Load, 1);
+        if (!replaced) {
             if (error)
                 *error = QStringLiteral("The opening of \"%1\" was cancelled.").arg(path);
             return false;
@@ -1001,6 +1073,8 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
         return true;
     } catch (const std::bad_alloc &) {
         // The reader's model goes with the exception; the document is as it was.
+        m_loadShare.reset();
+        reportEnd(StepKind::Load, 1);
         tellOutOfMemory();
         if (error)
             *error = str(sid::DocumentOutOfMemory);

@@ -186,6 +186,15 @@ private:
     // Inside a stepped edit: its change is described once, at its end.
     bool m_bulk = false;
     StepReport m_stepReport;
+    // The part of a load's progress that putting the text in takes: reports
+    // of done characters are before + done * span / characters of whole.
+    struct LoadShare
+    {
+        qint64 before = 0;
+        qint64 span = 1;
+        qint64 whole = 1;
+    };
+    std::optional<LoadShare> m_loadShare;
     Notice m_notice;
 
     int m_lastSelStart = 0;

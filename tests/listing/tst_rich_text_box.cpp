@@ -129,6 +129,8 @@ private slots:
     void steppedEditsCanBeTakenBack_data();
     void steppedEditsCanBeTakenBack();
     void fileTooLargeForMemoryIsRefused();
+    void largeFileOpensWholeOrNotAtAll_data();
+    void largeFileOpensWholeOrNotAtAll();
 
 private:
     // The box's files are the real ones: these tests check what reaches the disk.
@@ -991,6 +993,57 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     FilesWithLittleMemory enough(need);
     QVERIFY2(box.loadFile(enough, path, &error), qPrintable(error));
     QCOMPARE(box.textLength(), 10000 * 11);
+}
+
+void TestRichTextBox::largeFileOpensWholeOrNotAtAll_data()
+{
+    // A file of several megabytes is read in reported steps and its text
+    // put in by steps: read whole, or left unread when the user cancels
+    // while it is read or while its text goes in.
+    QTest::addColumn<int>("stopAt"); // the report that cancels; 0: none
+    QTest::newRow("opens whole") << 0;
+    QTest::newRow("cancelled while read") << 1;
+    QTest::newRow("cancelled while put in") << 4;
+}
+
+void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.txt");
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (9 << 20); ++i)
+        bytes += "/home/anna/pictures/holiday/IMG_" + QByteArray::number(i) + ".JPG\n";
+    writeAll(path, bytes);
+    RichTextDocument box(&m_files);
+    box.setSelText("before");
+    int reports = 0;
+    qint64 last = -1;
+    bool monotonic = true;
+    box.setStepReport([&](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (kind != RichTextDocument::StepKind::Load || done > total)
+            monotonic = false;
+        if (done >= total)
+            return true;
+        monotonic = monotonic && done * 1000 / total >= last;
+        last = done * 1000 / total;
+        return ++reports != stopAt;
+    });
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+    QString error;
+    const bool opened = box.load(path, &error);
+    QVERIFY(monotonic);
+    if (stopAt == 0) {
+        QVERIFY2(opened, qPrintable(error));
+        QVERIFY(reports >= 4);
+        QCOMPARE(box.text(), QString::fromLatin1(bytes).replace("\n", "\r\n"));
+        QCOMPARE(changed.count(), 1);
+    } else {
+        QVERIFY(!opened);
+        QCOMPARE(reports, stopAt);
+        QCOMPARE(box.text(), QStringLiteral("before"));
+        QCOMPARE(changed.count(), 0);
+    }
 }
 
 QTEST_MAIN(TestRichTextBox)
