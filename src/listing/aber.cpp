@@ -507,8 +507,10 @@ void aber::installDocumentReports()
     // a modal dialog whose Cancel leaves the document as it was.
     m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
         if (done >= total) {
-            if (m_progress)
+            if (m_progress) {
+                m_progress->hide();
                 m_progress->deleteLater();
+            }
             m_progress = nullptr;
             return true;
         }
@@ -518,6 +520,11 @@ void aber::installDocumentReports()
                                                                                          : sid::DocumentTransferProgress),
                                              str(sid::Cancel), 0, 1000, over);
             m_progress->setObjectName(QStringLiteral("DocumentProgress"));
+            // Only a transfer or an opening can be called off: an undo, a
+            // redo or a paste cancelled half-way would leave the history
+            // describing a text the document does not hold.
+            if (!m_transferMayCancel)
+                m_progress->setCancelButton(nullptr);
             m_progress->setWindowModality(Qt::ApplicationModal);
             m_progress->setMinimumDuration(0);
             m_progress->setAutoClose(false);
@@ -526,7 +533,7 @@ void aber::installDocumentReports()
         }
         m_progress->setValue(int(done * 1000 / total));
         QCoreApplication::processEvents();
-        return !m_progress->wasCanceled();
+        return !m_transferMayCancel || !m_progress->wasCanceled();
     });
     m_document->setNotice([this](const QString &text) {
         m_services.messageBoxes->show(text, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -614,8 +621,14 @@ void aber::createToolbar()
 void aber::connectHandlers()
 {
     ListWindowLogic &logic = *m_logic;
-    connect(Command1, &QPushButton::clicked, this, [&logic] { logic.addToList(); });
-    connect(File1, &QListWidget::doubleClicked, this, [&logic] { logic.addToList(); });
+    connect(Command1, &QPushButton::clicked, this, [this, &logic] {
+        const CancellableTransfer transfer(*this);
+        logic.addToList();
+    });
+    connect(File1, &QListWidget::doubleClicked, this, [this, &logic] {
+        const CancellableTransfer transfer(*this);
+        logic.addToList();
+    });
     for (QObject *clear : {static_cast<QObject *>(Command3), static_cast<QObject *>(ccll)}) {
         if (auto *button = qobject_cast<QPushButton *>(clear))
             connect(button, &QPushButton::clicked, this, [&logic] { logic.clearList(); });
@@ -664,7 +677,10 @@ void aber::connectHandlers()
     DocumentFileCommands &files = *m_fileCommands;
     connect(Command5, &QPushButton::clicked, this, [&files] { files.save(); });
     connect(savess, &QAction::triggered, this, [&files] { files.save(); });
-    connect(openss, &QAction::triggered, this, [&files] { files.open(); });
+    connect(openss, &QAction::triggered, this, [this, &files] {
+        const CancellableTransfer transfer(*this);
+        files.open();
+    });
     connect(newss, &QAction::triggered, this, [&files] { files.close(); });
     connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
     connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
@@ -938,6 +954,7 @@ public:
     {
         // Paths always make a change; none means the transfer was taken back.
         const std::uint64_t before = m_w.document().changeSerial();
+        const aber::CancellableTransfer transfer(m_w);
         m_w.logic().blockTransfer();
         return m_w.document().changeSerial() != before;
     }

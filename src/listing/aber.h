@@ -225,6 +225,23 @@ private:
     QHash<QWidget *, QString> m_buttonHints;  // written in list view only
     QString m_helpFile;
     QPointer<QProgressDialog> m_progress;  // of a long transfer or load
+    bool m_transferMayCancel = false;
+
+public:
+    // While one lives, a long insertion into the document (Add to List,
+    // Radical Select's transfer, Open) can be cancelled in its progress.
+    class CancellableTransfer
+    {
+    public:
+        explicit CancellableTransfer(aber &w) : m_w(w), m_was(w.m_transferMayCancel) { w.m_transferMayCancel = true; }
+        ~CancellableTransfer() { m_w.m_transferMayCancel = m_was; }
+        CancellableTransfer(const CancellableTransfer &) = delete;
+        CancellableTransfer &operator=(const CancellableTransfer &) = delete;
+
+    private:
+        aber &m_w;
+        bool m_was;
+    };
 };
 
 } // namespace qm

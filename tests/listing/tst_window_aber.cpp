@@ -10,6 +10,7 @@
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "platform/posix_system_api.h"
 #include "platform/qt_font_dialog.h"
 #include "platform/qt_printer.h"
@@ -81,6 +82,15 @@ void highlight(FileListBox *files, const QStringList &names)
     }
 }
 
+// The document's progress dialog while it shows.
+QProgressDialog *shownProgress(const QWidget &window)
+{
+    for (QProgressDialog *progress : window.findChildren<QProgressDialog *>(QStringLiteral("DocumentProgress")))
+        if (progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
 QString crlf(const QStringList &lines)
 {
     QString out;
@@ -146,6 +156,7 @@ private slots:
     void addToListAtTheRoot();
     void longTransferCanBeCancelled_data();
     void longTransferCanBeCancelled();
+    void longUndoIsNotCancelled();
     void addNothingOverASelectedPassage();
     void twoAdditionsInARow();
     void doubleClickAddsEverySelectedFile();
@@ -794,8 +805,8 @@ void ListWindowTest::longTransferCanBeCancelled()
     QTimer watch;
     watch.setInterval(0);
     connect(&watch, &QTimer::timeout, [&] {
-        auto *progress = w->findChild<QProgressDialog *>(QStringLiteral("DocumentProgress"));
-        if (!progress || !progress->isVisible())
+        QProgressDialog *progress = shownProgress(*w);
+        if (!progress)
             return;
         ++shown;
         if (cancel && !progress->wasCanceled())
@@ -820,7 +831,39 @@ void ListWindowTest::longTransferCanBeCancelled()
         QCOMPARE(w->logic().UndoList().count(), snapshots + 1);
     }
     QVERIFY(m_boxes.shown.isEmpty());
-    QTRY_VERIFY(!w->findChild<QProgressDialog *>(QStringLiteral("DocumentProgress")));
+    QVERIFY(!shownProgress(*w));
+}
+
+void ListWindowTest::longUndoIsNotCancelled()
+{
+    // Undo that puts a long text back shows its progress, without Cancel: an
+    // undo left half-done would not match the history.
+    auto w = makeWindow(dir());
+    QString big;
+    for (int i = 0; big.size() < 2 * RichTextDocument::kStepCharacters; ++i)
+        big += QStringLiteral("/home/anna/pictures/IMG_%1.JPG\r\n").arg(i);
+    w->RichTextBox2->setSelText(big);
+    w->Command3->click(); // Clear List
+    QCOMPARE(w->RichTextBox2->textLength(), 0);
+    int shown = 0;
+    bool hadCancel = false;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog *progress = shownProgress(*w);
+        if (!progress)
+            return;
+        ++shown;
+        hadCancel = hadCancel || progress->findChild<QPushButton *>();
+        progress->cancel(); // as Esc would
+    });
+    watch.start();
+    w->cmdUndo->click();
+    watch.stop();
+    QVERIFY(shown > 0);
+    QVERIFY(!hadCancel);
+    QCOMPARE(w->RichTextBox2->text(), big);
+    QCOMPARE(w->logic().RedoList().count(), 1);
 }
 
 void ListWindowTest::addToListAtTheRoot_data()
