@@ -1,5 +1,7 @@
 #include "listing/rich_text_box.h"
 
+#include "shell/text_bytes.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -155,6 +157,17 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     m_document->followViewCursor(textCursor());
     m_document->setSelText(source->text());
     ensureCursorVisible();
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    // Other programs take text, not the bytes of a name that was not UTF-8.
+    QMimeData *data = QPlainTextEdit::createMimeDataFromSelection();
+    if (data && data->hasText())
+        data->setText(shownText(data->text()));
+    if (data && data->hasHtml())
+        data->setHtml(shownText(data->html()));
+    return data;
 }
 
 } // namespace qm

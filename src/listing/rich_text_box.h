@@ -47,6 +47,8 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void changeEvent(QEvent *event) override;
+    // The selection as it leaves for other programs (drag, the X11 selection).
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void attach(RichTextDocument &document);

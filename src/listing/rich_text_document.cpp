@@ -4,6 +4,7 @@
 #include "listing/rtf_writer.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/text_bytes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -1016,7 +1017,7 @@ private:
 
 } // namespace
 
-bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QString *error)
+bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QString *error, bool *droppedContent)
 {
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
     if (!file)
@@ -1070,6 +1071,8 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
                 *error = QStringLiteral("The opening of \"%1\" was cancelled.").arg(path);
             return false;
         }
+        if (droppedContent)
+            *droppedContent = result.droppedContent;
         return true;
     } catch (const std::bad_alloc &) {
         // The reader's model goes with the exception; the document is as it was.
@@ -1109,7 +1112,8 @@ bool RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveM
                 if (block != m_doc.begin())
                     out += "\r\n";
                 const QString raw = block.text();
-                out += withCrLf(raw, raw.count(QChar(kLineSeparator))).toUtf8();
+                // A name's bytes that were not UTF-8 go back as they were.
+                out += encodeKeepingBytes(withCrLf(raw, raw.count(QChar(kLineSeparator))));
                 if (out.size() > (1 << 20)) {
                     ok = device.write(out) == out.size();
                     out.clear();
@@ -1128,9 +1132,9 @@ bool RichTextDocument::save(const QString &path, SaveFormat format, QString *err
                     error);
 }
 
-bool RichTextDocument::load(const QString &path, QString *error)
+bool RichTextDocument::load(const QString &path, QString *error, bool *droppedContent)
 {
-    return m_files && loadFile(*m_files, path, error);
+    return m_files && loadFile(*m_files, path, error, droppedContent);
 }
 
 } // namespace qm

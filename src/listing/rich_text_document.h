@@ -72,7 +72,7 @@ public:
 
     // DocumentStore, through the files given at construction.
     bool save(const QString &path, SaveFormat format, QString *error) override;
-    bool load(const QString &path, QString *error) override;
+    bool load(const QString &path, QString *error, bool *droppedContent = nullptr) override;
 
     // Replaces the whole content with the file: RTF when it starts like RTF,
     // otherwise its text. One change event. On failure the content stays and
@@ -85,7 +85,9 @@ public:
     // history's copy at two bytes a character, and what the document keeps
     // for each paragraph (about 450 bytes, as a plain-text edit's document).
     static qint64 memoryToOpen(qint64 fileSize, const QByteArray &start);
-    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
+    // *droppedContent (when given): the file held content the document does not keep.
+    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr,
+                  bool *droppedContent = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
     // into the new file, which replaces the old one only once it is complete.
     bool saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText,

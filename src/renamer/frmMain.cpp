@@ -18,6 +18,7 @@
 #include "shell/mouse_pointer.h"
 #include "shell/module1.h"
 #include "shell/named_control.h"
+#include "shell/visible_text.h"
 
 #include "resources/media.h"
 #include "sysinfo/frmSystemInfo.h"
@@ -434,7 +435,7 @@ void frmMain::SelectFiles()
             ++refused;  // the list is full
             continue;
         }
-        added.append(name);
+        added.append(escapedControlCharacters(name));  // one row per name, as the file list shows it
     }
     if (!added.isEmpty()) {
         List2->setUpdatesEnabled(false);
@@ -472,7 +473,7 @@ void frmMain::rebuildList2()
     QStringList names;
     names.reserve(m_selection.size());
     for (const SelectionEntry &e : m_selection.entries())
-        names.append(e.FileName);
+        names.append(escapedControlCharacters(e.FileName));
     List2->setUpdatesEnabled(false);
     List2->clear();
     List2->addItems(names);

@@ -162,6 +162,15 @@ inline constexpr int CommandLineHelp = 302;
 inline constexpr int AccessibleDirectories = 303;
 inline constexpr int AccessibleFiles = 304;
 inline constexpr int AccessiblePattern = 305;
+// Saving over an opened file that held content the document does not keep
+// (pictures, tables, alignment): the question and its title.
+inline constexpr int SaveOverLosesContent = 340;
+inline constexpr int ContentWouldBeLost = 341;
+
+// Our own: Radical Select's count of directories that could not be read
+// (400 to 414 are this block's).
+inline constexpr int OneDirectoryUnreadable = 400;
+inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
 
 // The document: a file too large for the free memory, an insertion or load
 // that ran out of memory, and the progress of a long transfer.
