@@ -218,6 +218,9 @@ QList<int> expectedIds()
     ids << 320 << 321 << 322 << 323;
     // Saving over an opened file that held more than the list keeps.
     ids << 340 << 341;
+    // The rename window's preview, batch check, numbering order and undo.
+    for (int id = 360; id <= 399; ++id)
+        ids << id;
     // Radical Select's directories that could not be read.
     ids << 400 << 401;
     return ids;
