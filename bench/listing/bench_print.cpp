@@ -5,7 +5,7 @@
 #include "listing/document_buffer.h"
 #include "listing/list_printing.h"
 #include "listing/list_window_port.h"
-#include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "listing/rich_text_formatter.h"
 #include "listing/rtf_print.h"
 #include "platform/qt_printer.h"
@@ -72,11 +72,11 @@ int main(int argc, char **argv)
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     QTemporaryDir dir;
 
-    RichTextBox box;
+    RichTextDocument box;
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
-    box.setFont(font);
+    box.setDefaultFont(font);
     box.setSelText(text);
 
     // Ours, three times; the best run counts.

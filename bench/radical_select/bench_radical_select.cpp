@@ -142,7 +142,7 @@ using Pointer = qm::bench::StillPointer;
 struct ListWindow : ListWindowLink
 {
     qm::bench::ListWindowHarness list;
-    RichTextBox &doc = list.doc;
+    RichTextDocument &doc = list.doc;
     QString directory() const override { return {}; }
     void setDirectory(const QString &) override {}
     void setScratchText(const QString &text) override
@@ -151,7 +151,11 @@ struct ListWindow : ListWindowLink
         list.scratch.setSelLength(list.scratch.textLength());
         list.scratch.setSelText(text);
     }
-    void blockTransfer() override { list.logic.blockTransfer(); }
+    bool blockTransfer() override
+    {
+        list.logic.blockTransfer();
+        return true;
+    }
 };
 
 double median(QList<double> v)

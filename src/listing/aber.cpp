@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QMenuBar>
 #include <QPixmap>
@@ -298,26 +299,6 @@ private:
     aber &m_w;
 };
 
-// The document's files, through the rich-text control's own file I/O.
-class aber::StorePort : public DocumentStore
-{
-public:
-    explicit StorePort(aber &w) : m_w(w) {}
-    bool save(const QString &path, SaveFormat format, QString *error) override
-    {
-        const auto mode = format == SaveFormat::PlainText ? RichTextBox::SaveMode::PlainText
-                                                          : RichTextBox::SaveMode::RichText;
-        return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
-    }
-    bool load(const QString &path, QString *error, bool *droppedContent) override
-    {
-        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error, droppedContent);
-    }
-
-private:
-    aber &m_w;
-};
-
 class aber::FileWindowPort : public DocumentFileWindow
 {
 public:
@@ -370,6 +351,10 @@ aber::~aber()
     m_formatter.reset();
     m_fileCommands.reset();
     m_logic.reset();
+    // The view lets go of the document before the document goes.
+    delete RichTextBox2;
+    RichTextBox2 = nullptr;
+    m_document.reset();
 }
 
 aber *aber::showNew(const AppServices &services)
@@ -400,18 +385,17 @@ void aber::createLogic()
     m_windowPort = std::make_unique<WindowPort>(*this);
     m_filesPort = std::make_unique<FilesPort>(*this);
     m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
-        *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
+        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
         *m_services.fontDialog, *m_services.pointer});
     m_logic->applyCreationStates();
 
-    m_storePort = std::make_unique<StorePort>(*this);
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *RichTextBox2, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
-        *m_services.fileDialogs, *m_storePort});
-    m_formatter = std::make_unique<RichTextFormatter>(*RichTextBox2);
+        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
+        *m_services.fileDialogs, *m_document});
+    m_formatter = std::make_unique<RichTextFormatter>(*m_document);
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
-        *RichTextBox2, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
+        *m_document, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
         *m_services.printClock, *m_services.printerSetup});
     m_pictureView = std::make_unique<AberPictureView>(*this);
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
@@ -491,7 +475,9 @@ void aber::createControls()
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
-    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
+    m_document = std::make_unique<RichTextDocument>(m_services.documentFiles);
+    installDocumentReports();
+    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
     Image3 = createNamed<QLabel>(w, "Image3");
     Image3->setScaledContents(true);
@@ -515,6 +501,45 @@ void aber::createControls()
                                        RichTextBox2, Command4, Command5, Command2, Command3};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+}
+
+void aber::installDocumentReports()
+{
+    // A long transfer or load shows its progress from its first step on, in
+    // a modal dialog whose Cancel leaves the document as it was.
+    m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (done >= total) {
+            if (m_progress) {
+                m_progress->hide();
+                m_progress->deleteLater();
+            }
+            m_progress = nullptr;
+            return true;
+        }
+        if (!m_progress) {
+            QWidget *over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+            m_progress = new QProgressDialog(str(kind == RichTextDocument::StepKind::Load ? sid::DocumentOpenProgress
+                                                                                         : sid::DocumentTransferProgress),
+                                             str(sid::Cancel), 0, 1000, over);
+            m_progress->setObjectName(QStringLiteral("DocumentProgress"));
+            // Only a transfer or an opening can be called off: an undo, a
+            // redo or a paste cancelled half-way would leave the history
+            // describing a text the document does not hold.
+            if (!m_transferMayCancel)
+                m_progress->setCancelButton(nullptr);
+            m_progress->setWindowModality(Qt::ApplicationModal);
+            m_progress->setMinimumDuration(0);
+            m_progress->setAutoClose(false);
+            m_progress->setAutoReset(false);
+            m_progress->show();
+        }
+        m_progress->setValue(int(done * 1000 / total));
+        QCoreApplication::processEvents();
+        return !m_transferMayCancel || !m_progress->wasCanceled();
+    });
+    m_document->setNotice([this](const QString &text) {
+        m_services.messageBoxes->show(text, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
 }
 
 void aber::createMenus()
@@ -598,8 +623,14 @@ void aber::createToolbar()
 void aber::connectHandlers()
 {
     ListWindowLogic &logic = *m_logic;
-    connect(Command1, &QPushButton::clicked, this, [&logic] { logic.addToList(); });
-    connect(File1, &QListWidget::doubleClicked, this, [&logic] { logic.addToList(); });
+    connect(Command1, &QPushButton::clicked, this, [this, &logic] {
+        const CancellableTransfer transfer(*this);
+        logic.addToList();
+    });
+    connect(File1, &QListWidget::doubleClicked, this, [this, &logic] {
+        const CancellableTransfer transfer(*this);
+        logic.addToList();
+    });
     for (QObject *clear : {static_cast<QObject *>(Command3), static_cast<QObject *>(ccll)}) {
         if (auto *button = qobject_cast<QPushButton *>(clear))
             connect(button, &QPushButton::clicked, this, [&logic] { logic.clearList(); });
@@ -648,7 +679,10 @@ void aber::connectHandlers()
     DocumentFileCommands &files = *m_fileCommands;
     connect(Command5, &QPushButton::clicked, this, [&files] { files.save(); });
     connect(savess, &QAction::triggered, this, [&files] { files.save(); });
-    connect(openss, &QAction::triggered, this, [&files] { files.open(); });
+    connect(openss, &QAction::triggered, this, [this, &files] {
+        const CancellableTransfer transfer(*this);
+        files.open();
+    });
     connect(newss, &QAction::triggered, this, [&files] { files.close(); });
     connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
     connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
@@ -924,7 +958,14 @@ public:
         scratch.setSelLength(scratch.textLength());
         scratch.setSelText(text);
     }
-    void blockTransfer() override { m_w.logic().blockTransfer(); }
+    bool blockTransfer() override
+    {
+        // Paths always make a change; none means the transfer was taken back.
+        const std::uint64_t before = m_w.document().changeSerial();
+        const aber::CancellableTransfer transfer(m_w);
+        m_w.logic().blockTransfer();
+        return m_w.document().changeSerial() != before;
+    }
 
 private:
     aber &m_w;

@@ -1,7 +1,7 @@
 #include "listing/rich_text_formatter.h"
 
 #include "listing/paint_target.h"
-#include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -12,7 +12,7 @@
 
 namespace qm {
 
-RichTextFormatter::RichTextFormatter(const RichTextBox &box) : m_box(box) {}
+RichTextFormatter::RichTextFormatter(const RichTextDocument &box) : m_box(box) {}
 
 RichTextFormatter::~RichTextFormatter() = default;
 
@@ -44,8 +44,8 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         return -1;
 
     if (!m_copy || m_width != rc.width()) {
-        m_copy.reset(m_box.document()->clone());
-        m_copy->setDefaultFont(m_box.document()->defaultFont());
+        m_copy.reset(m_box.textDocument().clone());
+        m_copy->setDefaultFont(m_box.textDocument().defaultFont());
         m_copy->setDocumentMargin(0);
         m_copy->documentLayout()->setPaintDevice(target->paintDevice());
         m_copy->setTextWidth(rc.width());

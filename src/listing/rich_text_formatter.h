@@ -11,12 +11,12 @@
 
 namespace qm {
 
-class RichTextBox;
+class RichTextDocument;
 
 class RichTextFormatter : public PageFormatter
 {
 public:
-    explicit RichTextFormatter(const RichTextBox &box);
+    explicit RichTextFormatter(const RichTextDocument &box);
     ~RichTextFormatter() override;
 
     int textLength() const override;
@@ -27,7 +27,7 @@ public:
     int formattedPages() const { return m_pages; }
 
 private:
-    const RichTextBox &m_box;
+    const RichTextDocument &m_box;
     // A copy laid out for the printer; the control's own layout stays.
     std::unique_ptr<QTextDocument> m_copy;
     double m_width = -1;

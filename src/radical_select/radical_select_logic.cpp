@@ -126,10 +126,13 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     collected.clear();
     const std::int64_t unreadable = walk.unreadableDirectoryCount();
     m_walker.reset();
-    m_ports.list.blockTransfer();
+    const bool transferred = m_ports.list.blockTransfer();
 
     m_ports.pointer.restore();
     m_walking = false;
+    // Nothing went in: no message says it did, and the window stays.
+    if (!transferred)
+        return Outcome::NotTransferred;
     m_ports.boxes.show(transferenceText(count, unreadable), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
     window.close();
     return Outcome::Transferred;

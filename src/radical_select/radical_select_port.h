@@ -40,9 +40,10 @@ public:
     virtual void setDirectory(const QString &path) = 0;
     // Its hidden scratch box RichTextBox3, whose whole text the paths
     // replace, and the block transfer that moves the scratch box's text into
-    // the document as one change.
+    // the document as one change; false when the user cancelled a long
+    // transfer (or memory ran out) and the document stayed as it was.
     virtual void setScratchText(const QString &text) = 0;
-    virtual void blockTransfer() = 0;
+    virtual bool blockTransfer() = 0;
 };
 
 } // namespace qm

@@ -214,4 +214,11 @@ inline constexpr int RenameAnyway = 399;
 inline constexpr int OneDirectoryUnreadable = 400;
 inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
 
+// The document: a file too large for the free memory, an insertion or load
+// that ran out of memory, and the progress of a long transfer.
+inline constexpr int DocumentTooLargeForMemory = 320;
+inline constexpr int DocumentOutOfMemory = 321;
+inline constexpr int DocumentTransferProgress = 322;
+inline constexpr int DocumentOpenProgress = 323;
+
 } // namespace qm::sid

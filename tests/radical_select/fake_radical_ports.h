@@ -128,13 +128,22 @@ public:
         scratchBox.setSelLength(scratchBox.textLength());
         scratchBox.setSelText(text);
     }
-    void blockTransfer() override
+    // A transfer that the user cancels: the document stays as it was.
+    bool takeBack = false;
+    bool blockTransfer() override
     {
         ++transfers;
+        if (takeBack) {
+            scratchBox.setSelStart(0);
+            scratchBox.setSelLength(scratchBox.textLength());
+            scratchBox.setSelText(QString());
+            return false;
+        }
         scratchBox.setSelStart(0);
         scratchBox.setSelLength(scratchBox.textLength());
         document.setSelText(scratchBox.selText());
         scratchBox.setSelText(QString());
+        return true;
     }
 };
 

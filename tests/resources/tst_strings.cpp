@@ -214,6 +214,8 @@ QList<int> expectedIds()
     ids << 240 << 241 << 242;
     // The command line, the keyboard and screen-reader texts.
     ids << 300 << 301 << 302 << 303 << 304 << 305;
+    // The document's memory messages and the progress of long transfers.
+    ids << 320 << 321 << 322 << 323;
     // Saving over an opened file that held more than the list keeps.
     ids << 340 << 341;
     // The rename window's preview, batch check, numbering order and undo.
