@@ -118,6 +118,23 @@ void FileListBox::clearHighlight()
     selectionModel()->clearSelection();
 }
 
+void FileListBox::focusInEvent(QFocusEvent *event)
+{
+    // The view would make its first row current as the focus arrives, unseen:
+    // the first Down would then go to the second row. The current row is the
+    // highlighted one the user sees, or none.
+    const bool hadCurrent = currentIndex().isValid();
+    QListView::focusInEvent(event);
+    if (hadCurrent || !currentIndex().isValid())
+        return;
+    int first = -1;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    selectionModel()->setCurrentIndex(first < 0 ? QModelIndex() : m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+}
+
 QRect FileListBox::rowRect(int row) const
 {
     return visualRect(m_model->index(row, 0));

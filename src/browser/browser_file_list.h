@@ -49,6 +49,9 @@ public:
 signals:
     void refilled();
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     void fill(std::optional<DirectoryEntries> listing);
 
