@@ -269,6 +269,10 @@ public:
     {
         return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error);
     }
+    SaveTarget inspect(const QString &path) override
+    {
+        return m_w.m_services.documentFiles->inspectSaveTarget(path);
+    }
 
 private:
     aber &m_w;

@@ -38,6 +38,8 @@ void DocumentFileCommands::save()
         m_ports.boxes.show(str(sid::SaveEndingNotSaved), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
+    if (!confirmSaveTarget(*chosen))
+        return;
     QString error;
     if (!m_ports.store.save(*chosen, format, &error)) {
         QString text = str(sid::SaveFailed);
@@ -45,6 +47,23 @@ void DocumentFileCommands::save()
             text += QLatin1Char('\r') + error;
         m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
     }
+}
+
+bool DocumentFileCommands::confirmSaveTarget(const QString &path)
+{
+    // The file dialog has asked whether to replace an existing file; what it
+    // cannot tell is a file that is read-only, or no file at all.
+    const SaveTarget target = m_ports.store.inspect(path);
+    if (!isWritableKind(target.kind)) {
+        m_ports.boxes.show(str(sid::SaveNotAFile).arg(path, describeSaveTarget(target)), MsgButtons::Ok,
+                           MsgIcon::Critical);
+        return false;
+    }
+    if (target.readOnly)
+        return m_ports.boxes.show(str(sid::SaveReadOnlyQuestion).arg(path), MsgButtons::YesNoDefaultNo,
+                                  MsgIcon::Exclamation, str(sid::SaveReadOnlyTitle))
+            == MsgAnswer::Yes;
+    return true;
 }
 
 void DocumentFileCommands::open()
@@ -63,8 +82,14 @@ void DocumentFileCommands::open()
             return;
     }
     QString error;
-    if (!m_ports.store.load(choice.fileName, &error))
+    if (!m_ports.store.load(choice.fileName, &error)) {
+        // The reader knows why (a FIFO, a device, no rights): say it.
+        QString text = str(sid::OpenFailed);
+        if (!error.isEmpty())
+            text += QLatin1Char('\r') + error;
+        m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
         return;
+    }
     if (choice.readOnly)
         m_ports.document.setLocked(true);
     m_ports.view.processEvents();

@@ -6,6 +6,7 @@
 
 #include "listing/document_buffer.h"
 #include "listing/list_window_port.h"
+#include "listing/save_target.h"
 #include "shell/message_boxes.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ public:
     virtual bool save(const QString &path, SaveFormat format, QString *error) = 0;
     // Replaces the document with the file; on failure the document stays.
     virtual bool load(const QString &path, QString *error) = 0;
+    // What a save to path would write over.
+    virtual SaveTarget inspect(const QString &path) = 0;
 };
 
 // A file dialog as the shared common dialog is prepared for it: the filter
@@ -114,6 +117,10 @@ public:
     const QString &dialogFileName() const { return m_fileName; }
 
 private:
+    // Whether a save may go ahead: nothing there, a regular file, or a
+    // read-only one the user has agreed to replace.
+    bool confirmSaveTarget(const QString &path);
+
     DocumentFilePorts m_ports;
     QString m_fileName;
 };

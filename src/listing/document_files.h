@@ -4,6 +4,8 @@
 // Paths are names as the program shows them; the adapter turns them back
 // into the bytes on disk. Texts in *error name the path and say what failed.
 
+#include "listing/save_target.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -29,6 +31,9 @@ public:
     // half-written file remains on failure, whether the file existed or not.
     // Saving through a symbolic link replaces the file it points to.
     virtual bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr) = 0;
+
+    // What writeAtomically would write over, looked at without opening it.
+    virtual SaveTarget inspectSaveTarget(const QString &path) = 0;
 };
 
 } // namespace qm

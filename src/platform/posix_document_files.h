@@ -18,6 +18,7 @@ public:
     std::unique_ptr<QFileDevice> openForReading(const QString &path, qint64 maxBytes,
                                                 QString *error = nullptr) override;
     bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr) override;
+    SaveTarget inspectSaveTarget(const QString &path) override;
 };
 
 } // namespace qm

@@ -6,7 +6,8 @@
 
 namespace qm {
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: for a question whose Yes loses something; Enter answers No.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgIcon { None, Information, Question, Critical, Exclamation };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Scripted message boxes: answers are taken from a queue (OK, or the first
-// button, when the queue is empty) and every box shown is recorded.
+// Scripted message boxes: answers are taken from a queue (the default
+// button when the queue is empty) and every box shown is recorded.
 
 #include "shell/message_boxes.h"
 
@@ -30,6 +30,8 @@ public:
         shown.append({text, buttons, icon, title});
         if (!answers.isEmpty())
             return answers.takeFirst();
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            return MsgAnswer::No;
         return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void beep() override { ++beeps; }

@@ -204,6 +204,9 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // Why an open failed; what a save must not write over.
+    for (int id = 415; id <= 428; ++id)
+        ids.append(id);
     return ids;
 }
 

@@ -25,8 +25,8 @@ struct SeenBox
     QStringList buttons;
 };
 
-// Answers the next message box by pressing the button with this role, after
-// recording what it shows.
+// Answers the next message box by pressing the button with this role (with
+// NoButton: the Enter key, for the default button), after recording what it shows.
 void answerNextBox(SeenBox &seen, QMessageBox::StandardButton press)
 {
     QTimer::singleShot(0, [&seen, press] {
@@ -41,7 +41,9 @@ void answerNextBox(SeenBox &seen, QMessageBox::StandardButton press)
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text().remove(QLatin1Char('&'));
         seen.buttons.sort();
-        if (QAbstractButton *b = box->button(press))
+        if (press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (QAbstractButton *b = box->button(press))
             b->click();
         else
             box->reject();
@@ -109,6 +111,15 @@ void TestQtAdapters::messageBoxShows_data()
     QTest::newRow("yes no, yes pressed")
         << int(MsgButtons::YesNo) << int(MsgIcon::Information) << "" << int(QMessageBox::Yes)
         << "Quillmark 3" << int(QMessageBox::Information) << QStringList{"No", "Yes"} << int(MsgAnswer::Yes);
+    QTest::newRow("yes no, Enter is yes")
+        << int(MsgButtons::YesNo) << int(MsgIcon::Question) << "" << int(QMessageBox::NoButton)
+        << "Quillmark 3" << int(QMessageBox::Question) << QStringList{"No", "Yes"} << int(MsgAnswer::Yes);
+    QTest::newRow("yes no default no, Enter is no")
+        << int(MsgButtons::YesNoDefaultNo) << int(MsgIcon::Exclamation) << "" << int(QMessageBox::NoButton)
+        << "Quillmark 3" << int(QMessageBox::Warning) << QStringList{"No", "Yes"} << int(MsgAnswer::No);
+    QTest::newRow("yes no default no, yes pressed")
+        << int(MsgButtons::YesNoDefaultNo) << int(MsgIcon::Exclamation) << "" << int(QMessageBox::Yes)
+        << "Quillmark 3" << int(QMessageBox::Warning) << QStringList{"No", "Yes"} << int(MsgAnswer::Yes);
 }
 
 void TestQtAdapters::messageBoxShows()
