@@ -31,6 +31,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "common/character_device.h"
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -360,7 +362,7 @@ void PrintSaveTest::saveOverWhatIsNotAFile()
     else if (make == "fifo")
         QCOMPARE(::mkfifo(name.constData(), 0644), 0);
     else if (make == "null")
-        QCOMPARE(::symlink("/dev/null", name.constData()), 0);
+        QVERIFY(qm::test::linkToACharacterDevice(m_out->filePath(QStringLiteral("null")), name));
     else if (make == "file") {
         QVERIFY(QDir(m_out->path()).mkdir(QStringLiteral("elsewhere")));
         writeFile(m_out->filePath(QStringLiteral("elsewhere/real.rtf")), "old");
@@ -390,9 +392,12 @@ void PrintSaveTest::saveOverWhatIsNotAFile()
     QCOMPARE(m_fakes->boxes.shown.size(), 1);
     QCOMPARE(m_fakes->boxes.shown.first().text, str(sid::SaveNotAFile).arg(target, what));
     QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::Critical);
-    struct stat null {};
-    QCOMPARE(::stat("/dev/null", &null), 0);
-    QVERIFY(S_ISCHR(null.st_mode));
+    // What the link leads to is still what it was.
+    struct stat led {};
+    if (make == "null") {
+        QCOMPARE(::stat(name.constData(), &led), 0);
+        QVERIFY(S_ISCHR(led.st_mode));
+    }
 }
 
 // A read-only file is replaced only on a second, explicit Yes; Enter is No.

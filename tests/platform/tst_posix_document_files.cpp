@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include "common/character_device.h"
 #include <QtTest>
 
 #include <cstring>
@@ -198,7 +200,7 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     } else if (make == QLatin1String("fifo")) {
         QVERIFY(::mkfifo(name.constData(), 0644) == 0);
     } else if (make == QLatin1String("link to null")) {
-        QVERIFY(::symlink("/dev/null", name.constData()) == 0);
+        QVERIFY(qm::test::linkToACharacterDevice(dir.filePath(QStringLiteral("null")), name));
     } else if (make == QLatin1String("socket")) {
         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address {};
@@ -228,8 +230,9 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
         QCOMPARE(::lstat(name.constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{"list.rtf"});
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.removeOne(QStringLiteral("null"));
+        QCOMPARE(left, QStringList{"list.rtf"});
         return;
     }
     if (make == QLatin1String("link to file")) {
