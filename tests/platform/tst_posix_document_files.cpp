@@ -166,7 +166,7 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile_data()
                                    << "symbolic link to nothing";
     QTest::newRow("link loop") << "loop" << int(SaveTargetKind::LinkLoop) << true << false << "loop";
     QTest::newRow("fifo") << "fifo" << int(SaveTargetKind::Fifo) << false << false << "named pipe";
-    QTest::newRow("link to /dev/null") << "link to null" << int(SaveTargetKind::CharacterDevice) << true << false
+    QTest::newRow("link to a character device") << "link to null" << int(SaveTargetKind::CharacterDevice) << true << false
                                        << "character device";
     QTest::newRow("socket") << "socket" << int(SaveTargetKind::Socket) << false << false << "socket";
     QTest::newRow("folder") << "folder" << int(SaveTargetKind::Directory) << false << false << "folder";
