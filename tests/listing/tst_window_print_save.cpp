@@ -41,6 +41,9 @@
 #include <cmath>
 #include <memory>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +170,7 @@ private slots:
     void printOnePageToPdf();
     void printThreePagesToPdf();
     void printWithoutAPrinterFails();
+    void printIntoAnExistingPdfOnAFullDisk();
     void confirmationDialog();
     void printButtonAsksMenuAndToolbarDoNot_data();
     void printButtonAsksMenuAndToolbarDoNot();
@@ -714,6 +718,49 @@ void PrintSaveTest::printWithoutAPrinterFails()
              QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
     QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
     QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Quillmark 3"));
+}
+
+// The PDF is written beside and put in place when the job has ended well:
+// a disk that fills up part way (here a file size limit, which fails the
+// writes as a full disk does) leaves the old PDF as it was.
+void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
+{
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("a.txt")});
+    w->printerss->trigger();
+    QVERIFY2(m_fakes->boxes.shown.isEmpty(), qPrintable(m_printer->lastError()));
+    const QByteArray old = readAll(pdf());
+    QVERIFY(old.trimmed().endsWith("%%EOF"));
+
+    QString many;
+    for (int i = 0; i < 6000; ++i)
+        many += QStringLiteral("/a/rather/long/directory/name/file number %1.txt\r\n").arg(i);
+    w->RichTextBox2->setSelText(many);
+    struct rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = rlim_t(std::max<qsizetype>(old.size() * 2, 64 * 1024));
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    w->printerss->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(m_fakes->boxes.shown.first().text,
+             QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
+    QCOMPARE(readAll(pdf()), old);
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(pdf()).fileName()});
+
+    // With room again, the same print replaces it.
+    m_fakes->boxes.shown.clear();
+    w->printerss->trigger();
+    QVERIFY2(m_fakes->boxes.shown.isEmpty(), qPrintable(m_printer->lastError()));
+    const QByteArray now = readAll(pdf());
+    QVERIFY(quint64(now.size()) > quint64(limited.rlim_cur));
+    QVERIFY(now.trimmed().endsWith("%%EOF"));
 }
 
 void PrintSaveTest::confirmationDialog()
