@@ -3,12 +3,34 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <utility>
+
 namespace qm {
 
 QtSoundPlayer::QtSoundPlayer() = default;
 QtSoundPlayer::~QtSoundPlayer() = default;
 
+void QtSoundPlayer::hold()
+{
+    m_held = true;
+}
+
+void QtSoundPlayer::release()
+{
+    m_held = false;
+    if (!m_waiting.isEmpty())
+        start(std::exchange(m_waiting, QString()));
+}
+
 void QtSoundPlayer::play(const QString &resourcePath)
+{
+    if (m_held)
+        m_waiting = resourcePath;
+    else
+        start(resourcePath);
+}
+
+void QtSoundPlayer::start(const QString &resourcePath)
 {
     QString url = resourcePath;
     if (url.startsWith(QLatin1Char(':')))
