@@ -10,6 +10,8 @@
 // Mapped: the MapNotify of the program's first top-level window. Painted:
 // the first time that window's pixels are not all the black root behind it.
 
+#include "common/xvfb.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -46,59 +48,6 @@ std::string directoryOf(const char *path)
     const auto slash = p.rfind('/');
     return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
 }
-
-struct Xvfb
-{
-    pid_t pid = -1;
-    std::string display;
-
-    bool start()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-br", "-nolisten", "tcp"};
-        std::vector<char *> argv;
-        for (auto &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (rc != 0) {
-            ::close(fds[0]);
-            return false;
-        }
-        char buf[32] = {};
-        ssize_t got = 0;
-        pollfd p{fds[0], POLLIN, 0};
-        while (got < ssize_t(sizeof buf - 1) && ::poll(&p, 1, 10000) > 0) {
-            const ssize_t n = ::read(fds[0], buf + got, sizeof buf - 1 - size_t(got));
-            if (n <= 0)
-                break;
-            got += n;
-            if (std::memchr(buf, '\n', size_t(got)))
-                break;
-        }
-        ::close(fds[0]);
-        if (got <= 0)
-            return false;
-        display = ":" + std::string(buf, std::strcspn(buf, "\n"));
-        return true;
-    }
-    ~Xvfb()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 struct Times
 {
@@ -212,7 +161,7 @@ int main(int argc, char *argv[])
     const std::string program = argc > 2 ? argv[2] : QM_PROGRAM_PATH;
     const std::string hello = argc > 3 ? argv[3] : here + "/hello_label";
 
-    Xvfb own;
+    qm::bench::Xvfb own;
     std::string display;
     if (const char *d = std::getenv("DISPLAY"); d && *d && !std::getenv("BENCH_OWN_XVFB")) {
         display = d;

@@ -2,6 +2,7 @@
 
 #include "browser/browser_file_model.h"
 
+#include <QAccessible>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -116,6 +117,38 @@ void FileListBox::highlightRow(int row)
 void FileListBox::clearHighlight()
 {
     selectionModel()->clearSelection();
+}
+
+namespace {
+
+// The first row of a selection in the order its ranges were made, as the
+// first of its indexes would be.
+QModelIndex firstOf(const QItemSelection &selection)
+{
+    for (const QItemSelectionRange &range : selection) {
+        if (range.isValid() && !range.isEmpty())
+            return range.topLeft();
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+void FileListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (QAccessible::isActive()) {
+        const auto tell = [this](const QModelIndex &index, QAccessible::Event kind) {
+            if (!index.isValid())
+                return;
+            QAccessibleEvent event(this, kind);
+            event.setChild(index.row());
+            QAccessible::updateAccessibility(&event);
+        };
+        tell(firstOf(selected), QAccessible::SelectionAdd);
+        tell(firstOf(deselected), QAccessible::SelectionRemove);
+    }
+    // Past the list view's own handler, which would list them.
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void FileListBox::focusInEvent(QFocusEvent *event)
