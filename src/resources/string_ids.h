@@ -153,6 +153,16 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Our own: the command line.
+inline constexpr int CommandLineDescription = 300;
+// %1: the arguments that are not options.
+inline constexpr int CommandLineUnexpected = 301;
+inline constexpr int CommandLineHelp = 302;
+// Names that screen readers give controls without a caption of their own.
+inline constexpr int AccessibleDirectories = 303;
+inline constexpr int AccessibleFiles = 304;
+inline constexpr int AccessiblePattern = 305;
+
 // Our own: why an open failed, and what a save must not write over.
 inline constexpr int OpenFailed = 415;
 inline constexpr int SaveReadOnlyQuestion = 416;  // %1: the file's name

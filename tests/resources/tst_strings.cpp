@@ -166,6 +166,12 @@ const EnglishRow englishRows[] = {
     {240, "Your list was not saved: only a name ending in txt, TXT, rtf or RTF is saved."},
     {241, "Your list could not be saved. An existing file of that name is left as it was."},
     {242, "Open as read-only"},
+    {300, "Renames files in one run, and writes lists of file names into a document to print or save. It takes no file names."},
+    {301, "Quillmark takes no file names: %1"},
+    {302, "Displays this help."},
+    {303, "Directories"},
+    {304, "Files"},
+    {305, "File pattern"},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -204,6 +210,8 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // The command line, the keyboard and screen-reader texts.
+    ids << 300 << 301 << 302 << 303 << 304 << 305;
     // Why an open failed; what a save must not write over.
     for (int id = 415; id <= 428; ++id)
         ids.append(id);
