@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -155,5 +156,10 @@ int main(int argc, char *argv[])
         app.setWindowIcon(icon);
         platform.soundPlayer().release();
     });
-    return app.exec();
+    const QPointer<qm::Scroll> shown = splash;
+    const int status = app.exec();
+    // Still open when the program is ended from outside (the session ends):
+    // its window goes before the services it uses.
+    delete shown.data();
+    return status;
 }

@@ -185,19 +185,29 @@ void TestQtAdapters::pointerRestoresSavedShape()
 
 void TestQtAdapters::soundWithoutDeviceIsSilent()
 {
-    QtSoundPlayer player;
+    QtSoundPlayer player(QStringLiteral(QM_SOUND_MODULE));
+    const auto effect = [&player] { return qobject_cast<const QSoundEffect *>(player.effect()); };
+    // Nothing is loaded before the first sound, nor while held.
+    QVERIFY(!effect());
+    player.hold();
     player.play(QStringLiteral(":/sound/555.wav"));
-    QVERIFY(player.effect());
-    QCOMPARE(player.effect()->source(), QUrl(QStringLiteral("qrc:/sound/555.wav")));
+    QVERIFY(!effect());
+    player.release();
+    QVERIFY(effect());
+    QCOMPARE(effect()->source(), QUrl(QStringLiteral("qrc:/sound/555.wav")));
     // The resource decodes as a WAVE even where no device can play it.
-    QTRY_COMPARE(player.effect()->status(), QSoundEffect::Ready);
+    QTRY_COMPARE(effect()->status(), QSoundEffect::Ready);
     // Starting again (as the splash's timer does) and a missing sound neither
     // fail nor report anything.
     player.play(QStringLiteral(":/sound/555.wav"));
     QTest::qWait(50);
     player.play(QStringLiteral(":/sound/404.wav"));
-    QCOMPARE(player.effect()->source(), QUrl(QStringLiteral("qrc:/sound/404.wav")));
-    QTRY_COMPARE(player.effect()->status(), QSoundEffect::Error);
+    QCOMPARE(effect()->source(), QUrl(QStringLiteral("qrc:/sound/404.wav")));
+    QTRY_COMPARE(effect()->status(), QSoundEffect::Error);
+    // Without the module the program goes on, silent.
+    QtSoundPlayer missing(QStringLiteral("/nonexistent/quillmark-sound.so"));
+    missing.play(QStringLiteral(":/sound/555.wav"));
+    QVERIFY(!missing.effect());
 }
 
 void TestQtAdapters::workAreaInTwips()
