@@ -308,9 +308,9 @@ public:
                                                           : RichTextBox::SaveMode::RichText;
         return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
     }
-    bool load(const QString &path, QString *error) override
+    bool load(const QString &path, QString *error, bool *droppedContent) override
     {
-        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error);
+        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error, droppedContent);
     }
     SaveTarget inspect(const QString &path) override
     {

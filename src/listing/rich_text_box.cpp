@@ -617,7 +617,7 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 
 // ---- files ----
 
-bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error)
+bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error, bool *droppedContent)
 {
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
     if (!file)
@@ -637,6 +637,8 @@ bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *e
         });
     }
     setRtfDocument(result.document);
+    if (droppedContent)
+        *droppedContent = result.droppedContent;
     return true;
 }
 

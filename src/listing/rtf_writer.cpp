@@ -34,6 +34,8 @@ void appendEscaped(QByteArray &out, QStringView text, bool inTable = false)
         } else if (c == 0x2028 && !inTable) {
             out += "\\line";
             afterWord = true;
+        } else if (c < 0x20 && c != u'\t') {
+            continue; // control characters are no text; the reader drops them too
         } else if (c >= 0x20 && c < 0x7F) {
             if (afterWord && (c == u' ' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
                               || (c >= u'0' && c <= u'9') || c == u'-'))

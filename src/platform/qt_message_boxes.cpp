@@ -55,7 +55,7 @@ MsgAnswer QtMessageBoxes::show(const QString &text, MsgButtons buttons, MsgIcon 
     switch (buttons) {
     case MsgButtons::Ok: return MsgAnswer::Ok;
     case MsgButtons::OkCancel: return pressed == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
-    case MsgButtons::YesNo:
+    case MsgButtons::YesNo: return pressed == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     case MsgButtons::YesNoDefaultNo: return pressed == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     }
     return MsgAnswer::Ok;

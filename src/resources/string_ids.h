@@ -162,6 +162,10 @@ inline constexpr int CommandLineHelp = 302;
 inline constexpr int AccessibleDirectories = 303;
 inline constexpr int AccessibleFiles = 304;
 inline constexpr int AccessiblePattern = 305;
+// Saving over an opened file that held content the document does not keep
+// (pictures, tables, alignment): the question and its title.
+inline constexpr int SaveOverLosesContent = 340;
+inline constexpr int ContentWouldBeLost = 341;
 
 // Our own: why an open failed, and what a save must not write over.
 inline constexpr int OpenFailed = 415;

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-// YesNoDefaultNo: for a question whose Yes loses something; Enter answers No.
+// YesNoDefaultNo: a question where Enter must not do the harmful thing.
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgIcon { None, Information, Question, Critical, Exclamation };
 enum class MsgAnswer { Ok, Cancel, Yes, No };

@@ -160,6 +160,8 @@ private slots:
     void saveOverWhatIsNotAFile();
     void saveOverAReadOnlyFile_data();
     void saveOverAReadOnlyFile();
+    void savingOverAFileThatHeldMoreAsks_data();
+    void savingOverAFileThatHeldMoreAsks();
     void open_data();
     void open();
     void readOnlyStaysLocked();
@@ -440,6 +442,61 @@ void PrintSaveTest::saveOverAReadOnlyFile()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0444));
+}
+
+// Opened file, then saves: each save's target and the answer to the
+// question if one is expected (Yes 1, No 0, -1 none asked).
+void PrintSaveTest::savingOverAFileThatHeldMoreAsks_data()
+{
+    QTest::addColumn<QByteArray>("opened");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QList<int>>("questions");
+    QTest::addColumn<bool>("replaced"); // the opened file holds the list at the end
+    const QByteArray rich = "{\\rtf1\\ansi\\pard\\qc centred\\par{\\pict\\pngblip 89504e47}\\par}";
+    const QByteArray bare = "{\\rtf1\\ansi bare\\par}";
+    QTest::newRow("No keeps the file") << rich << QStringList{"opened.rtf"} << QList<int>{0} << false;
+    QTest::newRow("Yes replaces it, once") << rich << QStringList{"opened.rtf", "opened.rtf"} << QList<int>{1, -1} << true;
+    QTest::newRow("asked again after No") << rich << QStringList{"opened.rtf", "opened.rtf"} << QList<int>{0, 1} << true;
+    QTest::newRow("another name asks nothing") << rich << QStringList{"other.rtf", "other.txt"} << QList<int>{-1, -1} << false;
+    QTest::newRow("a file the list holds whole") << bare << QStringList{"opened.rtf"} << QList<int>{-1} << true;
+}
+
+void PrintSaveTest::savingOverAFileThatHeldMoreAsks()
+{
+    QFETCH(QByteArray, opened);
+    QFETCH(QStringList, targets);
+    QFETCH(QList<int>, questions);
+    QFETCH(bool, replaced);
+    writeFile(path(QStringLiteral("opened.rtf")), opened);
+    auto w = makeWindow();
+    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("opened.rtf")), false}};
+    w->openss->trigger();
+    QVERIFY(!w->RichTextBox2->text().isEmpty());
+    w->RichTextBox2->setSelText(QStringLiteral("added\r\n"));
+    w->savess->setEnabled(true);
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        m_fakes->boxes.shown.clear();
+        m_list->fileDialogs.saveAnswers = {path(targets.at(i))};
+        if (questions.at(i) >= 0)
+            m_fakes->boxes.answers = {questions.at(i) ? MsgAnswer::Yes : MsgAnswer::No};
+        w->savess->trigger();
+        if (questions.at(i) < 0) {
+            QVERIFY(m_fakes->boxes.shown.isEmpty());
+            continue;
+        }
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        const ShownBox box = m_fakes->boxes.shown.first();
+        QCOMPARE(box.text, str(sid::SaveOverLosesContent));
+        QCOMPARE(box.title, str(sid::ContentWouldBeLost));
+        QCOMPARE(box.buttons, MsgButtons::YesNoDefaultNo);
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+    }
+    const QByteArray after = readAll(path(QStringLiteral("opened.rtf")));
+    QCOMPARE(after.contains("added"), replaced);
+    QCOMPARE(after == opened, !replaced);
+    for (const QString &t : targets)
+        if (t != QLatin1String("opened.rtf"))
+            QVERIFY(readAll(path(t)).contains("added"));
 }
 
 // ---- open ----

@@ -212,6 +212,8 @@ QList<int> expectedIds()
     ids << 240 << 241 << 242;
     // The command line, the keyboard and screen-reader texts.
     ids << 300 << 301 << 302 << 303 << 304 << 305;
+    // Saving over an opened file that held more than the list keeps.
+    ids << 340 << 341;
     // Why an open failed; what a save must not write over.
     for (int id = 415; id <= 428; ++id)
         ids.append(id);
