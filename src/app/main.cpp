@@ -4,6 +4,7 @@
 #include "platform/platform_services.h"
 #include "platform/qt_translations.h"
 #include "renamer/frmMain.h"
+#include "renamer/last_batch_commands.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -145,6 +146,8 @@ int main(int argc, char *argv[])
         delete splash;
         return 0;
     }
+    // A rename run that was killed in the middle is put right before anything else.
+    qm::OfferRecoveryOfUnfinishedRun(*services.lastBatch, *services.messageBoxes);
     splash->show();
     afterFirstPaint(splash, [&app, &platform] {
         // The icon installed in the desktop's icon theme, at every size

@@ -87,6 +87,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // The selection as it leaves for other programs (drag, the X11 selection).
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void onContentsChange(int position, int removed, int added);

@@ -23,6 +23,9 @@ PlatformServices::PlatformServices(const QString &wmfPlayer)
           .printClock = &m_printClock,
           .fileDialogs = &m_fileDialogs,
           .pictureLoader = &m_pictureLoader,
+          .directoryProbe = &m_directoryProbe,
+          .renameJournal = &m_renameJournal,
+          .lastBatch = &m_renameJournal,
       }
 {
 }

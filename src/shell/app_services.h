@@ -33,6 +33,9 @@ class PrinterSetupPort;
 class PrintClock;
 class DocumentFileDialogs;
 class PictureLoader;
+class DirectoryProbe;
+class RenameJournal;
+class LastBatch;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -65,6 +68,14 @@ struct AppServices
     PrintClock *printClock = nullptr;
     DocumentFileDialogs *fileDialogs = nullptr;
     PictureLoader *pictureLoader = nullptr;
+    // The rename window's view of its directories, for the batch check
+    // and the preview. Without it RENAME runs unchecked, entry by entry.
+    DirectoryProbe *directoryProbe = nullptr;
+    // The journal of rename runs and the last batch it keeps, for "Undo Last
+    // Rename" and the recovery of a killed run. Without them nothing is
+    // journaled and there is nothing to undo.
+    RenameJournal *renameJournal = nullptr;
+    LastBatch *lastBatch = nullptr;
 };
 
 } // namespace qm

@@ -45,6 +45,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -168,6 +169,8 @@ private slots:
     void undoAfterOpenChangesNothing();
     void closeIsClearList();
     void savedRtfOpensInLibreOffice();
+    void namesThatAreNotPlainLines_data();
+    void namesThatAreNotPlainLines();
 
     void printOnePageToPdf();
     void printThreePagesToPdf();
@@ -660,6 +663,62 @@ void PrintSaveTest::savedRtfOpensInLibreOffice()
     QStringList got = QString::fromUtf8(text).remove(QChar(0xFEFF)).split(QRegularExpression(QStringLiteral("\r?\n")),
                                                                              Qt::SkipEmptyParts);
     QCOMPARE(got, QStringList(names));
+}
+
+// Names holding line breaks or backslashes, and a name whose bytes are not
+// UTF-8, from the disk through the file list, Add to List, Undo and Redo
+// into a text file: one line per file, each as the file list shows it, and
+// the bytes of the name as the disk has them.
+void PrintSaveTest::namesThatAreNotPlainLines_data()
+{
+    QTest::addColumn<bool>("includePath");
+    QTest::newRow("names") << false;
+    QTest::newRow("with path") << true;
+}
+
+void PrintSaveTest::namesThatAreNotPlainLines()
+{
+    QFETCH(bool, includePath);
+    const QByteArray raw[] = {"back\\slash.txt", "caf\xE9.txt", "cr\rname.txt", "new\nline.txt"};
+    const QByteArray shown[] = {"back\\\\slash.txt", "caf\xE9.txt", "cr\\rname.txt", "new\\nline.txt"};
+    const QByteArray directory = QFile::encodeName(m_tmp->path());
+    for (const QByteArray &name : raw) {
+        const int fd = ::open((directory + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &name : raw)
+            ::unlink((directory + '/' + name).constData());
+    });
+
+    auto w = makeWindow();
+    w->show();
+    if (includePath)
+        w->pathz->trigger();
+    w->File1->refresh();
+    w->logic().directoryChanged();
+    QCOMPARE(w->File1->count(), 4);
+    // The list shows each name on one row, escaped; the byte as U+FFFD on screen.
+    QStringList rows;
+    for (int row = 0; row < w->File1->count(); ++row)
+        rows << w->File1->model()->index(row, 0).data().toString();
+    QCOMPARE(rows, (QStringList{"back\\\\slash.txt", QString::fromUtf16(u"caf\xDCE9.txt"), "cr\\rname.txt",
+                                "new\\nline.txt"}));
+    w->File1->highlightAll();
+    w->Command1->click();
+    QCOMPARE(w->RichTextBox2->text().count(QStringLiteral("\r\n")), 4);
+    w->cmdUndo->click();
+    QCOMPARE(w->RichTextBox2->textLength(), 0);
+    w->cmdRedo->click();
+
+    const QString saved = m_out->filePath(QStringLiteral("list.txt"));
+    m_list->fileDialogs.saveAnswers = {saved};
+    w->Command5->click();
+    QByteArray expected;
+    for (const QByteArray &line : shown)
+        expected += (includePath ? directory + '/' : QByteArray()) + line + "\r\n";
+    QCOMPARE(readAll(saved), expected);
 }
 
 // ---- printing ----

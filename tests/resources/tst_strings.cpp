@@ -172,6 +172,8 @@ const EnglishRow englishRows[] = {
     {303, "Directories"},
     {304, "Files"},
     {305, "File pattern"},
+    {400, "1 directory could not be read; its files are not in the list."},
+    {401, "%1 directories could not be read; their files are not in the list."},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -214,6 +216,11 @@ QList<int> expectedIds()
     ids << 300 << 301 << 302 << 303 << 304 << 305;
     // Saving over an opened file that held more than the list keeps.
     ids << 340 << 341;
+    // The rename window's preview, batch check, numbering order and undo.
+    for (int id = 360; id <= 399; ++id)
+        ids << id;
+    // Radical Select's directories that could not be read.
+    ids << 400 << 401;
     // Why an open failed; what a save must not write over.
     for (int id = 415; id <= 428; ++id)
         ids.append(id);
