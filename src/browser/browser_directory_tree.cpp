@@ -4,6 +4,7 @@
 #include "resources/strings.h"
 
 #include "browser/browser_listing.h"
+#include "shell/visible_text.h"
 #include "browser/directory_lister.h"
 
 #include <QDir>
@@ -17,15 +18,23 @@ namespace qm {
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLoadedRole = Qt::UserRole + 1;
+// The name as the disk has it; the row shows it with line breaks escaped.
+constexpr int kNameRole = Qt::UserRole + 2;
 
 QString itemPath(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, kPathRole).toString() : QString();
 }
 
-QTreeWidgetItem *makeItem(const QString &label, const QString &path)
+QString itemName(const QTreeWidgetItem *item)
 {
-    auto *item = new QTreeWidgetItem(QStringList{label});
+    return item->data(0, kNameRole).toString();
+}
+
+QTreeWidgetItem *makeItem(const QString &name, const QString &path)
+{
+    auto *item = new QTreeWidgetItem(QStringList{escapedControlCharacters(name)});
+    item->setData(0, kNameRole, name);
     item->setData(0, kPathRole, path);
     item->setData(0, kLoadedRole, false);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -96,8 +105,8 @@ void DirectoryTree::syncChildren(QTreeWidgetItem *item, const std::optional<Dire
         QTreeWidgetItem *child = item->child(i);
         const QString path = itemPath(child);
         const bool onShownPath = m_path == path || m_path.startsWith(path + QLatin1Char('/'));
-        if (wanted.contains(child->text(0)) || onShownPath)
-            kept.insert(child->text(0), child);
+        if (wanted.contains(itemName(child)) || onShownPath)
+            kept.insert(itemName(child), child);
         else
             delete item->takeChild(i);
     }
@@ -121,7 +130,7 @@ QTreeWidgetItem *DirectoryTree::childNamed(QTreeWidgetItem *parent, const QStrin
 {
     loadChildren(parent);
     for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == name)
+        if (itemName(parent->child(i)) == name)
             return parent->child(i);
     }
     // A hidden directory, or one below a directory that cannot be listed:

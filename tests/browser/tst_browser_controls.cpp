@@ -112,6 +112,7 @@ private slots:
     void refreshReadsAgain();
     void linkToADirectoryIsADirectory();
     void treeReadsADirectoryAgainWhenOpenedOrMovedTo();
+    void treeShowsLineBreaksInNamesEscaped();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -409,6 +410,32 @@ void BrowserControlsTest::treeReadsADirectoryAgainWhenOpenedOrMovedTo()
     b.tree->scrollToItem(c);
     QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(c).center());
     QCOMPARE(childNames(c), QStringList{"sub"});
+}
+
+// A directory whose name holds a line feed is one row, shown escaped as the
+// file list shows such names; reading the parent again keeps that row, and
+// choosing it opens the directory the disk has.
+void BrowserControlsTest::treeShowsLineBreaksInNamesEscaped()
+{
+    QDir root(m_tmp->path());
+    const QString raw = QStringLiteral("new\nline");
+    QVERIFY(root.mkdir(raw));
+    Browser b(m_lister.get());
+    b.window.resize(300, 600);
+    b.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+    b.coupling->start(m_tmp->path());
+    QTreeWidgetItem *top = b.tree->currentItem();
+    QVERIFY(!childNamed(top, raw));
+    QTreeWidgetItem *shown = childNamed(top, QStringLiteral("new\\nline"));
+    QVERIFY(shown);
+    top->setExpanded(false);
+    top->setExpanded(true);
+    QCOMPARE(childNamed(top, QStringLiteral("new\\nline")), shown);
+    QCOMPARE(childNames(top).size(), 13);
+    b.tree->scrollToItem(shown);
+    QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(shown).center());
+    QCOMPARE(b.tree->path(), root.filePath(raw));
 }
 
 QTEST_MAIN(BrowserControlsTest)
