@@ -145,7 +145,12 @@ struct ListWindow : ListWindowLink
     RichTextDocument &doc = list.doc;
     QString directory() const override { return {}; }
     void setDirectory(const QString &) override {}
-    DocumentBuffer &scratch() override { return list.scratch; }
+    void setScratchText(const QString &text) override
+    {
+        list.scratch.setSelStart(0);
+        list.scratch.setSelLength(list.scratch.textLength());
+        list.scratch.setSelText(text);
+    }
     bool blockTransfer() override
     {
         list.logic.blockTransfer();

@@ -3,6 +3,7 @@
 #include "listing/aber.h"
 #include "platform/platform_services.h"
 #include "platform/qt_translations.h"
+#include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
 #include "renamer/last_batch_commands.h"
 #include "resources/media.h"
@@ -93,7 +94,9 @@ int main(int argc, char *argv[])
     app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 
     const qm::PlatformServices platform;
-    const qm::AppServices services = platform.services();
+    qm::AppServices services = platform.services();
+    qm::FrmsearchOpener radicalSelect;
+    services.radicalSelect = &radicalSelect;
 
     // The chooser opens the main windows through these.
     qm::MainWindowOpeners openers;

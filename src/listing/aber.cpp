@@ -14,7 +14,8 @@
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_formatter.h"
-#include "radical_select/frmsearch.h"
+#include "radical_select/radical_select_opener.h"
+#include "radical_select/radical_select_port.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -332,7 +333,8 @@ aber::aber(const AppServices &services, QWidget *parent)
 {
     // The list window's own ports: the browser's lister, the clipboard, the
     // font dialog and the picture loader.
-    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader);
+    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader
+             && m_services.radicalSelect);
     Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
              && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
@@ -958,7 +960,13 @@ public:
     explicit RadicalSelectLink(aber &w) : m_w(w) {}
     QString directory() const override { return m_w.Dir1->path(); }
     void setDirectory(const QString &path) override { m_w.Dir1->setPath(path); }
-    DocumentBuffer &scratch() override { return *m_w.RichTextBox3; }
+    void setScratchText(const QString &text) override
+    {
+        ScratchBox &scratch = *m_w.RichTextBox3;
+        scratch.setSelStart(0);
+        scratch.setSelLength(scratch.textLength());
+        scratch.setSelText(text);
+    }
     bool blockTransfer() override
     {
         // Paths always make a change; none means the transfer was taken back.
@@ -978,10 +986,8 @@ void aber::showRadicalSelect()
 {
     if (pictureView())
         return;
-    // Made afresh for every opening and gone when it closes.
     RadicalSelectLink link(*this);
-    frmsearch window(m_services, link, this);
-    window.exec();
+    m_services.radicalSelect->open(m_services, link, this);
 }
 
 } // namespace qm

@@ -12,6 +12,7 @@ PlatformServices::PlatformServices(const QString &wmfPlayer)
           .systemApi = &m_systemApi,
           .help = &m_help,
           .directoryLister = &m_directoryLister,
+          .clock = &m_clock,
           .userNames = &m_userNames,
           .instanceGuard = &m_instanceGuard,
           .desktop = &m_desktop,

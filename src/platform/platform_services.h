@@ -21,6 +21,7 @@
 #include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
 #include "platform/qt_sound_player.h"
+#include "platform/steady_clock.h"
 #include "platform/system_print_clock.h"
 #include "shell/app_services.h"
 
@@ -46,6 +47,7 @@ private:
     QtDesktopMetrics m_desktop;
     PosixFileRenamer m_renamer;
     PosixDirectoryLister m_directoryLister;
+    SteadyClock m_clock;
     PosixDirectoryProbe m_directoryProbe;
     PosixRenameJournal m_renameJournal;
     HelpBrowser m_help{&m_messageBoxes};

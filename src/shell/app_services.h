@@ -8,10 +8,10 @@
 // The shell's ports are never null: one not given is a do-nothing
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
-// of one job (renamer, directory lister, system facts, document files, the
-// list window's clipboard, font dialog, printer, file dialogs and picture
-// loader) have no such stand-in: the window that needs one says so where it
-// is made.
+// of one job (renamer, directory lister, clock, system facts, document files,
+// the list window's clipboard, font dialog, printer, file dialogs, picture
+// loader and Radical Select's opener) have no such stand-in: the window that
+// needs one says so where it is made.
 
 namespace qm {
 
@@ -22,6 +22,8 @@ class FileRenamer;
 class SystemApi;
 class HelpViewer;
 class DirectoryLister;
+class ElapsedClock;
+class RadicalSelectOpener;
 class UserNameSource;
 class InstanceGuard;
 class DesktopMetrics;
@@ -54,6 +56,7 @@ struct AppServices
     SystemApi *systemApi = nullptr;
     HelpViewer *help = &doNothingHelp();
     DirectoryLister *directoryLister = nullptr;
+    ElapsedClock *clock = nullptr;
     UserNameSource *userNames = &doNothingUserNames();
     InstanceGuard *instanceGuard = &doNothingInstanceGuard();
     DesktopMetrics *desktop = &doNothingDesktop();
@@ -61,6 +64,8 @@ struct AppServices
     DocumentFiles *documentFiles = nullptr;
     ClipboardPort *clipboard = nullptr;
     FontDialogPort *fontDialog = nullptr;
+    // Opens Radical Select over it; the program's own opener is frmsearch's.
+    RadicalSelectOpener *radicalSelect = nullptr;
     // The list window's printer, its setup dialog, the header's clock, and
     // the save and open dialogs.
     PrinterDevice *printer = nullptr;

@@ -213,6 +213,7 @@ private slots:
     void bannerSwapWithoutFlicker();
     void backgroundClickDeselects();
     void helpOpensContents();
+    void radicalSelectOpensThroughItsOpener();
     void aboutAndSystemInfoAreModalAndFresh_data();
     void aboutAndSystemInfoAreModalAndFresh();
     void rightClickShowsTheEditMenu();
@@ -1506,6 +1507,40 @@ void ListWindowTest::helpOpensContents()
     QCOMPARE(m_help.paths.size(), 2);
     QVERIFY(m_help.paths.first().endsWith(QLatin1String("/Quillmark.html")));
     QCOMPARE(m_help.owners.first(), w.get());
+}
+
+// The window asks its opener for Radical Select and serves it through the
+// link: the directory box both ways, the scratch box replaced, the block
+// transfer one step of Undo; in picture view it asks for nothing.
+void ListWindowTest::radicalSelectOpensThroughItsOpener()
+{
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("sub")));
+    auto w = makeWindow(dir());
+    qm::test::RecordingRadicalSelectOpener &opener = m_list.radicalSelect;
+    opener = qm::test::RecordingRadicalSelectOpener();
+    w->RichTextBox2->setSelText(QStringLiteral("doc "));
+    w->RichTextBox3->setSelText(QStringLiteral("stale"));
+    const QString sub = dir() + QStringLiteral("/sub");
+    opener.onOpen = [&](ListWindowLink &link) {
+        link.setScratchText(QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(w->RichTextBox3->text(), QStringLiteral("a\r\nb\r\n"));
+        link.blockTransfer();
+        link.setDirectory(sub);
+    };
+    w->radi->trigger();
+    QCOMPARE(opener.parents, QList<QWidget *>{w.get()});
+    QCOMPARE(opener.directories, QStringList{dir()});
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc a\r\nb\r\n"));
+    QCOMPARE(w->RichTextBox3->textLength(), 0);
+    QCOMPARE(w->Dir1->path(), sub);
+    w->cmdUndo->click();
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc "));
+
+    opener.onOpen = nullptr;
+    w->Check1->click();
+    QVERIFY(w->pictureView());
+    w->radi->trigger();
+    QCOMPARE(opener.parents.size(), 1);
 }
 
 void ListWindowTest::aboutAndSystemInfoAreModalAndFresh_data()

@@ -122,7 +122,12 @@ public:
     FakeListLink() { document.setChangeHandler([this] { ++documentChanges; }); }
     QString directory() const override { return dir; }
     void setDirectory(const QString &path) override { directoriesSet << path; }
-    DocumentBuffer &scratch() override { return scratchBox; }
+    void setScratchText(const QString &text) override
+    {
+        scratchBox.setSelStart(0);
+        scratchBox.setSelLength(scratchBox.textLength());
+        scratchBox.setSelText(text);
+    }
     // A transfer that the user cancels: the document stays as it was.
     bool takeBack = false;
     bool blockTransfer() override
