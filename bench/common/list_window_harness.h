@@ -18,10 +18,10 @@ namespace qm::bench {
 
 struct QuietWindow : ListWindowPort
 {
-    std::array<bool, kListControlCount> on{};
+    ListControlStates on;
     bool withPath = false;
-    void setEnabled(ListControl c, bool e) override { on[std::size_t(c)] = e; }
-    bool isEnabled(ListControl c) const override { return on[std::size_t(c)]; }
+    ListControlStates enabledStates() const override { return on; }
+    void applyEnabled(const ListControlStates &states) override { on = states; }
     bool pictureView() const override { return false; }
     bool includePath() const override { return withPath; }
     void setIncludePath(bool on) override { withPath = on; }

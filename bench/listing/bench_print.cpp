@@ -41,8 +41,14 @@ public:
 class Window : public ListWindowPort
 {
 public:
-    void setEnabled(ListControl, bool) override {}
-    bool isEnabled(ListControl) const override { return true; }
+    ListControlStates enabledStates() const override
+    {
+        ListControlStates all;
+        for (int i = 0; i < kListControlCount; ++i)
+            all.set(ListControl(i), true);
+        return all;
+    }
+    void applyEnabled(const ListControlStates &) override {}
     bool pictureView() const override { return false; }
     bool includePath() const override { return false; }
     void setIncludePath(bool) override {}

@@ -244,21 +244,25 @@ class aber::WindowPort : public ListWindowPort
 public:
     explicit WindowPort(aber &w) : m_w(w) {}
 
-    void setEnabled(ListControl which, bool on) override
+    ListControlStates enabledStates() const override
     {
-        QObject *c = m_w.control(which);
-        if (auto *widget = qobject_cast<QWidget *>(c))
-            widget->setEnabled(on);
-        else if (auto *action = qobject_cast<QAction *>(c))
-            action->setEnabled(on);
+        ListControlStates states;
+        for (int i = 0; i < kListControlCount; ++i)
+            states.set(ListControl(i), isOn(m_w.control(ListControl(i))));
+        return states;
     }
-    bool isEnabled(ListControl which) const override
+    void applyEnabled(const ListControlStates &states) override
     {
-        QObject *c = m_w.control(which);
-        if (auto *widget = qobject_cast<QWidget *>(c))
-            return widget->isEnabled();
-        auto *action = qobject_cast<QAction *>(c);
-        return action && action->isEnabled();
+        for (int i = 0; i < kListControlCount; ++i) {
+            QObject *c = m_w.control(ListControl(i));
+            const bool on = states.enabled(ListControl(i));
+            if (isOn(c) == on)
+                continue;
+            if (auto *widget = qobject_cast<QWidget *>(c))
+                widget->setEnabled(on);
+            else if (auto *action = qobject_cast<QAction *>(c))
+                action->setEnabled(on);
+        }
     }
     bool pictureView() const override { return m_w.pictureView(); }
     bool includePath() const override { return m_w.pathz->isChecked(); }
@@ -274,6 +278,14 @@ public:
     void showEditMenu(QPoint globalPosition) override { m_w.mnuEdit->exec(globalPosition); }
 
 private:
+    static bool isOn(const QObject *c)
+    {
+        if (auto *widget = qobject_cast<const QWidget *>(c))
+            return widget->isEnabled();
+        auto *action = qobject_cast<const QAction *>(c);
+        return action && action->isEnabled();
+    }
+
     aber &m_w;
 };
 
@@ -595,9 +607,6 @@ void aber::createMenus()
     named(help->addSeparator(), "helpSeparator1");
     system = entry(help, "system");
 
-    // The window description's disabled entries.
-    for (QAction *off : {savess, newss, printerss, ccll})
-        off->setEnabled(false);
     // The shortcuts work wherever the focus is in this window, ahead of the
     // controls' own keys (giveMenuKeysPriority).
     for (QAction *a : findChildren<QAction *>())

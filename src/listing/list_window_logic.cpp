@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace qm {
 
@@ -88,6 +89,14 @@ bool enabledAtCreation(ListControl control)
     return info(control).enabledAtCreation;
 }
 
+ListControlStates creationStates()
+{
+    ListControlStates states;
+    for (int i = 0; i < kListControlCount; ++i)
+        states.set(ListControl(i), enabledAtCreation(ListControl(i)));
+    return states;
+}
+
 // ---- pure rules ----
 
 bool isDocumentKeyDiscarded(Qt::KeyboardModifiers modifiers)
@@ -117,14 +126,59 @@ ListWindowLogic::ListWindowLogic(const ListWindowPorts &ports)
     m_ports.document.setSelChangeHandler([this] { documentSelectionChanged(); });
 }
 
+// ---- command states ----
+
+ListControlStates &ListWindowLogic::states()
+{
+    if (!m_statesRead) {
+        m_states = m_ports.window.enabledStates();
+        m_statesRead = true;
+    }
+    return m_states;
+}
+
+void ListWindowLogic::enable(ListControl control, bool on)
+{
+    Q_ASSERT(m_commandDepth > 0);
+    states().set(control, on);
+    m_touched.set(control, true);
+}
+
+void ListWindowLogic::finishCommand()
+{
+    ++m_commandDepth; // the refresh routines set states, and start no command
+    const DueRefresh due = std::exchange(m_due, DueRefresh{});
+    if (due.undoButtons)
+        computeUndoButtons();
+    if (due.selection)
+        computeSelectionStates();
+    if (due.checker)
+        computeChecker2();
+    if (!m_touched.none()) {
+        // Only what this command set: the window keeps any other state that
+        // changed while it ran.
+        ListControlStates result = m_ports.window.enabledStates();
+        for (int i = 0; i < kListControlCount; ++i)
+            if (m_touched.enabled(ListControl(i)))
+                result.set(ListControl(i), m_states.enabled(ListControl(i)));
+        m_ports.window.applyEnabled(result);
+    }
+    m_touched = ListControlStates();
+    m_statesRead = false;
+    --m_commandDepth;
+}
+
 void ListWindowLogic::applyCreationStates()
 {
+    const StateScope scope(*this);
+    const ListControlStates start = creationStates();
     for (int i = 0; i < kListControlCount; ++i)
-        enable(ListControl(i), enabledAtCreation(ListControl(i)));
+        enable(ListControl(i), start.enabled(ListControl(i)));
 }
 
 void ListWindowLogic::loadStep4()
 {
+    const StateScope scope(*this);
     enable(ListControl::Command5, false);
     enable(ListControl::Command3, false);
     enable(ListControl::Command2, false);
@@ -132,6 +186,7 @@ void ListWindowLogic::loadStep4()
 
 void ListWindowLogic::loadStep7()
 {
+    const StateScope scope(*this);
     enable(ListControl::ToolbarButton2, false);
     enable(ListControl::newss, false);
     enable(ListControl::fontss, false);
@@ -139,6 +194,7 @@ void ListWindowLogic::loadStep7()
 
 void ListWindowLogic::loadStep8()
 {
+    const StateScope scope(*this);
     m_recordUndo = true;
     documentChanged();
     documentSelectionChanged();
@@ -163,6 +219,7 @@ void ListWindowLogic::takeSnapshot()
 
 void ListWindowLogic::documentChanged()
 {
+    const StateScope scope(*this);
     if (pictureView() || !m_recordUndo)
         return;
     m_history.clearRedo();
@@ -197,6 +254,7 @@ void ListWindowLogic::placeRestored(int start, const QString &s)
 
 void ListWindowLogic::undo()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     DocumentBuffer &doc = m_ports.document;
@@ -236,6 +294,7 @@ void ListWindowLogic::undo()
 
 void ListWindowLogic::redo()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     DocumentBuffer &doc = m_ports.document;
@@ -269,37 +328,57 @@ void ListWindowLogic::redo()
     checker2();
 }
 
+// The refresh routines' guards hold when they are called; what they set is
+// computed as the command ends, from the document as the command left it.
 void ListWindowLogic::UpdateUndoButtons()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
-    const bool canUndo = m_history.undoList().count() > 1;
-    const bool canRedo = m_history.redoList().count() >= 1;
-    enable(ListControl::cmdUndo, canUndo);
-    enable(ListControl::cmdRedo, canRedo);
-    enable(ListControl::mnuUndo, m_ports.window.isEnabled(ListControl::cmdUndo));
-    enable(ListControl::mnuRedo, m_ports.window.isEnabled(ListControl::cmdRedo));
+    m_due.undoButtons = true;
     documentSelectionChanged();
     checker2();
 }
 
+void ListWindowLogic::computeUndoButtons()
+{
+    const bool canUndo = m_history.undoList().count() > 1;
+    const bool canRedo = m_history.redoList().count() >= 1;
+    enable(ListControl::cmdUndo, canUndo);
+    enable(ListControl::cmdRedo, canRedo);
+    enable(ListControl::mnuUndo, enabled(ListControl::cmdUndo));
+    enable(ListControl::mnuRedo, enabled(ListControl::cmdRedo));
+}
+
 void ListWindowLogic::documentSelectionChanged()
 {
+    const StateScope scope(*this);
     if (pictureView() || !m_recordUndo)
         return;
+    m_due.selection = true;
+    checker2();
+}
+
+void ListWindowLogic::computeSelectionStates()
+{
     enable(ListControl::mnuPaste, !m_ports.clipboard.text().isEmpty());
     enable(ListControl::mnuSelectAll, m_ports.document.textLength() > 0);
-    checker2();
 }
 
 void ListWindowLogic::checker2()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
-    ListWindowPort &w = m_ports.window;
+    m_due.checker = true;
+}
+
+void ListWindowLogic::computeChecker2()
+{
+    ++m_checker2Runs;
     const bool text = m_ports.document.textLength() > 0;
-    enable(ListControl::ToolbarButton5, w.isEnabled(ListControl::cmdUndo));
-    enable(ListControl::ToolbarButton6, w.isEnabled(ListControl::cmdRedo));
+    enable(ListControl::ToolbarButton5, enabled(ListControl::cmdUndo));
+    enable(ListControl::ToolbarButton6, enabled(ListControl::cmdRedo));
     for (ListControl c : {ListControl::ToolbarButton2, ListControl::ToolbarButton3, ListControl::ToolbarButton4,
                           ListControl::savess, ListControl::printerss, ListControl::newss, ListControl::Command5,
                           ListControl::Command2, ListControl::Command3, ListControl::mnuCut, ListControl::mnuCopy,
@@ -319,6 +398,7 @@ bool ListWindowLogic::documentKeyDown(Qt::KeyboardModifiers modifiers) const
 
 void ListWindowLogic::documentMouseUp(Qt::MouseButton button, QPoint globalPosition)
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     if (button == Qt::RightButton)
@@ -340,6 +420,7 @@ void ListWindowLogic::copy()
 
 void ListWindowLogic::cut()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     const QString selected = m_ports.document.selText();
@@ -351,6 +432,7 @@ void ListWindowLogic::cut()
 
 void ListWindowLogic::deleteSelection()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     if (m_ports.document.selLength() > 0)
@@ -359,6 +441,7 @@ void ListWindowLogic::deleteSelection()
 
 void ListWindowLogic::paste()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     DocumentBuffer &doc = m_ports.document;
@@ -371,6 +454,7 @@ void ListWindowLogic::paste()
 
 void ListWindowLogic::selectAllText()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     DocumentBuffer &doc = m_ports.document;
@@ -380,6 +464,7 @@ void ListWindowLogic::selectAllText()
 
 void ListWindowLogic::fontDialog()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     DocumentBuffer &doc = m_ports.document;
@@ -426,6 +511,7 @@ void ListWindowLogic::fontDialog()
 
 void ListWindowLogic::addToList()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     for (ListControl c : {ListControl::savess, ListControl::printerss, ListControl::mnuUndo, ListControl::newss})
@@ -467,6 +553,7 @@ void ListWindowLogic::addToList()
 
 void ListWindowLogic::blockTransfer()
 {
+    const StateScope scope(*this);
     DocumentBuffer &scratch = m_ports.scratch;
     scratch.setSelStart(0);
     scratch.setSelLength(scratch.textLength());
@@ -479,6 +566,7 @@ void ListWindowLogic::blockTransfer()
 
 void ListWindowLogic::clearList()
 {
+    const StateScope scope(*this);
     if (pictureView())
         return;
     DocumentBuffer &doc = m_ports.document;
@@ -504,6 +592,7 @@ void ListWindowLogic::deselectAllFiles()
 
 void ListWindowLogic::directoryChanged()
 {
+    const StateScope scope(*this);
     checker2();
 }
 
@@ -523,6 +612,7 @@ void ListWindowLogic::toggleStatusBar()
 
 void ListWindowLogic::runFilter(const ListFilterCommand &filter)
 {
+    const StateScope scope(*this);
     FileListPort &files = m_ports.files;
     const FilterCommand &command = filter.command;
     // The browser's rule: the pattern, then the highlighting; an empty list

@@ -74,6 +74,9 @@ public:
     void redo();
     void UpdateUndoButtons();
     void checker2();
+    // How often checker2 has computed its states: once at the end of a
+    // command however often the command's changes asked for it.
+    int checker2Runs() const { return m_checker2Runs; }
     // differenceText, empty in picture view.
     QString Change(const QString &lParam1, const QString &lParam2, int startSearch) const;
     // After a file is opened: its load is no step of the history.
@@ -106,8 +109,40 @@ public:
     void runFilter(const ListFilterCommand &command);
 
 private:
+    // A command's enabled states: the routines set them in m_states while
+    // the outermost command runs, and it hands the window the result once.
+    // The change callbacks a command sets off only mark which of the refresh
+    // routines are due; those run once, in order, as the command ends.
+    class StateScope
+    {
+    public:
+        explicit StateScope(ListWindowLogic &logic) : m_logic(logic) { ++m_logic.m_commandDepth; }
+        ~StateScope()
+        {
+            if (--m_logic.m_commandDepth == 0)
+                m_logic.finishCommand();
+        }
+        StateScope(const StateScope &) = delete;
+        StateScope &operator=(const StateScope &) = delete;
+
+    private:
+        ListWindowLogic &m_logic;
+    };
+    struct DueRefresh
+    {
+        bool undoButtons = false;
+        bool selection = false;
+        bool checker = false;
+    };
+
     bool pictureView() const { return m_ports.window.pictureView(); }
-    void enable(ListControl control, bool on) { m_ports.window.setEnabled(control, on); }
+    ListControlStates &states();
+    void enable(ListControl control, bool on);
+    bool enabled(ListControl control) { return states().enabled(control); }
+    void finishCommand();
+    void computeUndoButtons();
+    void computeSelectionStates();
+    void computeChecker2();
     void takeSnapshot();
     // After undo or redo has put s back: selected when it is more than one
     // character and not a line break, otherwise the caret after it.
@@ -120,6 +155,13 @@ private:
     // while nothing else has changed the document or the newest snapshot.
     std::optional<std::uint64_t> m_inStepAt;
     FontDialogState m_fontState;
+
+    int m_commandDepth = 0;
+    bool m_statesRead = false;   // m_states holds the window's, this command
+    ListControlStates m_states;
+    ListControlStates m_touched; // the controls this command has set
+    DueRefresh m_due;
+    int m_checker2Runs = 0;
 };
 
 } // namespace qm

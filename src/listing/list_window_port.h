@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -59,13 +61,41 @@ ListControl toolbarButton(int position); // position 1..9
 // Enabled as the window is described, before its load code runs.
 bool enabledAtCreation(ListControl control);
 
+// Which of the controls are enabled, as one value: what a command leaves the
+// window in, or a set of controls.
+class ListControlStates
+{
+public:
+    bool enabled(ListControl control) const { return m_on.test(std::size_t(control)); }
+    void set(ListControl control, bool on) { m_on.set(std::size_t(control), on); }
+    bool none() const { return m_on.none(); }
+    friend bool operator==(const ListControlStates &, const ListControlStates &) = default;
+
+private:
+    std::bitset<kListControlCount> m_on;
+};
+
+// Every control as enabledAtCreation has it.
+ListControlStates creationStates();
+
 class ListWindowPort
 {
 public:
     virtual ~ListWindowPort() = default;
 
-    virtual void setEnabled(ListControl control, bool enabled) = 0;
-    virtual bool isEnabled(ListControl control) const = 0;
+    virtual ListControlStates enabledStates() const = 0;
+    // Sets the controls whose state differs from `states` and leaves the
+    // others alone, so that a command's states cost one pass and no flicker.
+    virtual void applyEnabled(const ListControlStates &states) = 0;
+
+    // One control, for the commands that set a single state of their own.
+    void setEnabled(ListControl control, bool on)
+    {
+        ListControlStates states = enabledStates();
+        states.set(control, on);
+        applyEnabled(states);
+    }
+    bool isEnabled(ListControl control) const { return enabledStates().enabled(control); }
 
     // The check mark of Check1: picture view.
     virtual bool pictureView() const = 0;

@@ -64,11 +64,13 @@ void PictureViewLogic::switchOn()
     using C = ListControl;
     view.setVisible(I::Label2, true);
     view.setVisible(I::Label3, true);
+    ListControlStates states = window.enabledStates();
     for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::newss, C::fontss, C::mnuUndo, C::mnuSelectAll,
                 C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy})
-        window.setEnabled(c, false);
+        states.set(c, false);
     for (int position = 2; position <= 6; ++position)
-        window.setEnabled(toolbarButton(position), false);
+        states.set(toolbarButton(position), false);
+    window.applyEnabled(states);
     view.setMenuEnabled(PictureMenuEntry::selectss, false);
     view.setMenuEnabled(PictureMenuEntry::selects, false);
     for (I item : {I::cmdUndo, I::cmdRedo, I::Label1, I::RichTextBox2})

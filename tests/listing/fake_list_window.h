@@ -21,14 +21,42 @@ public:
     FakeListWindow() { enabled.fill(true); }
 
     std::array<bool, kListControlCount> enabled;
+    // What the logic asked of the states: whole reads, applications, and
+    // per control how often an application changed it.
+    mutable int stateReads = 0;
+    int applications = 0;
+    std::array<int, kListControlCount> changes{};
     bool picture = false;
     bool path = false;
     bool statusBar = true;
     QStringList focusLog;  // "document", "dummy"
     QList<QPoint> menusShown;
 
-    void setEnabled(ListControl c, bool on) override { enabled[std::size_t(c)] = on; }
-    bool isEnabled(ListControl c) const override { return enabled[std::size_t(c)]; }
+    ListControlStates enabledStates() const override
+    {
+        ++stateReads;
+        ListControlStates states;
+        for (int i = 0; i < kListControlCount; ++i)
+            states.set(ListControl(i), enabled[std::size_t(i)]);
+        return states;
+    }
+    void applyEnabled(const ListControlStates &states) override
+    {
+        ++applications;
+        for (int i = 0; i < kListControlCount; ++i) {
+            const bool on = states.enabled(ListControl(i));
+            if (enabled[std::size_t(i)] != on) {
+                enabled[std::size_t(i)] = on;
+                ++changes[std::size_t(i)];
+            }
+        }
+    }
+    void resetCounts()
+    {
+        stateReads = 0;
+        applications = 0;
+        changes.fill(0);
+    }
     bool pictureView() const override { return picture; }
     bool includePath() const override { return path; }
     void setIncludePath(bool on) override { path = on; }

@@ -62,6 +62,9 @@ private slots:
     void addToListWithNothingSelectedOverAPassage();
     void twoAdditionsInARow();
     void addToListStates();
+    void addToListSetsEachControlOnce();
+    void statesComputedOncePerCommand_data();
+    void statesComputedOncePerCommand();
     void clearListThenUndo();
     void pasteOverASelectionRecordsTwoSnapshots();
     void copyCutAndDelete();
@@ -250,6 +253,85 @@ void TestListWindowLogic::addToListStates()
     h.logic.addToList();
     for (C c : {C::Command5, C::Command3, C::Command2, C::fontss, C::cmdUndo})
         QVERIFY(h.on(c));
+}
+
+void TestListWindowLogic::addToListSetsEachControlOnce()
+{
+    Harness h;
+    h.files.setFiles({"a.txt", "b.txt", "c.txt"});
+    h.logic.selectAllFiles();
+    h.window.resetCounts();
+    const int runs = h.logic.checker2Runs();
+    h.logic.addToList();
+    QCOMPARE(h.doc.text(), QStringLiteral("a.txt\r\nb.txt\r\nc.txt\r\n"));
+    // One value handed over, read at most at the start and before it goes.
+    QCOMPARE(h.window.applications, 1);
+    QVERIFY2(h.window.stateReads <= 2, qPrintable(QString::number(h.window.stateReads)));
+    QCOMPARE(h.logic.checker2Runs() - runs, 1);
+    // Every control that differs from the state at load changed once; the
+    // rest not at all.
+    const Controls unchanged{C::cmdRedo, C::mnuRedo, C::mnuPaste, C::ToolbarButton1, C::ToolbarButton6,
+                             C::ToolbarButton7, C::ToolbarButton8, C::ToolbarButton9};
+    for (int i = 0; i < kListControlCount; ++i) {
+        const C c = ListControl(i);
+        QVERIFY2(h.window.changes[std::size_t(i)] == (unchanged.contains(c) ? 0 : 1),
+                 qPrintable(listControlName(c) + QString::number(toolbarPosition(c)) + QLatin1Char(' ')
+                            + QString::number(h.window.changes[std::size_t(i)])));
+    }
+    QVERIFY(!h.on(C::openss));
+    QVERIFY(h.on(C::Command1));
+}
+
+// However many changes of the document a command makes, its states are
+// computed once and handed to the window once.
+void TestListWindowLogic::statesComputedOncePerCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text"); // the document after it
+    QTest::newRow("paste over a selection") << "paste" << "a.txt\r\nthere\r\nc.txt\r\n";
+    QTest::newRow("clear list") << "clear" << "";
+    QTest::newRow("undo") << "undo" << "";
+    QTest::newRow("redo") << "redo" << "a.txt\r\nb.txt\r\nc.txt\r\n";
+    QTest::newRow("directory change") << "directory" << "a.txt\r\nb.txt\r\nc.txt\r\n";
+}
+
+void TestListWindowLogic::statesComputedOncePerCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    Harness h;
+    h.files.setFiles({"a.txt", "b.txt", "c.txt"});
+    h.logic.selectAllFiles();
+    h.logic.addToList();
+    if (command == QLatin1String("redo"))
+        h.logic.undo();
+    h.clipboard.content = "there\r\n";
+    h.doc.setSelStart(7);
+    h.doc.setSelLength(7);
+    h.window.resetCounts();
+    const int runs = h.logic.checker2Runs();
+    if (command == QLatin1String("paste"))
+        h.logic.paste();
+    else if (command == QLatin1String("clear"))
+        h.logic.clearList();
+    else if (command == QLatin1String("undo"))
+        h.logic.undo();
+    else if (command == QLatin1String("redo"))
+        h.logic.redo();
+    else
+        h.logic.directoryChanged();
+    QCOMPARE(h.doc.text(), text);
+    QCOMPARE(h.logic.checker2Runs() - runs, 1);
+    QCOMPARE(h.window.applications, 1);
+    for (int i = 0; i < kListControlCount; ++i)
+        QVERIFY2(h.window.changes[std::size_t(i)] <= 1, qPrintable(listControlName(ListControl(i))));
+    // The states are those of the document the command left, and checker2
+    // copied the undo buttons as this same pass computed them.
+    QCOMPARE(h.on(C::Command3), !text.isEmpty());
+    QCOMPARE(h.on(C::ToolbarButton5), h.logic.UndoList().count() > 1);
+    QCOMPARE(h.on(C::ToolbarButton5), h.on(C::cmdUndo));
+    QCOMPARE(h.on(C::ToolbarButton6), h.on(C::cmdRedo));
+    QCOMPARE(h.on(C::cmdRedo), command == QLatin1String("undo"));
 }
 
 void TestListWindowLogic::clearListThenUndo()

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <array>
 #include <memory>
 
 using namespace qm;
@@ -90,6 +92,36 @@ QProgressDialog *shownProgress(const QWidget &window)
             return progress;
     return nullptr;
 }
+
+// How often each of the window's controls changed its enabled state.
+class EnabledChanges : public QObject
+{
+public:
+    explicit EnabledChanges(const aber &w)
+    {
+        for (int i = 0; i < kListControlCount; ++i) {
+            QObject *c = w.control(ListControl(i));
+            if (auto *action = qobject_cast<QAction *>(c)) {
+                connect(action, &QAction::enabledChanged, this, [this, i] { ++counts[std::size_t(i)]; });
+            } else {
+                m_index.insert(c, i);
+                c->installEventFilter(this);
+            }
+        }
+    }
+    std::array<int, kListControlCount> counts{};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && m_index.contains(watched))
+            ++counts[std::size_t(m_index.value(watched))];
+        return false;
+    }
+
+private:
+    QHash<QObject *, int> m_index;
+};
 
 QString crlf(const QStringList &lines)
 {
@@ -152,6 +184,7 @@ private slots:
     void captionsFit();
     void addToList_data();
     void addToList();
+    void addToListChangesEachControlOnce();
     void addToListAtTheRoot_data();
     void addToListAtTheRoot();
     void longTransferCanBeCancelled_data();
@@ -773,6 +806,26 @@ void ListWindowTest::addToList()
     QVERIFY(!w->cmdRedo->isEnabled());
     QCOMPARE(m_pointer.waits, 1);
     QCOMPARE(m_pointer.restores, 1);
+}
+
+void ListWindowTest::addToListChangesEachControlOnce()
+{
+    const QStringList names{"a.txt", "b.txt", "c.txt"};
+    for (const QString &n : names)
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(dir());
+    highlight(w->File1, names);
+    const EnabledChanges changes(*w);
+    const int runs = w->logic().checker2Runs();
+    w->Command1->click();
+    QCOMPARE(w->RichTextBox2->text(), crlf(names));
+    QCOMPARE(w->logic().checker2Runs() - runs, 1);
+    for (int i = 0; i < kListControlCount; ++i)
+        QVERIFY2(changes.counts[std::size_t(i)] <= 1, qPrintable(listControlName(ListControl(i))));
+    // What the load left disabled for an empty document is enabled now, once.
+    for (ListControl c : {ListControl::Command5, ListControl::Command3, ListControl::Command2, ListControl::cmdUndo,
+                          ListControl::savess, ListControl::fontss, ListControl::openss, ListControl::ToolbarButton3})
+        QVERIFY2(changes.counts[std::size_t(c)] == 1, qPrintable(listControlName(c)));
 }
 
 void ListWindowTest::longTransferCanBeCancelled_data()
