@@ -364,7 +364,7 @@ void aber::createLogic()
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
         *RichTextBox2, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
         *m_services.fileDialogs, *m_storePort});
-    m_formatter = std::make_unique<RichTextFormatter>(*RichTextBox2);
+    m_formatter = std::make_unique<RichTextFormatter>(*RichTextBox2->document());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *RichTextBox2, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
         *m_services.printClock, *m_services.printerSetup});
