@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -57,6 +58,7 @@ inline double nowMs()
 // The figures mean what they say only on a screen.
 inline void sayWhereItDraws()
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb"))
         std::printf("drawn on the X screen %s (%dx%d)\n", qgetenv("DISPLAY").constData(),
@@ -328,6 +330,32 @@ inline QStringList makeFiles(const QString &dir, int count)
         names << QString::fromLatin1(name);
     }
     return names;
+}
+
+// Runs this program again with `arguments` and reads the numbers of the
+// line "RESULT ..." it prints; empty when it did not finish within timeoutMs
+// (it is then killed) or printed no result.
+inline QList<double> runChild(const QStringList &arguments, int timeoutMs, bool *timedOut = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    const bool finished = p.waitForFinished(timeoutMs);
+    if (timedOut)
+        *timedOut = !finished;
+    if (!finished) {
+        p.kill();
+        p.waitForFinished(10000);
+        return {};
+    }
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype at = out.lastIndexOf(QLatin1String("RESULT "));
+    if (at < 0)
+        return {};
+    QList<double> v;
+    for (const QString &x : out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        v << x.toDouble();
+    return v;
 }
 
 // Prints one table row per round with the ratio, then the medians.

@@ -137,8 +137,9 @@ double loadInPlain(QSize area, const QFont &font, const QString &path)
     return plain.load(path);
 }
 
-// --memory window|plain PATH LENGTH: one side of the memory round.
-int memoryChild(const QString &side, const QString &path, qint64 expected)
+// --open window|plain PATH LENGTH: one side of a round in a process of its
+// own: the time to painted and the peak memory.
+int openChild(const QString &side, const QString &path, qint64 expected)
 {
     const PlatformServices platform;
     QSize area;
@@ -157,7 +158,7 @@ int memoryChild(const QString &side, const QString &path, qint64 expected)
     return 0;
 }
 
-void shownDocument(const QString &self, bool large)
+void shownDocument(bool large)
 {
     const PlatformServices platform;
     QSize area;
@@ -195,24 +196,14 @@ void shownDocument(const QString &self, bool large)
     const QString big = dir.filePath(QStringLiteral("big.txt"));
     const qint64 bigLength = writeLines(big, QString(), lines);
     const double mb = QFileInfo(big).size() / 1e6;
-    auto child = [&](const char *side) -> QList<double> {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(self, {QStringLiteral("--memory"), QLatin1String(side), big, QString::number(bigLength)});
-        if (!p.waitForFinished(3600000))
-            return {};
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        if (!out.contains(QLatin1String("RESULT ")))
-            return {};
-        QList<double> v;
-        for (const QString &x : out.mid(out.lastIndexOf(QLatin1String("RESULT ")) + 7).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' ')))
-            v << x.toDouble();
-        return v;
-    };
-    const QList<double> p = child("plain");
-    const QList<double> w = child("window");
+    const int limit = large ? 1800000 : 300000;
+    bool plainLate = false, windowLate = false;
+    const QList<double> p = bench::runChild({QStringLiteral("--open"), QStringLiteral("plain"), big, QString::number(bigLength)}, limit, &plainLate);
+    const QList<double> w = bench::runChild({QStringLiteral("--open"), QStringLiteral("window"), big, QString::number(bigLength)}, limit, &windowLate);
     if (p.size() != 4 || w.size() != 4) {
-        std::printf("holding a text of %.0f MB: a side did not finish (%s)\n", mb, w.size() != 4 ? "the window" : "the QPlainTextEdit");
+        std::printf("holding a text of %.0f MB: %s %s\n", mb, w.size() != 4 ? "the window" : "the QPlainTextEdit",
+                    (w.size() != 4 ? windowLate : plainLate) ? qPrintable(QStringLiteral("did not paint within %1 s").arg(limit / 1000))
+                                                              : "ended without a result");
     } else {
         std::printf("holding a text of %.0f MB: open to painted %.0f ms in the window, %.0f ms in the QPlainTextEdit "
                     "(ratio %.2f)%s\n", mb, w[0], p[0], w[0] / p[0],
@@ -224,7 +215,8 @@ void shownDocument(const QString &self, bool large)
     if (!large)
         std::printf("(500 MB: run with --large)\n");
 
-    // A 2 MB paragraph without a blank against one of words.
+    // A 2 MB paragraph without a blank against one of words, each opened in
+    // a process of its own that is given two minutes.
     const QString solid = dir.filePath(QStringLiteral("solid.txt")), words = dir.filePath(QStringLiteral("words.txt"));
     {
         QFile a(solid), b(words);
@@ -236,21 +228,35 @@ void shownDocument(const QString &self, bool large)
             ws += "words ";
         b.write(ws.left(2000000));
     }
+    auto openAlone = [](const char *side, const QString &path) -> double {
+        bool late = false;
+        const QList<double> r = bench::runChild({QStringLiteral("--open"), QLatin1String(side), path, QStringLiteral("2000000")}, 120000, &late);
+        return r.size() == 4 ? r[0] : -1;
+    };
     QList<double> solidMs, wordsMs;
     for (int round = 0; round < 3; ++round) {
+        double a = 0, b = 0;
         if (round % 2 == 0) {
-            solidMs << openInWindow(platform, solid, 2000000);
-            wordsMs << openInWindow(platform, words, 2000000);
+            a = openAlone("window", solid);
+            b = openAlone("window", words);
         } else {
-            wordsMs << openInWindow(platform, words, 2000000);
-            solidMs << openInWindow(platform, solid, 2000000);
+            b = openAlone("window", words);
+            a = openAlone("window", solid);
         }
+        if (a < 0) {
+            std::printf("Open of a 2 MB paragraph without a blank: the window did not paint it within 120 s "
+                        "(a 2 MB paragraph of words: %.0f ms)\n", b);
+            solidMs.clear();
+            break;
+        }
+        solidMs << a;
+        wordsMs << b;
     }
-    bench::printRounds("Open of a 2 MB paragraph without a blank, to painted, shown window",
-                       "a 2 MB paragraph of words, the same", solidMs, wordsMs, "");
+    if (!solidMs.isEmpty())
+        bench::printRounds("Open of a 2 MB paragraph without a blank, to painted, shown window",
+                           "a 2 MB paragraph of words, the same", solidMs, wordsMs, "");
     std::printf("  the shown QPlainTextEdit loading the blank-free paragraph: %.0f ms, the words: %.0f ms\n",
-                loadInPlain(area, font, solid), loadInPlain(area, font, words));
-    std::fflush(stdout);
+                openAlone("plain", solid), openAlone("plain", words));
 }
 
 } // namespace
@@ -258,10 +264,10 @@ void shownDocument(const QString &self, bool large)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc == 5 && std::strcmp(argv[1], "--memory") == 0)
-        return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toLongLong());
+    if (argc == 5 && std::strcmp(argv[1], "--open") == 0)
+        return openChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toLongLong());
     bench::sayWhereItDraws();
-    shownDocument(QCoreApplication::applicationFilePath(), bench::largeRounds(argc, argv));
+    shownDocument(bench::largeRounds(argc, argv));
     std::printf("-- hidden control: the rich-text control never shown, then shown\n");
     const int lines = 100000;
     QString content;

@@ -367,26 +367,26 @@ int memoryChild(const QString &side, const QString &root)
     return 0;
 }
 
-void largeTable(const QString &self, const QString &root)
+void largeTable(const QString &root)
 {
     std::printf("-- shown windows: Radical Select of 1,000,000 files, each side in a process of its own\n");
+    // A run on main that never ended is why each side has 30 minutes.
+    bool late = false;
     auto child = [&](const char *side) -> QList<double> {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(self, {QStringLiteral("--memory"), QLatin1String(side), root});
-        if (!p.waitForFinished(3600000))
-            return {};
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const QString line = out.mid(out.lastIndexOf(QLatin1String("RESULT ")) + 7).section(QLatin1Char('\n'), 0, 0);
-        QList<double> v;
-        for (const QString &x : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            v << x.toDouble();
+        const QList<double> v = qm::bench::runChild({QStringLiteral("--memory"), QLatin1String(side), root}, 1800000, &late);
         return v.size() == 6 ? v : QList<double>{};
     };
     const QList<double> plain = child("plain");
+    if (plain.isEmpty()) {
+        std::printf("!! the C walk and QPlainTextEdit did not finish\n");
+        return;
+    }
     const QList<double> window = child("window");
-    if (plain.isEmpty() || window.isEmpty()) {
-        std::printf("!! a side did not finish\n");
+    if (window.isEmpty()) {
+        std::printf("Start to the message: %s; C walk + shown QPlainTextEdit: %.0f ms (insert %.0f ms), peak %.0f MiB "
+                    "(%.0f MiB above its window)\n",
+                    late ? "no message within 30 minutes" : "ended without a result", plain[0], plain[1],
+                    plain[4] / 1048576, (plain[4] - plain[3]) / 1048576);
         return;
     }
     std::printf("Start to the message: %.0f ms (transfer %.0f ms, view painted at %.0f ms)%s; C walk + shown "
@@ -436,7 +436,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("1,000,000 files made in %.1f s\n", made.elapsed() / 1e3);
-        largeTable(QCoreApplication::applicationFilePath(), big.path());
+        largeTable(big.path());
         kFilesPerDir = 20;
     } else {
         std::printf("(1,000,000 files: run with --large)\n");
