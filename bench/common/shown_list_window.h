@@ -13,7 +13,6 @@
 #include "listing/aber.h"
 #include "listing/document_buffer.h"
 #include "listing/document_file_commands.h"
-#include "listing/rich_text_box.h"
 #include "platform/platform_services.h"
 #include "shell/app_services.h"
 #include "shell/message_boxes.h"
@@ -180,7 +179,7 @@ public:
     }
 
     // The document as the window's logic sees it.
-    DocumentBuffer &document() { return *window->RichTextBox2; }
+    DocumentBuffer &document() { return window->document(); }
 
     // Shows a directory in the browser, every file highlighted.
     void showDirectory(const QString &path, bool highlight = true)

@@ -192,7 +192,7 @@ void shownDocument(bool large)
                        "(goal <= 1.5)");
 
     // Memory: each side alone in a process.
-    const qint64 lines = large ? 8200000 : 330000;  // about 500 MB or 20 MB
+    const qint64 lines = large ? 10300000 : 412000;  // about 500 MB or 20 MB
     const QString big = dir.filePath(QStringLiteral("big.txt"));
     const qint64 bigLength = writeLines(big, QString(), lines);
     const double mb = QFileInfo(big).size() / 1e6;

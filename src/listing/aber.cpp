@@ -840,6 +840,11 @@ private:
 
 } // namespace
 
+DocumentBuffer &aber::document()
+{
+    return *RichTextBox2;
+}
+
 void aber::showRadicalSelect()
 {
     if (pictureView())

@@ -115,6 +115,8 @@ public:
     // Saving, opening and printing the document.
     DocumentFileCommands &fileCommands() { return *m_fileCommands; }
     ListPrinting &printing() { return *m_printing; }
+    // The document RichTextBox2 shows.
+    DocumentBuffer &document();
 
     // The toolbar and the menus.
     QToolBar *Toolbar1 = nullptr;
