@@ -255,8 +255,10 @@ void shownDocument(bool large)
     if (!solidMs.isEmpty())
         bench::printRounds("Open of a 2 MB paragraph without a blank, to painted, shown window",
                            "a 2 MB paragraph of words, the same", solidMs, wordsMs, "");
-    std::printf("  the shown QPlainTextEdit loading the blank-free paragraph: %.0f ms, the words: %.0f ms\n",
-                openAlone("plain", solid), openAlone("plain", words));
+    auto shown = [](double ms) { return ms < 0 ? QStringLiteral("did not paint within 120 s") : QStringLiteral("%1 ms").arg(ms, 0, 'f', 0); };
+    const double plainSolid = openAlone("plain", solid);
+    std::printf("  the shown QPlainTextEdit loading the blank-free paragraph: %s, the words: %s\n",
+                qPrintable(shown(plainSolid)), qPrintable(shown(openAlone("plain", words))));
 }
 
 } // namespace
