@@ -216,7 +216,7 @@ void shownDocument(bool large)
         std::printf("(500 MB: run with --large)\n");
 
     // A 2 MB paragraph without a blank against one of words, each opened in
-    // a process of its own that is given two minutes.
+    // a process of its own that is given a minute.
     const QString solid = dir.filePath(QStringLiteral("solid.txt")), words = dir.filePath(QStringLiteral("words.txt"));
     {
         QFile a(solid), b(words);
@@ -230,7 +230,7 @@ void shownDocument(bool large)
     }
     auto openAlone = [](const char *side, const QString &path) -> double {
         bool late = false;
-        const QList<double> r = bench::runChild({QStringLiteral("--open"), QLatin1String(side), path, QStringLiteral("2000000")}, 120000, &late);
+        const QList<double> r = bench::runChild({QStringLiteral("--open"), QLatin1String(side), path, QStringLiteral("2000000")}, 60000, &late);
         return r.size() == 4 ? r[0] : -1;
     };
     QList<double> solidMs, wordsMs;
@@ -244,7 +244,7 @@ void shownDocument(bool large)
             a = openAlone("window", solid);
         }
         if (a < 0) {
-            std::printf("Open of a 2 MB paragraph without a blank: the window did not paint it within 120 s "
+            std::printf("Open of a 2 MB paragraph without a blank: the window did not paint it within 60 s "
                         "(a 2 MB paragraph of words: %.0f ms)\n", b);
             solidMs.clear();
             break;
@@ -255,7 +255,7 @@ void shownDocument(bool large)
     if (!solidMs.isEmpty())
         bench::printRounds("Open of a 2 MB paragraph without a blank, to painted, shown window",
                            "a 2 MB paragraph of words, the same", solidMs, wordsMs, "");
-    auto shown = [](double ms) { return ms < 0 ? QStringLiteral("did not paint within 120 s") : QStringLiteral("%1 ms").arg(ms, 0, 'f', 0); };
+    auto shown = [](double ms) { return ms < 0 ? QStringLiteral("did not paint within 60 s") : QStringLiteral("%1 ms").arg(ms, 0, 'f', 0); };
     const double plainSolid = openAlone("plain", solid);
     std::printf("  the shown QPlainTextEdit loading the blank-free paragraph: %s, the words: %s\n",
                 qPrintable(shown(plainSolid)), qPrintable(shown(openAlone("plain", words))));
