@@ -18,6 +18,8 @@ set(QM_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(QM_RESOURCES_DIR ${CMAKE_SOURCE_DIR}/src/resources)
 
 install(TARGETS quillmark RUNTIME DESTINATION bin)
+# The WMF player the program starts, found from the program's own directory.
+install(TARGETS quillmark-wmf-player RUNTIME DESTINATION libexec/quillmark)
 install(FILES ${QM_RESOURCES_DIR}/help/Quillmark.html DESTINATION share/quillmark)
 
 install(FILES ${QM_PACKAGING_DIR}/${QM_APP_ID}.desktop DESTINATION share/applications)

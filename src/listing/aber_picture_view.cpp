@@ -94,11 +94,18 @@ void AberPictureView::setPicture(PictureBox box, const PictureHandle &picture)
         label->setPixmap(QPixmap::fromImage(image->image()));
     else
         label->clear();
+    if (box == PictureBox::Image3) {
+        // A picture decoded smaller than its natural size fills its box even
+        // unstretched, as it would at its own size.
+        m_previewReduced = image && image->reduced();
+        m_w.Image3->setScaledContents(m_previewStretch || m_previewReduced);
+    }
 }
 
 void AberPictureView::setPreviewStretch(bool on)
 {
-    m_w.Image3->setScaledContents(on);
+    m_previewStretch = on;
+    m_w.Image3->setScaledContents(on || m_previewReduced);
 }
 
 void AberPictureView::setPreviewSize(int widthTwips, int heightTwips)

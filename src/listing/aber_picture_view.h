@@ -35,6 +35,8 @@ public:
 private:
     aber &m_w;
     bool m_currentChosen = false;
+    bool m_previewStretch = true; // Image3 stretches at start
+    bool m_previewReduced = false;
 };
 
 // Runs the preview when an entry of File1 is clicked, or when the keyboard

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace qm {
@@ -40,9 +41,16 @@ struct FileLength
 class PictureLoader
 {
 public:
+    using Done = std::function<void(const PictureLoad &)>;
+
     virtual ~PictureLoader() = default;
-    // An empty path gives the empty picture.
-    virtual PictureLoad load(const QString &path) = 0;
+    // Loads the file and calls done once with what it loaded: before
+    // startLoad returns, or later from the event loop while a slow picture
+    // is drawn elsewhere. Starting another load or cancelLoad() drops a
+    // pending one, whose done is never called. An empty path gives the
+    // empty picture.
+    virtual void startLoad(const QString &path, Done done) = 0;
+    virtual void cancelLoad() = 0;
     virtual FileLength fileLength(const QString &path) = 0;
 };
 

@@ -39,6 +39,7 @@ PictureViewLogic::PictureViewLogic(const PictureViewPorts &ports)
 {
 }
 
+
 void PictureViewLogic::switchView()
 {
     if (m_ports.window.pictureView())
@@ -119,7 +120,15 @@ void PictureViewLogic::preview()
     m_ports.pointer.setWait();
 
     // One load serves both boxes: they show the same file.
-    const PictureLoad loaded = m_ports.loader.load(path);
+    m_ports.loader.startLoad(path, [this, path, alive = std::weak_ptr<int>(m_lifetime)](const PictureLoad &loaded) {
+        if (!alive.expired())
+            showLoaded(path, loaded);
+    });
+}
+
+void PictureViewLogic::showLoaded(const QString &path, const PictureLoad &loaded)
+{
+    PictureViewPort &view = m_ports.view;
     if (loaded.error != 0 || !loaded.picture)
         return previewFailed(loaded.error != 0 ? loaded.error : err::InvalidPicture);
     view.setPicture(PictureBox::Image3, loaded.picture);

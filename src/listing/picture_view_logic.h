@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
@@ -57,24 +58,33 @@ class PictureViewLogic
 {
 public:
     explicit PictureViewLogic(const PictureViewPorts &ports);
+    PictureViewLogic(const PictureViewLogic &) = delete;
+    PictureViewLogic &operator=(const PictureViewLogic &) = delete;
 
     // Check1's click handler: applies the mode the check box holds. Every
     // property is set to a fixed value, so running it again changes nothing.
     void switchView();
     // File1's click handler: the preview of the current entry, in picture
-    // view only.
+    // view only. The loader may finish later (a WMF is drawn by a program
+    // of its own): the window goes on meanwhile, under the hourglass, and
+    // the next preview drops the one still loading.
     void preview();
 
 private:
     void switchOn();
     void switchOff();
     void setFilterEntries(bool enabled);
+    // Steps 5 to 8 once the loader has the picture.
+    void showLoaded(const QString &path, const PictureLoad &loaded);
     void applyStretch(const Picture &picture);
     // A failed preview: an invalid picture empties both boxes; the pointer
     // goes back in every case.
     void previewFailed(int error);
 
     PictureViewPorts m_ports;
+    // A load that finishes after the window is gone reports to nobody; the
+    // loader may be gone by then as well, so it is not asked to cancel.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 } // namespace qm

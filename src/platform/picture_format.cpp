@@ -28,32 +28,39 @@ bool startsWith(Bytes d, std::initializer_list<std::uint8_t> magic)
     return d.size() >= magic.size() && std::equal(magic.begin(), magic.end(), d.begin());
 }
 
-// ---- JPEG: the marker segments from SOI to EOI, the entropy-coded data
-// after each SOS skipped up to the next marker.
+// ---- JPEG: the marker segments from SOI on, the entropy-coded data after
+// each SOS skipped up to the next marker. A file that ends after its first
+// scan began (a download cut short) and stray bytes between segments are
+// left to the decoder, which shows what it can.
 std::optional<PictureHeader> inspectJpeg(Bytes d)
 {
     std::size_t pos = 2;
     bool frame = false, scan = false;
     PictureHeader h{.format = PictureFormat::Jpeg};
+    const auto cutShort = [&]() { return frame && scan ? std::optional(h) : std::nullopt; };
     while (pos < d.size()) {
-        if (d[pos] != 0xFF)
-            return std::nullopt;
+        while (pos < d.size() && d[pos] != 0xFF)
+            ++pos; // stray bytes, as the decoder skips them
         while (pos < d.size() && d[pos] == 0xFF)
             ++pos; // fill bytes
         if (pos >= d.size())
-            return std::nullopt;
+            return cutShort();
         const std::uint8_t marker = d[pos++];
         if (marker == 0xD9) // EOI
-            return frame && scan ? std::optional(h) : std::nullopt;
+            return cutShort();
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue; // no length
-        if (marker == 0x00 || marker == 0xD8)
+        if (marker == 0x00)
+            continue; // a stuffed zero outside a scan: stray, as the decoder takes it
+        if (marker == 0xD8)
             return std::nullopt;
         if (!fits(d, pos, 2))
-            return std::nullopt;
+            return cutShort();
         const std::uint32_t length = be16(d, pos);
-        if (length < 2 || !fits(d, pos, length))
+        if (length < 2)
             return std::nullopt;
+        if (!fits(d, pos, length))
+            return cutShort();
         const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             if (length < 8 || frame)
@@ -62,6 +69,9 @@ std::optional<PictureHeader> inspectJpeg(Bytes d)
             h.width = be16(d, pos + 5);
             if (h.width == 0 || h.height == 0)
                 return std::nullopt;
+            // Baseline and extended sequential Huffman (C0, C1) decode row by
+            // row; every other process keeps the whole picture.
+            h.wholeInMemory = marker != 0xC0 && marker != 0xC1;
             frame = true;
         }
         pos += length;
@@ -71,7 +81,7 @@ std::optional<PictureHeader> inspectJpeg(Bytes d)
             scan = true;
             for (;;) {
                 if (pos + 1 >= d.size())
-                    return std::nullopt; // ends inside the scan
+                    return cutShort(); // ends inside the scan
                 if (d[pos] != 0xFF) {
                     ++pos;
                     continue;
@@ -86,7 +96,7 @@ std::optional<PictureHeader> inspectJpeg(Bytes d)
             }
         }
     }
-    return std::nullopt; // no EOI: the file ends early
+    return cutShort();
 }
 
 // ---- GIF: header, colour tables, extension and image blocks up to the
@@ -116,36 +126,40 @@ std::optional<PictureHeader> inspectGif(Bytes d)
     if (d[10] & 0x80)
         pos += 3u << ((d[10] & 7) + 1);
     bool image = false;
+    // After a complete image, whatever follows (another image cut short,
+    // bytes of no block, no trailer) is left out: the decoder shows the
+    // images before it.
+    const auto broken = [&]() { return image ? std::optional(h) : std::nullopt; };
     while (pos < d.size()) {
         const std::uint8_t block = d[pos++];
         if (block == 0x3B) // trailer
-            return image ? std::optional(h) : std::nullopt;
+            return broken();
         if (block == 0x21) {
             if (pos >= d.size())
-                return std::nullopt;
+                return broken();
             ++pos; // label
             if (!skipSubBlocks(d, pos))
-                return std::nullopt;
+                return broken();
         } else if (block == 0x2C) {
             if (!fits(d, pos, 9))
-                return std::nullopt;
+                return broken();
             const std::uint8_t packed = d[pos + 8];
             pos += 9;
             if (packed & 0x80)
                 pos += 3u << ((packed & 7) + 1);
             if (pos >= d.size())
-                return std::nullopt;
+                return broken();
             const std::uint8_t codeSize = d[pos++];
             if (codeSize < 1 || codeSize > 11)
-                return std::nullopt;
+                return broken();
             if (!skipSubBlocks(d, pos))
-                return std::nullopt;
+                return broken();
             image = true;
         } else {
-            return std::nullopt;
+            return broken();
         }
     }
-    return std::nullopt; // no trailer: the file ends early
+    return broken(); // no trailer
 }
 
 // ---- BMP (and the bitmaps inside ICO and CUR)
@@ -172,13 +186,17 @@ std::optional<PictureHeader> inspectBmp(Bytes d)
         h.width = le16(d, 18);
         h.height = le16(d, 20);
         bits = le16(d, 24);
-    } else if (headerSize >= 40 && headerSize <= 124) {
+    } else if (headerSize == 16 || (headerSize >= 40 && headerSize <= 124)) {
+        // 16 and 64: OS/2's, whose first fields are those of the 40 bytes.
         if (!fits(d, 14, headerSize))
             return std::nullopt;
         h.width = sle32(d, 18);
         h.height = std::abs(std::int64_t(sle32(d, 22)));
         bits = le16(d, 28);
-        compression = le32(d, 30);
+        compression = headerSize == 16 ? 0 : le32(d, 30);
+        // OS/2's 3 and 4 are Huffman and RLE24 codings, which no reader here has.
+        if (headerSize == 64 && compression > 2)
+            return std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -207,21 +225,39 @@ std::optional<PictureHeader> inspectBmp(Bytes d)
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-// The size of one directory entry's picture, from the picture itself.
-std::optional<std::pair<std::int64_t, std::int64_t>> iconEntrySize(Bytes d, std::uint32_t offset, std::uint32_t bytes)
+// One directory entry's picture, from the picture itself: its size, and
+// where its bytes end. The directory's own byte count and size are not
+// trusted: writers get them wrong, and readers go by the bitmap.
+struct IconEntry
 {
-    if (!fits(d, offset, bytes))
+    std::int64_t width = 0, height = 0;
+    std::uint64_t length = 0;
+    bool regular = true; // a 40-byte header, or PNG, as the directory states it
+};
+
+std::optional<IconEntry> iconEntry(Bytes d, std::size_t at)
+{
+    const std::uint32_t bytes = le32(d, at + 8);
+    const std::uint32_t offset = le32(d, at + 12);
+    if (offset >= d.size())
         return std::nullopt;
-    const Bytes e = d.subspan(offset, bytes);
+    const Bytes e = d.subspan(offset);
+    IconEntry entry;
     if (e.size() >= 24 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), e.begin())) {
         if (be32(e, 8) != 13 || !std::equal(e.begin() + 12, e.begin() + 16, "IHDR"))
             return std::nullopt;
-        const std::int64_t w = be32(e, 16), h = be32(e, 20);
-        if (!sizeIsSensible(w, h))
+        entry.width = be32(e, 16);
+        entry.height = be32(e, 20);
+        if (!sizeIsSensible(entry.width, entry.height))
             return std::nullopt;
-        return std::pair(w, h);
+        entry.length = std::min<std::uint64_t>(bytes, e.size());
+        return entry;
     }
-    if (e.size() < 40 || le32(e, 0) != 40)
+    // Icon editors write the later, longer bitmap headers too.
+    if (e.size() < 40)
+        return std::nullopt;
+    const std::uint32_t headerSize = le32(e, 0);
+    if (headerSize != 40 && headerSize != 108 && headerSize != 124)
         return std::nullopt;
     const std::int64_t w = sle32(e, 4);
     const std::int64_t h2 = sle32(e, 8); // colour and mask bitmaps together
@@ -236,10 +272,17 @@ std::optional<std::pair<std::int64_t, std::int64_t>> iconEntrySize(Bytes d, std:
         colours = 1u << bits;
     if (colours > 256)
         return std::nullopt;
-    const std::uint64_t need = 40 + colours * 4 + strideOf(std::uint64_t(w), bits) * std::uint64_t(h);
+    // The colour bitmap; its mask may be cut short.
+    const std::uint64_t need = headerSize + colours * 4 + strideOf(std::uint64_t(w), bits) * std::uint64_t(h);
     if (need > e.size())
         return std::nullopt;
-    return std::pair(w, h);
+    const std::uint64_t withMask = need + strideOf(std::uint64_t(w), 1) * std::uint64_t(h);
+    entry.width = w;
+    entry.height = h;
+    entry.length = std::min<std::uint64_t>(withMask, e.size());
+    const auto side = [](std::int64_t v) { return v >= 256 ? 0 : v; };
+    entry.regular = headerSize == 40 && bytes >= withMask && d[at] == side(w) && d[at + 1] == side(h);
+    return entry;
 }
 
 std::optional<PictureHeader> inspectIcon(Bytes d, PictureFormat format)
@@ -253,15 +296,17 @@ std::optional<PictureHeader> inspectIcon(Bytes d, PictureFormat format)
     std::int64_t bestPixels = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t at = 6 + std::size_t(i) * 16;
-        const auto size = iconEntrySize(d, le32(d, at + 12), le32(d, at + 8));
-        if (!size)
+        const std::optional<IconEntry> entry = iconEntry(d, at);
+        if (!entry)
             return std::nullopt;
-        const std::int64_t pixels = size->first * size->second;
+        const std::int64_t pixels = entry->width * entry->height;
         if (pixels > bestPixels) {
             bestPixels = pixels;
-            best.width = size->first;
-            best.height = size->second;
+            best.width = entry->width;
+            best.height = entry->height;
             best.entry = int(i);
+            best.entryLength = std::size_t(entry->length);
+            best.entryRegular = entry->regular;
         }
     }
     return best;
@@ -270,44 +315,89 @@ std::optional<PictureHeader> inspectIcon(Bytes d, PictureFormat format)
 // ---- WMF: the placeable header, the metafile header, and every record's
 // size up to the end-of-file record.
 
-constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kMetaHeaderSize = 18;
 
-std::optional<PictureHeader> inspectWmf(Bytes d)
+// The records from recordsAt up to the end-of-file record, each inside the
+// file and within the largest size the header states; the first window the
+// metafile sets (origin and extent) is noted.
+bool walkWmfRecords(Bytes d, std::size_t meta, PictureHeader &h, bool &window)
 {
-    if (d.size() < kPlaceableSize + kMetaHeaderSize)
-        return std::nullopt;
-    const std::int64_t left = sle16(d, 6), top = sle16(d, 8), right = sle16(d, 10), bottom = sle16(d, 12);
-    PictureHeader h{.format = PictureFormat::Wmf, .width = std::abs(right - left), .height = std::abs(bottom - top),
-                    .unitsPerInch = int(le16(d, 14))};
-    if (h.width == 0 || h.height == 0 || h.unitsPerInch == 0)
-        return std::nullopt;
-
-    const std::size_t meta = kPlaceableSize;
     const std::uint32_t type = le16(d, meta);
     const std::uint32_t headerWords = le16(d, meta + 2);
     const std::uint32_t version = le16(d, meta + 4);
     const std::uint64_t maxRecordWords = le32(d, meta + 12);
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
-        return std::nullopt;
+        return false;
     const std::size_t recordsAt = meta + kMetaHeaderSize;
     // The player reads every record into a buffer of the largest size the
     // header states: a record beyond it, or a largest size beyond the file,
     // is a broken file.
     if (maxRecordWords < 3 || maxRecordWords * 2 > d.size() - recordsAt)
-        return std::nullopt;
+        return false;
+    std::int32_t originX = 0, originY = 0;
+    window = false;
     std::size_t pos = recordsAt;
     while (fits(d, pos, 6)) {
         const std::uint64_t words = le32(d, pos);
         const std::uint32_t function = le16(d, pos + 4);
         if (words < 3 || words > maxRecordWords || !fits(d, pos, words * 2))
-            return std::nullopt;
+            return false;
         if (function == 0x0000) // end of file
-            return words == 3 ? std::optional(h) : std::nullopt;
+            return words == 3;
+        if (!window && function == 0x020B && words >= 5) { // SetWindowOrg(y, x)
+            originY = sle16(d, pos + 6);
+            originX = sle16(d, pos + 8);
+        }
+        if (!window && function == 0x020C && words >= 5) { // SetWindowExt(y, x)
+            h.frameLeft = originX;
+            h.frameTop = originY;
+            h.frameRight = originX + sle16(d, pos + 8);
+            h.frameBottom = originY + sle16(d, pos + 6);
+            window = true;
+        }
         pos += std::size_t(words) * 2;
     }
-    return std::nullopt; // no end record: the file ends early
+    return false; // no end record: the file ends early
+}
+
+// A placeable WMF states its frame and units per inch; one without that
+// header is shown at its window's size at 1440 units per inch, as viewers
+// show it.
+std::optional<PictureHeader> inspectWmf(Bytes d, bool placeable)
+{
+    const std::size_t meta = placeable ? kPlaceableSize : 0;
+    if (d.size() < meta + kMetaHeaderSize)
+        return std::nullopt;
+    PictureHeader h{.format = PictureFormat::Wmf, .unitsPerInch = 1440, .metaOffset = meta};
+    bool window = false;
+    if (!walkWmfRecords(d, meta, h, window))
+        return std::nullopt;
+    if (placeable) {
+        h.frameLeft = sle16(d, 6);
+        h.frameTop = sle16(d, 8);
+        h.frameRight = sle16(d, 10);
+        h.frameBottom = sle16(d, 12);
+        h.unitsPerInch = int(le16(d, 14));
+    } else if (!window) {
+        h.frameFromDrawing = true; // nothing says how large it is
+        return h;
+    }
+    h.width = std::abs(std::int64_t(h.frameRight) - h.frameLeft);
+    h.height = std::abs(std::int64_t(h.frameBottom) - h.frameTop);
+    if (h.width == 0 || h.height == 0 || h.unitsPerInch == 0)
+        return std::nullopt;
+    return h;
+}
+
+// ---- PNG, in a file named as one of the other types: the signature and
+// the header chunk; the decoder checks the rest.
+std::optional<PictureHeader> inspectPng(Bytes d)
+{
+    if (d.size() < 33 || be32(d, 8) != 13 || !std::equal(d.begin() + 12, d.begin() + 16, "IHDR"))
+        return std::nullopt;
+    PictureHeader h{.format = PictureFormat::Png, .width = be32(d, 16), .height = be32(d, 20)};
+    return h;
 }
 
 } // namespace
@@ -316,6 +406,12 @@ bool sizeIsSensible(std::int64_t width, std::int64_t height)
 {
     return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels
            && width * height <= kMaxPicturePixels;
+}
+
+bool decodableScaled(const PictureHeader &header, std::size_t fileBytes)
+{
+    return header.format == PictureFormat::Jpeg && !header.wholeInMemory && header.width > 0 && header.height > 0
+           && header.width * header.height <= std::int64_t(fileBytes) * kMaxJpegPixelsPerByte;
 }
 
 std::optional<PictureHeader> inspectPicture(Bytes data)
@@ -332,9 +428,14 @@ std::optional<PictureHeader> inspectPicture(Bytes data)
     else if (startsWith(data, {0, 0, 2, 0}))
         h = inspectIcon(data, PictureFormat::Cur);
     else if (startsWith(data, {0xD7, 0xCD, 0xC6, 0x9A}))
-        h = inspectWmf(data);
+        h = inspectWmf(data, true);
+    else if (startsWith(data, {1, 0, 9, 0}) || startsWith(data, {2, 0, 9, 0}))
+        h = inspectWmf(data, false);
+    else if (startsWith(data, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
+        h = inspectPng(data);
     // The pixels of a WMF depend on the screen; its caller checks them.
-    if (h && h->format != PictureFormat::Wmf && !sizeIsSensible(h->width, h->height))
+    if (h && h->format != PictureFormat::Wmf && !sizeIsSensible(h->width, h->height)
+        && !decodableScaled(*h, data.size()))
         return std::nullopt;
     return h;
 }

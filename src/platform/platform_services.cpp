@@ -2,8 +2,9 @@
 
 namespace qm {
 
-PlatformServices::PlatformServices()
-    : m_services{
+PlatformServices::PlatformServices(const QString &wmfPlayer)
+    : m_pictureLoader(0, 0, wmfPlayer)
+    , m_services{
           .messageBoxes = &m_messageBoxes,
           .pointer = &m_pointer,
           .sound = &m_sound,

@@ -27,7 +27,9 @@ namespace qm {
 class PlatformServices
 {
 public:
-    PlatformServices();
+    // wmfPlayer: the WMF player's path for tools outside the program's
+    // directory; empty: the one beside the program.
+    explicit PlatformServices(const QString &wmfPlayer = QString());
     PlatformServices(const PlatformServices &) = delete;
     PlatformServices &operator=(const PlatformServices &) = delete;
 

@@ -17,6 +17,7 @@ inline QStringList installedFiles()
 {
     QStringList files = {
         QStringLiteral("bin/quillmark"),
+        QStringLiteral("libexec/quillmark/quillmark-wmf-player"),
         QStringLiteral("share/quillmark/Quillmark.html"),
         QStringLiteral("share/applications/org.quillmark.Quillmark.desktop"),
         QStringLiteral("share/metainfo/org.quillmark.Quillmark.metainfo.xml"),

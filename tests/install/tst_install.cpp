@@ -114,6 +114,7 @@ void TestInstall::installsEveryFileAndNothingElse()
     found.sort();
     QCOMPARE(found, installedFiles());
     QVERIFY(QFileInfo(m_prefix + QStringLiteral("/bin/quillmark")).isExecutable());
+    QVERIFY(QFileInfo(m_prefix + QStringLiteral("/libexec/quillmark/quillmark-wmf-player")).isExecutable());
 }
 
 void TestInstall::installedFilesComeFromTheSourceTree_data()

@@ -25,6 +25,7 @@ private:
 };
 
 // Files by path: a natural size, or an error number for load or length.
+// Loads finish at once, or, deferred, when the test finishes them.
 class FakePictureLoader : public PictureLoader
 {
 public:
@@ -38,10 +39,39 @@ public:
     };
     QHash<QString, File> files;
     QStringList loads;
+    bool deferred = false;
+    QString pending;    // the path of the load not yet finished
+    Done pendingDone;
+    int cancels = 0;    // pending loads dropped
 
-    PictureLoad load(const QString &path) override
+    void startLoad(const QString &path, Done done) override
     {
         loads << path;
+        cancelLoad();
+        if (!deferred)
+            return done(result(path));
+        pending = path;
+        pendingDone = std::move(done);
+    }
+    void cancelLoad() override
+    {
+        if (!pendingDone)
+            return;
+        ++cancels;
+        pending.clear();
+        pendingDone = nullptr;
+    }
+    // Finishes the pending load; false when there is none.
+    bool finish()
+    {
+        if (!pendingDone)
+            return false;
+        const Done done = std::exchange(pendingDone, nullptr);
+        done(result(std::exchange(pending, QString())));
+        return true;
+    }
+    PictureLoad result(const QString &path) const
+    {
         if (path.isEmpty())
             return {};
         const auto it = files.constFind(path);

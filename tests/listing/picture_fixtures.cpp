@@ -174,6 +174,160 @@ QByteArray gifPicture(int width, int height)
     return b;
 }
 
+QByteArray pngPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, 0xFF000000u | kColours[quadrant(x, y, width, height)]);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
+QByteArray bmpWithHeader(int headerBytes, int width, int height)
+{
+    const bool os2 = headerBytes == 16 || headerBytes == 64;
+    const int bits = os2 ? 24 : headerBytes == 52 ? 16 : 32;
+    const int stride = (width * bits / 8 + 3) / 4 * 4;
+    QByteArray header;
+    put32(header, std::uint32_t(headerBytes));
+    put32(header, std::uint32_t(width));
+    put32(header, std::uint32_t(height));
+    put16(header, 1);
+    put16(header, bits);
+    if (headerBytes > 16) {
+        put32(header, os2 ? 0 : 3); // bit fields, their masks in the header
+        put32(header, std::uint32_t(stride * height));
+        put32(header, 3780);
+        put32(header, 3780);
+        put32(header, 0);
+        put32(header, 0);
+    }
+    if (headerBytes == 52) {
+        put32(header, 0xF800);
+        put32(header, 0x07E0);
+        put32(header, 0x001F);
+    } else if (headerBytes == 56) {
+        put32(header, 0x00FF0000);
+        put32(header, 0x0000FF00);
+        put32(header, 0x000000FF);
+        put32(header, 0xFF000000);
+    }
+    header.append(QByteArray(headerBytes - header.size(), '\0')); // OS/2's further fields
+    QByteArray b("BM");
+    put32(b, std::uint32_t(14 + headerBytes + stride * height));
+    put32(b, 0);
+    put32(b, std::uint32_t(14 + headerBytes));
+    b += header;
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = kColours[quadrant(x, y, width, height)];
+            if (bits == 16) {
+                put16(row, int((c >> 19 & 0x1F) << 11 | (c >> 10 & 0x3F) << 5 | (c >> 3 & 0x1F)));
+            } else {
+                row.append(char(c));
+                row.append(char(c >> 8));
+                row.append(char(c >> 16));
+                if (bits == 32)
+                    row.append(char(0xFF));
+            }
+        }
+        row.append(QByteArray(stride - row.size(), '\0'));
+        b += row;
+    }
+    return b;
+}
+
+QByteArray icoWithHeader(int headerBytes, int size)
+{
+    QByteArray ico = iconFile(1, {size}, 0, 0);
+    if (headerBytes == 40)
+        return ico;
+    // The same bitmap behind a longer header: its size grows, the rest of
+    // the header stays zero (no colour space, no profile).
+    const qsizetype at = 6 + 16;
+    QByteArray longer = ico.left(at);
+    QByteArray bitmap = ico.mid(at);
+    QByteArray header = bitmap.left(40);
+    header[0] = char(headerBytes);
+    header.append(QByteArray(headerBytes - 40, '\0'));
+    longer += header + bitmap.mid(40);
+    const std::uint32_t length = std::uint32_t(longer.size() - at);
+    for (int i = 0; i < 4; ++i)
+        longer[6 + 8 + i] = char((length >> (8 * i)) & 0xFF);
+    return longer;
+}
+
+QByteArray flatJpeg(int width, int height)
+{
+    QByteArray b("\xFF\xD8", 2);
+    const auto segment = [&b](int marker, const QByteArray &body) {
+        b.append(char(0xFF));
+        b.append(char(marker));
+        b.append(char((body.size() + 2) >> 8));
+        b.append(char((body.size() + 2) & 0xFF));
+        b += body;
+    };
+    segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1')); // quantization table 0, all ones
+    // Baseline, 8 bits, one component at 1 x 1 with table 0.
+    QByteArray frame;
+    frame.append(char(8));
+    frame.append(char(height >> 8));
+    frame.append(char(height & 0xFF));
+    frame.append(char(width >> 8));
+    frame.append(char(width & 0xFF));
+    frame.append(QByteArray("\x01\x01\x11\x00", 4));
+    segment(0xC0, frame);
+    // One code of one bit in each table: DC difference 0, and end of block.
+    QByteArray counts(16, '\0');
+    counts[0] = 1;
+    segment(0xC4, QByteArray(1, '\x00') + counts + QByteArray(1, '\0'));
+    segment(0xC4, QByteArray(1, '\x10') + counts + QByteArray(1, '\0'));
+    segment(0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
+    // Two zero bits a block: the middle grey everywhere, padded with ones.
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+    const qint64 bits = blocks * 2;
+    b.append(QByteArray(qsizetype(bits / 8), '\0'));
+    if (bits % 8)
+        b.append(char(0xFF >> (bits % 8)));
+    b.append("\xFF\xD9", 2);
+    return b;
+}
+
+QByteArray wmfOf(const QList<WmfRecord> &records, bool placeable, int left, int top, int right, int bottom,
+                 int unitsPerInch)
+{
+    QByteArray body;
+    int maxWords = 3;
+    for (const WmfRecord &r : records)
+        record(body, r.function, r.params, maxWords);
+    record(body, 0x0000, {}, maxWords);
+    QByteArray b;
+    if (placeable) {
+        put32(b, 0x9AC6CDD7);
+        put16(b, 0);
+        for (int v : {left, top, right, bottom, unitsPerInch})
+            put16(b, v);
+        put32(b, 0);
+        int checksum = 0;
+        for (int i = 0; i < 20; i += 2)
+            checksum ^= std::uint8_t(b[i]) | std::uint8_t(b[i + 1]) << 8;
+        put16(b, checksum);
+    }
+    put16(b, 1);
+    put16(b, 9);
+    put16(b, 0x0300);
+    put32(b, std::uint32_t(9 + body.size() / 2));
+    put16(b, 2);
+    put32(b, std::uint32_t(maxWords));
+    put16(b, 0);
+    return b + body;
+}
+
 QByteArray bmpPicture(int width, int height)
 {
     const int stride = (width * 3 + 3) / 4 * 4;

@@ -3,13 +3,17 @@
 // screen resolutions, and malformed files of every type, which are invalid
 // pictures (481) and never crash or hang.
 
+#include "common/wmf_player_path.h"
 #include "listing/picture_fixtures.h"
 #include "platform/picture_format.h"
 #include "platform/qt_picture_loader.h"
 #include "shell/error_numbers.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +49,42 @@ bool near(QRgb a, QRgb b, int tolerance)
            && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// The players this test has running: its children by that name.
+int runningPlayers()
+{
+    int found = 0;
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
+    QDirIterator it(QStringLiteral("/proc"), {QStringLiteral("[0-9]*")}, QDir::Dirs);
+    while (it.hasNext()) {
+        QFile stat(it.next() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // pid (comm) state ppid ...
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.contains("(quillmark-wmf-p") && rest.size() > 1 && rest[1] == parent && rest[0] != "Z")
+            ++found;
+    }
+    return found;
+}
+
+// The box around everything drawn that is not the white background.
+QRect drawn(const QImage &img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!near(img.pixel(x, y), qRgb(255, 255, 255), 60))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QString corpusFile(const char *name)
+{
+    return qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/tests/listing/fuzz_wmf_corpus/") + QLatin1String(name);
+}
+
 // Records of a WMF after its two headers, as the fixture writes them.
 constexpr qsizetype kWmfRecords = 22 + 18;
 
@@ -67,6 +107,16 @@ private slots:
     void contentDecidesNotTheName();
     void fuzzFindings_data();
     void fuzzFindings();
+    void damagedOrUnusualButShown_data();
+    void damagedOrUnusualButShown();
+    void wmfFrameFillsThePicture_data();
+    void wmfFrameFillsThePicture();
+    void wmfWithoutPlaceableHeader();
+    void largePhotographsDecodedSmaller_data();
+    void largePhotographsDecodedSmaller();
+    void hostileWmfLeavesTheEventLoopRunning();
+    void newLoadDropsThePendingOne();
+    void playerIsFoundBesideTheProgram();
 };
 
 void TestPictureLoader::everyType_data()
@@ -89,7 +139,7 @@ void TestPictureLoader::everyType()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, pixels);
     QFETCH(QSize, himetric);
-    const QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     const PictureLoad load = loader.decode(bytes);
     QCOMPARE(load.error, 0);
     QVERIFY(image(load));
@@ -108,7 +158,7 @@ void TestPictureLoader::everyType()
 
 void TestPictureLoader::naturalSizeFollowsTheScreen()
 {
-    const QtPictureLoader loader(120, 144);
+    QtPictureLoader loader(120, 144, wmfPlayerPath());
     const PictureLoad bmp = loader.decode(bmpPicture(120, 144));
     QVERIFY(bmp.picture);
     QCOMPARE(bmp.picture->width(), 2540);
@@ -123,7 +173,7 @@ void TestPictureLoader::naturalSizeFollowsTheScreen()
 
 void TestPictureLoader::iconShowsItsLargestPicture()
 {
-    const QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     for (const QList<int> &sizes : {QList<int>{16, 48, 32}, QList<int>{48, 16}, QList<int>{16, 32, 48}}) {
         const PictureLoad load = loader.decode(icoPicture(sizes));
         QCOMPARE(load.error, 0);
@@ -139,7 +189,7 @@ void TestPictureLoader::iconShowsItsLargestPicture()
 
 void TestPictureLoader::wmfDrawsItsRecords()
 {
-    const QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     const PictureLoad load = loader.decode(wmfPicture(2880, 1440, 1440));
     QVERIFY(image(load));
     const QImage &img = image(load)->image();
@@ -165,7 +215,11 @@ void TestPictureLoader::malformed_data()
     for (const auto &[name, bytes] : good) {
         for (const qsizetype keep : {qsizetype(0), qsizetype(3), qsizetype(4), qsizetype(5), qsizetype(21), bytes.size() / 2,
                                      bytes.size() - 1}) {
-            QTest::addRow("%s truncated to %d", name, int(keep)) << bytes.left(keep);
+            // A JPEG or GIF cut short after its picture data began shows
+            // what is there (damagedOrUnusualButShown).
+            const bool shown = keep == bytes.size() - 1 && (QByteArray(name) == "jpeg" || QByteArray(name) == "gif");
+            if (!shown)
+                QTest::addRow("%s truncated to %d", name, int(keep)) << bytes.left(keep);
         }
         QByteArray wrong = bytes;
         wrong[0] = char(wrong[0] ^ 0x55);
@@ -226,7 +280,8 @@ void TestPictureLoader::malformed_data()
     QByteArray flat = wmf;
     put16(flat, 10, 0);
     QTest::newRow("wmf empty bounding box") << flat;
-    QTest::newRow("wmf without placeable header") << wmf.mid(22);
+    // Without a placeable header or a window, and drawing nothing: no size.
+    QTest::newRow("wmf without placeable header, window or drawing") << wmfOf({{0x0103, {8}}}, false);
     QByteArray recordZero = wmf;
     put32(recordZero, kWmfRecords, 0);
     QTest::newRow("wmf record of size 0") << recordZero;
@@ -257,7 +312,7 @@ void TestPictureLoader::malformed_data()
 void TestPictureLoader::malformed()
 {
     QFETCH(QByteArray, bytes);
-    const QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     const PictureLoad load = loader.decode(bytes);
     QCOMPARE(load.error, err::InvalidPicture);
     QVERIFY(!load.picture);
@@ -282,6 +337,16 @@ void TestPictureLoader::statedSizeTooLargeIsRefusedBeforeDecoding_data()
     put16(justOver, 6, 8193); // 8193 x 8192 is one row over the limit
     put16(justOver, 8, 8192);
     QTest::newRow("gif just over the limit") << justOver;
+    // An icon whose PNG claims a canvas of 10 billion pixels.
+    QByteArray bomb = icoPicture({16});
+    const QByteArray png = pngPicture(4, 4);
+    QByteArray hugePng = png;
+    put32(hugePng, 16, 0xA0860100); // 100000, big-endian
+    put32(hugePng, 20, 0xA0860100);
+    bomb = bomb.left(6 + 16) + hugePng;
+    put32(bomb, 6 + 8, quint32(hugePng.size()));
+    QTest::newRow("ico of a PNG of 100000 x 100000") << bomb;
+    QTest::newRow("png of 100000 x 100000") << hugePng;
 }
 
 void TestPictureLoader::statedSizeTooLargeIsRefusedBeforeDecoding()
@@ -291,7 +356,7 @@ void TestPictureLoader::statedSizeTooLargeIsRefusedBeforeDecoding()
     QVERIFY(!header);
     QVERIFY(!sizeIsSensible(8193, 8192));
     QVERIFY(sizeIsSensible(8192, 8192));
-    const QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     QCOMPARE(loader.decode(bytes).error, err::InvalidPicture);
 }
 
@@ -300,7 +365,7 @@ void TestPictureLoader::files()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writePictureSet(dir.path()));
-    QtPictureLoader loader;
+    QtPictureLoader loader(0, 0, wmfPlayerPath());
     for (const char *name : {"picture.jpg", "picture.gif", "picture.bmp", "picture.wmf", "picture.ico", "picture.cur"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         const PictureLoad load = loader.load(path);
@@ -341,7 +406,7 @@ void TestPictureLoader::contentDecidesNotTheName()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bmpPicture(10, 10));
     f.close();
-    QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     const PictureLoad load = loader.load(f.fileName());
     QCOMPARE(load.error, 0);
     QCOMPARE(image(load)->image().size(), QSize(10, 10));
@@ -372,10 +437,256 @@ void TestPictureLoader::fuzzFindings()
     QFETCH(int, error);
     QFile f(file);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
-    const QtPictureLoader loader(96, 96);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
     const PictureLoad load = loader.decode(f.readAll());
     QCOMPARE(load.error, error);
     QCOMPARE(bool(load.picture), error == 0);
+}
+
+void TestPictureLoader::damagedOrUnusualButShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<bool>("whole"); // else only the top half was in the file
+    const QByteArray jpeg = jpegPicture(64, 48);
+    QTest::newRow("jpeg without its end marker") << jpeg.left(jpeg.size() - 2) << QSize(64, 48) << true;
+    const QByteArray big = jpegPicture(256, 256);
+    QTest::newRow("jpeg cut short inside its scan") << big.left(big.size() * 3 / 4) << QSize(256, 256) << false;
+    // Stray bytes before two of the segments, as some editors leave them.
+    QByteArray stray = jpeg;
+    stray.insert(stray.indexOf("\xFF\xDA"), QByteArray("\0\x11\x22\0", 4));
+    stray.insert(stray.indexOf("\xFF\xC4"), QByteArray("\x20\x20", 2));
+    QTest::newRow("jpeg with stray bytes between segments") << stray << QSize(64, 48) << true;
+    const QByteArray gif = gifPicture(40, 30);
+    QTest::newRow("gif without its trailer") << gif.left(gif.size() - 1) << QSize(40, 30) << true;
+    QTest::newRow("gif with bytes after its image") << gif.left(gif.size() - 1) + QByteArray("\r\n<!-- x -->\0\xFF")
+                                                    << QSize(40, 30) << true;
+    QTest::newRow("png in an ico file") << pngPicture(40, 30) << QSize(40, 30) << true;
+    for (int header : {16, 52, 56, 64})
+        QTest::addRow("bmp with a %d-byte header", header) << bmpWithHeader(header, 40, 30) << QSize(40, 30) << true;
+    for (int header : {108, 124})
+        QTest::addRow("ico with a %d-byte bitmap header", header) << icoWithHeader(header, 32) << QSize(32, 32) << true;
+    QByteArray stuffed = jpeg;
+    stuffed.insert(stuffed.indexOf("\xFF\xC0"), QByteArray("\xFF\x00", 2));
+    QTest::newRow("jpeg with a stuffed zero between segments") << stuffed << QSize(64, 48) << true;
+    // The directory's byte count and size are wrong; the bitmap says right.
+    QByteArray understated = curPicture(32, 4, 6);
+    put32(understated, 6 + 8, 8);
+    QTest::newRow("cur whose directory understates its bytes") << understated << QSize(32, 32) << true;
+    QByteArray misstated = icoPicture({16});
+    misstated[6] = char(32);
+    misstated[7] = char(48);
+    QTest::newRow("ico whose directory states another size") << misstated << QSize(16, 16) << true;
+}
+
+void TestPictureLoader::damagedOrUnusualButShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, pixels);
+    QFETCH(bool, whole);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
+    const PictureLoad load = loader.decode(bytes);
+    QCOMPARE(load.error, 0);
+    QVERIFY(image(load));
+    const QImage &img = image(load)->image();
+    QCOMPARE(img.size(), pixels);
+    const int w = img.width(), h = img.height();
+    QVERIFY(near(img.pixel(w / 4, h / 4), qRgb(255, 0, 0), 40));
+    QVERIFY(near(img.pixel(3 * w / 4, h / 4), qRgb(0, 160, 0), 40));
+    if (whole) {
+        QVERIFY(near(img.pixel(w / 4, 3 * h / 4), qRgb(0, 0, 255), 40));
+        QVERIFY(near(img.pixel(3 * w / 4, 3 * h / 4), qRgb(255, 208, 0), 40));
+    }
+}
+
+void TestPictureLoader::wmfFrameFillsThePicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QRect>("rectangle"); // where it must be drawn, in pixels
+    // 400 x 300 units at 96 units per inch: 400 x 300 pixels at 96 DPI. A
+    // red rectangle with a black outline.
+    const QList<WmfRecord> objects = {
+        {0x02FC, {0, 0x00FF, 0, 0}}, // CreateBrushIndirect: solid red
+        {0x02FA, {0, 1, 0, 0, 0}},   // CreatePenIndirect: black, 1 unit
+        {0x012D, {0}},
+        {0x012D, {1}},
+    };
+    const auto rect = [](int l, int t, int r, int b) { return WmfRecord{0x041B, {b, r, t, l}}; };
+    const auto mode = [](int m) { return WmfRecord{0x0103, {m}}; };
+    const auto org = [](int x, int y) { return WmfRecord{0x020B, {y, x}}; };
+    const auto ext = [](int x, int y) { return WmfRecord{0x020C, {y, x}}; };
+    const QRect margins(20, 20, 360, 260); // 20 units inside each edge
+    QTest::newRow("no window") << wmfOf(objects + QList{rect(20, 20, 380, 280)}, true, 0, 0, 400, 300, 96) << margins;
+    QTest::newRow("window as the box")
+        << wmfOf(QList{mode(8), org(0, 0), ext(400, 300)} + objects + QList{rect(20, 20, 380, 280)}, true, 0, 0, 400,
+                 300, 96)
+        << margins;
+    QTest::newRow("window origin not zero")
+        << wmfOf(QList{mode(8), org(100, 50), ext(400, 300)} + objects + QList{rect(120, 70, 480, 330)}, true, 100, 50,
+                 500, 350, 96)
+        << margins;
+    QTest::newRow("window extent other than the box")
+        << wmfOf(QList{mode(8), org(0, 0), ext(4000, 3000)} + objects + QList{rect(200, 200, 3800, 2800)}, true, 0, 0,
+                 400, 300, 96)
+        << margins;
+    QTest::newRow("MM_TEXT") << wmfOf(QList{mode(1)} + objects + QList{rect(20, 20, 380, 280)}, true, 0, 0, 400, 300, 96)
+                             << margins;
+    QTest::newRow("MM_ANISOTROPIC, window of half units")
+        << wmfOf(QList{mode(8), ext(800, 600)} + objects + QList{rect(40, 40, 760, 560)}, true, 0, 0, 400, 300, 96)
+        << margins;
+    // y upwards from the bottom edge: a rectangle low in its units is drawn
+    // at the bottom.
+    QTest::newRow("negative extent")
+        << wmfOf(QList{mode(8), org(0, 300), ext(400, -300)} + objects + QList{rect(20, 20, 380, 140)}, true, 0, 0, 400,
+                 300, 96)
+        << QRect(20, 160, 360, 120);
+}
+
+void TestPictureLoader::wmfFrameFillsThePicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QRect, rectangle);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
+    const PictureLoad load = loader.decode(bytes);
+    QCOMPARE(load.error, 0);
+    QCOMPARE(image(load)->image().size(), QSize(400, 300));
+    const QImage &img = image(load)->image();
+    const QRect box = drawn(img);
+    const auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
+    QVERIFY2(close(box.left(), rectangle.left()) && close(box.top(), rectangle.top())
+                 && close(box.right(), rectangle.right()) && close(box.bottom(), rectangle.bottom()),
+             qPrintable(QStringLiteral("drawn at %1,%2 to %3,%4").arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())));
+    QVERIFY(near(img.pixel(rectangle.center()), qRgb(255, 0, 0), 10));
+}
+
+void TestPictureLoader::wmfWithoutPlaceableHeader()
+{
+    // A window of 1440 x 720 units: an inch by half an inch at 1440 units
+    // per inch, which viewers take when the file says nothing else.
+    const QByteArray wmf = wmfOf({{0x020B, {0, 0}}, {0x020C, {720, 1440}}, {0x02FC, {0, 0x00FF, 0, 0}}, {0x012D, {0}},
+                                  {0x041B, {648, 1368, 72, 72}}},
+                                 false);
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
+    const PictureLoad load = loader.decode(wmf);
+    QCOMPARE(load.error, 0);
+    QCOMPARE(QSize(load.picture->width(), load.picture->height()), QSize(2540, 1270));
+    const QImage &img = image(load)->image();
+    QCOMPARE(img.size(), QSize(96, 48));
+    QVERIFY(near(img.pixel(48, 24), qRgb(255, 0, 0), 10));
+    QVERIFY(near(img.pixel(1, 1), qRgb(255, 255, 255), 10));
+
+    // Without a window either: the size of what it draws, in MM_TEXT's
+    // units, the pixels of a screen of 96 DPI: here a rectangle of 96 x 48.
+    const QByteArray bare = wmfOf({{0x02FC, {0, 0x00FF, 0, 0}}, {0x012D, {0}}, {0x041B, {68, 106, 20, 10}}}, false);
+    const PictureLoad drawnLoad = loader.decode(bare);
+    QCOMPARE(drawnLoad.error, 0);
+    const QImage &drawnImage = image(drawnLoad)->image();
+    // The outline of the default pen adds a pixel on each side.
+    QVERIFY2(std::abs(drawnImage.width() - 96) <= 2 && std::abs(drawnImage.height() - 48) <= 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(drawnImage.width()).arg(drawnImage.height())));
+    QCOMPARE(drawnLoad.picture->width(), int(std::lround(drawnImage.width() * 2540.0 / 96)));
+    QVERIFY(near(drawnImage.pixel(drawnImage.width() / 2, drawnImage.height() / 2), qRgb(255, 0, 0), 10));
+    QVERIFY(near(drawnImage.pixel(drawnImage.width() / 4, drawnImage.height() / 4), qRgb(255, 0, 0), 10));
+}
+
+void TestPictureLoader::largePhotographsDecodedSmaller_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("20000 x 20000") << QSize(20000, 20000);
+    QTest::newRow("8193 x 8192") << QSize(8193, 8192);
+}
+
+void TestPictureLoader::largePhotographsDecodedSmaller()
+{
+    QFETCH(QSize, pixels);
+    const QByteArray jpeg = flatJpeg(pixels.width(), pixels.height());
+    QVERIFY(!sizeIsSensible(pixels.width(), pixels.height()));
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
+    const PictureLoad load = loader.decode(jpeg);
+    QCOMPARE(load.error, 0);
+    // The natural size is the photograph's; its pixels are fewer.
+    QCOMPARE(load.picture->width(), int(std::lround(pixels.width() * 2540.0 / 96)));
+    QCOMPARE(load.picture->height(), int(std::lround(pixels.height() * 2540.0 / 96)));
+    const QImage &img = image(load)->image();
+    QVERIFY(image(load)->reduced());
+    QVERIFY(qint64(img.width()) * img.height() <= QtPictureLoader::kReducedPixels);
+    QVERIFY(img.width() > 1000);
+    QVERIFY(std::abs(double(img.width()) / img.height() - double(pixels.width()) / pixels.height()) < 0.01);
+    QVERIFY(near(img.pixel(img.width() / 2, img.height() / 2), qRgb(128, 128, 128), 8));
+
+    // The same size claimed by a file too small to hold it is refused, and
+    // so is a progressive one, whose decoder would keep it all in memory.
+    QCOMPARE(loader.decode(jpeg.left(jpeg.size() / 4)).error, err::InvalidPicture);
+    QByteArray progressive = jpeg;
+    progressive[progressive.indexOf("\xFF\xC0") + 1] = char(0xC2);
+    QCOMPARE(loader.decode(progressive).error, err::InvalidPicture);
+}
+
+void TestPictureLoader::hostileWmfLeavesTheEventLoopRunning()
+{
+    // A WMF that keeps the player busy until its time is up: the window's
+    // thread goes on handling its events meanwhile.
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
+    std::optional<PictureLoad> result;
+    QElapsedTimer clock;
+    clock.start();
+    loader.startLoad(corpusFile("timeout-busy-player.wmf"), [&result](const PictureLoad &l) { result = l; });
+    QVERIFY(!result);
+    QCOMPARE(runningPlayers(), 1);
+    qint64 last = clock.elapsed(), longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
+    tick.stop();
+    QCOMPARE(result->error, err::InvalidPicture);
+    QVERIFY2(longest < 100, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+    QTRY_COMPARE(runningPlayers(), 0);
+}
+
+void TestPictureLoader::newLoadDropsThePendingOne()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePictureSet(dir.path()));
+    QtPictureLoader loader(96, 96, wmfPlayerPath());
+    int busyDone = 0;
+    loader.startLoad(corpusFile("timeout-busy-player.wmf"), [&busyDone](const PictureLoad &) { ++busyDone; });
+    QCOMPARE(runningPlayers(), 1);
+    std::optional<PictureLoad> bitmap;
+    loader.startLoad(dir.filePath(QStringLiteral("picture.bmp")), [&bitmap](const PictureLoad &l) { bitmap = l; });
+    // The bitmap needs no player: loaded at once, the busy player stopped.
+    QVERIFY(bitmap && bitmap->picture);
+    QCOMPARE(runningPlayers(), 0);
+    // A WMF after it is drawn, and the busy one never reports.
+    std::optional<PictureLoad> wmf;
+    loader.startLoad(dir.filePath(QStringLiteral("picture.wmf")), [&wmf](const PictureLoad &l) { wmf = l; });
+    QTRY_VERIFY_WITH_TIMEOUT(wmf.has_value(), 10000);
+    QCOMPARE(wmf->error, 0);
+    QCOMPARE(image(*wmf)->image().size(), QSize(192, 96));
+    QTest::qWait(50);
+    QCOMPARE(busyDone, 0);
+}
+
+void TestPictureLoader::playerIsFoundBesideTheProgram()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    // The build tree: the player beside the program.
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    QCOMPARE(QtPictureLoader::playerFor(bin), bin + QStringLiteral("/quillmark-wmf-player"));
+    // Installed: in libexec/quillmark/ below the program's prefix.
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("libexec/quillmark")));
+    const QString installed = prefix.filePath(QStringLiteral("libexec/quillmark/quillmark-wmf-player"));
+    QVERIFY(QFile::copy(wmfPlayerPath(), installed));
+    QCOMPARE(QtPictureLoader::playerFor(bin), installed);
+    QtPictureLoader loader(96, 96, QtPictureLoader::playerFor(bin));
+    QCOMPARE(loader.decode(wmfPicture(1440, 1440, 1440)).error, 0);
 }
 
 QTEST_MAIN(TestPictureLoader)

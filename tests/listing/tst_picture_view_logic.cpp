@@ -96,6 +96,9 @@ private slots:
     void otherFailuresKeepTheBoxes_data();
     void otherFailuresKeepTheBoxes();
     void offAndOnKeepsPatternAndPreview();
+    void slowLoadShowsWhenItFinishes();
+    void nextPreviewDropsTheSlowOne();
+    void windowGoneIgnoresTheSlowLoad();
 };
 
 void TestPictureViewLogic::stretchRule_data()
@@ -368,6 +371,67 @@ void TestPictureViewLogic::offAndOnKeepsPatternAndPreview()
     QCOMPARE(shown(t.view.image3)->path(), pathOf(QStringLiteral("a.jpg")));
     QCOMPARE(t.view.sizeLine, QStringLiteral("Filesize= 555 bytes"));
     QCOMPARE(t.view.stretchLine, picture_text::stretchOn);
+}
+
+void TestPictureViewLogic::slowLoadShowsWhenItFinishes()
+{
+    Harness t;
+    t.addFile(QStringLiteral("a.wmf"), 7000, 4000, 999);
+    t.setCheck(true);
+    t.loader.deferred = true;
+    t.pointer.log.clear();
+    t.view.log.clear();
+    t.click(QStringLiteral("a.wmf"));
+    // Loading: the hourglass, the boxes shown, nothing in them yet.
+    QCOMPARE(t.pointer.log, QStringList{QStringLiteral("wait")});
+    QCOMPARE(t.view.log.size(), 3);
+    QVERIFY(!t.view.image3 && t.view.sizeLine.isEmpty());
+    QVERIFY(t.loader.finish());
+    QCOMPARE(shown(t.view.image3)->path(), pathOf(QStringLiteral("a.wmf")));
+    QCOMPARE(shown(t.view.image4)->path(), pathOf(QStringLiteral("a.wmf")));
+    QCOMPARE(t.view.stretchLine, picture_text::stretchOn);
+    QCOMPARE(t.view.sizeLine, QStringLiteral("Filesize= 999 bytes"));
+    QCOMPARE(t.pointer.log, (QStringList{QStringLiteral("wait"), QStringLiteral("restore")}));
+}
+
+void TestPictureViewLogic::nextPreviewDropsTheSlowOne()
+{
+    Harness t;
+    t.addFile(QStringLiteral("slow.wmf"), 7000, 4000, 999);
+    t.addFile(QStringLiteral("b.bmp"), 2000, 1000, 1234);
+    t.setCheck(true);
+    t.loader.deferred = true;
+    t.click(QStringLiteral("slow.wmf"));
+    t.click(QStringLiteral("b.bmp"));
+    QCOMPARE(t.loader.cancels, 1);
+    QCOMPARE(t.loader.pending, pathOf(QStringLiteral("b.bmp")));
+    QVERIFY(t.loader.finish());
+    QVERIFY(!t.loader.finish()); // the first never reports
+    QCOMPARE(shown(t.view.image3)->path(), pathOf(QStringLiteral("b.bmp")));
+    QCOMPARE(t.view.stretchLine, picture_text::stretchOff);
+    QCOMPARE(t.view.sizeLine, QStringLiteral("Filesize= 1234 bytes"));
+    QCOMPARE(t.pointer.log.last(), QStringLiteral("restore"));
+}
+
+void TestPictureViewLogic::windowGoneIgnoresTheSlowLoad()
+{
+    Harness t;
+    t.addFile(QStringLiteral("slow.wmf"), 7000, 4000, 999);
+    t.setCheck(true);
+    t.loader.deferred = true;
+    {
+        PictureViewLogic second(PictureViewPorts{t.window, t.files, t.view, t.loader, t.pointer, t.logic});
+        t.view.current = QStringLiteral("slow.wmf");
+        second.preview();
+        QVERIFY(!t.loader.pending.isEmpty());
+    }
+    // Its logic is gone: the load finishing later reports to nobody.
+    t.view.log.clear();
+    t.pointer.log.clear();
+    QVERIFY(t.loader.finish());
+    QVERIFY(!t.view.image3);
+    QVERIFY(t.view.log.isEmpty());
+    QVERIFY(t.pointer.log.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPictureViewLogic)

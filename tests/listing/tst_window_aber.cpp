@@ -13,6 +13,7 @@
 #include "platform/posix_system_api.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
+#include "common/wmf_player_path.h"
 #include "common/fake_window_ports.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
@@ -174,7 +175,7 @@ private:
     qm::test::ScriptedLister m_lister;
     qm::test::ListWindowFakes m_list;
     QtPrinterDevice m_printer;
-    QtPictureLoader m_pictureLoader;
+    QtPictureLoader m_pictureLoader{0, 0, qm::test::wmfPlayerPath()};
     FixedUser m_user;
     PosixSystemApi m_systemApi;
     std::unique_ptr<QTemporaryDir> m_tmp;

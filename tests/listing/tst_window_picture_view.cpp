@@ -13,6 +13,7 @@
 #include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/qt_picture_loader.h"
+#include "common/wmf_player_path.h"
 #include "resources/strings.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
@@ -64,6 +65,7 @@ private slots:
     void stretchOnRealSizes();
     void viewEntrySwitchesLikeTheCheckBox();
     void offAndOnKeepsPatternAndPreview();
+    void largePhotographShows();
 
 private:
     std::unique_ptr<aber> makeWindow();
@@ -73,7 +75,7 @@ private:
     qm::test::CountingPointer m_pointer;
     PosixDirectoryLister m_lister;
     qm::test::ListWindowFakes m_list;
-    QtPictureLoader m_loader;
+    QtPictureLoader m_loader{0, 0, qm::test::wmfPlayerPath()};
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -141,7 +143,8 @@ void PictureViewWindowTest::eachTypeShowsWithItsSizeLine()
         w->Image4->clear();
         const int waits = m_pointer.waits;
         click(*w, QString::fromLatin1(name));
-        QVERIFY2(hasPicture(w->Image3), name);
+        // A WMF is drawn by the player's process while the window goes on.
+        QTRY_VERIFY2(hasPicture(w->Image3), name);
         QVERIFY2(hasPicture(w->Image4), name);
         const qint64 size = QFileInfo(m_tmp->filePath(QString::fromLatin1(name))).size();
         QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(size));
@@ -299,6 +302,7 @@ void PictureViewWindowTest::offAndOnKeepsPatternAndPreview()
     QVERIFY(w);
     w->Check1->click();
     click(*w, QStringLiteral("picture.wmf"));
+    QTRY_VERIFY(hasPicture(w->Image3));
     const QImage shown = w->Image3->pixmap().toImage();
     const QString sizeLine = w->Label2->text();
     w->Check1->click();
@@ -311,6 +315,25 @@ void PictureViewWindowTest::offAndOnKeepsPatternAndPreview()
     QCOMPARE(w->Image3->pixmap().toImage(), shown);
     QCOMPARE(w->Label2->text(), sizeLine);
     QCOMPARE(w->File1->names().at(w->File1->currentIndex().row()), QStringLiteral("picture.wmf"));
+}
+
+void PictureViewWindowTest::largePhotographShows()
+{
+    // 20000 x 20000 pixels, more than a picture is decoded whole: decoded
+    // smaller, shown stretched, with its size line.
+    write(m_tmp->filePath(QStringLiteral("large.jpg")), qm::test::flatJpeg(20000, 20000));
+    auto w = makeWindow();
+    QVERIFY(w);
+    w->Check1->click();
+    click(*w, QStringLiteral("large.jpg"));
+    QVERIFY(hasPicture(w->Image3));
+    QVERIFY(hasPicture(w->Image4));
+    QCOMPARE(w->Label3->text(), picture_text::stretchOn);
+    const qint64 size = QFileInfo(m_tmp->filePath(QStringLiteral("large.jpg"))).size();
+    QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(size));
+    const QImage shown = w->Image3->pixmap().toImage();
+    QVERIFY(qint64(shown.width()) * shown.height() <= QtPictureLoader::kReducedPixels);
+    QVERIFY(std::abs(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)) - 128) <= 8);
 }
 
 QTEST_MAIN(PictureViewWindowTest)
