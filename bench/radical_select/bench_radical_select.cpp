@@ -7,9 +7,11 @@
 //     until it has painted (goal: within 1.5x); the transfer alone (from the
 //     walk's end, when the progress bar shows, to the message) against that
 //     QPlainTextEdit's insert (goal: within 1.5x).
-//  B. Esc pressed 50 ms into the transfer: how long until the window is gone
-//     and whether the document stayed empty (goal: within 100 ms), and the
-//     longest stretch without an event-loop turn during the transfer.
+//  B. Cancel during the transfer: Esc in the first window the transfer shows
+//     of its own (its progress), else in Radical Select 50 ms into the
+//     transfer; how long until that window is gone and whether the document
+//     stayed as it was (goal: within 100 ms), and the longest stretch without
+//     an event-loop turn during the transfer.
 //  C. With --large, the same on 1,000,000 files in 10,000 directories, each
 //     side in a process of its own for its peak memory (goal: at most 2x the
 //     QPlainTextEdit's).
@@ -34,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -177,32 +180,58 @@ double median(QList<double> v)
 }
 
 // One Radical Select on the shown windows, from Start to the message and to
-// the list window's view painted; with cancelAfterMs >= 0, Esc is pressed
-// that long after the transfer began.
+// the list window's view painted. With cancel, the transfer is cancelled as
+// a user would: Esc in the first window of its own that the transfer shows
+// (its progress), or, when none has shown 50 ms into the transfer, Esc in
+// Radical Select.
 struct ShownRun
 {
     double walkMs = 0, transferMs = 0, messageMs = 0, paintedMs = 0;
     double longestStillMs = 0;  // without an event-loop turn, during the transfer
-    double cancelMs = -1;       // Esc to the window gone; -1: not handled during the transfer
+    bool pressed = false;       // Esc was pressed during the transfer
+    QString pressedIn;          // the class of the window it was pressed in
+    double pressedAfterMs = 0;  // into the transfer
+    double cancelMs = -1;       // Esc to that window gone; -1: it did not go before the message
     int length = 0;             // of the document afterwards
     bool message = false;
     QString text;
 };
 
-ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString &root, double cancelAfterMs = -1,
+ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString &root, bool cancel = false,
                             bool keepText = false)
 {
     ShownRun run;
     qm::bench::ShownListWindow list(platform);
     list.window->Dir1->setPath(root);
     QCoreApplication::processEvents();
-    double t0 = 0, walkEnd = 0, lastTurn = 0, pressAt = 0, done = 0;
+    double t0 = 0, walkEnd = 0, lastTurn = 0, pressAt = 0, done = 0, actedAt = 0;
+    QPointer<qm::frmsearch> search;
+    QPointer<QWidget> target;
+    auto press = [&](QWidget *in, double at) {
+        run.pressed = true;
+        run.pressedIn = QString::fromLatin1(in->metaObject()->className());
+        run.pressedAfterMs = at - walkEnd;
+        pressAt = at;
+        target = in;
+        QTest::keyClick(in, Qt::Key_Escape);
+    };
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const double now = qm::bench::nowMs();
         run.longestStillMs = std::max(run.longestStillMs, now - lastTurn);
         lastTurn = now;
+        if (!cancel)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!run.pressed && modal && modal != search)
+            press(modal, now);
+        else if (run.pressed && actedAt == 0 && (!target || !target->isVisible() || done > 0)) {
+            actedAt = now;
+            // Radical Select itself may stay open after its transfer was cancelled.
+            if (search && search->isVisible())
+                QTimer::singleShot(0, search.data(), &QDialog::reject);
+        }
     });
     struct ShowWatch : QObject
     {
@@ -217,11 +246,10 @@ ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString 
     progressShown.shown = [&] {
         walkEnd = lastTurn = qm::bench::nowMs();
         ticker.start();
-        if (cancelAfterMs >= 0) {
-            pressAt = walkEnd + cancelAfterMs;
-            QTimer::singleShot(int(cancelAfterMs), [&] {
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    QTest::keyClick(modal, Qt::Key_Escape);
+        if (cancel) {
+            QTimer::singleShot(50, [&] {
+                if (!run.pressed && search && QApplication::activeModalWidget() == search)
+                    press(search, walkEnd + 50);
             });
         }
     };
@@ -233,7 +261,7 @@ ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString 
         // The real box runs its own event loop: the view paints behind it.
         const int before = list.paints->paints;
         list.paints->ready = [&] { return list.document().textLength() > 0; };
-        list.paints->waitForPaint(before);
+        list.paints->waitForPaint(before, 60000);
         list.paints->ready = nullptr;
         run.paintedMs = list.paints->lastMs;
     };
@@ -249,19 +277,25 @@ ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString 
                          qPrintable(root));
             std::exit(1);
         }
+        search = dialog;
         dialog->PB1->installEventFilter(&progressShown);
-        QObject::connect(dialog, &QDialog::finished, [&] { done = qm::bench::nowMs(); });
+        QObject::connect(dialog, &QDialog::finished, [&] {
+            done = qm::bench::nowMs();
+            if (run.pressed && actedAt == 0)
+                actedAt = done;
+        });
         t0 = qm::bench::nowMs();
         QTest::mouseClick(dialog->cmdgo, Qt::LeftButton);
     });
     list.window->radi->trigger();
+    ticker.stop();
     run.walkMs = walkEnd - t0;
     run.transferMs = run.messageMs - walkEnd;
     run.messageMs -= t0;
     run.paintedMs -= t0;
     run.length = list.document().textLength();
-    if (cancelAfterMs >= 0 && !run.message && run.length == 0)
-        run.cancelMs = done - pressAt;
+    if (run.pressed && actedAt > 0 && (!run.message || actedAt < run.messageMs + t0))
+        run.cancelMs = actedAt - pressAt;
     if (keepText)
         run.text = qm::bench::withLineFeeds(list.document().text());
     return run;
@@ -301,7 +335,7 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
         ShownRun r;
         FloorRun f;
         if (round % 2 == 0) {
-            r = shownRadicalSelect(platform, root, -1, round == 0);
+            r = shownRadicalSelect(platform, root, false, round == 0);
             f = floorRun(root.toStdString(), area, font);
         } else {
             f = floorRun(root.toStdString(), area, font);
@@ -330,13 +364,18 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
     std::printf("  per line: transfer %.2f us, QPlainTextEdit %.2f us\n", qm::bench::median(transfer) * 1e3 / files,
                 qm::bench::median(insert) * 1e3 / files);
 
-    const ShownRun c = shownRadicalSelect(platform, root, 50);
-    if (c.cancelMs >= 0)
-        std::printf("Esc 50 ms into the transfer: the window gone %.1f ms later, the document empty (goal <= 100 ms)\n",
-                    c.cancelMs);
+    const ShownRun c = shownRadicalSelect(platform, root, true);
+    if (!c.pressed)
+        std::printf("Cancel during the transfer: the transfer ended before Esc could be pressed\n");
+    else if (c.cancelMs >= 0)
+        std::printf("Esc in %s %.0f ms into the transfer: it acted %.1f ms later (goal <= 100 ms); the document "
+                    "holds %d characters afterwards (%s)\n",
+                    qPrintable(c.pressedIn), c.pressedAfterMs, c.cancelMs, c.length,
+                    c.length == 0 ? "as before" : "NOT as before");
     else
-        std::printf("Esc 50 ms into the transfer: NOT handled during the transfer (%s; the document holds %d "
+        std::printf("Esc in %s %.0f ms into the transfer: NOT handled during the transfer (%s; the document holds %d "
                     "characters): Cancel during the transfer is not supported yet\n",
+                    qPrintable(c.pressedIn), c.pressedAfterMs,
                     c.message ? "the transfer ran on to its message" : "no message", c.length);
     std::printf("longest stretch without an event-loop turn during the transfer: %.0f ms\n", c.longestStillMs);
     std::fflush(stdout);
