@@ -369,9 +369,10 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
         std::printf("Cancel during the transfer: the transfer ended before Esc could be pressed\n");
     else if (c.cancelMs >= 0)
         std::printf("Esc in %s %.0f ms into the transfer: it acted %.1f ms later (goal <= 100 ms); the document "
-                    "holds %d characters afterwards (%s)\n",
+                    "holds %d characters afterwards (%s)%s\n",
                     qPrintable(c.pressedIn), c.pressedAfterMs, c.cancelMs, c.length,
-                    c.length == 0 ? "as before" : "NOT as before");
+                    c.length == 0 ? "as before" : "NOT as before",
+                    c.message ? "; the message \"File Transference\" came all the same" : "");
     else
         std::printf("Esc in %s %.0f ms into the transfer: NOT handled during the transfer (%s; the document holds %d "
                     "characters): Cancel during the transfer is not supported yet\n",
