@@ -24,11 +24,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 using namespace qm;
 
@@ -306,9 +309,34 @@ void shownTyping(const qm::PlatformServices &platform, int lines)
 
 } // namespace
 
+// The 1,000,000-line rounds each run in a process of their own with a time
+// limit: a view that takes an hour is reported, not waited for.
+void alone(const QStringList &arguments, const char *what)
+{
+    constexpr int kLimitMs = 900000;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!p.waitForFinished(kLimitMs)) {
+        p.kill();
+        p.waitForFinished(10000);
+        std::printf("%s: did not paint within %d s\n", what, kLimitMs / 1000);
+    }
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && (std::strcmp(argv[1], "--add") == 0 || std::strcmp(argv[1], "--type") == 0)) {
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        const qm::PlatformServices platform;
+        QTemporaryDir tmp;
+        if (std::strcmp(argv[1], "--add") == 0)
+            shownAddToList(platform, tmp.path(), std::atoi(argv[2]), 1);
+        else
+            shownTyping(platform, std::atoi(argv[2]));
+        return 0;
+    }
     const bool large = qm::bench::largeRounds(argc, argv);
     qm::bench::sayWhereItDraws();
     loadAverage("at start");
@@ -320,11 +348,14 @@ int main(int argc, char **argv)
         shownAddToList(platform, tmp.path(), 50000, 5);
         shownAddToList(platform, tmp.path(), 200000, 3);
         if (large)
-            shownAddToList(platform, tmp.path(), 1000000, 1);
+            alone({QStringLiteral("--add"), QStringLiteral("1000000")}, "Add to List of 1,000,000 files");
         else
             std::printf("(1,000,000 files: run with --large)\n");
         std::printf("-- shown window: typing\n");
-        shownTyping(platform, large ? 1000000 : 200000);
+        if (large)
+            alone({QStringLiteral("--type"), QStringLiteral("1000000")}, "typing in 1,000,000 lines");
+        else
+            shownTyping(platform, 200000);
     }
     addToList();
     keystrokeTable();
