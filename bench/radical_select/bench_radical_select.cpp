@@ -7,9 +7,9 @@
 //     until it has painted (goal: within 1.5x); the transfer alone (from the
 //     walk's end, when the progress bar shows, to the message) against that
 //     QPlainTextEdit's insert (goal: within 1.5x).
-//  B. Cancel during the transfer: Esc in the first window the transfer shows
-//     of its own (its progress), else in Radical Select 50 ms into the
-//     transfer; how long until that window is gone and whether the document
+//  B. Cancel during the transfer, by its button and by Esc, in the first
+//     window the transfer shows of its own (its progress), else in Radical
+//     Select 50 ms into the transfer; how long until that window is gone and whether the document
 //     stayed as it was (goal: within 100 ms), and the longest stretch without
 //     an event-loop turn during the transfer.
 //  C. With --large, the same on 1,000,000 files in 10,000 directories, each
@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -180,10 +181,10 @@ double median(QList<double> v)
 }
 
 // One Radical Select on the shown windows, from Start to the message and to
-// the list window's view painted. With cancel, the transfer is cancelled as
-// a user would: Esc in the first window of its own that the transfer shows
-// (its progress), or, when none has shown 50 ms into the transfer, Esc in
-// Radical Select.
+// the list window's view painted. With cancelBy, the transfer is cancelled
+// as a user would, by the button or by Esc, in the first window of its own
+// that the transfer shows (its progress), or, when none has shown 50 ms into
+// the transfer, in Radical Select.
 struct ShownRun
 {
     double walkMs = 0, transferMs = 0, messageMs = 0, paintedMs = 0;
@@ -197,10 +198,13 @@ struct ShownRun
     QString text;
 };
 
-ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString &root, bool cancel = false,
-                            bool keepText = false)
+enum class CancelBy { Nothing, Button, Escape };
+
+ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString &root,
+                            CancelBy cancelBy = CancelBy::Nothing, bool keepText = false)
 {
     ShownRun run;
+    const bool cancel = cancelBy != CancelBy::Nothing;
     qm::bench::ShownListWindow list(platform);
     list.window->Dir1->setPath(root);
     QCoreApplication::processEvents();
@@ -213,7 +217,23 @@ ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString 
         run.pressedAfterMs = at - walkEnd;
         pressAt = at;
         target = in;
-        QTest::keyClick(in, Qt::Key_Escape);
+        QPushButton *button = nullptr;
+        if (cancelBy == CancelBy::Button) {
+            // The window's own Cancel: Radical Select's, or the one button of a progress window.
+            if (in == search)
+                button = search->Command1;
+            else
+                for (QPushButton *b : in->findChildren<QPushButton *>())
+                    if (b->isVisible())
+                        button = b;
+        }
+        if (button) {
+            run.pressedIn += QStringLiteral(" (its button \"%1\")").arg(button->text());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            run.pressedIn += QStringLiteral(" (Esc)");
+            QTest::keyClick(in, Qt::Key_Escape);
+        }
     };
     QTimer ticker;
     ticker.setInterval(1);
@@ -335,7 +355,7 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
         ShownRun r;
         FloorRun f;
         if (round % 2 == 0) {
-            r = shownRadicalSelect(platform, root, false, round == 0);
+            r = shownRadicalSelect(platform, root, CancelBy::Nothing, round == 0);
             f = floorRun(root.toStdString(), area, font);
         } else {
             f = floorRun(root.toStdString(), area, font);
@@ -364,21 +384,25 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
     std::printf("  per line: transfer %.2f us, QPlainTextEdit %.2f us\n", qm::bench::median(transfer) * 1e3 / files,
                 qm::bench::median(insert) * 1e3 / files);
 
-    const ShownRun c = shownRadicalSelect(platform, root, true);
-    if (!c.pressed)
-        std::printf("Cancel during the transfer: the transfer ended before Esc could be pressed\n");
-    else if (c.cancelMs >= 0)
-        std::printf("Esc in %s %.0f ms into the transfer: it acted %.1f ms later (goal <= 100 ms); the document "
-                    "holds %d characters afterwards (%s)%s\n",
-                    qPrintable(c.pressedIn), c.pressedAfterMs, c.cancelMs, c.length,
-                    c.length == 0 ? "as before" : "NOT as before",
-                    c.message ? "; the message \"File Transference\" came all the same" : "");
-    else
-        std::printf("Esc in %s %.0f ms into the transfer: NOT handled during the transfer (%s; the document holds %d "
-                    "characters): Cancel during the transfer is not supported yet\n",
-                    qPrintable(c.pressedIn), c.pressedAfterMs,
-                    c.message ? "the transfer ran on to its message" : "no message", c.length);
-    std::printf("longest stretch without an event-loop turn during the transfer: %.0f ms\n", c.longestStillMs);
+    double still = 0;
+    for (CancelBy by : {CancelBy::Button, CancelBy::Escape}) {
+        const ShownRun c = shownRadicalSelect(platform, root, by);
+        still = std::max(still, c.longestStillMs);
+        if (!c.pressed)
+            std::printf("Cancel during the transfer: the transfer ended before it could be pressed\n");
+        else if (c.cancelMs >= 0)
+            std::printf("Cancel in %s %.0f ms into the transfer: its window went %.1f ms later (goal <= 100 ms); "
+                        "the document holds %d characters afterwards (%s)%s\n",
+                        qPrintable(c.pressedIn), c.pressedAfterMs, c.cancelMs, c.length,
+                        c.length == 0 ? "as before" : "NOT as before",
+                        c.message ? "; the message \"File Transference\" came all the same" : "");
+        else
+            std::printf("Cancel in %s %.0f ms into the transfer: NOT handled during the transfer (%s; the document "
+                        "holds %d characters): Cancel during the transfer is not supported yet\n",
+                        qPrintable(c.pressedIn), c.pressedAfterMs,
+                        c.message ? "the transfer ran on to its message" : "no message", c.length);
+    }
+    std::printf("longest stretch without an event-loop turn during the transfer: %.0f ms\n", still);
     std::fflush(stdout);
 }
 
