@@ -278,6 +278,10 @@ ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString 
         ticker.stop();
         run.longestStillMs = std::max(run.longestStillMs, run.messageMs - lastTurn);
         run.message = true;
+        if (run.pressed && actedAt == 0 && list.document().textLength() == 0)
+            actedAt = run.messageMs;  // taken back before the message came
+        if (list.document().textLength() == 0)
+            return;
         // The real box runs its own event loop: the view paints behind it.
         const int before = list.paints->paints;
         list.paints->ready = [&] { return list.document().textLength() > 0; };
@@ -314,7 +318,7 @@ ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString 
     run.messageMs -= t0;
     run.paintedMs -= t0;
     run.length = list.document().textLength();
-    if (run.pressed && actedAt > 0 && (!run.message || actedAt < run.messageMs + t0))
+    if (run.pressed && actedAt > 0 && (!run.message || actedAt <= run.messageMs + t0))
         run.cancelMs = actedAt - pressAt;
     if (keepText)
         run.text = qm::bench::withLineFeeds(list.document().text());
@@ -391,7 +395,7 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
         if (!c.pressed)
             std::printf("Cancel during the transfer: the transfer ended before it could be pressed\n");
         else if (c.cancelMs >= 0)
-            std::printf("Cancel in %s %.0f ms into the transfer: its window went %.1f ms later (goal <= 100 ms); "
+            std::printf("Cancel in %s %.0f ms into the transfer: it acted %.1f ms later (its window gone, or the text taken back; goal <= 100 ms); "
                         "the document holds %d characters afterwards (%s)%s\n",
                         qPrintable(c.pressedIn), c.pressedAfterMs, c.cancelMs, c.length,
                         c.length == 0 ? "as before" : "NOT as before",
