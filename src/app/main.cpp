@@ -5,17 +5,82 @@
 #include "platform/qt_translations.h"
 #include "renamer/frmMain.h"
 #include "resources/media.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Scroll.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
 
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Qt's own options, handled by QApplication: accepted here, not listed.
+const char *const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                                       "geometry", "style", "stylesheet", "session"};
+const char *const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// --help and --version answer, and a wrong command line is refused, before
+// anything reaches for a display; nullopt means "start the windows".
+std::optional<int> answerCommandLine(int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    qm::installQtTranslations(core, qm::strings().language(), qm::localeNameFromEnvironment());
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(qm::str(qm::sid::CommandLineDescription));
+    // Not Qt's help option: its --help-all would list Qt's options for a
+    // program without windows.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                  qm::str(qm::sid::CommandLineHelp));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const char *name : kQtValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : kQtFlagOptions) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    const auto refuse = [&parser](const QString &why) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(why), qPrintable(parser.helpText()));
+        return 2;
+    };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(qm::str(qm::sid::CommandLineUnexpected).arg(parser.positionalArguments().join(u' ')));
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("quillmark"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
+
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("quillmark"));
     qm::initMediaResources();
     qm::installQtTranslations(app, qm::strings().language(), qm::localeNameFromEnvironment());
     // The icon installed in the desktop's icon theme, at every size painted;

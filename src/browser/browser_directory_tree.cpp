@@ -1,5 +1,8 @@
 #include "browser/browser_directory_tree.h"
 
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+
 #include "browser/browser_listing.h"
 #include "browser/directory_lister.h"
 
@@ -33,6 +36,8 @@ DirectoryTree::DirectoryTree(QWidget *parent)
 {
     setColumnCount(1);
     header()->hide();
+    // No caption stands beside it: screen readers get a name of its own.
+    setAccessibleName(str(sid::AccessibleDirectories));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     // Deep paths stay readable in a narrow tree.

@@ -1,5 +1,8 @@
 #include "browser/browser_file_list.h"
 
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+
 #include "browser/browser_file_model.h"
 
 #include <QItemSelectionModel>
@@ -13,6 +16,8 @@ FileListBox::FileListBox(QWidget *parent)
     , m_model(new FileListModel(this))
 {
     setModel(m_model);
+    // No caption stands beside it: screen readers get a name of its own.
+    setAccessibleName(str(sid::AccessibleFiles));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row has the same height: the view lays out 200,000 names without

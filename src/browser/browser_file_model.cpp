@@ -1,6 +1,7 @@
 #include "browser/browser_file_model.h"
 
 #include "browser/browser_listing.h"
+#include "shell/visible_text.h"
 
 namespace qm {
 
@@ -49,7 +50,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shown.size())
         return {};
-    return m_shown.at(index.row());
+    // One row per name: a line feed in a name shows as \n, never as a break.
+    return escapedControlCharacters(m_shown.at(index.row()));
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const

@@ -7,9 +7,12 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+class TreeReader;
 
 struct DirectoryEntries
 {
@@ -50,6 +53,9 @@ public:
             sink.file(name);
         return true;
     }
+    // A reader of whole trees for one walk (browser/tree_reader.h); by
+    // default it goes by paths through listEach.
+    virtual std::unique_ptr<TreeReader> treeReader();
     // The mount points of the real file systems, "/" first.
     virtual QStringList drives() = 0;
     // The drive that holds path.

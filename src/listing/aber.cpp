@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +100,48 @@ protected:
 private:
     QWidget *m_window;
     std::function<bool(QKeyEvent *)> m_onKey;
+};
+
+// Pointer preview: every real mouse move over the window, whichever control
+// is under the pointer and whether or not that control takes moves (buttons,
+// the check box and labels pass them on to the background). Enter events do
+// not count: a window opening under a still pointer writes no hint.
+class PointerPreview : public QObject
+{
+public:
+    PointerPreview(QWidget *window, std::function<void(QPoint)> onMove)
+        : QObject(window), m_window(window), m_onMove(std::move(onMove))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_last = QCursor::pos();
+            return false;
+        }
+        if (event->type() != QEvent::MouseMove)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        // Only a move to another place is movement: not the move Qt makes up
+        // when a window appears under the pointer, nor the same move passed on
+        // to each parent.
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (at != m_last) {
+            m_last = at;
+            m_onMove(at);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void(QPoint)> m_onMove;
+    QPoint m_last;
 };
 
 QFont face(const QString &family, QFont::StyleHint hint, double points, bool bold = false)
@@ -265,9 +308,9 @@ public:
                                                           : RichTextBox::SaveMode::RichText;
         return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
     }
-    bool load(const QString &path, QString *error) override
+    bool load(const QString &path, QString *error, bool *droppedContent) override
     {
-        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error);
+        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error, droppedContent);
     }
 
 private:
@@ -442,8 +485,10 @@ void aber::createControls()
     cmdUndo = createNamed<QPushButton>(w, "cmdUndo");
     cmdRedo = createNamed<QPushButton>(w, "cmdRedo");
 
-    // Made before the document so that the document covers it.
+    // Made before the document so that the document covers it. It takes the
+    // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
+    cmdDummy->setFocusPolicy(Qt::NoFocus);
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
     Image3 = createNamed<QLabel>(w, "Image3");
@@ -460,6 +505,14 @@ void aber::createControls()
         button->setFont(serif);
 
     CommonDialog1 = createNamed<QObject>(this, "CommonDialog1");
+
+    Text2->setAccessibleName(str(sid::AccessiblePattern));
+    // Tab follows the eye: the browser from the top, Add to List, Undo and
+    // Redo over the document, the document, then the buttons along the bottom.
+    const QList<QWidget *> tabOrder = {Drive1, Text2, Dir1, Check1, File1, Command1, cmdUndo, cmdRedo,
+                                       RichTextBox2, Command4, Command5, Command2, Command3};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
 
 void aber::createMenus()
@@ -531,6 +584,9 @@ void aber::createToolbar()
         action->setObjectName(QStringLiteral("Toolbar1Button_%1").arg(QLatin1String(b.key)));
         action->setData(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.tooltip));
+        // The picture is all it shows: screen readers read the tooltip.
+        if (QWidget *button = Toolbar1->widgetForAction(action))
+            button->setAccessibleName(action->toolTip());
         m_toolbarButtons.append(action);
     }
     connect(Toolbar1, &QToolBar::actionTriggered, this,
@@ -613,10 +669,12 @@ void aber::installStatusTexts()
         {Command1, str(sid::HoverAddToList)},   {Command5, str(sid::HoverSaveToFile)},  {Command2, str(sid::HoverPrint)},
         {Command3, str(sid::HoverClearList)}, {Command4, str(sid::HoverQuit)},  {Check1, str(sid::HoverViewPictures)},
     };
-    for (auto it = m_buttonHints.cbegin(); it != m_buttonHints.cend(); ++it)
-        it.key()->installEventFilter(this);
-    for (QWidget *watched : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Image2),
-                             static_cast<QWidget *>(Label5), m_background})
+    new PointerPreview(this, [this](QPoint global) {
+        const QPoint at = m_background->mapFromGlobal(global);
+        if (m_background->rect().contains(at))
+            hoverOver(m_background->childAt(at));
+    });
+    for (QWidget *watched : {static_cast<QWidget *>(Image2), m_background})
         watched->installEventFilter(this);
     new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
     // A control that wants one of the menu's keys for itself (Ctrl+A in the
@@ -656,6 +714,7 @@ void aber::setCaptions()
     Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
     Check1->setText(str(sid::ViewPictureFiles));
     Label1->setText(str(sid::FilenamesToPrintOrSave));
+    RichTextBox2->setAccessibleName(Label1->text());
     cmdUndo->setText(str(sid::Undo));
     cmdRedo->setText(str(sid::Redo));
     Command4->setText(str(sid::MenuQuit));
@@ -726,6 +785,10 @@ bool aber::previewKey(QKeyEvent *event)
         close();
         return true;
     }
+    // Select All in FileList is off in picture view, and so is the key: no
+    // control's own Ctrl+A (the file list's, the pattern field's) runs.
+    if (pictureView() && event->matches(QKeySequence::SelectAll))
+        return true;
     return false;
 }
 
@@ -733,6 +796,15 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == RichTextBox2 && type == QEvent::KeyPress) {
+        // A list of file names needs no tab characters: Tab and Shift+Tab
+        // leave the document like any other control, whatever the control
+        // itself would do with them.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         // The window's shortcuts have had their turn before this.
         if (m_logic->documentKeyDown(static_cast<QKeyEvent *>(event)->modifiers()))
             return true;
@@ -746,21 +818,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this, button, at] { m_logic->documentMouseUp(button, at); });
         return QMainWindow::eventFilter(watched, event);
     }
-    if (type == QEvent::Enter || type == QEvent::MouseMove) {
-        if (watched == Image1) {
-            showBanner(true);
-        } else if (watched == Image2) {
-            return true;  // stays lit; the background switches it back
-        } else if (watched == Label5) {
-            statusPanel->setText(text::hoverLabel5.arg(gbl_GetUserName(m_services)));
-        } else if (watched == m_background) {
-            statusPanel->setText(text::hoverBackground);
-            showBanner(false);
-        } else if (const auto it = m_buttonHints.constFind(watched); it != m_buttonHints.cend()) {
-            if (!pictureView())
-                statusPanel->setText(it.value());
-        }
-    } else if (type == QEvent::MouseButtonPress) {
+    if (type == QEvent::MouseButtonPress) {
         if (watched == m_background) {
             m_logic->deselectAllFiles();
         } else if (watched == Image2) {
@@ -778,6 +836,32 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void aber::hoverOver(QWidget *under)
+{
+    if (!under) {
+        statusPanel->setText(text::hoverBackground);
+        showBanner(false);
+        return;
+    }
+    for (QWidget *w = under; w && w != m_background; w = w->parentWidget()) {
+        if (w == Image1) {
+            showBanner(true);
+            return;
+        }
+        if (w == Image2)
+            return;  // stays lit; the background switches it back
+        if (w == Label5) {
+            statusPanel->setText(text::hoverLabel5.arg(gbl_GetUserName(m_services)));
+            return;
+        }
+        if (const auto it = m_buttonHints.constFind(w); it != m_buttonHints.cend()) {
+            if (!pictureView())
+                statusPanel->setText(it.value());
+            return;
+        }
+    }
 }
 
 void aber::closeEvent(QCloseEvent *event)

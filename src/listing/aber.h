@@ -186,6 +186,9 @@ private:
 
     void createLogic();
     void showBanner(bool lit);
+    // The status-bar hint of the control under the pointer (nullptr: the
+    // background itself).
+    void hoverOver(QWidget *under);
     void runFilter(const FilterCommand &command);
     void showHelp();
     void showSystemInfo();
@@ -214,7 +217,7 @@ private:
     BrowserCoupling *m_browser = nullptr;
     QWidget *m_background = nullptr;
     QList<QAction *> m_toolbarButtons;
-    QHash<QObject *, QString> m_buttonHints;  // written in list view only
+    QHash<QWidget *, QString> m_buttonHints;  // written in list view only
     QString m_helpFile;
 };
 

@@ -11,8 +11,10 @@ namespace qm {
 int codePageForCharset(int charset)
 {
     switch (charset) {
-    case 2: return 1252;    // symbol fonts: keep the bytes' Latin meaning
+    case 0: return 1252;    // ANSI is Western, whatever the document's page
+    case 2: return kSymbolCodePage;
     case 77: return 10000;
+    case 78: return 10001;
     case 128: return 932;
     case 129: return 949;
     case 130: return 1361;
@@ -28,7 +30,7 @@ int codePageForCharset(int charset)
     case 222: return 874;
     case 238: return 1250;
     case 255: return 437;
-    default: return 0;      // 0 (ANSI), 1 (default) and unknown values
+    default: return 0;      // 1 (default) and unknown values
     }
 }
 
@@ -58,7 +60,7 @@ CodePageDecoder::~CodePageDecoder() = default;
 bool CodePageDecoder::isMultiByte(int codePage)
 {
     switch (codePage) {
-    case 932: case 936: case 949: case 950: case 1361:
+    case 932: case 936: case 949: case 950: case 1361: case 10001:
     case 20932: case 51932: case 51936: case 51949: case 54936:
     case 65001:
         return true;
@@ -74,7 +76,7 @@ static bool isKnownCodePage(int codePage)
     static const int known[] = {
         437, 708, 720, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869,
         874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361,
-        10000, 10004, 10005, 10006, 10007, 10029, 10079, 10081, 10082, 20127, 20866, 20932,
+        10000, 10001, 10004, 10005, 10006, 10007, 10029, 10079, 10081, 10082, 20127, 20866, 20932,
         21866, 28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605,
         51932, 51936, 51949, 54936, 65001};
     return std::find(std::begin(known), std::end(known), codePage) != std::end(known);
@@ -90,6 +92,10 @@ static std::unique_ptr<QStringDecoder> openConverter(int codePage)
     QList<QByteArray> names;
     if (codePage == 10000)
         names << "macintosh";
+    // Mac Japanese has no converter of its own; it is Shift-JIS but for a
+    // few rarely used bytes.
+    if (codePage == 10001)
+        names << "Shift_JIS";
     if (codePage >= 28591 && codePage <= 28605)
         names << "ISO-8859-" + QByteArray::number(codePage - 28590);
     if (codePage == 20866)

@@ -14,6 +14,10 @@ class QStringDecoder;
 
 namespace qm {
 
+// Windows' number for the symbol character set (\fcharset2): its bytes mean
+// what the font draws there, not letters.
+inline constexpr int kSymbolCodePage = 42;
+
 // The code page that an RTF \fcharset value stands for; 0 means "the
 // document's own code page".
 int codePageForCharset(int charset);

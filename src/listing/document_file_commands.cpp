@@ -4,6 +4,8 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
+#include <QDir>
+
 namespace qm {
 
 SaveFormat saveFormatForName(const QString &name)
@@ -38,13 +40,30 @@ void DocumentFileCommands::save()
         m_ports.boxes.show(str(sid::SaveEndingNotSaved), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
+    if (!mayReplace(*chosen))
+        return;
     QString error;
     if (!m_ports.store.save(*chosen, format, &error)) {
         QString text = str(sid::SaveFailed);
         if (!error.isEmpty())
             text += QLatin1Char('\r') + error;
         m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
+        return;
     }
+    if (!m_fileLosingContent.isEmpty() && QDir::cleanPath(*chosen) == m_fileLosingContent)
+        m_fileLosingContent.clear(); // the file now holds what the document holds
+}
+
+// The save dialog proposes the name of the file just opened, so Save and
+// the dialog's own Yes would replace a file that held pictures or tables
+// with the bare list. That is asked once, No being the default.
+bool DocumentFileCommands::mayReplace(const QString &path)
+{
+    if (m_fileLosingContent.isEmpty() || QDir::cleanPath(path) != m_fileLosingContent)
+        return true;
+    return m_ports.boxes.show(str(sid::SaveOverLosesContent), MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation,
+                              str(sid::ContentWouldBeLost))
+        == MsgAnswer::Yes;
 }
 
 void DocumentFileCommands::open()
@@ -63,8 +82,10 @@ void DocumentFileCommands::open()
             return;
     }
     QString error;
-    if (!m_ports.store.load(choice.fileName, &error))
+    bool dropped = false;
+    if (!m_ports.store.load(choice.fileName, &error, &dropped))
         return;
+    m_fileLosingContent = dropped ? QDir::cleanPath(choice.fileName) : QString();
     if (choice.readOnly)
         m_ports.document.setLocked(true);
     m_ports.view.processEvents();

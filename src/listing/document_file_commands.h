@@ -30,7 +30,9 @@ public:
     // Writes the whole document; on failure any old file stays as it was.
     virtual bool save(const QString &path, SaveFormat format, QString *error) = 0;
     // Replaces the document with the file; on failure the document stays.
-    virtual bool load(const QString &path, QString *error) = 0;
+    // *droppedContent tells whether the file held content (pictures,
+    // tables, alignment...) that the document does not keep.
+    virtual bool load(const QString &path, QString *error, bool *droppedContent) = 0;
 };
 
 // A file dialog as the shared common dialog is prepared for it: the filter
@@ -113,9 +115,16 @@ public:
     // The name the shared dialog proposes next.
     const QString &dialogFileName() const { return m_fileName; }
 
+    // The opened file that held content the document does not keep, until
+    // it is saved over or another file is opened; empty when there is none.
+    const QString &fileLosingContent() const { return m_fileLosingContent; }
+
 private:
+    bool mayReplace(const QString &path);
+
     DocumentFilePorts m_ports;
     QString m_fileName;
+    QString m_fileLosingContent;
 };
 
 } // namespace qm

@@ -418,7 +418,8 @@ void ListWindowLogic::fontDialog()
         doc.setSelUnderline(true);
     if (chosen->strikethrough)
         doc.setSelStrikethrough(true);
-    doc.setSelColor(chosen->color);
+    if (chosen->color)
+        doc.setSelColor(*chosen->color);
 }
 
 // ---- listing and the browser ----

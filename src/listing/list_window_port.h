@@ -119,7 +119,9 @@ struct FontDialogState
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
-    std::uint32_t color = 0; // 0xRRGGBB
+    // 0xRRGGBB; none when the dialog chose no colour, and then each run of
+    // the selection keeps its own.
+    std::optional<std::uint32_t> color;
     friend bool operator==(const FontDialogState &, const FontDialogState &) = default;
 };
 

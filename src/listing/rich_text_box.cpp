@@ -2,6 +2,7 @@
 
 #include "listing/rtf_reader.h"
 #include "listing/rtf_writer.h"
+#include "shell/text_bytes.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -536,6 +537,17 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    // Other programs take text, not the bytes of a name that was not UTF-8.
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (data && data->hasText())
+        data->setText(shownText(data->text()));
+    if (data && data->hasHtml())
+        data->setHtml(shownText(data->html()));
+    return data;
+}
+
 // ---- model ----
 
 RtfDocument RichTextBox::toRtfDocument() const
@@ -617,7 +629,7 @@ void RichTextBox::setRtfDocument(const RtfDocument &source)
 
 // ---- files ----
 
-bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error)
+bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *error, bool *droppedContent)
 {
     const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
     if (!file)
@@ -637,6 +649,8 @@ bool RichTextBox::loadFile(DocumentFiles &files, const QString &path, QString *e
         });
     }
     setRtfDocument(result.document);
+    if (droppedContent)
+        *droppedContent = result.droppedContent;
     return true;
 }
 
@@ -644,7 +658,7 @@ bool RichTextBox::saveFile(DocumentFiles &files, const QString &path, SaveMode m
 {
     QByteArray bytes;
     if (mode == SaveMode::PlainText)
-        bytes = text().toUtf8();
+        bytes = encodeKeepingBytes(text());  // a name's bytes that were not UTF-8 go back as they were
     else
         bytes = RtfWriter::write(toRtfDocument(), document()->defaultFont().family());
     return files.writeAtomically(path, bytes, error);

@@ -59,7 +59,9 @@ public:
     // Positions are int, and one byte of a file may become two of them (LF to
     // CR LF): a larger file cannot be a document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr);
+    // *droppedContent (when given): the file held content the box does not keep.
+    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr,
+                  bool *droppedContent = nullptr);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, replacing
     // the file only once the new one is complete.
     bool saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText,
@@ -85,6 +87,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // The selection as it leaves for other programs (drag, the X11 selection).
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void onContentsChange(int position, int removed, int added);

@@ -1,6 +1,8 @@
 #include "rtf_reader.h"
 
 #include "code_page.h"
+#include "rtf_fields.h"
+#include "symbol_fonts.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -90,6 +92,12 @@ enum class Dest : std::uint8_t {
     ColorTable,
     Object,      // ignored, except its \result
     UnicodeUpr,  // ignored, except its \ud
+    FieldInst,   // a field's instruction: kept aside, shown only when the field has no result
+    ListTable,   // list definitions: the labels of paragraphs without list text
+    LevelText,   // a list level's label text
+    ListOverrides,
+    Pn,          // old-style paragraph numbering
+    PnText,      // its text before or after the number
 };
 
 enum class Kw : std::uint8_t {
@@ -103,7 +111,25 @@ enum class Kw : std::uint8_t {
     Par, Line, Tab, Cell, Char, Bin,
     // destinations
     FontTbl, ColorTbl, SkipDest, FieldResult, Object, ObjectResult, Upr, Ud,
-    ShownDest,
+    ShownDest, Field, FieldInst,
+    // footnote reference number
+    FootnoteNumber,
+    // content the document does not keep; only reported
+    Lost,
+    // words that mean nothing for the text but must not start a skip
+    Ignored,
+    // list labels: the list tables, a paragraph's list, old-style numbering
+    ListTable, List, ListLevel, LevelNfc, LevelStartAt, LevelText, ListId,
+    ListOverrides, ListOverride, Ls, Ilvl, Pard, LabelDest,
+    Pn, PnBullet, PnBody, PnCont, PnLevel, PnFormat, PnStart, PnFont, PnTextBefore, PnTextAfter,
+};
+
+// Whether a word stands for content the document cannot keep (a picture, a
+// table, an alignment), so that saving over the file would lose it.
+enum class Loss : std::uint8_t {
+    None,
+    Always,
+    IfOn, // unless its parameter is 0
 };
 
 struct KeywordEntry
@@ -111,11 +137,15 @@ struct KeywordEntry
     std::string_view name;
     Kw kw;
     char16_t ch = 0; // for Kw::Char
+    Loss loss = Loss::None;
 };
 
 // Sorted by name for binary search.
 constexpr KeywordEntry kKeywords[] = {
-    {"annotation", Kw::SkipDest},
+    {"aftncn", Kw::SkipDest},
+    {"aftnsep", Kw::SkipDest},
+    {"aftnsepc", Kw::SkipDest},
+    {"annotation", Kw::SkipDest, 0, Loss::Always},
     {"ansi", Kw::Ansi},
     {"ansicpg", Kw::AnsiCpg},
     {"atnauthor", Kw::SkipDest},
@@ -124,91 +154,153 @@ constexpr KeywordEntry kKeywords[] = {
     {"author", Kw::SkipDest},
     {"b", Kw::Bold},
     {"bin", Kw::Bin},
+    {"bkmkend", Kw::SkipDest},
+    {"bkmkstart", Kw::SkipDest},
     {"blue", Kw::Blue},
     {"bullet", Kw::Char, 0x2022},
     {"buptim", Kw::SkipDest},
-    {"cell", Kw::Cell},
+    {"cb", Kw::Lost, 0, Loss::IfOn},
+    {"cell", Kw::Cell, 0, Loss::Always},
     {"cf", Kw::Color},
+    {"chftn", Kw::FootnoteNumber},
+    {"colorschememapping", Kw::SkipDest},
     {"colortbl", Kw::ColorTbl},
     {"comment", Kw::SkipDest},
     {"cpg", Kw::FontCpg},
     {"creatim", Kw::SkipDest},
+    {"cs", Kw::Ignored},
     {"datastore", Kw::SkipDest},
+    {"defchp", Kw::SkipDest},
     {"deff", Kw::Deff},
+    {"defpap", Kw::SkipDest},
+    {"dn", Kw::Lost, 0, Loss::IfOn},
     {"doccomm", Kw::SkipDest},
+    {"docvar", Kw::SkipDest},
+    {"ds", Kw::Ignored},
     {"emdash", Kw::Char, 0x2014},
     {"emspace", Kw::Char, 0x2003},
     {"endash", Kw::Char, 0x2013},
     {"enspace", Kw::Char, 0x2002},
     {"f", Kw::Font},
+    {"falt", Kw::SkipDest},
+    {"fchars", Kw::SkipDest},
     {"fcharset", Kw::FontCharset},
-    {"fldinst", Kw::SkipDest},
+    {"fi", Kw::Lost, 0, Loss::IfOn},
+    {"field", Kw::Field},
+    {"fldinst", Kw::FieldInst},
     {"fldrslt", Kw::FieldResult},
     {"fonttbl", Kw::FontTbl},
-    {"footer", Kw::SkipDest},
-    {"footerf", Kw::SkipDest},
-    {"footerl", Kw::SkipDest},
-    {"footerr", Kw::SkipDest},
-    {"footnote", Kw::SkipDest},
+    {"footer", Kw::SkipDest, 0, Loss::Always},
+    {"footerf", Kw::SkipDest, 0, Loss::Always},
+    {"footerl", Kw::SkipDest, 0, Loss::Always},
+    {"footerr", Kw::SkipDest, 0, Loss::Always},
+    {"footnote", Kw::SkipDest, 0, Loss::Always},
+    {"formfield", Kw::SkipDest},
     {"fs", Kw::FontSize},
     {"ftncn", Kw::SkipDest},
     {"ftnsep", Kw::SkipDest},
     {"ftnsepc", Kw::SkipDest},
+    {"generator", Kw::SkipDest},
     {"green", Kw::Green},
-    {"header", Kw::SkipDest},
-    {"headerf", Kw::SkipDest},
-    {"headerl", Kw::SkipDest},
-    {"headerr", Kw::SkipDest},
+    {"header", Kw::SkipDest, 0, Loss::Always},
+    {"headerf", Kw::SkipDest, 0, Loss::Always},
+    {"headerl", Kw::SkipDest, 0, Loss::Always},
+    {"headerr", Kw::SkipDest, 0, Loss::Always},
+    {"highlight", Kw::Lost, 0, Loss::IfOn},
     {"i", Kw::Italic},
+    {"ilvl", Kw::Ilvl},
     {"info", Kw::SkipDest},
+    {"intbl", Kw::Lost, 0, Loss::Always},
     {"keywords", Kw::SkipDest},
+    {"latentstyles", Kw::SkipDest},
+    {"lchars", Kw::SkipDest},
     {"ldblquote", Kw::Char, 0x201C},
+    {"levelnfc", Kw::LevelNfc},
+    {"levelnumbers", Kw::SkipDest},
+    {"levelstartat", Kw::LevelStartAt},
+    {"leveltext", Kw::LevelText},
+    {"li", Kw::Lost, 0, Loss::IfOn},
     {"line", Kw::Line},
-    {"listoverridetable", Kw::SkipDest},
-    {"listtable", Kw::SkipDest},
-    {"listtext", Kw::ShownDest},
+    {"list", Kw::List},
+    {"listid", Kw::ListId},
+    {"listlevel", Kw::ListLevel},
+    {"listname", Kw::SkipDest},
+    {"listoverride", Kw::ListOverride},
+    {"listoverridetable", Kw::ListOverrides},
+    {"listpicture", Kw::SkipDest},
+    {"listtable", Kw::ListTable},
+    {"listtext", Kw::LabelDest},
     {"lquote", Kw::Char, 0x2018},
+    {"ls", Kw::Ls},
     {"ltrmark", Kw::Char, 0x200E},
     {"mac", Kw::Mac},
-    {"nestcell", Kw::Cell},
-    {"nestrow", Kw::Par},
+    {"mmathPr", Kw::SkipDest},
+    {"nestcell", Kw::Cell, 0, Loss::Always},
+    {"nestrow", Kw::Par, 0, Loss::Always},
+    {"nesttableprops", Kw::ShownDest},
     {"nonshppict", Kw::SkipDest},
     {"objdata", Kw::SkipDest},
-    {"object", Kw::Object},
+    {"object", Kw::Object, 0, Loss::Always},
     {"operator", Kw::SkipDest},
     {"page", Kw::Par},
+    {"panose", Kw::SkipDest},
     {"par", Kw::Par},
+    {"pard", Kw::Pard},
     {"pc", Kw::Pc},
     {"pca", Kw::Pca},
-    {"pict", Kw::SkipDest},
+    {"pgdsctbl", Kw::SkipDest},
+    {"pict", Kw::SkipDest, 0, Loss::Always},
     {"plain", Kw::Plain},
-    {"pn", Kw::SkipDest},
-    {"pntext", Kw::ShownDest},
-    {"pntxta", Kw::SkipDest},
-    {"pntxtb", Kw::SkipDest},
+    {"pn", Kw::Pn},
+    {"pndec", Kw::PnFormat, 0},
+    {"pnf", Kw::PnFont},
+    {"pnlcltr", Kw::PnFormat, 4},
+    {"pnlcrm", Kw::PnFormat, 2},
+    {"pnlvl", Kw::PnLevel},
+    {"pnlvlblt", Kw::PnBullet},
+    {"pnlvlbody", Kw::PnBody},
+    {"pnlvlcont", Kw::PnCont},
+    {"pnseclvl", Kw::SkipDest},
+    {"pnstart", Kw::PnStart},
+    {"pntext", Kw::LabelDest},
+    {"pntxta", Kw::PnTextAfter},
+    {"pntxtb", Kw::PnTextBefore},
+    {"pnucltr", Kw::PnFormat, 3},
+    {"pnucrm", Kw::PnFormat, 1},
     {"printim", Kw::SkipDest},
     {"private", Kw::SkipDest},
+    {"qc", Kw::Lost, 0, Loss::Always},
+    {"qd", Kw::Lost, 0, Loss::Always},
+    {"qj", Kw::Lost, 0, Loss::Always},
     {"qmspace", Kw::Char, 0x2005},
+    {"qr", Kw::Lost, 0, Loss::Always},
     {"rdblquote", Kw::Char, 0x201D},
     {"red", Kw::Red},
     {"result", Kw::ObjectResult},
     {"revtbl", Kw::SkipDest},
     {"revtim", Kw::SkipDest},
-    {"row", Kw::Par},
+    {"ri", Kw::Lost, 0, Loss::IfOn},
+    {"row", Kw::Par, 0, Loss::Always},
     {"rquote", Kw::Char, 0x2019},
+    {"rsidtbl", Kw::SkipDest},
     {"rtlmark", Kw::Char, 0x200F},
     {"rxe", Kw::SkipDest},
     {"sect", Kw::Par},
-    {"shp", Kw::SkipDest},
-    {"shppict", Kw::SkipDest},
+    {"shp", Kw::SkipDest, 0, Loss::Always},
+    {"shppict", Kw::SkipDest, 0, Loss::Always},
     {"strike", Kw::Strike},
     {"striked", Kw::Strike},
     {"stylesheet", Kw::SkipDest},
+    {"sub", Kw::Lost, 0, Loss::IfOn},
     {"subject", Kw::SkipDest},
+    {"super", Kw::Lost, 0, Loss::IfOn},
     {"tab", Kw::Tab},
     {"tc", Kw::SkipDest},
     {"template", Kw::SkipDest},
+    {"themedata", Kw::SkipDest},
     {"title", Kw::SkipDest},
+    {"trowd", Kw::Lost, 0, Loss::Always},
+    {"ts", Kw::Ignored},
     {"txe", Kw::SkipDest},
     {"u", Kw::Unicode},
     {"uc", Kw::Uc},
@@ -231,9 +323,17 @@ constexpr KeywordEntry kKeywords[] = {
     {"ululdbwave", Kw::Underline},
     {"ulw", Kw::Underline},
     {"ulwave", Kw::Underline},
+    {"up", Kw::Lost, 0, Loss::IfOn},
     {"upr", Kw::Upr},
-    {"v", Kw::Hidden},
+    {"userprops", Kw::SkipDest},
+    {"v", Kw::Hidden, 0, Loss::IfOn},
+    {"wgrffmtfilter", Kw::SkipDest},
     {"xe", Kw::SkipDest},
+    {"xmlattrname", Kw::SkipDest},
+    {"xmlattrvalue", Kw::SkipDest},
+    {"xmlclose", Kw::SkipDest},
+    {"xmlnstbl", Kw::SkipDest},
+    {"xmlopen", Kw::SkipDest},
     {"zwbo", Kw::Char, 0x200B},
     {"zwj", Kw::Char, 0x200D},
     {"zwnj", Kw::Char, 0x200C},
@@ -259,7 +359,54 @@ struct FontEntry
     bool numbered = false; // a \f word gave the number
     QString name;
     int codePage = 0; // 0: the document's
+    SymbolFont symbol = SymbolFont::None;
 };
+
+// A field being read: its instruction, and where its result began in the
+// document, so that a field whose result is empty can show its own text.
+struct OpenField
+{
+    size_t depth = 0;          // the depth of the field's own group
+    QString instruction;
+    qsizetype resultMark = -1; // document position at \fldrslt; -1: no result yet
+};
+
+// A list level's label: its number format (23 bullet, 255 none), first
+// number and text, whose characters below 9 stand for the numbers of levels.
+struct ListLevel
+{
+    int format = 0;
+    int startAt = 1;
+    int font = -1;
+    QString text; // bytes as U+F000 + byte, decoded in the level's font when used
+};
+
+struct ListDefinition
+{
+    int id = 0;
+    std::vector<ListLevel> levels;
+};
+
+// Old-style paragraph numbering (\pn).
+struct ParagraphNumbering
+{
+    bool active = false;
+    bool bullet = false;
+    bool none = false; // \pnlvlcont: a paragraph that continues without a label
+    int level = 0;
+    int format = 0;
+    int start = 1;
+    QString before, after;
+};
+
+constexpr size_t kMaxLists = 1000;
+constexpr size_t kMaxListLevels = 9;
+constexpr qsizetype kMaxLabelText = 64;
+
+// No producer nests fields this deep; deeper fields still show their results.
+constexpr size_t kMaxOpenFields = 64;
+// Field instructions are short; a damaged one must not grow without end.
+constexpr qsizetype kMaxInstructionLength = 4096;
 
 struct Color
 {
@@ -284,6 +431,7 @@ public:
     explicit Parser(QIODevice *device) : m_in(device) {}
 
     RtfDocument run();
+    bool lostContent() const { return m_lostContent; }
 
 private:
     // tokens
@@ -299,6 +447,14 @@ private:
     void fontTableKeyword(Kw kw, int param);
     void colorTableKeyword(Kw kw, int param);
     void textKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    void fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    void listKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    void emitListLabel();
+    QString listLabel();
+    QString numberingLabel();
+    void finishField();
+    qsizetype documentMark() const;
+    size_t depth() const { return m_stack.size() + size_t(m_overflowDepth); }
     void setFallbackCount(bool hasParam, int param);
     static char16_t unicodeUnit(int param);
     void startDestination(Dest dest);
@@ -308,9 +464,11 @@ private:
     void flushBytes();
     void emitText(const QString &text);
     void emitUnit(char16_t unit);
+    void emitCodePoint(char32_t code);
     void resolveHighSurrogate();
     void paragraph();
     int currentCodePage() const;
+    SymbolFont currentSymbolFont() const;
 
     // tables
     void openFontEntry();
@@ -326,8 +484,33 @@ private:
     ByteSource m_in;
     RtfDocument m_doc;
     std::vector<GroupState> m_stack;
-    int m_overflowDepth = 0;     // groups beyond MaxGroupDepth, skipped
+    // Groups beyond MaxGroupDepth share the deepest group's state: their
+    // text is read, and the state they found comes back when they end.
+    // Each such group keeps one byte: the destination and hidden state it
+    // found, which decide whether the text after it is shown.
+    int m_overflowDepth = 0;
+    GroupState m_overflowSaved;
+    std::vector<std::uint8_t> m_overflowStates;
     bool m_ignorableNext = false; // after \*
+    bool m_ignorableAtGroupStart = false; // the \* opened its group
+    bool m_atGroupStart = false;
+    bool m_lostContent = false;
+    int m_footnoteCount = 0;
+
+    // List labels, for paragraphs whose producer wrote no list text.
+    std::vector<ListDefinition> m_lists;
+    std::map<int, int> m_listOfOverride; // \ls number -> \listid
+    int m_overrideListId = 0;
+    std::map<int, std::array<int, kMaxListLevels>> m_listCounters; // by \ls
+    int m_paraLs = 0;
+    int m_paraLevel = 0;
+    bool m_paraLabelled = false; // list text seen, or a label given
+    ParagraphNumbering m_pnBuild;
+    bool m_pnTextAfter = false;
+    ParagraphNumbering m_paraPn;
+    ParagraphNumbering m_lastPn; // of the previous paragraph, for counting
+    int m_pnCounter = 0;
+    std::vector<OpenField> m_fields;
     int m_skipUnits = 0;         // fallback characters still to skip after \u
     bool m_done = false;
 
@@ -361,21 +544,6 @@ RtfDocument Parser::run()
         const int c = m_in.get();
         if (c == -1)
             break; // truncated: keep what was read
-        if (m_overflowDepth > 0) {
-            // Inside groups too deep to keep: only braces and \bin matter.
-            if (c == '{') {
-                ++m_overflowDepth;
-            } else if (c == '}') {
-                --m_overflowDepth;
-            } else if (c == '\\') {
-                const int n = m_in.peek();
-                if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z'))
-                    controlWord(); // handles \bin; every other word is ignored here
-                else
-                    m_in.get();
-            }
-            continue;
-        }
         switch (c) {
         case '{':
             openGroup();
@@ -415,8 +583,12 @@ void Parser::openGroup()
     flushBytes();
     m_skipUnits = 0;
     m_ignorableNext = false;
+    m_atGroupStart = true;
     if (int(m_stack.size()) >= RtfReader::MaxGroupDepth) {
-        m_overflowDepth = 1;
+        if (m_overflowDepth == 0)
+            m_overflowSaved = state();
+        ++m_overflowDepth;
+        m_overflowStates.push_back(std::uint8_t(std::uint8_t(state().dest) << 1 | (state().hidden ? 1 : 0)));
         return;
     }
     m_stack.push_back(state());
@@ -428,9 +600,24 @@ void Parser::closeGroup()
     resolveHighSurrogate(); // in the group's own format, while it exists
     m_skipUnits = 0;
     m_ignorableNext = false;
+    m_atGroupStart = false;
+    if (!m_fields.empty() && m_fields.back().depth == depth())
+        finishField();
     const Dest closing = state().dest;
     if (closing == Dest::FontTable && m_fontEntryOpen)
         finishFontEntry();
+    if (closing == Dest::Pn && m_stack.size() > 1 && m_stack[m_stack.size() - 2].dest == Dest::Text
+        && m_overflowDepth == 0)
+        m_paraPn = m_pnBuild;
+    if (m_overflowDepth > 0) {
+        const std::uint8_t found = m_overflowStates.back();
+        m_overflowStates.pop_back();
+        state().dest = Dest(found >> 1);
+        state().hidden = found & 1;
+        if (--m_overflowDepth == 0)
+            state() = m_overflowSaved;
+        return;
+    }
     m_stack.pop_back();
     if (m_stack.empty())
         m_done = true; // the document's outer group has ended
@@ -438,6 +625,8 @@ void Parser::closeGroup()
 
 void Parser::byteChar(int c)
 {
+    if (c != ' ')
+        m_atGroupStart = false;
     if (m_skipUnits > 0) {
         --m_skipUnits;
         return;
@@ -496,6 +685,7 @@ void Parser::controlSymbol(int c)
             m_in.get();
             value = value * 16 + digit;
         }
+        m_atGroupStart = false;
         if (m_skipUnits > 0) {
             --m_skipUnits;
             return;
@@ -504,8 +694,12 @@ void Parser::controlSymbol(int c)
         if (dest == Dest::FontTable) {
             openFontEntry();
             appendFontNameByte(char(value)); // an escaped ';' stays in the name
-        } else if (dest == Dest::Text) {
-            addByte(char(value));
+        } else if (dest == Dest::LevelText) {
+            addByte(char(value)); // below 9: the number of a level
+        } else if (dest == Dest::Text || dest == Dest::FieldInst || dest == Dest::PnText) {
+            // Control bytes are no text, whatever the code page; a tab is.
+            if (value >= 0x20 || value == '\t')
+                addByte(char(value));
         }
         return;
     }
@@ -517,9 +711,11 @@ void Parser::controlSymbol(int c)
     }
     if (c == '*') {
         m_ignorableNext = true;
+        m_ignorableAtGroupStart = m_atGroupStart;
         return;
     }
     m_ignorableNext = false;
+    m_atGroupStart = false;
     char16_t ch = 0;
     switch (c) {
     case '\\': ch = u'\\'; break;
@@ -544,7 +740,8 @@ void Parser::controlSymbol(int c)
         }
         return;
     }
-    if (state().dest == Dest::Text)
+    const Dest dest = state().dest;
+    if (dest == Dest::Text || dest == Dest::FieldInst || dest == Dest::PnText || dest == Dest::LevelText)
         emitUnit(ch);
 }
 
@@ -601,10 +798,9 @@ void Parser::controlWord()
             m_in.skip(param);
         return;
     }
-    if (m_overflowDepth > 0)
-        return;
 
     flushBytes();
+    m_atGroupStart = false;
     if (m_skipUnits > 0) {
         --m_skipUnits;
         return;
@@ -613,20 +809,24 @@ void Parser::controlWord()
     m_ignorableNext = false;
 
     if (ignorable) {
-        // An ignorable destination is kept only when it is one we read;
-        // everything else in it is skipped.
         if (entry && entry->kw == Kw::Ud && state().dest == Dest::UnicodeUpr) {
             state().dest = Dest::Text;
             return;
         }
-        if (!entry || (entry->kw != Kw::FontTbl && entry->kw != Kw::ColorTbl
-                       && entry->kw != Kw::FieldResult)) {
-            startDestination(Dest::Skip);
+        // \* asks a reader to skip a destination it does not know. A word
+        // we know keeps its meaning, and one written in the middle of a
+        // group ({\b\*\cs7 text}) is no destination: only it is ignored.
+        if (!entry) {
+            if (m_ignorableAtGroupStart)
+                startDestination(Dest::Skip);
             return;
         }
     }
     if (!entry)
         return;
+    if (entry->loss != Loss::None && state().dest == Dest::Text
+        && (entry->loss == Loss::Always || !hasParam || param != 0))
+        m_lostContent = true;
     keyword(entry, hasParam, param);
 }
 
@@ -687,6 +887,8 @@ void Parser::finishFontEntry()
     if (!m_fontEntryOpen)
         return;
     flushFontNameBytes();
+    // Control characters are no part of a name (the writer leaves them out).
+    m_fontName.removeIf([](QChar c) { return c.unicode() < 0x20; });
     // Characters beyond the BMP come as two \u halves: a pair is kept, a lone
     // half is no character, and a pair the cap cut in two goes whole.
     if (m_fontName.size() == RtfReader::MaxFontNameLength && m_fontName.back().isHighSurrogate())
@@ -698,6 +900,7 @@ void Parser::finishFontEntry()
             m_fontName[i] = QChar(0xFFFD);
     }
     m_fontEntry.name = m_fontName.trimmed();
+    m_fontEntry.symbol = symbolFontForName(m_fontEntry.name);
     m_fontName.clear();
     m_fontEntryOpen = false;
     if (!m_fontEntry.numbered)
@@ -722,6 +925,16 @@ void Parser::keyword(const KeywordEntry *entry, bool hasParam, int param)
         return;
     case Dest::Text:
         textKeyword(entry, hasParam, param);
+        return;
+    case Dest::FieldInst:
+        fieldInstKeyword(entry, hasParam, param);
+        return;
+    case Dest::ListTable:
+    case Dest::LevelText:
+    case Dest::ListOverrides:
+    case Dest::Pn:
+    case Dest::PnText:
+        listKeyword(entry, hasParam, param);
         return;
     }
 }
@@ -837,10 +1050,16 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
     case Kw::Uc:
         setFallbackCount(hasParam, param);
         return;
-    case Kw::Unicode:
-        emitUnit(unicodeUnit(param));
+    case Kw::Unicode: {
+        const char16_t unit = unicodeUnit(param);
+        const SymbolFont symbol = currentSymbolFont();
+        if (symbol != SymbolFont::None)
+            emitCodePoint(symbolFontCharacter(symbol, unit));
+        else
+            emitUnit(unit);
         m_skipUnits = s.uc;
         return;
+    }
     case Kw::Ansi: m_docCodePage = 1252; return;
     case Kw::Mac: m_docCodePage = 10000; return;
     case Kw::Pc: m_docCodePage = 437; return;
@@ -876,9 +1095,56 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
     case Kw::SkipDest:
         startDestination(Dest::Skip);
         return;
+    case Kw::Field:
+        if (m_fields.size() < kMaxOpenFields) {
+            OpenField field;
+            field.depth = depth();
+            m_fields.push_back(std::move(field));
+        }
+        return;
+    case Kw::FieldInst:
+        // Only the instruction of the field whose group holds it is read.
+        if (!m_fields.empty() && m_fields.back().depth + 1 == depth() && m_fields.back().resultMark < 0)
+            startDestination(Dest::FieldInst);
+        else
+            startDestination(Dest::Skip);
+        return;
     case Kw::FieldResult:
+        if (!m_fields.empty() && m_fields.back().depth + 1 == depth())
+            m_fields.back().resultMark = documentMark();
+        return; // shown like the text around it
     case Kw::ShownDest:
         return; // shown like the text around it
+    case Kw::ListTable:
+        startDestination(Dest::ListTable);
+        return;
+    case Kw::ListOverrides:
+        startDestination(Dest::ListOverrides);
+        return;
+    case Kw::Ls:
+        m_paraLs = param;
+        return;
+    case Kw::Ilvl:
+        m_paraLevel = std::clamp(param, 0, int(kMaxListLevels) - 1);
+        return;
+    case Kw::Pard:
+        m_paraLs = 0;
+        m_paraLevel = 0;
+        m_paraPn = ParagraphNumbering();
+        return;
+    case Kw::LabelDest:
+        m_paraLabelled = true;
+        return; // shown like the text around it
+    case Kw::Pn:
+        m_pnBuild = ParagraphNumbering();
+        m_pnBuild.active = true;
+        startDestination(Dest::Pn);
+        return;
+    case Kw::FootnoteNumber:
+        // Footnotes are numbered in order; the footnote's own text (where
+        // \chftn repeats the number) is not part of the document.
+        emitText(QString::number(++m_footnoteCount));
+        return;
     case Kw::Object:
         startDestination(Dest::Object);
         return;
@@ -890,6 +1156,285 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
     }
 }
 
+void Parser::fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int param)
+{
+    // The instruction is text in fonts of its own; only what spells it counts.
+    GroupState &s = state();
+    switch (entry->kw) {
+    case Kw::Plain:
+        s.fontNumber = -1;
+        return;
+    case Kw::Font:
+        s.fontNumber = param;
+        return;
+    case Kw::Uc:
+        setFallbackCount(hasParam, param);
+        return;
+    case Kw::Unicode:
+        emitUnit(unicodeUnit(param));
+        m_skipUnits = s.uc;
+        return;
+    case Kw::Tab:
+        emitUnit(u' ');
+        return;
+    case Kw::Char:
+        emitUnit(entry->ch);
+        return;
+    case Kw::SkipDest:
+    case Kw::Object:
+        startDestination(Dest::Skip);
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::listKeyword(const KeywordEntry *entry, bool hasParam, int param)
+{
+    GroupState &s = state();
+    ListLevel *level = nullptr;
+    if (s.dest == Dest::ListTable || s.dest == Dest::LevelText)
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            level = &m_lists.back().levels.back();
+    switch (entry->kw) {
+    case Kw::SkipDest:
+    case Kw::Object:
+        startDestination(Dest::Skip);
+        return;
+    case Kw::Uc:
+        setFallbackCount(hasParam, param);
+        return;
+    case Kw::Unicode:
+        if (s.dest == Dest::LevelText || s.dest == Dest::PnText)
+            emitUnit(unicodeUnit(param));
+        m_skipUnits = s.uc;
+        return;
+    case Kw::Char:
+        if (s.dest == Dest::LevelText || s.dest == Dest::PnText)
+            emitUnit(entry->ch);
+        return;
+    case Kw::Font:
+        if (s.dest == Dest::ListTable && level)
+            level->font = param;
+        else if (s.dest == Dest::PnText)
+            s.fontNumber = param;
+        return;
+    default:
+        break;
+    }
+    if (s.dest == Dest::ListTable) {
+        switch (entry->kw) {
+        case Kw::List:
+            if (m_lists.size() < kMaxLists)
+                m_lists.emplace_back();
+            return;
+        case Kw::ListLevel:
+            if (!m_lists.empty() && m_lists.back().levels.size() < kMaxListLevels)
+                m_lists.back().levels.emplace_back();
+            return;
+        case Kw::LevelNfc:
+            if (level)
+                level->format = param;
+            return;
+        case Kw::LevelStartAt:
+            if (level)
+                level->startAt = param;
+            return;
+        case Kw::LevelText:
+            startDestination(Dest::LevelText);
+            if (level)
+                level->text.clear();
+            return;
+        case Kw::ListId:
+            if (!m_lists.empty())
+                m_lists.back().id = param;
+            return;
+        default:
+            return;
+        }
+    }
+    if (s.dest == Dest::ListOverrides) {
+        switch (entry->kw) {
+        case Kw::ListOverride:
+            m_overrideListId = 0;
+            return;
+        case Kw::ListId:
+            m_overrideListId = param;
+            return;
+        case Kw::Ls:
+            if (m_listOfOverride.size() < kMaxLists || m_listOfOverride.count(param))
+                m_listOfOverride[param] = m_overrideListId;
+            return;
+        default:
+            return;
+        }
+    }
+    if (s.dest == Dest::Pn) {
+        switch (entry->kw) {
+        case Kw::PnBullet: m_pnBuild.bullet = true; return;
+        case Kw::PnBody: m_pnBuild.level = 10; return;
+        case Kw::PnCont: m_pnBuild.none = true; return;
+        case Kw::PnLevel: m_pnBuild.level = param; return;
+        case Kw::PnFormat: m_pnBuild.format = entry->ch; return;
+        case Kw::PnStart: m_pnBuild.start = param; return;
+        case Kw::PnFont: s.fontNumber = param; return;
+        case Kw::PnTextBefore:
+        case Kw::PnTextAfter:
+            m_pnTextAfter = entry->kw == Kw::PnTextAfter;
+            (m_pnTextAfter ? m_pnBuild.after : m_pnBuild.before).clear();
+            startDestination(Dest::PnText);
+            return;
+        default:
+            return;
+        }
+    }
+}
+
+QString formatListNumber(int n, int format)
+{
+    auto roman = [](int v) {
+        static const std::pair<int, const char *> parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+            {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+        QString out;
+        v = std::clamp(v, 1, 3999);
+        for (const auto &[value, digits] : parts)
+            for (; v >= value; v -= value)
+                out += QLatin1String(digits);
+        return out;
+    };
+    auto letters = [](int v) {
+        QString out;
+        v = std::clamp(v, 1, 780);
+        const QChar letter(u'a' + (v - 1) % 26);
+        return out.fill(letter, (v - 1) / 26 + 1);
+    };
+    switch (format) {
+    case 1: return roman(n).toUpper();
+    case 2: return roman(n);
+    case 3: return letters(n).toUpper();
+    case 4: return letters(n);
+    case 22: return QString::number(n).rightJustified(2, u'0');
+    case 23: return QString(QChar(0x2022));
+    case 255: return QString();
+    default: return QString::number(n);
+    }
+}
+
+QString Parser::listLabel()
+{
+    const auto over = m_listOfOverride.find(m_paraLs);
+    if (over == m_listOfOverride.end())
+        return QString();
+    const ListDefinition *list = nullptr;
+    for (const ListDefinition &l : m_lists)
+        if (l.id == over->second)
+            list = &l;
+    if (!list || size_t(m_paraLevel) >= list->levels.size())
+        return QString();
+    if (!m_listCounters.count(m_paraLs) && m_listCounters.size() >= kMaxLists)
+        return QString();
+    std::array<int, kMaxListLevels> &counters = m_listCounters.try_emplace(m_paraLs).first->second;
+    ++counters[size_t(m_paraLevel)];
+    for (size_t j = size_t(m_paraLevel) + 1; j < kMaxListLevels; ++j)
+        counters[j] = 0;
+
+    const ListLevel &level = list->levels[size_t(m_paraLevel)];
+    if (level.text.isEmpty())
+        return QString();
+    const int length = level.text.at(0).unicode() & 0xFF;
+    const QStringView content = QStringView(level.text).sliced(1).left(length);
+    const FontEntry *f = font(level.font);
+    const SymbolFont symbol = f ? f->symbol : SymbolFont::None;
+    QString label;
+    bool placeholders = false;
+    for (const QChar c : content) {
+        const char16_t u = c.unicode();
+        const bool byte = (u & 0xFF00) == 0xF000;
+        const int code = byte ? (u & 0xFF) : u;
+        if (code < 9) {
+            placeholders = true;
+            if (size_t(code) < list->levels.size()) {
+                const ListLevel &numbered = list->levels[size_t(code)];
+                const int count = std::max(counters[size_t(code)], 1);
+                label += formatListNumber(numbered.startAt + count - 1, numbered.format);
+            }
+        } else if (symbol != SymbolFont::None) {
+            const char32_t shown = symbolFontCharacter(symbol, char32_t(code));
+            label += QString::fromUcs4(&shown, 1);
+        } else if (byte) {
+            const int cp = f && f->codePage ? f->codePage : m_docCodePage;
+            label += m_decoder.decode(cp == kSymbolCodePage || CodePageDecoder::isMultiByte(cp) ? 1252 : cp,
+                                      QByteArray(1, char(code)));
+        } else {
+            label += c;
+        }
+    }
+    // A bullet level whose text holds numbers is a producer's slip: a bullet.
+    if (level.format == 23 && placeholders)
+        return QString(QChar(0x2022));
+    return label;
+}
+
+QString Parser::numberingLabel()
+{
+    const ParagraphNumbering &pn = m_paraPn;
+    if (pn.none)
+        return QString();
+    if (pn.bullet)
+        return pn.before + pn.after;
+    if (m_lastPn.active && !m_lastPn.bullet && m_lastPn.level == pn.level)
+        ++m_pnCounter;
+    else
+        m_pnCounter = pn.start;
+    return pn.before + formatListNumber(m_pnCounter, pn.format) + pn.after;
+}
+
+// A paragraph of a list whose producer wrote no list text gets the label the
+// list's definition gives it, as word processors show it.
+void Parser::emitListLabel()
+{
+    m_paraLabelled = true;
+    const QString label = m_paraLs > 0 ? listLabel() : numberingLabel();
+    if (!label.isEmpty())
+        m_doc.append(label + QLatin1Char('\t'), outputFormat());
+}
+
+qsizetype Parser::documentMark() const
+{
+    return m_doc.text().size() + m_doc.paragraphCount();
+}
+
+void Parser::finishField()
+{
+    OpenField field = std::move(m_fields.back());
+    m_fields.pop_back();
+    if (field.resultMark >= 0 && documentMark() != field.resultMark)
+        return; // the stored result is what the field shows
+    if (state().dest != Dest::Text || state().hidden)
+        return;
+    const FieldText shown = fieldTextWithoutResult(field.instruction);
+    if (shown.text.isEmpty())
+        return;
+    if (!shown.symbol) {
+        emitText(shown.text);
+        return;
+    }
+    // A SYMBOL field names a character code in a font: the font's picture,
+    // or the code's letter in the font's code page.
+    const FontEntry *f = font(state().fontNumber >= 0 ? state().fontNumber : m_defaultFont);
+    const QString fontName = shown.fontName.isEmpty() && f ? f->name : shown.fontName;
+    const SymbolFont symbol = symbolFontForName(fontName);
+    const char32_t code = shown.text.toUcs4().value(0);
+    if (symbol != SymbolFont::None) {
+        emitCodePoint(symbolFontCharacter(symbol, code));
+    } else if (shown.unicode || code > 0xFF) {
+        emitCodePoint(code);
+    } else {
+        const int cp = shown.fontName.isEmpty() ? currentCodePage() : 1252;
+        emitText(m_decoder.decode(cp == kSymbolCodePage ? 1252 : cp, QByteArray(1, char(code))));
+    }
+}
+
 int Parser::currentCodePage() const
 {
     const GroupState &s = m_stack.back();
@@ -897,20 +1442,39 @@ int Parser::currentCodePage() const
     return f && f->codePage ? f->codePage : m_docCodePage;
 }
 
+SymbolFont Parser::currentSymbolFont() const
+{
+    const GroupState &s = m_stack.back();
+    const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont);
+    return f ? f->symbol : SymbolFont::None;
+}
+
 RtfCharFormat Parser::outputFormat() const
 {
     const GroupState &s = m_stack.back();
     RtfCharFormat format = s.format;
-    if (const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont))
+    // Text in a symbol font is read as the Unicode characters the font
+    // shows; kept in that font, a writer or reader would recode it again.
+    if (const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont); f && f->symbol == SymbolFont::None)
         format.fontName = f->name;
     return format;
 }
 
 void Parser::addByte(char byte)
 {
-    if (state().dest != Dest::Text || state().hidden)
+    const GroupState &s = state();
+    if (s.dest == Dest::LevelText) {
+        // Kept as bytes: the level's font, named after its text, decodes them.
+        flushBytes();
+        emitText(QString(QChar(0xF000 | static_cast<unsigned char>(byte))));
         return;
-    const int cp = currentCodePage();
+    }
+    if (s.dest != Dest::FieldInst && s.dest != Dest::PnText && (s.dest != Dest::Text || s.hidden))
+        return;
+    // Symbol fonts decode by their own tables, named by negative numbers.
+    const FontEntry *f = font(s.fontNumber >= 0 ? s.fontNumber : m_defaultFont);
+    const int cp = f && f->symbol != SymbolFont::None ? -int(f->symbol)
+                 : f && f->codePage ? f->codePage : m_docCodePage;
     if (!m_bytes.isEmpty() && cp != m_bytesCodePage)
         flushBytes();
     m_bytesCodePage = cp;
@@ -921,7 +1485,23 @@ void Parser::flushBytes()
 {
     if (m_bytes.isEmpty())
         return;
-    const QString text = m_decoder.decode(m_bytesCodePage, m_bytes);
+    QString text;
+    if (m_bytesCodePage < 0) {
+        const auto symbol = SymbolFont(-m_bytesCodePage);
+        for (const char byte : std::as_const(m_bytes)) {
+            const char32_t code = symbolFontCharacter(symbol, static_cast<unsigned char>(byte));
+            text += QString::fromUcs4(&code, 1);
+        }
+    } else {
+        // A symbol character set without a symbol font we know: the bytes'
+        // Latin meaning, as before.
+        text = m_decoder.decode(m_bytesCodePage == kSymbolCodePage ? 1252 : m_bytesCodePage, m_bytes);
+        // Converters put U+001A for a byte sequence they cannot decode.
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; })) {
+            text.replace(QChar(0x1A), QChar(0xFFFD));
+            text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+        }
+    }
     m_bytes.clear();
     resolveHighSurrogate();
     emitText(text);
@@ -929,22 +1509,61 @@ void Parser::flushBytes()
 
 void Parser::emitText(const QString &text)
 {
-    if (!text.isEmpty())
-        m_doc.append(text, outputFormat());
+    if (text.isEmpty())
+        return;
+    auto appendCapped = [&](QString &to, qsizetype cap) {
+        to += QStringView(text).left(std::max<qsizetype>(0, cap - to.size()));
+    };
+    switch (state().dest) {
+    case Dest::FieldInst:
+        if (!m_fields.empty())
+            appendCapped(m_fields.back().instruction, kMaxInstructionLength);
+        return;
+    case Dest::PnText:
+        appendCapped(m_pnTextAfter ? m_pnBuild.after : m_pnBuild.before, kMaxLabelText);
+        return;
+    case Dest::LevelText:
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            appendCapped(m_lists.back().levels.back().text, kMaxLabelText);
+        return;
+    case Dest::Text:
+        // Blanks before a paragraph's list text do not yet need a label.
+        if (!m_paraLabelled && (m_paraLs > 0 || m_paraPn.active)
+            && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' ' && c != u'\t'; }))
+            emitListLabel();
+        break;
+    default:
+        return; // tables and skipped destinations hold no document text
+    }
+    m_doc.append(text, outputFormat());
 }
 
 void Parser::resolveHighSurrogate()
 {
     if (m_highSurrogate) {
         m_highSurrogate = 0;
-        m_doc.append(QString(QChar(0xFFFD)), outputFormat());
+        emitText(QString(QChar(0xFFFD)));
     }
+}
+
+void Parser::emitCodePoint(char32_t code)
+{
+    if (code < 0x10000) {
+        emitUnit(char16_t(code));
+        return;
+    }
+    if (state().hidden && state().dest == Dest::Text)
+        return;
+    resolveHighSurrogate();
+    emitText(QString::fromUcs4(&code, 1));
 }
 
 void Parser::emitUnit(char16_t unit)
 {
-    if (state().hidden)
+    if (state().hidden && state().dest == Dest::Text)
         return;
+    if (unit < 0x20 && unit != u'\t')
+        return; // control characters are no text
     if (QChar::isHighSurrogate(unit)) {
         resolveHighSurrogate();
         m_highSurrogate = unit;
@@ -968,6 +1587,8 @@ void Parser::paragraph()
 {
     flushBytes();
     resolveHighSurrogate();
+    m_lastPn = m_paraLabelled && m_paraLs == 0 ? m_paraPn : ParagraphNumbering();
+    m_paraLabelled = false;
     m_doc.newParagraph();
 }
 
@@ -1018,12 +1639,15 @@ RtfReader::Result RtfReader::read(QIODevice *device)
         // The bytes go before the text is split, so that they and the
         // document are never in memory together.
         QString text = decodePlainText(device->readAll());
+        // Control characters are no text here either (tab and line ends are).
+        text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; });
         result.document = RtfDocument::fromPlainText(std::move(text));
         return result;
     }
     result.wasRtf = true;
     Parser parser(device);
     result.document = parser.run();
+    result.droppedContent = parser.lostContent();
     return result;
 }
 

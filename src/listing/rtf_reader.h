@@ -15,7 +15,8 @@ namespace qm {
 class RtfReader
 {
 public:
-    // Groups nested deeper than this are skipped with all their content.
+    // Groups nested deeper than this keep no state of their own: their text
+    // is read in the deepest group's state.
     static constexpr int MaxGroupDepth = 1000;
     // The font and colour tables keep at most this many entries; later ones
     // are read past, and a colour number beyond them is the automatic colour.
@@ -32,6 +33,10 @@ public:
     {
         RtfDocument document;
         bool wasRtf = false; // false: the input was read as plain text
+        // The file held content the document does not keep (pictures,
+        // tables, alignment, headers, footnotes, hidden text...): saving
+        // the document over the file would lose it.
+        bool droppedContent = false;
     };
 
     // Reads from the device's current position to its end.
@@ -43,7 +48,8 @@ public:
     static bool looksLikeRtf(const QByteArray &start);
 
     // Plain text of a file that is not RTF: UTF-8 or UTF-16 with a byte order
-    // mark, otherwise UTF-8 when valid, otherwise Windows-1252.
+    // mark, otherwise UTF-8 when valid, otherwise Windows-1252. read() then
+    // drops its control characters other than tab and line ends.
     static QString decodePlainText(const QByteArray &bytes);
 };
 

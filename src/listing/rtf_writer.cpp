@@ -2,6 +2,8 @@
 
 #include "rtf_reader.h"
 
+#include "shell/text_bytes.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QIODevice>
@@ -19,8 +21,8 @@ namespace {
 void appendEscaped(QByteArray &out, QStringView text, bool inTable = false)
 {
     bool afterWord = false; // a control word was just written: separate it
-    for (QChar qc : text) {
-        const char16_t c = qc.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = shownUnit(text, i);  // RTF cannot hold a byte of a name: shown as U+FFFD
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += '\\';
             out += char(c);
@@ -34,6 +36,8 @@ void appendEscaped(QByteArray &out, QStringView text, bool inTable = false)
         } else if (c == 0x2028 && !inTable) {
             out += "\\line";
             afterWord = true;
+        } else if (c < 0x20 && c != u'\t') {
+            continue; // control characters are no text; the reader drops them too
         } else if (c >= 0x20 && c < 0x7F) {
             if (afterWord && (c == u' ' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
                               || (c >= u'0' && c <= u'9') || c == u'-'))

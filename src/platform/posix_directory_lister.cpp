@@ -2,6 +2,7 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/mounts.h"
+#include "platform/posix_tree_reader.h"
 
 #include <cstring>
 #include <memory>
@@ -32,37 +33,16 @@ bool PosixDirectoryLister::listEach(const QString &directory, DirectoryEntrySink
     }
     const bool outer = !m_listing;
     m_listing = true;
-    QString name;  // one buffer for every name
-    for (;;) {
-        // An error part way gives what was read, as readdir did.
-        const ssize_t got = ::getdents64(dirFd, buffer, kBufferBytes);
-        if (got <= 0)
-            break;
-        for (ssize_t at = 0; at < got;) {
-            const auto *e = reinterpret_cast<const struct dirent64 *>(buffer + at);
-            at += e->d_reclen;
-            const char *raw = e->d_name;
-            if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-                continue;
-            bool isDirectory = e->d_type == DT_DIR;
-            if (e->d_type == DT_UNKNOWN) {
-                // Some file systems do not report the type; ask without following links.
-                struct stat st;
-                if (::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;  // gone since it was read
-                isDirectory = S_ISDIR(st.st_mode);
-            }
-            decodeFileNameInto(name, raw, qsizetype(std::strlen(raw)));
-            if (isDirectory)
-                sink.directory(name);
-            else
-                sink.file(name);
-        }
-    }
+    readDirectoryEntries(dirFd, buffer, kBufferBytes, sink);
     if (outer)
         m_listing = false;
     ::close(dirFd);
     return true;
+}
+
+std::unique_ptr<TreeReader> PosixDirectoryLister::treeReader()
+{
+    return std::make_unique<PosixTreeReader>();
 }
 
 std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)

@@ -14,6 +14,8 @@ class PosixDirectoryLister : public DirectoryLister
 public:
     std::optional<DirectoryEntries> list(const QString &directory) override;
     bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
+    // Directories opened from their parents' descriptors (posix_tree_reader.h).
+    std::unique_ptr<TreeReader> treeReader() override;
     QStringList drives() override;
     QString driveOf(const QString &path) override;
 

@@ -1,5 +1,7 @@
 #include "platform/qt_clipboard.h"
 
+#include "shell/text_bytes.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -13,7 +15,8 @@ QString QtClipboard::text() const
 
 void QtClipboard::setText(const QString &text)
 {
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    // Other programs take text, not the bytes of a name that was not UTF-8.
+    QGuiApplication::clipboard()->setText(shownText(text), QClipboard::Clipboard);
 }
 
 } // namespace qm

@@ -1,13 +1,18 @@
 #include "platform/qt_document_dialogs.h"
 
+#include "platform/name_only_icon_provider.h"
+
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+
+#include <memory>
 
 namespace qm {
 
@@ -27,8 +32,19 @@ QString eitherCase(const QString &pattern)
     return out;
 }
 
+// Where the last dialog was left, as Qt's dialogs remember it.
+QString &lastDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
 void prepare(QFileDialog &dialog, const FileDialogRequest &request)
 {
+    // The dialog was made listing "/" (see makeDialog); only with the icon
+    // provider in place does it go where the user works.
+    useNameOnlyIcons(dialog);
+    dialog.setDirectory(lastDirectory().isEmpty() ? QDir::currentPath() : lastDirectory());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The pattern behind each description is ours; the user sees the
     // description as it stands.
@@ -43,6 +59,19 @@ void prepare(QFileDialog &dialog, const FileDialogRequest &request)
             dialog.setDirectory(info.dir());
         dialog.selectFile(info.fileName());
     }
+}
+
+// A file dialog starts listing its directory as it is made, before an icon
+// provider can be given: it starts at "/", whose entries are directories and
+// never block, and prepare() moves it on.
+std::unique_ptr<QFileDialog> makeDialog()
+{
+    return std::make_unique<QFileDialog>(QApplication::activeWindow(), QString(), QDir::rootPath());
+}
+
+void remember(const QFileDialog &dialog)
+{
+    lastDirectory() = dialog.directory().absolutePath();
 }
 
 } // namespace
@@ -62,7 +91,8 @@ QStringList qtNameFilters(const QString &filter)
 
 std::optional<QString> QtDocumentDialogs::showSave(const FileDialogRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    const std::unique_ptr<QFileDialog> made = makeDialog();
+    QFileDialog &dialog = *made;
     dialog.setObjectName(QStringLiteral("CommonDialog1Save"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -71,12 +101,14 @@ std::optional<QString> QtDocumentDialogs::showSave(const FileDialogRequest &requ
     prepare(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    remember(dialog);
     return dialog.selectedFiles().constFirst();
 }
 
 OpenChoice QtDocumentDialogs::showOpen(const FileDialogRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    const std::unique_ptr<QFileDialog> made = makeDialog();
+    QFileDialog &dialog = *made;
     dialog.setObjectName(QStringLiteral("CommonDialog1Open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -90,6 +122,7 @@ OpenChoice QtDocumentDialogs::showOpen(const FileDialogRequest &request)
         grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    remember(dialog);
     return OpenChoice{dialog.selectedFiles().constFirst(), readOnly->isChecked()};
 }
 

@@ -30,7 +30,9 @@ std::optional<FontDialogState> QtFontDialog::choose(const FontDialogState &state
     out.italic = chosen.italic();
     out.underline = chosen.underline();
     out.strikethrough = chosen.strikeOut();
-    // Qt's dialog has no colour choice: the colour stays as it was given.
+    // Qt's dialog has no colour choice: it chose none, so every run of the
+    // selection keeps its colour.
+    out.color.reset();
     return out;
 }
 

@@ -44,6 +44,11 @@ MsgAnswer QtMessageBoxes::show(const QString &text, MsgButtons buttons, MsgIcon 
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     }
     const int pressed = box.exec();
     // Closing a box by its close box or Esc counts as its escape button.
@@ -51,6 +56,7 @@ MsgAnswer QtMessageBoxes::show(const QString &text, MsgButtons buttons, MsgIcon 
     case MsgButtons::Ok: return MsgAnswer::Ok;
     case MsgButtons::OkCancel: return pressed == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     case MsgButtons::YesNo: return pressed == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    case MsgButtons::YesNoDefaultNo: return pressed == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     }
     return MsgAnswer::Ok;
 }

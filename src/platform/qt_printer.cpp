@@ -1,8 +1,17 @@
 #include "platform/qt_printer.h"
 
+#include "platform/name_only_icon_provider.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPrintDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -184,12 +193,57 @@ void QtPrinterDevice::abortDoc()
     m_painter.end();
 }
 
+namespace {
+
+// Printer Setup only chooses what later printing prints on: its confirm
+// button says OK, not Print. The output file's completer and browse button
+// get file dialogs that never read a file to draw its icon.
+void prepareSetupDialog(QPrintDialog &dialog)
+{
+    const QDialogButtonBox standard(QDialogButtonBox::Ok);
+    for (QDialogButtonBox *box : dialog.findChildren<QDialogButtonBox *>()) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->setText(standard.button(QDialogButtonBox::Ok)->text());
+        }
+    }
+    useNameOnlyIconsBelow(dialog);
+    auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *browse = dialog.findChild<QToolButton *>(QStringLiteral("fileBrowser"));
+    if (!fileName || !browse)
+        return;
+    // Qt's own browse slot opens a dialog we could not give the provider.
+    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(browse, &QAbstractButton::clicked, fileName, [fileName] {
+        // Made listing "/", whose entries never block, until the provider is in.
+        QFileDialog chooser(fileName->window(), QString(), QDir::rootPath());
+        chooser.setObjectName(QStringLiteral("printToFileDialog"));
+        useNameOnlyIcons(chooser);
+        chooser.setDirectory(QDir::currentPath());
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setOption(QFileDialog::DontConfirmOverwrite);
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setFileMode(QFileDialog::AnyFile);
+        chooser.setWindowTitle(QPrintDialog::tr("Print To File ..."));
+        const QFileInfo current(fileName->text());
+        if (!fileName->text().isEmpty() && current.dir().exists()) {
+            chooser.setDirectory(current.dir());
+            chooser.selectFile(current.fileName());
+        }
+        if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+            fileName->setText(QDir::toNativeSeparators(chooser.selectedFiles().constFirst()));
+    });
+}
+
+} // namespace
+
 void QtPrinterSetup::showPrinter(int flags)
 {
     Q_UNUSED(flags); // the setup form: choose the printer (or a file), no page range
     QPrintDialog dialog(&m_device.printer(), QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CommonDialog1Printer"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    prepareSetupDialog(dialog);
     dialog.exec();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/named_control.h"
+#include "shell/visible_text.h"
 #include "shell/window_placement.h"
 
 #include <QCoreApplication>
@@ -169,7 +170,7 @@ void frmsearch::Form_Load()
     lstdirs->hide();
     lstfiles->hide();
     m_browser->start(m_list.directory());
-    Label2->setText(File1->path());
+    Label2->setText(escapedControlCharacters(File1->path()));
 
     Label3->setText(str(sid::RadicalExplanation));
     Label4->setText(str(sid::RadicalHeading));
@@ -183,7 +184,7 @@ void frmsearch::Form_Load()
 
 void frmsearch::Dir1_Change()
 {
-    Label2->setText(File1->path());
+    Label2->setText(escapedControlCharacters(File1->path()));
 }
 
 void frmsearch::cmdgo_Click()

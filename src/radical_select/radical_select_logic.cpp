@@ -6,6 +6,7 @@
 #include "resources/strings.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
+#include "shell/visible_text.h"
 
 namespace qm {
 
@@ -37,20 +38,30 @@ QString timeTakenText(double seconds, const QLocale &locale)
 
 QString searchingText(const QString &directory)
 {
-    return text::searching + directory;
+    return text::searching + escapedControlCharacters(directory);
 }
 
-QString transferenceText(std::int64_t files)
+QString unreadableText(std::int64_t directories)
 {
-    return str(sid::FileTransference) + text::join + QString::number(files) + text::files;
+    if (directories <= 0)
+        return QString();
+    const int id = directories == 1 ? sid::OneDirectoryUnreadable : sid::DirectoriesUnreadable;
+    return QLatin1Char('\r') + str(id).arg(directories);
+}
+
+QString transferenceText(std::int64_t files, std::int64_t unreadableDirectories)
+{
+    return str(sid::FileTransference) + text::join + QString::number(files) + text::files
+         + unreadableText(unreadableDirectories);
 }
 
 RadicalSelectLogic::RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale)
     : m_ports(ports)
     , m_locale(std::move(locale))
-    , m_walk(ports.lister)
 {
 }
+
+RadicalSelectLogic::~RadicalSelectLogic() = default;
 
 RadicalSelectLogic::Outcome RadicalSelectLogic::start()
 {
@@ -64,44 +75,45 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
 
     m_ports.pointer.setWait();
     const double started = clock.milliseconds();
-    m_walk.begin(window.startDirectory());
-
-    double lastEvents = started;
-    double lastShown = started - kDisplaySliceMs;
-    while (!m_walk.finished()) {
+    const QString startDirectory = window.startDirectory();
+    window.setStatusText(searchingText(startDirectory));
+    // The walk runs on a thread of its own; this thread runs the window's
+    // events at least every slice, whatever the disk does.
+    m_walker = std::make_unique<RadicalWalkThread>(m_ports.lister, startDirectory);
+    double lastShown = started;
+    while (!m_walker->waitUntilFinished(kEventSliceMs)) {
+        window.processEvents();
+        if (m_cancelled) {
+            m_walker.reset();  // a stalled listing ends on its own; nothing of it is kept
+            m_walking = false;
+            m_ports.pointer.restore();
+            window.close();
+            return Outcome::Cancelled;
+        }
         const double now = clock.milliseconds();
         if (now - lastShown >= kDisplaySliceMs) {
-            window.setStatusText(searchingText(m_walk.currentDirectory()));
+            window.setStatusText(searchingText(m_walker->currentDirectory()));
             lastShown = now;
         }
-        m_walk.step();
-        if (clock.milliseconds() - lastEvents >= kEventSliceMs) {
-            window.processEvents();
-            lastEvents = clock.milliseconds();
-            if (m_cancelled) {
-                m_walk.clear();
-                m_walking = false;
-                m_ports.pointer.restore();
-                window.close();
-                return Outcome::Cancelled;
-            }
-        }
     }
+    RadicalWalk &walk = m_walker->walk();
 
     const double seconds = (clock.milliseconds() - started) / 1000.0;
     window.setStatusText(timeTakenText(seconds, m_locale));
     window.showProgress();
-    const std::int64_t count = m_walk.fileCount();
+    const std::int64_t count = walk.fileCount();
     if (count == 0) {
+        const std::int64_t unreadable = walk.unreadableDirectoryCount();
+        m_walker.reset();
         m_walking = false;
         m_ports.pointer.restore();
-        m_ports.boxes.show(str(sid::NoFilesToSend), MsgButtons::Ok, MsgIcon::None);
+        m_ports.boxes.show(str(sid::NoFilesToSend) + unreadableText(unreadable), MsgButtons::Ok, MsgIcon::None);
         return Outcome::NothingFound;
     }
 
     window.setProgressMaximum(count);
     double lastProgress = clock.milliseconds() - kDisplaySliceMs;
-    QString collected = m_walk.collectedText([&](std::int64_t position) {
+    QString collected = walk.collectedText([&](std::int64_t position) {
         const double now = clock.milliseconds();
         if (now - lastProgress >= kDisplaySliceMs || position == count - 1) {
             window.setProgressValue(position);
@@ -116,12 +128,13 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     scratch.setSelLength(scratch.textLength());
     scratch.setSelText(collected);
     collected.clear();
-    m_walk.clear();
+    const std::int64_t unreadable = walk.unreadableDirectoryCount();
+    m_walker.reset();
     m_ports.list.blockTransfer();
 
     m_ports.pointer.restore();
     m_walking = false;
-    m_ports.boxes.show(transferenceText(count), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
+    m_ports.boxes.show(transferenceText(count, unreadable), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
     window.close();
     return Outcome::Transferred;
 }

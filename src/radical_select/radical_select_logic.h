@@ -5,8 +5,11 @@
 
 #include "radical_select/radical_select_port.h"
 #include "radical_select/radical_walk.h"
+#include "radical_select/radical_walk_thread.h"
 
 #include <QLocale>
+
+#include <memory>
 
 namespace qm {
 
@@ -20,10 +23,14 @@ class MousePointer;
 QString timeTakenText(double seconds, const QLocale &locale);
 // The general number format alone.
 QString generalNumber(double value, const QLocale &locale);
-// "Searching . . . /home/anna".
+// "Searching . . . /home/anna", the directory shown escaped.
 QString searchingText(const QString &directory);
-// "File Transference: 12 files".
-QString transferenceText(std::int64_t files);
+// The line that says how many directories could not be read, after a CR;
+// empty when none.
+QString unreadableText(std::int64_t directories);
+// "File Transference: 12 files", and that line when directories could not
+// be read.
+QString transferenceText(std::int64_t files, std::int64_t unreadableDirectories = 0);
 
 struct RadicalSelectPorts
 {
@@ -38,8 +45,9 @@ struct RadicalSelectPorts
 class RadicalSelectLogic
 {
 public:
-    // How often the window runs during a walk, and how often its label and
-    // progress bar are written: by the clock, never per entry.
+    // How often the window runs during a walk (the walk is on its own thread),
+    // and how often its label and progress bar are written: by the clock,
+    // never per entry.
     static constexpr double kEventSliceMs = 10;
     static constexpr double kDisplaySliceMs = 40;
 
@@ -51,6 +59,7 @@ public:
     };
 
     RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale = QLocale::system());
+    ~RadicalSelectLogic();
 
     // cmdgo.
     Outcome start();
@@ -59,12 +68,14 @@ public:
     void cancel();
     bool walking() const { return m_walking; }
 
-    const RadicalWalk &walk() const { return m_walk; }
+    // A walk is on its thread now (after Cancel, none is: what it finds is
+    // dropped).
+    bool walkInFlight() const { return m_walker != nullptr; }
 
 private:
     RadicalSelectPorts m_ports;
     QLocale m_locale;
-    RadicalWalk m_walk;
+    std::unique_ptr<RadicalWalkThread> m_walker;
     bool m_walking = false;
     bool m_cancelled = false;
 };

@@ -9,6 +9,7 @@
 #include "renamer/start_number.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
@@ -17,6 +18,7 @@
 #include "shell/mouse_pointer.h"
 #include "shell/module1.h"
 #include "shell/named_control.h"
+#include "shell/visible_text.h"
 
 #include "resources/media.h"
 #include "sysinfo/frmSystemInfo.h"
@@ -195,8 +197,7 @@ void frmMain::createControls()
     List2->setUniformItemSizes(true);
 
     // Command5 only frames RENAME, so it is made first and stays behind it.
-    Command5 = createNamed<QPushButton>(w, "Command5", text::command5);
-    Command5->setFocusPolicy(Qt::NoFocus);
+    Command5 = createNamed<DecorativeButton>(w, "Command5", text::command5);
     Command4 = createNamed<QPushButton>(w, "Command4", str(sid::ClearTheList));
     Command3 = createNamed<QPushButton>(w, "Command3", str(sid::Rename));
 
@@ -243,6 +244,23 @@ void frmMain::createControls()
     statusPanel = createNamed<QLabel>(StatusBar1, "StatusBar1Panel1", text::statusDesign);
     StatusBar1->addWidget(statusPanel, 1);
     setStatusBar(StatusBar1);
+
+    // What screen readers call the controls: the caption a sighted user
+    // reads beside each one.
+    Text1->setAccessibleName(str(sid::AccessiblePattern));
+    List2->setAccessibleName(Label3->text());
+    Label1->setBuddy(Text3);
+    Label2->setBuddy(Text2);
+    Text4->setAccessibleName(Option6->text());
+
+    // Tab follows the eye: the browser from the top, SELECT and UNSELECT
+    // beside the file list, the selection and its Clear, then the row below
+    // from the index to RENAME.
+    const QList<QWidget *> tabOrder = {Drive1, Text1, Dir1, File1, Command1, Command2, List2, Command4,
+                                       Option3, Option4, Option5, Option6, Text4, Option1, Option2, Text2,
+                                       Text3, Command3};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
     // The design state.
     Option3->setChecked(true);
@@ -417,7 +435,7 @@ void frmMain::SelectFiles()
             ++refused;  // the list is full
             continue;
         }
-        added.append(name);
+        added.append(escapedControlCharacters(name));  // one row per name, as the file list shows it
     }
     if (!added.isEmpty()) {
         List2->setUpdatesEnabled(false);
@@ -455,7 +473,7 @@ void frmMain::rebuildList2()
     QStringList names;
     names.reserve(m_selection.size());
     for (const SelectionEntry &e : m_selection.entries())
-        names.append(e.FileName);
+        names.append(escapedControlCharacters(e.FileName));
     List2->setUpdatesEnabled(false);
     List2->clear();
     List2->addItems(names);

@@ -153,4 +153,23 @@ inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
 
+// Our own: the command line.
+inline constexpr int CommandLineDescription = 300;
+// %1: the arguments that are not options.
+inline constexpr int CommandLineUnexpected = 301;
+inline constexpr int CommandLineHelp = 302;
+// Names that screen readers give controls without a caption of their own.
+inline constexpr int AccessibleDirectories = 303;
+inline constexpr int AccessibleFiles = 304;
+inline constexpr int AccessiblePattern = 305;
+// Saving over an opened file that held content the document does not keep
+// (pictures, tables, alignment): the question and its title.
+inline constexpr int SaveOverLosesContent = 340;
+inline constexpr int ContentWouldBeLost = 341;
+
+// Our own: Radical Select's count of directories that could not be read
+// (400 to 414 are this block's).
+inline constexpr int OneDirectoryUnreadable = 400;
+inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
+
 } // namespace qm::sid

@@ -144,6 +144,15 @@ void fitCaption(QPushButton *button)
         button->setFont(font);
     if (caption != button->text())
         button->setText(caption);
+    // Screen readers read a caption broken onto two lines as one line.
+    static const char *const kOwnName = "qm_nameFromCaption";
+    if (caption.contains(QLatin1Char('\n'))) {
+        button->setAccessibleName(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        button->setProperty(kOwnName, true);
+    } else if (button->property(kOwnName).toBool()) {
+        button->setAccessibleName(QString());
+        button->setProperty(kOwnName, false);
+    }
 }
 
 void fitCaption(QAbstractButton *button)

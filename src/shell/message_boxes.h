@@ -6,7 +6,8 @@
 
 namespace qm {
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: a question where Enter must not do the harmful thing.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgIcon { None, Information, Question, Critical, Exclamation };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 

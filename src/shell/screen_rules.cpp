@@ -7,46 +7,31 @@ namespace qm {
 
 namespace {
 
-struct ScreenRule
+struct DesignSize
 {
-    enum class Compare { Exactly, MoreThan };
-    Compare compare;
-    float height;
     float width;
+    float height;
     const char *resolution;
 };
 
-// The work areas each supported screen size gives, with and without a
-// 28-pixel task bar at top or bottom (15 twips to the pixel); any larger
-// screen counts as 1024 x 768.
-constexpr std::array<ScreenRule, 7> kScreenRules{{
-    {ScreenRule::Compare::Exactly, 8580, 12000, "800x600"},
-    {ScreenRule::Compare::Exactly, 9000, 12000, "800x600"},
-    {ScreenRule::Compare::Exactly, 6780, 9600, "640x480"},
-    {ScreenRule::Compare::Exactly, 7200, 9600, "640x480"},
-    {ScreenRule::Compare::Exactly, 11100, 15360, "1024x768"},
-    {ScreenRule::Compare::Exactly, 11520, 15360, "1024x768"},
-    {ScreenRule::Compare::MoreThan, 11520, 15360, "1024x768"},
+// The work area each design size leaves beside a 28-pixel task bar (15 twips
+// to the pixel), largest first. Linux panels have any height on any edge, so
+// a work area gets the largest layout it holds rather than an exact match.
+constexpr std::array<DesignSize, 3> kDesignSizes{{
+    {15360, 11100, "1024x768"},
+    {12000, 8580, "800x600"},
+    {9600, 6780, "640x480"},
 }};
-
-bool holds(const ScreenRule &rule, float width, float height)
-{
-    if (rule.compare == ScreenRule::Compare::Exactly)
-        return height == rule.height && width == rule.width;
-    return height > rule.height && width > rule.width;
-}
 
 } // namespace
 
 QString resolutionText(float widthTwips, float heightTwips)
 {
-    // The rules exclude each other; each one that holds writes its text.
-    QString text;
-    for (const ScreenRule &rule : kScreenRules) {
-        if (holds(rule, widthTwips, heightTwips))
-            text = QLatin1String(rule.resolution);
+    for (const DesignSize &size : kDesignSizes) {
+        if (widthTwips >= size.width && heightTwips >= size.height)
+            return QLatin1String(size.resolution);
     }
-    return text;
+    return QString();
 }
 
 DisplayClass displayClassForResolution(const QString &resolution)

@@ -9,9 +9,9 @@
 
 namespace qm {
 
-// The resolution text ("640x480", "800x600", "1024x768") of a work area given
-// in twips, or empty when no screen rule holds. The sizes are compared as
-// single-precision numbers, as the work area is reported.
+// The resolution text ("640x480", "800x600", "1024x768") of the largest
+// design size whose work area (the screen less a 28-pixel task bar) fits in
+// the given one, in twips; empty when even 640 x 452 pixels do not fit.
 QString resolutionText(float widthTwips, float heightTwips);
 
 // The display class of a resolution text ("640x480", "800x600", "1024x768");

@@ -125,6 +125,8 @@ frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
         *labels[i] = label;
         auto *box = createNamed<QLineEdit>(this, kRows[i].box);
         box->setReadOnly(true);
+        // Screen readers name each fact by the label beside it.
+        label->setBuddy(box);
         *boxes[i] = box;
     }
 

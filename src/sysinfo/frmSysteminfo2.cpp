@@ -71,6 +71,8 @@ frmSysteminfo2::frmSysteminfo2(QWidget *parent)
 
     Text1 = createNamed<QPlainTextEdit>(this, "Text1");
     Text1->setReadOnly(true);
+    // The report has no caption but the window's own.
+    Text1->setAccessibleName(kCaption);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont font(QStringLiteral("Times New Roman"), 12);

@@ -3,7 +3,7 @@
 // class. A row that names no control stops the set-up, naming the window and
 // the control.
 
-#include "common/fake_list_services.h"
+#include "common/every_window.h"
 #include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/frmPrintConfirm.h"
@@ -35,6 +35,8 @@
 #include <memory>
 
 using namespace qm;
+using test::WindowCase;
+using test::windowCases;
 
 namespace {
 
@@ -44,51 +46,6 @@ const char *const kRenamedRowArgument = "--set-up-with-renamed-row";
 
 using Services = test::FakeServices;
 
-
-struct WindowCase
-{
-    std::function<std::unique_ptr<QWidget>(const AppServices &)> make;
-    const WindowLayout *layout;
-};
-
-QHash<QString, WindowCase> windowCases()
-{
-    return {
-        {QStringLiteral("Scroll"),
-         {[](const AppServices &s) { return std::make_unique<Scroll>(s, MainWindowOpeners{}); },
-          &Scroll::windowLayout()}},
-        {QStringLiteral("Form5"),
-         {[](const AppServices &s) { return std::make_unique<Form5>(s, MainWindowOpeners{}); },
-          &Form5::windowLayout()}},
-        {QStringLiteral("Form2"),
-         {[](const AppServices &s) { return std::make_unique<Form2>(s); }, &Form2::windowLayout()}},
-        {QStringLiteral("frmMain"),
-         {[](const AppServices &s) { return std::make_unique<frmMain>(s); }, &frmMain::windowLayout()}},
-        {QStringLiteral("aber"),
-         {[](const AppServices &s) {
-              // The list window's own ports, which no window test leaves out.
-              static test::ListWindowFakes list;
-              const AppServices own = list.wire(s);
-              return std::make_unique<aber>(own);
-          },
-          &aber::windowLayout()}},
-        {QStringLiteral("frmsearch"),
-         {[](const AppServices &s) {
-              static test::FakeListLink list;
-              return std::make_unique<frmsearch>(s, list);
-          },
-          &frmsearch::windowLayout()}},
-        {QStringLiteral("frmPrintConfirm"),
-         {[](const AppServices &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
-          &frmPrintConfirm::windowLayout()}},
-        {QStringLiteral("frmSystemInfo"),
-         {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
-          &frmSystemInfo::windowLayout()}},
-        {QStringLiteral("frmSysteminfo2"),
-         {[](const AppServices &) { return std::make_unique<frmSysteminfo2>(); },
-          &frmSysteminfo2::windowLayout()}},
-    };
-}
 
 // The room a control gives its caption, and what the caption needs, in
 // pixels; measured as the style draws it, so that a caption that shows cut

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted message boxes: answers are taken from a queue (OK, or the first
-// button, when the queue is empty) and every box shown is recorded.
+// button, or No where No is the default, when the queue is empty) and every
+// box shown is recorded.
 
 #include "shell/message_boxes.h"
 
@@ -30,6 +31,8 @@ public:
         shown.append({text, buttons, icon, title});
         if (!answers.isEmpty())
             return answers.takeFirst();
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            return MsgAnswer::No; // its default button
         return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void beep() override { ++beeps; }

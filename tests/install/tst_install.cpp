@@ -79,6 +79,7 @@ private slots:
     void installedFilesComeFromTheSourceTree();
     void desktopEntry();
     void metainfo();
+    void licence();
     void installedProgramFindsItsHelpAndPictures();
 
 private:
@@ -160,6 +161,15 @@ void TestInstall::desktopEntry()
     QVERIFY2(categories.contains(QStringLiteral("Utility")) && categories.contains(QStringLiteral("FileTools")),
              qPrintable(entry.value(QStringLiteral("Categories"))));
 
+    // Every visible text in the program's other languages.
+    for (const char *key : {"Name", "GenericName", "Comment"}) {
+        for (const char *language : {"de", "es", "pt", "sv"}) {
+            const QString localized = QStringLiteral("%1[%2]").arg(QLatin1String(key), QLatin1String(language));
+            QVERIFY2(!entry.value(localized).isEmpty(), qPrintable(localized));
+        }
+    }
+    QCOMPARE(entry.value(QStringLiteral("GenericName[de]")), QStringLiteral("Dateien umbenennen"));
+
     QM_REQUIRE_TOOLS(QStringLiteral("desktop-file-validate"));
     const Run validate = run(QStringLiteral("desktop-file-validate"), {path});
     QVERIFY2(validate.exitCode == 0 && validate.output.trimmed().isEmpty(), validate.output.constData());
@@ -174,12 +184,35 @@ void TestInstall::metainfo()
     QVERIFY(xml.contains("<release version=\"" QM_PROJECT_VERSION "\""));
     QVERIFY(xml.contains("<screenshot type=\"default\">"));
     QVERIFY2(!xml.contains('@'), "a configure variable was left unreplaced");
+    QVERIFY(xml.contains("<metadata_license>CC0-1.0</metadata_license>"));
+    QVERIFY(xml.contains("<project_license>GPL-3.0-or-later</project_license>"));
+    QVERIFY(xml.contains("<developer id=\"org.quillmark\">"));
+    for (const char *language : {"de", "es", "pt", "sv"}) {
+        QVERIFY2(xml.contains("<name xml:lang=\"" + QByteArray(language) + "\">"), language);
+        QVERIFY2(xml.contains("<summary xml:lang=\"" + QByteArray(language) + "\">"), language);
+    }
 
     QM_REQUIRE_TOOLS(QStringLiteral("appstreamcli"));
     // --no-net: the screenshot's address is checked for form, not fetched.
     const Run validate = run(QStringLiteral("appstreamcli"),
-                             {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--no-color"), path});
+                             {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
+                              QStringLiteral("--no-color"), path});
     QVERIFY2(validate.exitCode == 0, validate.output.constData());
+    // No warning or error even when pedantic (infos and pedantic notes may stay).
+    for (const QByteArray &line : validate.output.split('\n'))
+        QVERIFY2(!line.startsWith("W:") && !line.startsWith("E:"), validate.output.constData());
+}
+
+void TestInstall::licence()
+{
+    const QByteArray copyright = contentOf(m_prefix + QStringLiteral("/share/doc/quillmark/copyright"));
+    QVERIFY(copyright.contains("Files: *\nCopyright: 2026 The Quillmark developers\nLicense: GPL-3+\n"));
+    QVERIFY(copyright.contains("/usr/share/common-licenses/GPL-3"));
+    QVERIFY(!copyright.contains("all-rights-reserved"));
+    // The source carries the licence's own text.
+    const QByteArray copying = contentOf(m_source + QStringLiteral("/COPYING"));
+    QVERIFY(copying.contains("GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"));
+    QVERIFY(copying.contains("END OF TERMS AND CONDITIONS"));
 }
 
 // The installed program runs with the probe library loaded: it clicks from

@@ -71,6 +71,7 @@ private slots:
     void fontDialog_data();
     void fontDialog();
     void fontDialogKeepsWhatIsNotPreset();
+    void fontDialogWithoutColourKeepsEachRunsColour();
     void pictureModeGuard_data();
     void pictureModeGuard();
     void filterTable();
@@ -420,7 +421,36 @@ void TestListWindowLogic::fontDialogKeepsWhatIsNotPreset()
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[1].italic);
     QVERIFY(!h.fonts.shown[1].bold);
-    QCOMPARE(h.fonts.shown[1].color, 0xFF0000u);
+    QCOMPARE(h.fonts.shown[1].color, std::optional<std::uint32_t>(0xFF0000));
+}
+
+// A dialog without a colour choice (Qt's) leaves every run its own colour.
+void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
+{
+    Harness h;
+    h.doc.setSelText("abcd");
+    h.doc.setSelStart(0);
+    h.doc.setSelLength(2);
+    h.doc.setSelColor(0xFF0000);
+    h.doc.setSelStart(2);
+    h.doc.setSelLength(2);
+    h.doc.setSelColor(0x0000FF);
+    h.doc.setSelStart(0);
+    h.doc.setSelLength(4);
+    h.fonts.answer = [](const FontDialogState &s) {
+        FontDialogState c = s;
+        c.bold = true;
+        c.color.reset();
+        return std::optional<FontDialogState>(c);
+    };
+    h.logic.fontDialog();
+    QCOMPARE(h.doc.selBold(), std::optional<bool>(true));
+    QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>());  // still mixed
+    for (const auto &[at, colour] : {std::pair{0, 0xFF0000u}, std::pair{2, 0x0000FFu}}) {
+        h.doc.setSelStart(at);
+        h.doc.setSelLength(2);
+        QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(colour));
+    }
 }
 
 using Action = std::function<void(Harness &)>;

@@ -100,6 +100,8 @@ private slots:
     void saveToBadPlaces();
     void undecodableFileNames();
     void saveKeepsPermissions();
+    void bytesOfNamesSurviveTheDocument();
+    void byteCharacterIsShownAsReplacement();
 
 private:
     // The box's files are the real ones: these tests check what reaches the disk.
@@ -758,6 +760,61 @@ void TestRichTextBox::saveKeepsPermissions()
     QCOMPARE(readAll(path), QByteArray("new"));
     QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, other
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+// A name's byte that is not UTF-8 (kept as U+DC80 + byte) stays in the
+// document through edits, goes to a text file as that byte, and to RTF as
+// the replacement character; a pair beyond the BMP is untouched.
+void TestRichTextBox::bytesOfNamesSurviveTheDocument()
+{
+    QTemporaryDir dir;
+    const QString name = decodeFileName("/d/caf\xE9.txt");
+    QCOMPARE(name.at(6).unicode(), u'\xDCE9');
+    RichTextBox box;
+    box.setSelText(name + QString::fromUtf16(u"\n\U0001F4F7\n"));
+    box.setSelStart(0);
+    box.setSelLength(3);
+    box.setSelBold(true);  // a change of format keeps the characters
+    box.setSelStart(box.textLength());
+    box.setSelText(QStringLiteral("x"));
+    QCOMPARE(box.text(), name + QString::fromUtf16(u"\r\n\U0001F4F7\r\nx"));
+    box.setSelStart(3);
+    box.setSelLength(8);
+    QCOMPARE(box.selText(), name.mid(3));
+
+    const QString text = dir.filePath("list.txt");
+    QVERIFY(box.saveFile(m_files, text, RichTextBox::SaveMode::PlainText));
+    QCOMPARE(readAll(text), QByteArray("/d/caf\xE9.txt\r\n\xF0\x9F\x93\xB7\r\nx"));
+
+    const QString rtf = dir.filePath("list.rtf");
+    QVERIFY(box.saveFile(m_files, rtf));
+    const QByteArray written = readAll(rtf);
+    QVERIFY2(written.contains("caf\\u-3?.txt"), written.constData());  // U+FFFD as signed 16 bits
+    QVERIFY2(written.contains("\\u-10179?\\u-8969?"), written.constData());  // the pair as it was
+    RichTextBox back;
+    QVERIFY(back.loadFile(m_files, rtf));
+    QCOMPARE(back.text().left(11), QString::fromUtf16(u"/d/caf\uFFFD.txt"));
+}
+
+// The screen shows the replacement character where the document keeps a byte.
+void TestRichTextBox::byteCharacterIsShownAsReplacement()
+{
+    const auto shot = [](const QString &text) {
+        RichTextBox box;
+        box.resize(300, 60);
+        box.setSelText(text);
+        box.setSelStart(0);
+        return box.viewport()->grab().toImage();
+    };
+    const QImage kept = shot(decodeFileName("caf\xE9.txt"));
+    // And so does a selection dragged or copied out of the box.
+    RichTextBox box;
+    box.setSelText(decodeFileName("caf\xE9.txt"));
+    box.selectAll();
+    box.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"caf\uFFFD.txt"));
+    QCOMPARE(kept, shot(QString::fromUtf16(u"caf\uFFFD.txt")));
+    QVERIFY(kept != shot(QStringLiteral("caf?.txt")));
 }
 
 QTEST_MAIN(TestRichTextBox)

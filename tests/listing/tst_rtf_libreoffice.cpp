@@ -133,7 +133,9 @@ public:
     // Converts the file into the format; returns the path of the result.
     QString convert(const QString &file, const QString &format, const QStringList &extra = {})
     {
-        const QString outDir = QFileInfo(file).absolutePath() + "/out-" + format;
+        // "txt:Text (encoded):UTF8" names a filter after the extension.
+        const QString extension = format.section(QLatin1Char(':'), 0, 0);
+        const QString outDir = QFileInfo(file).absolutePath() + "/out-" + extension;
         QDir().mkpath(outDir);
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -148,7 +150,7 @@ public:
             qWarning() << "soffice did not finish";
             return QString();
         }
-        const QString result = outDir + "/" + QFileInfo(file).completeBaseName() + "." + format;
+        const QString result = outDir + "/" + QFileInfo(file).completeBaseName() + "." + extension;
         if (!QFile::exists(result))
             qWarning() << "soffice wrote nothing:" << process.readAll();
         return QFile::exists(result) ? result : QString();
@@ -169,6 +171,8 @@ private slots:
     void initTestCase();
     void ourRtfOpensInLibreOffice();
     void libreOfficeRtfOpensInOurReader();
+    void otherProducersTextAsLibreOfficeReadsIt_data();
+    void otherProducersTextAsLibreOfficeReadsIt();
 
 private:
     Office m_office;
@@ -266,6 +270,43 @@ void TestRtfLibreOffice::libreOfficeRtfOpensInOurReader()
     QVERIFY(red && red->color == std::optional<std::uint32_t>(0xFF0000));
     const auto plain = formatOf(result.document, "Plain");
     QVERIFY(plain && !plain->bold && !plain->italic && plain->color != std::optional<std::uint32_t>(0xFF0000));
+}
+
+// Files as other producers write them: our text is LibreOffice's, blanks folded.
+void TestRtfLibreOffice::otherProducersTextAsLibreOfficeReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::newRow("Western font in a Cyrillic document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9\\par}");
+    QTest::newRow("Western quotes in a Japanese document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'93x\\'94y\\par}");
+    QTest::newRow("old Japanese text edit") << QByteArray("{\\rtf1\\mac\\ansicpg10001 \\'82\\'a0\\'8a\\'bf\\par}");
+    QTest::newRow("star inside a group") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\b\\*\\cs7 text} more\\par}");
+    QTest::newRow("footnote numbers")
+        << QByteArray("{\\rtf1\\ansi One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note} two{\\super\\chftn}{\\footnote x}.\\par}");
+    QTest::newRow("control bytes") << QByteArray("{\\rtf1\\ansi a\\'00b\\'02c\\'09d\\'1fe\\par}");
+    const int deep = 2000; // beyond our group limit
+    QTest::newRow("groups deeper than the limit")
+        << "{\\rtf1\\ansi before" + QByteArray(deep, '{') + "deep" + QByteArray(deep, '}') + " after\\par}";
+}
+
+void TestRtfLibreOffice::otherProducersTextAsLibreOfficeReadsIt()
+{
+    QFETCH(QByteArray, rtf);
+    const QString path = m_dir.filePath(QStringLiteral("producer-%1.rtf").arg(QTest::currentDataTag()).replace(' ', '-'));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+    const QString converted = m_office.convert(path, QStringLiteral("txt:Text (encoded):UTF8"));
+    QVERIFY(!converted.isEmpty());
+    QFile result(converted);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QString theirs = QString::fromUtf8(result.readAll());
+    if (theirs.startsWith(QChar(0xFEFF)))
+        theirs.remove(0, 1);
+    const QString ours = RtfReader::read(rtf).document.plainText();
+    QCOMPARE(ours.simplified(), theirs.simplified());
 }
 
 QTEST_GUILESS_MAIN(TestRtfLibreOffice)

@@ -50,6 +50,14 @@ class TestRtfReader : public QObject
 private slots:
     void text_data();
     void text();
+    void fontCharsetDecidesCodePage_data();
+    void fontCharsetDecidesCodePage();
+    void fieldsWithoutResult_data();
+    void fieldsWithoutResult();
+    void symbolFonts_data();
+    void symbolFonts();
+    void reportsContentNotKept_data();
+    void reportsContentNotKept();
     void formatting();
     void fontTableAndColors();
     void producerStyles_data();
@@ -145,6 +153,196 @@ void TestRtfReader::text_data()
     QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << "abd";
     QTest::newRow("ignorable known destination is read")
         << QByteArray("{\\rtf1{\\*\\fonttbl{\\f0 A;}}x}") << "x";
+    // \* marks a word as one to skip if unknown: inside a group it is no
+    // destination, and a known word keeps its meaning.
+    QTest::newRow("star in the middle of a group") << QByteArray("{\\rtf1 {\\b\\*\\cs7 text} more}") << "text more";
+    QTest::newRow("star before an unknown word mid-group") << QByteArray("{\\rtf1 a{\\i\\*\\zzunknown b}c}") << "abc";
+    QTest::newRow("star before a known style word") << QByteArray("{\\rtf1 a{\\*\\cs7 b}c}") << "abc";
+    QTest::newRow("star opening an unknown destination") << QByteArray("{\\rtf1 a{\\*\\zzunknown b}c}") << "ac";
+    QTest::newRow("whole document in star groups")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}}{\\f0\\*\\cs1 one\\par}{\\b\\*\\cs2 two}}") << "one\r\ntwo";
+    // Destinations that never hold text, also where a writer left out their \*.
+    QTest::newRow("non-text destinations without star")
+        << QByteArray("{\\rtf1{\\themedata 504b}{\\latentstyles{\\lsdlockedexcept Normal;}}{\\panose 0202}x}") << "x";
+    // Nested tables: what the row's properties group holds is shown.
+    QTest::newRow("nested table properties")
+        << QByteArray("{\\rtf1 a\\nestcell{\\*\\nesttableprops\\trowd\\cellx100 Ivanov\\nestcell\\nestrow}b}")
+        << "a\tIvanov\t\r\nb";
+    QTest::newRow("footnote reference numbers")
+        << QByteArray("{\\rtf1 One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note} two{\\super\\chftn}{\\footnote x}.}")
+        << "One1 two2.";
+    QTest::newRow("control bytes dropped, tab kept")
+        << QByteArray("{\\rtf1 a\\'00b\\'02c\\'09d\\'1fe\\u1?f\\u0?g}") << "abc\tdefg";
+    // List labels where the producer wrote no list text, from the list's definition.
+    const QByteArray lists = "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1}"
+        "{\\listlevel\\levelnfc4\\levelstartat2{\\leveltext\\'04\\'00.\\'01);}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'02\\'00.;}}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}";
+    QTest::newRow("list labels from the list table")
+        << lists + "\\pard\\ls1 one\\par\\ilvl1 sub\\par sub2\\par\\pard plain}"
+        << QString::fromUtf16(u"\u2022\tone\r\n\u2022.b)\tsub\r\n\u2022.c)\tsub2\r\nplain");
+    QTest::newRow("list text wins over the table") << lists + "\\pard{\\listtext X\\tab}\\ls1 one}" << "X\tone";
+    QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
+    QTest::newRow("bullet level with numbers in its text") << lists + "\\pard\\ls2 item}" << QString::fromUtf16(u"\u2022\titem");
+    QTest::newRow("old-style numbering")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}"
+                      "one\\par two\\par\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}dot}")
+        << QString::fromUtf16(u"III.\tone\r\nIV.\ttwo\r\n\u2022\tdot");
+    QTest::newRow("pntext wins over old-style numbering")
+        << QByteArray("{\\rtf1 {\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pndec}x}") << "9)\tx";
+    QTest::newRow("control bytes in a double-byte page")
+        << QByteArray("{\\rtf1\\ansicpg932 \\'00\\'82\\'a0\\'0d}") << QString::fromUtf16(u"\u3042");
+}
+
+void TestRtfReader::fontCharsetDecidesCodePage_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    // The document's code page differs from each font's, so that a reader
+    // that takes the document's page for the font's shows it.
+    auto font = [](int charset, const QByteArray &bytes) {
+        return "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset" + QByteArray::number(charset)
+             + " F;}}\\f0 " + bytes + "}";
+    };
+    QTest::newRow("0 Western in a Cyrillic document") << font(0, "caf\\'e9") << QString::fromUtf16(u"caf\u00E9");
+    QTest::newRow("128 Japanese") << font(128, "\\'82\\'a0") << QString::fromUtf16(u"\u3042");
+    QTest::newRow("134 Simplified Chinese") << font(134, "\\'d6\\'d0") << QString::fromUtf16(u"\u4E2D");
+    QTest::newRow("129 Korean") << font(129, "\\'b0\\'a1") << QString::fromUtf16(u"\uAC00");
+    QTest::newRow("136 Traditional Chinese") << font(136, "\\'a4\\'a4") << QString::fromUtf16(u"\u4E2D");
+    QTest::newRow("161 Greek") << font(161, "\\'e1") << QString::fromUtf16(u"\u03B1");
+    QTest::newRow("162 Turkish") << font(162, "\\'fd") << QString::fromUtf16(u"\u0131");
+    QTest::newRow("163 Vietnamese") << font(163, "\\'f5") << QString::fromUtf16(u"\u01A1");
+    QTest::newRow("177 Hebrew") << font(177, "\\'e0") << QString::fromUtf16(u"\u05D0");
+    QTest::newRow("178 Arabic") << font(178, "\\'c7") << QString::fromUtf16(u"\u0627");
+    QTest::newRow("186 Baltic") << font(186, "\\'e0") << QString::fromUtf16(u"\u0105");
+    QTest::newRow("222 Thai") << font(222, "\\'a1") << QString::fromUtf16(u"\u0E01");
+    QTest::newRow("77 Mac Roman") << font(77, "\\'8e") << QString::fromUtf16(u"\u00E9");
+    QTest::newRow("78 Mac Japanese") << font(78, "\\'82\\'a0") << QString::fromUtf16(u"\u3042");
+    QTest::newRow("1 is the document's page") << font(1, "\\'e4") << QString::fromUtf16(u"\u0434");
+    QTest::newRow("204 in a Western document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 F;}}\\f0 \\'e4}") << QString::fromUtf16(u"\u0434");
+    // Quotes in a Western font of a Japanese document: as lead bytes of
+    // Shift-JIS they would swallow the next letter.
+    QTest::newRow("0 quotes in a 932 document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'93x\\'94y}")
+        << QString::fromUtf16(u"\u201Cx\u201Dy");
+    QTest::newRow("no charset takes the document's page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 F;}}\\f0 \\'e4}") << QString::fromUtf16(u"\u0434");
+    QTest::newRow("mac with ansicpg 10001 is Shift-JIS")
+        << QByteArray("{\\rtf1\\mac\\ansicpg10001 \\'82\\'a0\\'8a\\'bf}") << QString::fromUtf16(u"\u3042\u6F22");
+    QTest::newRow("symbol set in an unknown font keeps the bytes' letters")
+        << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset2 Marlett;}}\\f0 a\\'e9}") << QString::fromUtf16(u"a\u00E9");
+}
+
+void TestRtfReader::fontCharsetDecidesCodePage()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QCOMPARE(plainOf(rtf), expected);
+}
+
+void TestRtfReader::fieldsWithoutResult_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    // A reading guide: the reading in a raised script over the base text.
+    QTest::newRow("EQ ruby shows its base")
+        << QByteArray("{\\rtf1\\ansicpg932 a{\\field{\\*\\fldinst { EQ \\\\o\\\\ad(\\\\s\\\\up 11(\\'82\\'a9\\'82\\'f1),"
+                      "\\'8a\\'bf)}}{\\fldrslt }}b}")
+        << QString::fromUtf16(u"a\u6F22b");
+    QTest::newRow("EQ ruby in Unicode, no result group")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 9(\\u12363?\\u12435?),\\u28450?)}}x}")
+        << QString::fromUtf16(u"\u6F22x");
+    QTest::newRow("EQ fraction") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\f(1,2)}{\\fldrslt}}}") << "1/2";
+    QTest::newRow("SYMBOL in Wingdings")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\" \\\\s 12}{\\fldrslt }}!}")
+        << QString::fromUtf16(u"\u263A!");
+    QTest::newRow("SYMBOL in hex in Symbol")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 0xB7 \\\\f Symbol}}}") << QString::fromUtf16(u"\u2022");
+    QTest::newRow("SYMBOL in the field's own font")
+        << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 F;}}\\f0 {\\field{\\*\\fldinst SYMBOL 228}{\\fldrslt }}}")
+        << QString::fromUtf16(u"\u0434");
+    QTest::newRow("SYMBOL as Unicode")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt }}}") << QString::fromUtf16(u"\u20AC");
+    QTest::newRow("a stored result wins")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 74 \\\\f Wingdings}{\\fldrslt stored}}}") << "stored";
+    QTest::newRow("other fields without result show nothing")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst PAGE}{\\fldrslt }}b}") << "ab";
+    QTest::newRow("nested field in a result")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt go {\\field{\\*\\fldinst SYMBOL 74 \\\\f Wingdings}}}}}")
+        << QString::fromUtf16(u"go \u263A");
+}
+
+void TestRtfReader::fieldsWithoutResult()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QCOMPARE(plainOf(rtf), expected);
+}
+
+void TestRtfReader::symbolFonts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    // f1 Symbol, f2 Wingdings, f3 OpenSymbol, f4 Wingdings without the symbol set.
+    QTest::newRow("Symbol bullet byte") << QByteArray("\\f1 \\'b7") << QString::fromUtf16(u"\u2022");
+    QTest::newRow("Symbol bullet private use") << QByteArray("\\f1 \\u-3913?") << QString::fromUtf16(u"\u2022");
+    QTest::newRow("Symbol Greek") << QByteArray("\\f1 abg") << QString::fromUtf16(u"\u03B1\u03B2\u03B3");
+    QTest::newRow("Symbol sign in the Latin-1 range") << QByteArray("\\f1 \\'d3\\'b0") << QString::fromUtf16(u"\u00A9\u00B0");
+    QTest::newRow("Wingdings smiley") << QByteArray("\\f2 J") << QString::fromUtf16(u"\u263A");
+    QTest::newRow("Wingdings square bullet") << QByteArray("\\f2 \\'a7") << QString::fromUtf16(u"\u25AA");
+    QTest::newRow("Wingdings check mark") << QByteArray("\\f2 \\u-3844?") << QString::fromUtf16(u"\u2713");
+    QTest::newRow("Wingdings beyond the BMP") << QByteArray("\\f2 !") << QString::fromUtf16(u"\U0001F589");
+    QTest::newRow("Wingdings by name alone") << QByteArray("\\f4 J") << QString::fromUtf16(u"\u263A");
+    QTest::newRow("OpenSymbol bytes") << QByteArray("\\f3 \\'95\\'96") << QString::fromUtf16(u"\u2022\u2013");
+    QTest::newRow("OpenSymbol Unicode stays") << QByteArray("\\f3 \\u9642\\'3f") << QString::fromUtf16(u"\u25AA");
+    QTest::newRow("other fonts keep private use") << QByteArray("\\f0 \\u-3913?") << QString::fromUtf16(u"\uF0B7");
+}
+
+void TestRtfReader::symbolFonts()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}"
+                           "{\\f3\\fcharset2 OpenSymbol;}{\\f4\\fcharset0 Wingdings;}}x{" + text + "}y}";
+    const RtfDocument doc = RtfReader::read(rtf).document;
+    QCOMPARE(doc.plainText(), "x" + expected + "y");
+    // Saved and read again, the characters stay: they are no longer in the
+    // symbol font, which would recode them a second time.
+    QCOMPARE(plainOf(RtfWriter::write(doc)), "x" + expected + "y");
+}
+
+void TestRtfReader::reportsContentNotKept_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("characters only") << QByteArray("\\pard\\ql\\li0 {\\b\\i\\ul\\fs30\\cf1 a}\\par b\\line\\tab c") << false;
+    QTest::newRow("list text") << QByteArray("{\\listtext 1.\\tab}item") << false;
+    QTest::newRow("centred") << QByteArray("\\pard\\qc a") << true;
+    QTest::newRow("justified") << QByteArray("\\pard\\qj a") << true;
+    QTest::newRow("indent") << QByteArray("\\pard\\li720 a") << true;
+    QTest::newRow("picture") << QByteArray("a{\\*\\shppict{\\pict\\pngblip 89504e47}}") << true;
+    QTest::newRow("bare picture") << QByteArray("a{\\pict\\wmetafile8 0100}") << true;
+    QTest::newRow("table") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row") << true;
+    QTest::newRow("object") << QByteArray("{\\object\\objemb{\\*\\objdata 01}{\\result r}}") << true;
+    QTest::newRow("header") << QByteArray("{\\header h}a") << true;
+    QTest::newRow("footnote") << QByteArray("a{\\footnote n}") << true;
+    QTest::newRow("hidden text") << QByteArray("a{\\v b}") << true;
+    QTest::newRow("hidden switched off") << QByteArray("a\\v0 b") << false;
+    QTest::newRow("highlight") << QByteArray("{\\highlight7 a}") << true;
+    QTest::newRow("superscript") << QByteArray("a{\\super 2}") << true;
+    QTest::newRow("alignment in a skipped style") << QByteArray("{\\stylesheet{\\qc\\li720 Title;}}a") << false;
+}
+
+void TestRtfReader::reportsContentNotKept()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, dropped);
+    const RtfReader::Result result = RtfReader::read("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}" + body + "}");
+    QVERIFY(result.wasRtf);
+    QCOMPARE(result.droppedContent, dropped);
+    QVERIFY(!RtfReader::read(QByteArray("plain text")).droppedContent);
 }
 
 void TestRtfReader::text()
@@ -260,7 +458,7 @@ void TestRtfReader::producerStyles_data()
         "{\\*\\colorschememapping 3c3f786d6c2076657273696f6e3d22312e30}"
         "{\\*\\latentstyles\\lsdstimax376\\lsdlockeddef0{\\lsdlockedexcept \\lsdqformat1 \\lsdpriority0 Normal;}}"
         "{\\*\\datastore 0105000002000000180000004d73786d6c322e534158584d4c5265616465722e362e3000}}")
-        << QStringList{"Hello World, see the site.", QString::fromUtf16(u"\u00B7\t\u65E5\u672C \uF0B7\u3000"), QString()}
+        << QStringList{"Hello World, see the site.", QString::fromUtf16(u"\u2022\t\u65E5\u672C \uF0B7\u3000"), QString()}
         << "World" << "Times New Roman";
 
     // As a small system editor writes it.
@@ -323,15 +521,19 @@ void TestRtfReader::damagedInputEndsCleanly()
 
 void TestRtfReader::deepNestingIsLimited()
 {
-    // Far deeper than any real file: groups beyond the limit are skipped
-    // whole, the text around them stays.
+    // Far deeper than any real file: groups beyond the limit keep no state
+    // of their own, but their text is read, and what they change ends with
+    // them.
     const int depth = 200000;
     QByteArray rtf = "{\\rtf1 before";
     rtf += QByteArray(depth, '{');
-    rtf += "lost";
+    rtf += "deep{\\b bold}{\\*\\unknown gone}{\\v hidden} kept";
     rtf += QByteArray(depth, '}');
     rtf += " after}";
-    QCOMPARE(plainOf(rtf), QString("before after"));
+    const RtfDocument doc = RtfReader::read(rtf).document;
+    QCOMPARE(doc.plainText(), QString("beforedeepbold kept after"));
+    QVERIFY(formatOf(doc, "bold").bold);
+    QVERIFY(!formatOf(doc, " after").bold);
 
     // Just inside the limit everything is kept.
     QByteArray within = "{\\rtf1 ";
@@ -342,7 +544,7 @@ void TestRtfReader::deepNestingIsLimited()
     QCOMPARE(plainOf(within), QString("kept"));
 
     // Unclosed deep groups at the end of a file.
-    QCOMPARE(plainOf("{\\rtf1 x" + QByteArray(depth, '{')), QString("x"));
+    QCOMPARE(plainOf("{\\rtf1 x" + QByteArray(depth, '{') + "y"), QString("xy"));
 }
 
 void TestRtfReader::binSkipsItsBytes()
@@ -367,7 +569,8 @@ void TestRtfReader::notRtfIsText_data()
     QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE" "a\0\x14\x04", 6) << QString::fromUtf16(u"a\u0414");
     QTest::newRow("rtf-like but not") << QByteArray("{\\rtx1 a}") << "{\\rtx1 a}";
     QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF{}\\", 6) << QStringView(u"\u0000\u0001\u00FF{}\\", 6).toString();
+    // Control bytes are dropped, the rest read as Windows-1252.
+    QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF{}\\", 6) << QString::fromUtf16(u"\u00FF{}\\");
 }
 
 void TestRtfReader::notRtfIsText()
@@ -437,7 +640,8 @@ void TestRtfReader::writerEscapes_data()
     QTest::newRow("tab then letter") << QString("a\tb") << QByteArray("a\\tab b");
     QTest::newRow("tab then space") << QString("a\t b") << QByteArray("a\\tab  b");
     QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << QByteArray("a\\line b");
-    QTest::newRow("control character") << QString::fromUtf16(u"a\u0001b") << QByteArray("a\\u1?b");
+    // Control characters (a pasted file may hold them) are not written.
+    QTest::newRow("control character") << QString::fromUtf16(u"a\u0001b\u001F")  << QByteArray(" ab}");
 }
 
 void TestRtfReader::writerEscapes()
@@ -448,7 +652,9 @@ void TestRtfReader::writerEscapes()
     QVERIFY2(out.contains(expected), out.constData());
     for (char c : out)
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
-    QCOMPARE(plainOf(out), text.replace(QChar(0x2028), "\r\n"));
+    text.replace(QChar(0x2028), "\r\n");
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; });
+    QCOMPARE(plainOf(out), text);
 }
 
 void TestRtfReader::roundTrip_data()

@@ -11,6 +11,7 @@
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "platform/posix_system_api.h"
+#include "platform/qt_font_dialog.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
 #include "common/wmf_player_path.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QLabel>
@@ -158,6 +160,9 @@ private slots:
     void includePathAndStatusBarOptions();
     void hints_data();
     void hints();
+    void startTextStaysUntilTheMouseMoves_data();
+    void startTextStaysUntilTheMouseMoves();
+    void fontDialogKeepsEachRunsColour();
     void bannerSwapWithoutFlicker();
     void backgroundClickDeselects();
     void helpOpensContents();
@@ -176,6 +181,7 @@ private:
     qm::test::ListWindowFakes m_list;
     QtPrinterDevice m_printer;
     QtPictureLoader m_pictureLoader{0, 0, qm::test::wmfPlayerPath()};
+    FontDialogPort *m_fontDialog = nullptr;  // the fake's stand-in when set
     FixedUser m_user;
     PosixSystemApi m_systemApi;
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -212,6 +218,47 @@ void ListWindowTest::cleanup()
     m_tmp.reset();
 }
 
+// With Qt's own font dialog, which has no colour choice: OK keeps the
+// colour of every run of the selection.
+void ListWindowTest::fontDialogKeepsEachRunsColour()
+{
+    QtFontDialog dialog;
+    m_fontDialog = &dialog;
+    auto w = makeWindow(dir());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    dialog.setOwner(w.get());
+    RichTextBox &doc = *w->RichTextBox2;
+    doc.setSelText(QStringLiteral("red blue"));
+    doc.setSelStart(0);
+    doc.setSelLength(3);
+    doc.setSelColor(0xFF0000);
+    doc.setSelStart(4);
+    doc.setSelLength(4);
+    doc.setSelColor(0x0000FF);
+    doc.setSelStart(0);
+    doc.setSelLength(8);
+    w->fontss->setEnabled(true);
+    QString family;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] { return qobject_cast<QFontDialog *>(QApplication::activeModalWidget()); }, 10000);
+        if (auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
+            family = fonts->currentFont().family();
+            fonts->accept();
+        }
+    });
+    w->fontss->trigger();
+    QVERIFY(!family.isEmpty());
+    QCOMPARE(doc.selFontName(), std::optional<QString>(family));
+    doc.setSelStart(0);
+    doc.setSelLength(3);
+    QCOMPARE(doc.selColor(), std::optional<std::uint32_t>(0xFF0000));
+    doc.setSelStart(4);
+    doc.setSelLength(4);
+    QCOMPARE(doc.selColor(), std::optional<std::uint32_t>(0x0000FF));
+    m_fontDialog = nullptr;
+}
+
 std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
 {
     AppServices services;
@@ -224,6 +271,8 @@ std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
     services = m_list.wire(services);
     services.printer = &m_printer;
     services.pictureLoader = &m_pictureLoader;
+    if (m_fontDialog)
+        services.fontDialog = m_fontDialog;
     // The window starts in the current directory, as the program does.
     QDir::setCurrent(directory);
     return std::make_unique<aber>(services);
@@ -893,13 +942,23 @@ void ListWindowTest::pictureModeGuards()
     QCOMPARE(w->RichTextBox2->text(), text);
     QCOMPARE(w->logic().UndoList().count(), snapshots);
     // Hints over the buttons are not written; the others are.
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     for (QWidget *button : std::initializer_list<QWidget *>{w->Command1, w->Command5, w->Command2, w->Command3,
-                                                            w->Command4, w->Check1})
-        QCoreApplication::sendEvent(button, &enter);
+                                                            w->Command4, w->Check1}) {
+        QTest::mouseMove(button, button->rect().center());
+        QTest::mouseMove(button, button->rect().center() + QPoint(1, 0));
+    }
     QCOMPARE(w->statusPanel->text(), QStringLiteral("before"));
-    QCoreApplication::sendEvent(w->Label5, &enter);
+    QTest::mouseMove(w->Label5, w->Label5->rect().center());
     QCOMPARE(w->statusPanel->text(), QStringLiteral("Is your name anna?"));
+    // Ctrl+A selects nothing in the file list, nor in the pattern field.
+    w->File1->clearHighlight();
+    w->File1->setFocus();
+    QTest::keyClick(w->File1, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(rows(w->File1).isEmpty());
+    w->Text2->setFocus();
+    w->Text2->deselect();
+    QTest::keyClick(w->Text2, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!w->Text2->hasSelectedText());
     // Help, the About box and quitting still work.
     w->instr->trigger();
     QCOMPARE(m_help.paths.size(), 1);
@@ -1174,16 +1233,70 @@ void ListWindowTest::hints_data()
     QTest::newRow("background") << "background" << "Quillmark 3";
 }
 
+namespace {
+
+// A spot of the background itself, clear of every control.
+QPoint clearSpot(QWidget *background)
+{
+    for (int y = background->height() - 1; y > 0; y -= 7) {
+        for (int x = 1; x < background->width(); x += 7) {
+            if (!background->childAt(x, y))
+                return QPoint(x, y);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 void ListWindowTest::hints()
 {
     QFETCH(QString, control);
     QFETCH(QString, hint);
     auto w = makeWindow(dir());
-    QWidget *c = w->findChild<QWidget *>(control);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *background = w->findChild<QWidget *>("background");
+    const QPoint clear = clearSpot(background);
+    QVERIFY(!clear.isNull());
+    QWidget *c = control == QLatin1String("background") ? background : w->findChild<QWidget *>(control);
     QVERIFY(c);
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(c, &enter);
+    const QPoint target = c == background ? clear : c->rect().center();
+    // Real moves: from elsewhere onto the control, then within it.
+    QTest::mouseMove(background, c == background ? w->Label5->geometry().center() : clear);
+    QTest::mouseMove(c, target);
+    QTest::mouseMove(c, target + QPoint(1, 1));
     QCOMPARE(w->statusPanel->text(), hint);
+}
+
+// The window opens under a pointer that has not moved: the start text stays.
+void ListWindowTest::startTextStaysUntilTheMouseMoves_data()
+{
+    QTest::addColumn<QString>("under");
+    QTest::newRow("background") << "background";
+    QTest::newRow("Label5") << "Label5";
+    QTest::newRow("Command4") << "Command4";
+}
+
+void ListWindowTest::startTextStaysUntilTheMouseMoves()
+{
+    QFETCH(QString, under);
+    auto w = makeWindow(dir());
+    w->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    w->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    auto *c = under == QLatin1String("background") ? w->findChild<QWidget *>("background")
+                                                    : w->findChild<QWidget *>(under);
+    QVERIFY(c);
+    // The pointer rests where the control will be; the window comes up under
+    // it, and the platform reports that it entered.
+    QCursor::setPos(w->mapToGlobal(QPoint(0, 0)) + c->mapTo(w.get(), QPoint(2, 2)));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), c->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(w->findChild<QWidget *>("background"), &enter);
+    QCoreApplication::sendEvent(c, &enter);
+    QTest::qWait(50);
+    QCOMPARE(w->statusPanel->text(), QStringLiteral("Quillmark 3.0"));
 }
 
 void ListWindowTest::bannerSwapWithoutFlicker()
@@ -1191,8 +1304,8 @@ void ListWindowTest::bannerSwapWithoutFlicker()
     auto w = makeWindow(dir());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(w->Image1, &enter);
+    QTest::mouseMove(w->Image1, w->Image1->rect().center());
+    QTest::mouseMove(w->Image1, w->Image1->rect().center() + QPoint(1, 1));
     QVERIFY(w->Image1->isHidden());
     QVERIFY(!w->Image2->isHidden());
     w->statusPanel->setText(QStringLiteral("lit"));
@@ -1207,9 +1320,7 @@ void ListWindowTest::bannerSwapWithoutFlicker()
     QTest::mouseClick(w->Image2, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(m_help.paths.size(), 1);
     // The background switches it back.
-    QMouseEvent move(QEvent::MouseMove, QPointF(400, 400), QPointF(400, 400), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(w->findChild<QWidget *>("background"), &move);
+    QTest::mouseMove(w->findChild<QWidget *>("background"), clearSpot(w->findChild<QWidget *>("background")));
     QVERIFY(!w->Image1->isHidden());
     QVERIFY(w->Image2->isHidden());
     QCOMPARE(w->statusPanel->text(), QStringLiteral("Quillmark 3"));

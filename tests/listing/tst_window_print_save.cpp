@@ -39,6 +39,7 @@
 #include <cmath>
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -150,12 +151,16 @@ private slots:
     void save_data();
     void save();
     void saveProposesTheNameLastChosen();
+    void savingOverAFileThatHeldMoreAsks_data();
+    void savingOverAFileThatHeldMoreAsks();
     void open_data();
     void open();
     void readOnlyStaysLocked();
     void undoAfterOpenChangesNothing();
     void closeIsClearList();
     void savedRtfOpensInLibreOffice();
+    void namesThatAreNotPlainLines_data();
+    void namesThatAreNotPlainLines();
 
     void printOnePageToPdf();
     void printThreePagesToPdf();
@@ -327,6 +332,61 @@ void PrintSaveTest::saveProposesTheNameLastChosen()
     QVERIFY(readAll(path(QStringLiteral("new.rtf"))).contains("old"));
 }
 
+// Opened file, then saves: each save's target and the answer to the
+// question if one is expected (Yes 1, No 0, -1 none asked).
+void PrintSaveTest::savingOverAFileThatHeldMoreAsks_data()
+{
+    QTest::addColumn<QByteArray>("opened");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QList<int>>("questions");
+    QTest::addColumn<bool>("replaced"); // the opened file holds the list at the end
+    const QByteArray rich = "{\\rtf1\\ansi\\pard\\qc centred\\par{\\pict\\pngblip 89504e47}\\par}";
+    const QByteArray bare = "{\\rtf1\\ansi bare\\par}";
+    QTest::newRow("No keeps the file") << rich << QStringList{"opened.rtf"} << QList<int>{0} << false;
+    QTest::newRow("Yes replaces it, once") << rich << QStringList{"opened.rtf", "opened.rtf"} << QList<int>{1, -1} << true;
+    QTest::newRow("asked again after No") << rich << QStringList{"opened.rtf", "opened.rtf"} << QList<int>{0, 1} << true;
+    QTest::newRow("another name asks nothing") << rich << QStringList{"other.rtf", "other.txt"} << QList<int>{-1, -1} << false;
+    QTest::newRow("a file the list holds whole") << bare << QStringList{"opened.rtf"} << QList<int>{-1} << true;
+}
+
+void PrintSaveTest::savingOverAFileThatHeldMoreAsks()
+{
+    QFETCH(QByteArray, opened);
+    QFETCH(QStringList, targets);
+    QFETCH(QList<int>, questions);
+    QFETCH(bool, replaced);
+    writeFile(path(QStringLiteral("opened.rtf")), opened);
+    auto w = makeWindow();
+    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("opened.rtf")), false}};
+    w->openss->trigger();
+    QVERIFY(!w->RichTextBox2->text().isEmpty());
+    w->RichTextBox2->setSelText(QStringLiteral("added\r\n"));
+    w->savess->setEnabled(true);
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        m_fakes->boxes.shown.clear();
+        m_list->fileDialogs.saveAnswers = {path(targets.at(i))};
+        if (questions.at(i) >= 0)
+            m_fakes->boxes.answers = {questions.at(i) ? MsgAnswer::Yes : MsgAnswer::No};
+        w->savess->trigger();
+        if (questions.at(i) < 0) {
+            QVERIFY(m_fakes->boxes.shown.isEmpty());
+            continue;
+        }
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        const ShownBox box = m_fakes->boxes.shown.first();
+        QCOMPARE(box.text, str(sid::SaveOverLosesContent));
+        QCOMPARE(box.title, str(sid::ContentWouldBeLost));
+        QCOMPARE(box.buttons, MsgButtons::YesNoDefaultNo);
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+    }
+    const QByteArray after = readAll(path(QStringLiteral("opened.rtf")));
+    QCOMPARE(after.contains("added"), replaced);
+    QCOMPARE(after == opened, !replaced);
+    for (const QString &t : targets)
+        if (t != QLatin1String("opened.rtf"))
+            QVERIFY(readAll(path(t)).contains("added"));
+}
+
 // ---- open ----
 
 void PrintSaveTest::open_data()
@@ -470,6 +530,62 @@ void PrintSaveTest::savedRtfOpensInLibreOffice()
     QStringList got = QString::fromUtf8(text).remove(QChar(0xFEFF)).split(QRegularExpression(QStringLiteral("\r?\n")),
                                                                              Qt::SkipEmptyParts);
     QCOMPARE(got, QStringList(names));
+}
+
+// Names holding line breaks or backslashes, and a name whose bytes are not
+// UTF-8, from the disk through the file list, Add to List, Undo and Redo
+// into a text file: one line per file, each as the file list shows it, and
+// the bytes of the name as the disk has them.
+void PrintSaveTest::namesThatAreNotPlainLines_data()
+{
+    QTest::addColumn<bool>("includePath");
+    QTest::newRow("names") << false;
+    QTest::newRow("with path") << true;
+}
+
+void PrintSaveTest::namesThatAreNotPlainLines()
+{
+    QFETCH(bool, includePath);
+    const QByteArray raw[] = {"back\\slash.txt", "caf\xE9.txt", "cr\rname.txt", "new\nline.txt"};
+    const QByteArray shown[] = {"back\\\\slash.txt", "caf\xE9.txt", "cr\\rname.txt", "new\\nline.txt"};
+    const QByteArray directory = QFile::encodeName(m_tmp->path());
+    for (const QByteArray &name : raw) {
+        const int fd = ::open((directory + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &name : raw)
+            ::unlink((directory + '/' + name).constData());
+    });
+
+    auto w = makeWindow();
+    w->show();
+    if (includePath)
+        w->pathz->trigger();
+    w->File1->refresh();
+    w->logic().directoryChanged();
+    QCOMPARE(w->File1->count(), 4);
+    // The list shows each name on one row, escaped; the byte as U+FFFD on screen.
+    QStringList rows;
+    for (int row = 0; row < w->File1->count(); ++row)
+        rows << w->File1->model()->index(row, 0).data().toString();
+    QCOMPARE(rows, (QStringList{"back\\\\slash.txt", QString::fromUtf16(u"caf\xDCE9.txt"), "cr\\rname.txt",
+                                "new\\nline.txt"}));
+    w->File1->highlightAll();
+    w->Command1->click();
+    QCOMPARE(w->RichTextBox2->text().count(QStringLiteral("\r\n")), 4);
+    w->cmdUndo->click();
+    QCOMPARE(w->RichTextBox2->textLength(), 0);
+    w->cmdRedo->click();
+
+    const QString saved = m_out->filePath(QStringLiteral("list.txt"));
+    m_list->fileDialogs.saveAnswers = {saved};
+    w->Command5->click();
+    QByteArray expected;
+    for (const QByteArray &line : shown)
+        expected += (includePath ? directory + '/' : QByteArray()) + line + "\r\n";
+    QCOMPARE(readAll(saved), expected);
 }
 
 // ---- printing ----

@@ -4,29 +4,45 @@
 // list window's scratch box and document.
 
 #include "browser/directory_lister.h"
+#include "browser/tree_reader.h"
 #include "listing/scratch_buffer.h"
 #include "radical_select/radical_select_port.h"
 #include "shell/mouse_pointer.h"
 
 #include <QHash>
+#include <QSemaphore>
+
+#include <atomic>
 
 #include <functional>
 
 namespace qm::test {
 
 // Directories in memory; one not there cannot be read. Names come back in
-// the order given, which is no sorted order.
+// the order given, which is no sorted order. The walk reads it from its own
+// thread: set everything up before a walk, read it after.
 class MemoryLister : public DirectoryLister
 {
 public:
     QHash<QString, DirectoryEntries> tree;
     QStringList listed;
     std::function<void()> onList;  // called at every listing
+    // A listing of stallAt waits until released (at most 10 s, so that a
+    // test cannot hang), as on a mount that does not answer.
+    QString stallAt;
+    QSemaphore stalled;  // released once the stalled listing waits
+    QSemaphore release;
+    std::atomic<int> readersAlive{0};
+
     std::optional<DirectoryEntries> list(const QString &directory) override
     {
         listed << directory;
         if (onList)
             onList();
+        if (directory == stallAt) {
+            stalled.release();
+            release.tryAcquire(1, 10000);
+        }
         const auto it = tree.constFind(directory);
         if (it == tree.constEnd())
             return std::nullopt;
@@ -34,6 +50,18 @@ public:
     }
     QStringList drives() override { return {QStringLiteral("/")}; }
     QString driveOf(const QString &) override { return QStringLiteral("/"); }
+
+    // Readers that say when the walk that holds them is gone.
+    std::unique_ptr<TreeReader> treeReader() override
+    {
+        struct Counted : PathTreeReader
+        {
+            std::atomic<int> &alive;
+            Counted(DirectoryLister &lister, std::atomic<int> &a) : PathTreeReader(lister), alive(a) { ++alive; }
+            ~Counted() override { --alive; }
+        };
+        return std::make_unique<Counted>(*this, readersAlive);
+    }
 };
 
 class LoggingPointer : public MousePointer
@@ -48,7 +76,7 @@ public:
 class FakeClock : public ElapsedClock
 {
 public:
-    double now = 1000;
+    std::atomic<double> now{1000};  // moved by listings on the walk's thread
     double milliseconds() const override { return now; }
 };
 

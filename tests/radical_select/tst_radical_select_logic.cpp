@@ -8,6 +8,7 @@
 #include "radical_select/radical_select_logic.h"
 #include "resources/strings.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -16,6 +17,8 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
+
+using Tree = QHash<QString, DirectoryEntries>;
 
 struct Harness
 {
@@ -121,6 +124,34 @@ private slots:
         QCOMPARE(h.list.document.text(), QStringLiteral("/r/new\r\n"));
     }
 
+    // Directories that could not be read are counted in the closing message,
+    // and in the one that says nothing was found.
+    void unreadableDirectoriesAreCounted_data()
+    {
+        QTest::addColumn<QStringList>("readable");  // of /r/u1, /r/u2, /r/s
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QStringList{"/r/u1", "/r/u2", "/r/s"} << "File Transference: 2 files";
+        QTest::newRow("one") << QStringList{"/r/u1", "/r/s"}
+                             << "File Transference: 2 files\r1 directory could not be read; its files are not in the list.";
+        QTest::newRow("two") << QStringList{"/r/s"}
+                             << "File Transference: 2 files\r2 directories could not be read; their files are not in the list.";
+        QTest::newRow("nothing found") << QStringList{"/r/u1", "/r/u2"}
+                                       << "No files found to send\r1 directory could not be read; its files are not in the list.";
+    }
+    void unreadableDirectoriesAreCounted()
+    {
+        QFETCH(QStringList, readable);
+        QFETCH(QString, message);
+        Harness h;
+        const Tree all{{"/r", {{"u1", "u2", "s"}, {}}}, {"/r/u1", {}}, {"/r/u2", {}}, {"/r/s", {{}, {"a", "b"}}}};
+        h.lister.tree = {{"/r", all.value("/r")}};
+        for (const QString &d : readable)
+            h.lister.tree.insert(d, all.value(d));
+        h.logic.start();
+        QCOMPARE(h.boxes.shown.size(), 1);
+        QCOMPARE(h.boxes.shown[0].text, message);
+    }
+
     void timeTakenInTheLocale()
     {
         Harness h;
@@ -131,40 +162,42 @@ private slots:
         QCOMPARE(h.window.statusTexts.last(), QStringLiteral("Time Taken: 2,5 seconds"));
     }
 
-    // The window runs about every 10 ms of walking and its label is written
-    // every few tens of ms, however many directories go by.
-    void timeSlices_data()
+    // The walk is on a thread of its own: while one listing stalls, the
+    // window's events keep running, and its label, written by the clock,
+    // names the directory that stalls.
+    void eventsRunWhileAListingStalls()
     {
-        QTest::addColumn<double>("msPerListing");
-        QTest::addColumn<int>("minEvents");
-        QTest::addColumn<int>("maxEvents");
-        QTest::addColumn<int>("maxStatus");
-        QTest::newRow("fast listings") << 0.01 << 1 << 3 << 3;      // 20 ms in all
-        QTest::newRow("1 ms listings") << 1.0 << 180 << 200 << 52;  // 2 s in all
-        QTest::newRow("slow listings") << 30.0 << 2000 << 2001 << 2002;  // each listing is a slice
-    }
-    void timeSlices()
-    {
-        QFETCH(double, msPerListing);
-        QFETCH(int, minEvents);
-        QFETCH(int, maxEvents);
-        QFETCH(int, maxStatus);
         Harness h;
-        h.wideTree(2000, msPerListing);
-        h.logic.start();
-        QVERIFY2(h.window.eventRuns >= minEvents && h.window.eventRuns <= maxEvents,
-                 qPrintable(QString::number(h.window.eventRuns)));
+        h.wideTree(20, 0);
+        h.lister.stallAt = QStringLiteral("/r/d7");
+        int runsWhileStalled = 0;
+        h.window.onEvents = [&] {
+            h.clock.now += 10;  // the window's own clock moves; the walk's stands
+            if (h.lister.stalled.available() > 0 && ++runsWhileStalled == 12) {
+                h.lister.stalled.acquire();
+                h.lister.release.release();
+            }
+        };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QCOMPARE(runsWhileStalled, 12);
+        QVERIFY(h.window.statusTexts.contains(QStringLiteral("Searching . . . /r/d7")));
+        // Every 40 ms of the clock, not at every run: 12 runs of 10 ms give about 3.
         const qsizetype searching = h.window.statusTexts.count() - 1;  // and Time Taken
-        QVERIFY2(searching >= 1 && searching <= maxStatus, qPrintable(QString::number(searching)));
-        QCOMPARE(h.list.document.text().count(QLatin1Char('\n')), 2000);
+        QVERIFY2(searching >= 2 && searching <= 6, qPrintable(QString::number(searching)));
+        QCOMPARE(h.list.document.text().count(QLatin1Char('\n')), 20);
     }
 
     void startDuringAWalkDoesNothing()
     {
         Harness h;
-        h.wideTree(100, 1.0);
+        h.wideTree(100, 0);
+        h.lister.stallAt = QStringLiteral("/r/d50");
         QList<RadicalSelectLogic::Outcome> again;
-        h.window.onEvents = [&] { again << h.logic.start(); };
+        h.window.onEvents = [&] {
+            again << h.logic.start();
+            if (h.lister.stalled.tryAcquire())
+                h.lister.release.release();
+        };
         QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
         QVERIFY(!again.isEmpty());
         for (auto o : again)
@@ -174,19 +207,26 @@ private slots:
         QCOMPARE(h.list.document.text().count(QLatin1Char('\n')), 100);
     }
 
-    void cancelDuringAWalk()
+    // Cancel while a listing stalls: Start returns at once, though the
+    // listing has not, and nothing of the walk reaches the document, then
+    // or when the listing ends.
+    void cancelDuringAStalledListing()
     {
         Harness h;
-        h.wideTree(1000, 1.0);
+        h.wideTree(1000, 0);
+        h.lister.stallAt = QStringLiteral("/r/d3");
         h.list.document.setSelText(QStringLiteral("doc"));
         const int changesBefore = h.list.documentChanges;
         h.window.onEvents = [&] {
-            if (h.clock.now > 1100)
+            if (h.lister.stalled.available() > 0)
                 h.logic.cancel();
         };
+        QElapsedTimer took;
+        took.start();
         QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Cancelled);
-        // At once: within the slice after the press, not at the end of the tree.
-        QVERIFY2(h.lister.listed.size() < 130, qPrintable(QString::number(h.lister.listed.size())));
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));  // the stall lasts 10 s
+        QCOMPARE(h.lister.readersAlive.load(), 1);  // still inside the listing
+        QVERIFY(!h.logic.walkInFlight());
         QCOMPARE(h.list.document.text(), QStringLiteral("doc"));
         QCOMPARE(h.list.documentChanges, changesBefore);
         QCOMPARE(h.list.transfers, 0);
@@ -195,7 +235,14 @@ private slots:
         QCOMPARE(h.window.closes, 1);
         QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
         QVERIFY(!h.logic.walking());
-        QCOMPARE(h.logic.walk().fileCount(), 0);
+
+        // The listing ends: the walk stops there and is gone, and it listed
+        // no further directory.
+        h.lister.release.release();
+        QTRY_COMPARE(h.lister.readersAlive.load(), 0);
+        QCOMPARE(h.lister.listed.size(), 5);  // /r, d0 .. d3
+        QCOMPARE(h.list.document.text(), QStringLiteral("doc"));
+        QCOMPARE(h.list.transfers, 0);
     }
 
     void cancelWhenIdleCloses()

@@ -5,15 +5,18 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_tree_reader.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/radical_select_logic.h"
 #include "radical_select/radical_walk.h"
 #include "resources/strings.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +107,9 @@ private slots:
         QTest::newRow("blanks are part of names")
             << Tree{{"/r", {{" d "}, {" lead", "trail "}}}, {"/r/ d ", {{}, {" x"}}}} << "/r"
             << QStringList{"/r/ lead", "/r/trail ", "/r/ d / x"};
+        QTest::newRow("names holding line breaks and backslashes stay one line each")
+            << Tree{{"/r", {{"d\nx"}, {"new\nline", "back\\slash", "cr\rname"}}}, {"/r/d\nx", {{}, {"f"}}}} << "/r"
+            << QStringList{"/r/new\\nline", "/r/back\\\\slash", "/r/cr\\rname", "/r/d\\nx/f"};
         QTest::newRow("an empty start directory") << Tree{{"/r", {}}} << "/r" << QStringList{};
         QTest::newRow("an unreadable start directory") << Tree{} << "/r" << QStringList{};
     }
@@ -212,11 +218,19 @@ private slots:
         QCOMPARE(::chmod((r + "/locked").constData(), 0), 0);
         const QStringList expected{tmp.path() + QStringLiteral("/top"), tmp.path() + QStringLiteral("/open/x")};
 
-        if (::geteuid() != 0) {
+        // The paths that could be read, and the one directory that could not.
+        const auto walkAndCount = [&] {
             PosixDirectoryLister lister;
-            const QStringList got = walkAll(lister, tmp.path());
+            RadicalWalk walk(lister);
+            walk.begin(tmp.path());
+            while (!walk.finished())
+                walk.step();
+            return walkAll(lister, tmp.path()) == expected && walk.unreadableDirectoryCount() == 1;
+        };
+        if (::geteuid() != 0) {
+            const bool ok = walkAndCount();
             ::chmod((r + "/locked").constData(), 0755);
-            QCOMPARE(got, expected);
+            QVERIFY(ok);
             return;
         }
         const pid_t child = ::fork();
@@ -224,8 +238,7 @@ private slots:
         if (child == 0) {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(2);
-            PosixDirectoryLister lister;
-            ::_exit(walkAll(lister, tmp.path()) == expected ? 0 : 1);
+            ::_exit(walkAndCount() ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
@@ -234,6 +247,141 @@ private slots:
         if (WEXITSTATUS(status) == 2)
             QSKIP("cannot give up root to test an unreadable directory");
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // 2,000 levels of three-letter names: the deepest paths are nearly twice
+    // PATH_MAX, and every file is found with its whole path, with three
+    // directories open at most.
+    void deeperThanPathMax()
+    {
+        QTemporaryDir tmp;
+        const int levels = 2000;
+        const int top = ::open(encodeFileName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(top >= 0);
+        int fd = ::dup(top);
+        for (int level = 0; level <= levels; ++level) {
+            const int file = ::openat(fd, "fil", O_CREAT | O_WRONLY, 0644);
+            QVERIFY(file >= 0);
+            ::close(file);
+            if (level == levels)
+                break;
+            QCOMPARE(::mkdirat(fd, "abc", 0755), 0);
+            const int next = ::openat(fd, "abc", O_RDONLY | O_DIRECTORY);
+            QVERIFY(next >= 0);
+            ::close(fd);
+            fd = next;
+        }
+        ::close(fd);
+        // QTemporaryDir removes by paths: the chain is moved up into the
+        // top directory first, one level at a time.
+        const auto flatten = qScopeGuard([top] {
+            int cur = ::openat(top, "abc", O_RDONLY | O_DIRECTORY);
+            for (int i = 0; cur >= 0; ++i) {
+                const QByteArray moved = "m" + QByteArray::number(i);
+                if (::renameat(cur, "abc", top, moved.constData()) != 0)
+                    break;
+                ::close(cur);
+                cur = ::openat(top, moved.constData(), O_RDONLY | O_DIRECTORY);
+            }
+            if (cur >= 0)
+                ::close(cur);
+            ::close(top);
+        });
+
+        PosixDirectoryLister lister;
+        RadicalWalk walk(lister);
+        walk.begin(tmp.path());
+        while (!walk.finished())
+            walk.step();
+        QCOMPARE(walk.fileCount(), levels + 1);
+        QCOMPARE(walk.unreadableDirectoryCount(), 0);
+        QString deepest = tmp.path();
+        for (int level = 0; level < levels; ++level)
+            deepest += QStringLiteral("/abc");
+        deepest += QStringLiteral("/fil");
+        QVERIFY(encodeFileName(deepest).size() > 4096);  // PATH_MAX, nearly twice over
+        QCOMPARE(walk.foundPath(levels), deepest);
+        QCOMPARE(walk.collectedText().count(QLatin1Char('\n')), levels + 1);
+        QVERIFY2(walk.mostOpenDirectories() <= 3, qPrintable(QString::number(walk.mostOpenDirectories())));
+    }
+
+    // A level wider than the descriptors the process may open: parents that
+    // find no room are opened again from the start, and nothing is lost.
+    void widerThanTheDescriptorLimit()
+    {
+        QTemporaryDir tmp;
+        const QByteArray r = encodeFileName(tmp.path());
+        const int width = 120;
+        for (int i = 0; i < width; ++i) {
+            const QByteArray d = r + "/d" + QByteArray::number(i);
+            QVERIFY(makeDir(d) && makeDir(d + "/sub") && makeFile(d + "/sub/f") && makeFile(d + "/g"));
+        }
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // 40 descriptors in all, of which the process holds some already.
+            struct rlimit limit{40, 40};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                ::_exit(2);
+            PosixDirectoryLister lister;
+            RadicalWalk walk(lister);
+            walk.begin(tmp.path());
+            while (!walk.finished())
+                walk.step();
+            ::_exit(walk.fileCount() == 2 * width && walk.unreadableDirectoryCount() == 0
+                            && walk.mostOpenDirectories() <= 10
+                        ? 0
+                        : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // A directory swapped for a link to another directory between its
+    // parent's listing and its own opening is not entered.
+    void directorySwappedForALinkIsNotFollowed()
+    {
+        QTemporaryDir tmp, outside;
+        const QByteArray r = encodeFileName(tmp.path());
+        QVERIFY(makeDir(r + "/victim") && makeFile(r + "/victim/inside") && makeFile(r + "/top"));
+        QVERIFY(makeFile(encodeFileName(outside.path()) + "/secret"));
+
+        struct SwappingReader : PosixTreeReader
+        {
+            QByteArray root, target;
+            Handle openSubdirectory(Handle parent, const QString &name, Failure *failure) override
+            {
+                if (name == QLatin1String("victim")) {
+                    ::rename((root + "/victim").constData(), (root + "/gone").constData());
+                    ::symlink(target.constData(), (root + "/victim").constData());
+                }
+                return PosixTreeReader::openSubdirectory(parent, name, failure);
+            }
+        };
+        struct SwappingLister : PosixDirectoryLister
+        {
+            QByteArray root, target;
+            std::unique_ptr<TreeReader> treeReader() override
+            {
+                auto reader = std::make_unique<SwappingReader>();
+                reader->root = root;
+                reader->target = target;
+                return reader;
+            }
+        } lister;
+        lister.root = r;
+        lister.target = encodeFileName(outside.path());
+
+        RadicalWalk walk(lister);
+        walk.begin(tmp.path());
+        while (!walk.finished())
+            walk.step();
+        QCOMPARE(walk.fileCount(), 1);
+        QCOMPARE(walk.foundPath(0), tmp.path() + QStringLiteral("/top"));
+        QCOMPARE(walk.unreadableDirectoryCount(), 1);
+        QVERIFY(QFileInfo(tmp.path() + QStringLiteral("/victim")).isSymLink());  // the swap took place
     }
 
     void timeTaken_data()

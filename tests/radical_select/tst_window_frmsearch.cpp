@@ -13,6 +13,7 @@
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
+#include "browser/tree_reader.h"
 #include "platform/posix_directory_lister.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
@@ -33,11 +34,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -75,7 +78,6 @@ QStringList diskOrder(const QString &directory)
 class SlowLister : public PosixDirectoryLister
 {
 public:
-    int listings = 0;
     std::optional<DirectoryEntries> list(const QString &directory) override
     {
         QThread::usleep(1000);
@@ -86,6 +88,37 @@ public:
         ++listings;
         QThread::usleep(1000);
         return PosixDirectoryLister::listEach(directory, sink);
+    }
+    // The walk by paths, through the slow listEach above.
+    std::unique_ptr<TreeReader> treeReader() override { return std::make_unique<PathTreeReader>(*this); }
+    std::atomic<int> listings{0};
+};
+
+// The disk, with one directory on a mount that does not answer until the
+// test lets it (at most 10 s); says when the walk's reader is gone.
+class StallingLister : public PosixDirectoryLister
+{
+public:
+    QString stallAt;
+    QSemaphore stalled, release;
+    std::atomic<int> readersAlive{0};
+    bool listEach(const QString &directory, DirectoryEntrySink &sink) override
+    {
+        if (directory == stallAt) {
+            stalled.release();
+            release.tryAcquire(1, 10000);
+        }
+        return PosixDirectoryLister::listEach(directory, sink);
+    }
+    std::unique_ptr<TreeReader> treeReader() override
+    {
+        struct Counted : PathTreeReader
+        {
+            std::atomic<int> &alive;
+            Counted(DirectoryLister &lister, std::atomic<int> &a) : PathTreeReader(lister), alive(a) { ++alive; }
+            ~Counted() override { --alive; }
+        };
+        return std::make_unique<Counted>(*this, readersAlive);
     }
 };
 
@@ -110,6 +143,7 @@ private slots:
     void nothingFoundKeepsTheWindowOpen();
     void nothingInPictureView();
     void cancelDuringALongWalk();
+    void windowStaysLiveWhileTheDiskStalls();
 
 private:
     std::unique_ptr<aber> makeList(const QString &directory, DirectoryLister *lister = nullptr);
@@ -440,6 +474,61 @@ void TestWindowFrmsearch::cancelDuringALongWalk()
     QVERIFY(m_boxes.shown.isEmpty());
     QCOMPARE(m_pointer.waits, m_pointer.restores);
     QCOMPARE(w->Dir1->path(), root);
+}
+
+// A listing that does not return: the window keeps painting, and Cancel
+// closes it at once with nothing inserted.
+void TestWindowFrmsearch::windowStaysLiveWhileTheDiskStalls()
+{
+    const QString root = dir() + QStringLiteral("/tree");
+    QVERIFY(QDir(root).mkpath(QStringLiteral("mount")));
+    touch(root + QStringLiteral("/a"));
+    touch(root + QStringLiteral("/mount/b"));
+    StallingLister stalling;
+    stalling.stallAt = root + QStringLiteral("/mount");
+    auto w = makeList(dir(), &stalling);
+    w->RichTextBox2->setSelText(QStringLiteral("doc"));
+    int paintsDuringStall = -1;
+    QString during;
+    qint64 startMs = -1;
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        QVERIFY(f->Dir1->setPath(root));
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        auto *counter = new PaintCounter;
+        counter->setParent(f);
+        QTimer::singleShot(50, f, [&, f, counter] {
+            QVERIFY(stalling.stalled.tryAcquire(1, 2000));  // the walk waits on the mount
+            f->lbltime->installEventFilter(counter);
+            f->lbltime->update();
+        });
+        QTimer::singleShot(400, f, [&, f, counter] {
+            paintsDuringStall = counter->paints;
+            during = f->lbltime->text();
+            f->Command1->click();
+        });
+        QElapsedTimer t;
+        t.start();
+        f->cmdgo->click();
+        startMs = t.elapsed();
+    }));
+    QVERIFY2(paintsDuringStall > 0, qPrintable(QString::number(paintsDuringStall)));
+    QCOMPARE(during, QStringLiteral("Searching . . . ") + root + QStringLiteral("/mount"));
+    QVERIFY2(startMs < 2000, qPrintable(QString::number(startMs)));  // the mount would hold it 10 s
+    QCOMPARE(stalling.readersAlive.load(), 1);  // the listing is still stuck
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc"));
+    QVERIFY(m_boxes.shown.isEmpty());
+    QCOMPARE(m_pointer.waits, m_pointer.restores);
+    stalling.release.release();
+    QTRY_COMPARE(stalling.readersAlive.load(), 0);
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc"));
 }
 
 int main(int argc, char *argv[])

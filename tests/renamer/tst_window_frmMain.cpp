@@ -112,6 +112,7 @@ private slots:
     void quitQuestion_data();
     void quitQuestion();
     void renameRealFiles();
+    void namesWithLineBreaksShowOnOneRow();
     void emptyNewNameKeepsSelection();
     void filterCommands_data();
     void filterCommands();
@@ -677,6 +678,25 @@ void RenameWindowTest::renameRealFiles()
     QVERIFY(QFile::exists(m_tmp->filePath("new.jpg")));
     QCOMPARE(QFileInfo(m_tmp->filePath("Holiday0001.jpg")).size(), 0);
     QCOMPARE(w->List2->count(), 0);
+}
+
+// A name holding a line feed or a backslash shows escaped, one row each, in
+// the file list and the selection, and is renamed by its real name.
+void RenameWindowTest::namesWithLineBreaksShowOnOneRow()
+{
+    for (const char *n : {"back\\slash.txt", "new\nline.txt"})
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(m_tmp->path());
+    QCOMPARE(listed(w->File1), (QStringList{"back\\\\slash.txt", "new\\nline.txt"}));
+    w->File1->highlightAll();
+    w->SelectFiles();
+    QCOMPARE(listed(w->List2), (QStringList{"back\\\\slash.txt", "new\\nline.txt"}));
+    w->UnselectEntries();  // nothing highlighted there: the list is rebuilt as it was
+    QCOMPARE(listed(w->List2), (QStringList{"back\\\\slash.txt", "new\\nline.txt"}));
+    QTest::keyClicks(w->Text3, "Holiday");
+    m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    w->RenameSelection();
+    QCOMPARE(onDisk(m_tmp->path()), (QStringList{"Holiday0001.txt", "Holiday0002.txt"}));
 }
 
 void RenameWindowTest::emptyNewNameKeepsSelection()

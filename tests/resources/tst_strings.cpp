@@ -166,6 +166,14 @@ const EnglishRow englishRows[] = {
     {240, "Your list was not saved: only a name ending in txt, TXT, rtf or RTF is saved."},
     {241, "Your list could not be saved. An existing file of that name is left as it was."},
     {242, "Open as read-only"},
+    {300, "Renames files in one run, and writes lists of file names into a document to print or save. It takes no file names."},
+    {301, "Quillmark takes no file names: %1"},
+    {302, "Displays this help."},
+    {303, "Directories"},
+    {304, "Files"},
+    {305, "File pattern"},
+    {400, "1 directory could not be read; its files are not in the list."},
+    {401, "%1 directories could not be read; their files are not in the list."},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -204,6 +212,12 @@ QList<int> expectedIds()
     }
     // Our own, after the original table: the save messages, the read-only box.
     ids << 240 << 241 << 242;
+    // The command line, the keyboard and screen-reader texts.
+    ids << 300 << 301 << 302 << 303 << 304 << 305;
+    // Saving over an opened file that held more than the list keeps.
+    ids << 340 << 341;
+    // Radical Select's directories that could not be read.
+    ids << 400 << 401;
     return ids;
 }
 

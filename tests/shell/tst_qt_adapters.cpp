@@ -1,4 +1,5 @@
 #include "platform/posix_user_name.h"
+#include "platform/qt_clipboard.h"
 #include "platform/qt_desktop_metrics.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
@@ -6,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QMessageBox>
 #include <QProcess>
@@ -63,6 +65,7 @@ private slots:
     void soundWithoutDeviceIsSilent();
     void workAreaInTwips();
     void userNameIsTheEffectiveUser();
+    void clipboardTakesTextAsShown();
 };
 
 void TestQtAdapters::lineBreaks_data()
@@ -211,6 +214,16 @@ void TestQtAdapters::userNameIsTheEffectiveUser()
     const QString expected = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
     PosixUserName names;
     QCOMPARE(names.userName(), std::optional<QString>(expected));
+}
+
+// A byte of a file name that is not UTF-8 goes to other programs as the
+// replacement character the screen shows; a pair beyond the BMP stays.
+void TestQtAdapters::clipboardTakesTextAsShown()
+{
+    QtClipboard clipboard;
+    clipboard.setText(QString::fromUtf16(u"caf\xDCE9.txt \U0001F4F7"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"caf\uFFFD.txt \U0001F4F7"));
+    QCOMPARE(clipboard.text(), QString::fromUtf16(u"caf\uFFFD.txt \U0001F4F7"));
 }
 
 int main(int argc, char *argv[])

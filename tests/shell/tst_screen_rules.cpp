@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 using namespace qm;
 
 class TestScreenRules : public QObject
@@ -24,24 +26,44 @@ void TestScreenRules::resolution_data()
     QTest::addColumn<float>("height");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("800 with task bar") << 12000.f << 8580.f << "800x600";
-    QTest::newRow("800 bar hidden") << 12000.f << 9000.f << "800x600";
-    QTest::newRow("640 with task bar") << 9600.f << 6780.f << "640x480";
-    QTest::newRow("640 bar hidden") << 9600.f << 7200.f << "640x480";
-    QTest::newRow("1024 with task bar") << 15360.f << 11100.f << "1024x768";
-    QTest::newRow("1024 bar hidden is rule 6") << 15360.f << 11520.f << "1024x768";
-    QTest::newRow("1280x1024 with task bar") << 19200.f << 14940.f << "1024x768";
-    QTest::newRow("larger by one twip each") << 15361.f << 11521.f << "1024x768";
-    QTest::newRow("one twip wider only") << 15361.f << 11520.f << "";
-    QTest::newRow("one twip higher only") << 15360.f << 11521.f << "";
-    QTest::newRow("800 task bar at the side") << 11400.f << 9000.f << "";
-    QTest::newRow("800 taller task bar") << 12000.f << 8400.f << "";
-    QTest::newRow("smaller than 640") << 9000.f << 6000.f << "";
-    QTest::newRow("1100x700 screen") << 16500.f << 10500.f << "";
-    QTest::newRow("wide but low") << 30000.f << 9000.f << "";
-    QTest::newRow("swapped 800") << 8580.f << 12000.f << "";
-    QTest::newRow("fraction of a twip off") << 12000.5f << 9000.f << "";
-    QTest::newRow("empty desktop") << 0.f << 0.f << "";
+    // Work areas at 15 twips to the pixel: px(w, h) converts.
+    const auto px = [](int w, int h) { return std::pair<float, float>(w * 15.f, h * 15.f); };
+    const auto row = [&](const char *name, std::pair<float, float> area, const char *expected) {
+        QTest::newRow(name) << area.first << area.second << QString::fromLatin1(expected);
+    };
+
+    // The design sizes, with a 28-pixel task bar and with it hidden.
+    row("800 with task bar", px(800, 572), "800x600");
+    row("800 bar hidden", px(800, 600), "800x600");
+    row("640 with task bar", px(640, 452), "640x480");
+    row("640 bar hidden", px(640, 480), "640x480");
+    row("1024 with task bar", px(1024, 740), "1024x768");
+    row("1024 bar hidden", px(1024, 768), "1024x768");
+    row("1280x1024 with task bar", px(1280, 996), "1024x768");
+    row("larger by one twip each", {15361.f, 11521.f}, "1024x768");
+    row("one twip wider than 1024", {15361.f, 11520.f}, "1024x768");
+    row("one twip higher than 1024", {15360.f, 11521.f}, "1024x768");
+    // Common Linux desktops: panels of other heights, on any edge.
+    row("1366x768 with 27 px panel", px(1366, 741), "1024x768");
+    row("1366x768 with 32 px panel", px(1366, 736), "800x600");
+    row("1280x720", px(1280, 720), "800x600");
+    row("2560x1440 at scale 2", px(1280, 720), "800x600");
+    row("1280x800 with 32 px panel", px(1280, 768), "1024x768");
+    row("1024x768 with 32 px panel", px(1024, 736), "800x600");
+    row("1600x900 with 32 px panel", px(1600, 868), "1024x768");
+    row("1920x1080 with 2 panels", px(1920, 1016), "1024x768");
+    row("800 task bar at the side", {11400.f, 9000.f}, "640x480");
+    row("800 taller task bar", {12000.f, 8400.f}, "640x480");
+    row("1100x700 screen", px(1100, 700), "800x600");
+    row("wide but low", {30000.f, 9000.f}, "800x600");
+    row("800 task bar with a twip less", {12000.f, 8579.f}, "640x480");
+    row("1024 with a twip less in width", {15359.f, 11100.f}, "800x600");
+    // Below 640 x 452 nothing fits: the resolution error.
+    row("640 with a twip less in height", {9600.f, 6779.f}, "");
+    row("640 with a twip less in width", {9599.f, 6780.f}, "");
+    row("smaller than 640", {9000.f, 6000.f}, "");
+    row("swapped 800", {8580.f, 12000.f}, "");
+    row("empty desktop", {0.f, 0.f}, "");
 }
 
 void TestScreenRules::resolution()

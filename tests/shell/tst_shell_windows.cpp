@@ -112,9 +112,11 @@ void TestShellWindows::splashStartUp_data()
     QTest::newRow("640") << QSizeF(9600, 7200) << small << true << "640x480" << DisplayClass::Screen640 << quiet;
     QTest::newRow("no font answer is small") << QSizeF(12000, 9000) << std::optional<int>() << true
                                              << "800x600" << DisplayClass::Screen800 << quiet;
-    QTest::newRow("15361 x 11520") << QSizeF(15361, 11520) << small << false << "" << DisplayClass::None << resolutionError;
-    QTest::newRow("800 bar at side") << QSizeF(11400, 9000) << small << false << "" << DisplayClass::None << resolutionError;
-    QTest::newRow("1100x700") << QSizeF(16500, 10500) << small << false << "" << DisplayClass::None << resolutionError;
+    QTest::newRow("15361 x 11520") << QSizeF(15361, 11520) << small << true << "1024x768" << DisplayClass::Screen1024 << quiet;
+    QTest::newRow("1366x768 with 32 px panel") << QSizeF(20490, 11040) << small << true << "800x600" << DisplayClass::Screen800 << quiet;
+    QTest::newRow("800 bar at side") << QSizeF(11400, 9000) << small << true << "640x480" << DisplayClass::Screen640 << quiet;
+    QTest::newRow("1100x700") << QSizeF(16500, 10500) << small << true << "800x600" << DisplayClass::Screen800 << quiet;
+    QTest::newRow("below 640 x 452") << QSizeF(9600, 6765) << small << false << "" << DisplayClass::None << resolutionError;
     QTest::newRow("large fonts at 800 bar hidden") << QSizeF(9600, 7200) << std::optional<int>(17) << false
                                                    << "640x480" << DisplayClass::Screen640 << wrongFont;
 }
@@ -147,7 +149,7 @@ void TestShellWindows::splashMessages()
 {
     {
         Fixture f;
-        f.desktop.workArea = QSizeF(11400, 9000);
+        f.desktop.workArea = QSizeF(9000, 9000);
         auto *splash = new Scroll(f.services, {});
         QVERIFY(!splash->Form_Load());
         QCOMPARE(f.boxes.shown.size(), 1);

@@ -59,23 +59,25 @@ void TestDriveReport::threeDrivesLineByLine()
     const QString report = driveReport(system, system.DriveList());
     QVERIFY(report.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = report.split(QStringLiteral("\r\n"));
+    // A backslash in a root is shown doubled, as in every name shown
+    // escaped (shell/visible_text.h), so no two roots read alike.
     const QStringList expected = {
         "",
-        "Disk A:\\ :",
+        "Disk A:\\\\ :",
         "Drive Type        = Removable drive",
         "Total disk space  = No disk loaded",
         "Free disk space   = -",
         "Volumelabel       = -",
         "Serial Number     = -",
         "",
-        "Disk C:\\ :",
+        "Disk C:\\\\ :",
         "Drive Type        = Fixed drive",
         "Total disk space  = 2.146.467.840 Bytes",
         "Free disk space   = 1.234.567.168 Bytes",
         "Volumelabel       = SYSTEM",
         "Serial Number     = 0C1F-2A07",
         "",
-        "Disk D:\\ :",
+        "Disk D:\\\\ :",
         "Drive Type        = CD-ROM drive",
         "Total disk space  = 677.888.000 Bytes",
         "Free disk space   = 0 Bytes",
