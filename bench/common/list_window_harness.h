@@ -80,7 +80,7 @@ struct ListWindowHarness
         logic.loadStep7();
         logic.loadStep8();
     }
-    RichTextBox doc;
+    RichTextDocument doc;
     ScratchBuffer scratch;
     QuietWindow window;
     NamedFiles files;

@@ -13,6 +13,7 @@
 #include "listing/aber.h"
 #include "listing/document_buffer.h"
 #include "listing/document_file_commands.h"
+#include "listing/rich_text_document.h"
 #include "platform/platform_services.h"
 #include "shell/app_services.h"
 #include "shell/message_boxes.h"

@@ -29,7 +29,7 @@
 
 using namespace qm;
 
-static void measure(RichTextBox &box, int length, const char *what)
+static void measure(RichTextDocument &box, int length, const char *what)
 {
     std::printf("-- %s\n", what);
     QRandomGenerator rng(42);
@@ -276,7 +276,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < lines; ++i)
         content += QStringLiteral("C:/some/directory/file%1.txt\n").arg(i, 6, 10, QLatin1Char('0'));
 
-    RichTextBox box;
+    RichTextDocument box;
     QElapsedTimer timer;
     timer.start();
     box.setSelText(content);
@@ -290,22 +290,23 @@ int main(int argc, char **argv)
         return 1;
 
     measure(box, length, "hidden box");
-    box.resize(600, 400);
-    box.show();
+    RichTextBox view(box);
+    view.resize(600, 400);
+    view.show();
     QApplication::processEvents();
     measure(box, length, "shown box");
 
     // Saving and loading the same document as RTF and as text.
     QTemporaryDir dir;
     PosixDocumentFiles files;
-    for (auto mode : {RichTextBox::SaveMode::RichText, RichTextBox::SaveMode::PlainText}) {
-        const bool rtf = mode == RichTextBox::SaveMode::RichText;
+    for (auto mode : {RichTextDocument::SaveMode::RichText, RichTextDocument::SaveMode::PlainText}) {
+        const bool rtf = mode == RichTextDocument::SaveMode::RichText;
         const QString path = dir.filePath(rtf ? "list.rtf" : "list.txt");
         timer.restart();
         if (!box.saveFile(files, path, mode))
             return 1;
         const double saveMs = timer.nsecsElapsed() / 1e6;
-        RichTextBox other;
+        RichTextDocument other;
         timer.restart();
         if (!other.loadFile(files, path) || other.textLength() != length)
             return 1;

@@ -8,7 +8,7 @@
 #include "listing/document_buffer.h"
 #include "listing/list_printing.h"
 #include "listing/list_window_port.h"
-#include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "listing/rich_text_formatter.h"
 #include "listing/rtf_print.h"
 #include "platform/qt_printer.h"
@@ -89,11 +89,11 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    RichTextBox box;
+    RichTextDocument box;
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
-    box.setFont(font);
+    box.setDefaultFont(font);
     box.setSelText(text);
 
     int pages = 0;
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         QtPrinterDevice printer;
         printer.printer().setPageSize(QPageSize(QPageSize::A4));
         printer.setPdfOutput(dir.filePath(QStringLiteral("ours.pdf")));
-        RichTextFormatter formatter(*box.document());
+        RichTextFormatter formatter(box.textDocument());
         Window window;
         NoBoxes boxes;
         SystemPrintClock clock;

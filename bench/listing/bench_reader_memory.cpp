@@ -4,7 +4,7 @@
 // loaded into the rich-text control). Each case runs in a child process so
 // that its peak is its own.
 
-#include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "platform/posix_document_files.h"
 #include "listing/rtf_reader.h"
 
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     measure("5 million short lines (read)", lines, [&] { return readFile(lines); });
     measure("5 million short lines (control)", lines, [&] {
         PosixDocumentFiles files;
-        RichTextBox box;
+        RichTextDocument box;
         return box.loadFile(files, lines);
     });
     return 0;

@@ -167,11 +167,20 @@ using Pointer = qm::bench::StillPointer;
 struct ListWindow : ListWindowLink
 {
     qm::bench::ListWindowHarness list;
-    RichTextBox &doc = list.doc;
+    RichTextDocument &doc = list.doc;
     QString directory() const override { return {}; }
     void setDirectory(const QString &) override {}
-    DocumentBuffer &scratch() override { return list.scratch; }
-    void blockTransfer() override { list.logic.blockTransfer(); }
+    void setScratchText(const QString &text) override
+    {
+        list.scratch.setSelStart(0);
+        list.scratch.setSelLength(list.scratch.textLength());
+        list.scratch.setSelText(text);
+    }
+    bool blockTransfer() override
+    {
+        list.logic.blockTransfer();
+        return true;
+    }
 };
 
 double median(QList<double> v)

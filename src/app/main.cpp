@@ -3,7 +3,9 @@
 #include "listing/aber.h"
 #include "platform/platform_services.h"
 #include "platform/qt_translations.h"
+#include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
+#include "renamer/last_batch_commands.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -92,7 +94,9 @@ int main(int argc, char *argv[])
     app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 
     const qm::PlatformServices platform;
-    const qm::AppServices services = platform.services();
+    qm::AppServices services = platform.services();
+    qm::FrmsearchOpener radicalSelect;
+    services.radicalSelect = &radicalSelect;
 
     // The chooser opens the main windows through these.
     qm::MainWindowOpeners openers;
@@ -104,6 +108,8 @@ int main(int argc, char *argv[])
         delete splash;
         return 0;
     }
+    // A rename run that was killed in the middle is put right before anything else.
+    qm::OfferRecoveryOfUnfinishedRun(*services.lastBatch, *services.messageBoxes);
     splash->show();
     return app.exec();
 }

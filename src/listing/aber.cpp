@@ -14,7 +14,8 @@
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_formatter.h"
-#include "radical_select/frmsearch.h"
+#include "radical_select/radical_select_opener.h"
+#include "radical_select/radical_select_port.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QMenuBar>
 #include <QPixmap>
@@ -297,26 +299,6 @@ private:
     aber &m_w;
 };
 
-// The document's files, through the rich-text control's own file I/O.
-class aber::StorePort : public DocumentStore
-{
-public:
-    explicit StorePort(aber &w) : m_w(w) {}
-    bool save(const QString &path, SaveFormat format, QString *error) override
-    {
-        const auto mode = format == SaveFormat::PlainText ? RichTextBox::SaveMode::PlainText
-                                                          : RichTextBox::SaveMode::RichText;
-        return m_w.RichTextBox2->saveFile(*m_w.m_services.documentFiles, path, mode, error);
-    }
-    bool load(const QString &path, QString *error, bool *droppedContent) override
-    {
-        return m_w.RichTextBox2->loadFile(*m_w.m_services.documentFiles, path, error, droppedContent);
-    }
-
-private:
-    aber &m_w;
-};
-
 class aber::FileWindowPort : public DocumentFileWindow
 {
 public:
@@ -339,7 +321,8 @@ aber::aber(const AppServices &services, QWidget *parent)
 {
     // The list window's own ports: the browser's lister, the clipboard, the
     // font dialog and the picture loader.
-    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader);
+    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader
+             && m_services.radicalSelect);
     Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
              && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
@@ -368,6 +351,10 @@ aber::~aber()
     m_formatter.reset();
     m_fileCommands.reset();
     m_logic.reset();
+    // The view lets go of the document before the document goes.
+    delete RichTextBox2;
+    RichTextBox2 = nullptr;
+    m_document.reset();
 }
 
 aber *aber::showNew(const AppServices &services)
@@ -398,18 +385,17 @@ void aber::createLogic()
     m_windowPort = std::make_unique<WindowPort>(*this);
     m_filesPort = std::make_unique<FilesPort>(*this);
     m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
-        *RichTextBox2, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
+        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
         *m_services.fontDialog, *m_services.pointer});
     m_logic->applyCreationStates();
 
-    m_storePort = std::make_unique<StorePort>(*this);
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *RichTextBox2, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
-        *m_services.fileDialogs, *m_storePort});
-    m_formatter = std::make_unique<RichTextFormatter>(*RichTextBox2->document());
+        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
+        *m_services.fileDialogs, *m_document});
+    m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
-        *RichTextBox2, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
+        *m_document, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
         *m_services.printClock, *m_services.printerSetup});
     m_pictureView = std::make_unique<AberPictureView>(*this);
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
@@ -489,7 +475,9 @@ void aber::createControls()
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
-    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2");
+    m_document = std::make_unique<RichTextDocument>(m_services.documentFiles);
+    installDocumentReports();
+    RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
     Image3 = createNamed<QLabel>(w, "Image3");
     Image3->setScaledContents(true);
@@ -513,6 +501,45 @@ void aber::createControls()
                                        RichTextBox2, Command4, Command5, Command2, Command3};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+}
+
+void aber::installDocumentReports()
+{
+    // A long transfer or load shows its progress from its first step on, in
+    // a modal dialog whose Cancel leaves the document as it was.
+    m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (done >= total) {
+            if (m_progress) {
+                m_progress->hide();
+                m_progress->deleteLater();
+            }
+            m_progress = nullptr;
+            return true;
+        }
+        if (!m_progress) {
+            QWidget *over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+            m_progress = new QProgressDialog(str(kind == RichTextDocument::StepKind::Load ? sid::DocumentOpenProgress
+                                                                                         : sid::DocumentTransferProgress),
+                                             str(sid::Cancel), 0, 1000, over);
+            m_progress->setObjectName(QStringLiteral("DocumentProgress"));
+            // Only a transfer or an opening can be called off: an undo, a
+            // redo or a paste cancelled half-way would leave the history
+            // describing a text the document does not hold.
+            if (!m_transferMayCancel)
+                m_progress->setCancelButton(nullptr);
+            m_progress->setWindowModality(Qt::ApplicationModal);
+            m_progress->setMinimumDuration(0);
+            m_progress->setAutoClose(false);
+            m_progress->setAutoReset(false);
+            m_progress->show();
+        }
+        m_progress->setValue(int(done * 1000 / total));
+        QCoreApplication::processEvents();
+        return !m_transferMayCancel || !m_progress->wasCanceled();
+    });
+    m_document->setNotice([this](const QString &text) {
+        m_services.messageBoxes->show(text, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
 }
 
 void aber::createMenus()
@@ -596,8 +623,14 @@ void aber::createToolbar()
 void aber::connectHandlers()
 {
     ListWindowLogic &logic = *m_logic;
-    connect(Command1, &QPushButton::clicked, this, [&logic] { logic.addToList(); });
-    connect(File1, &QListWidget::doubleClicked, this, [&logic] { logic.addToList(); });
+    connect(Command1, &QPushButton::clicked, this, [this, &logic] {
+        const CancellableTransfer transfer(*this);
+        logic.addToList();
+    });
+    connect(File1, &QListWidget::doubleClicked, this, [this, &logic] {
+        const CancellableTransfer transfer(*this);
+        logic.addToList();
+    });
     for (QObject *clear : {static_cast<QObject *>(Command3), static_cast<QObject *>(ccll)}) {
         if (auto *button = qobject_cast<QPushButton *>(clear))
             connect(button, &QPushButton::clicked, this, [&logic] { logic.clearList(); });
@@ -646,7 +679,10 @@ void aber::connectHandlers()
     DocumentFileCommands &files = *m_fileCommands;
     connect(Command5, &QPushButton::clicked, this, [&files] { files.save(); });
     connect(savess, &QAction::triggered, this, [&files] { files.save(); });
-    connect(openss, &QAction::triggered, this, [&files] { files.open(); });
+    connect(openss, &QAction::triggered, this, [this, &files] {
+        const CancellableTransfer transfer(*this);
+        files.open();
+    });
     connect(newss, &QAction::triggered, this, [&files] { files.close(); });
     connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
     connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
@@ -915,8 +951,21 @@ public:
     explicit RadicalSelectLink(aber &w) : m_w(w) {}
     QString directory() const override { return m_w.Dir1->path(); }
     void setDirectory(const QString &path) override { m_w.Dir1->setPath(path); }
-    DocumentBuffer &scratch() override { return *m_w.RichTextBox3; }
-    void blockTransfer() override { m_w.logic().blockTransfer(); }
+    void setScratchText(const QString &text) override
+    {
+        ScratchBox &scratch = *m_w.RichTextBox3;
+        scratch.setSelStart(0);
+        scratch.setSelLength(scratch.textLength());
+        scratch.setSelText(text);
+    }
+    bool blockTransfer() override
+    {
+        // Paths always make a change; none means the transfer was taken back.
+        const std::uint64_t before = m_w.document().changeSerial();
+        const aber::CancellableTransfer transfer(m_w);
+        m_w.logic().blockTransfer();
+        return m_w.document().changeSerial() != before;
+    }
 
 private:
     aber &m_w;
@@ -924,19 +973,12 @@ private:
 
 } // namespace
 
-DocumentBuffer &aber::document()
-{
-    return *RichTextBox2;
-}
-
 void aber::showRadicalSelect()
 {
     if (pictureView())
         return;
-    // Made afresh for every opening and gone when it closes.
     RadicalSelectLink link(*this);
-    frmsearch window(m_services, link, this);
-    window.exec();
+    m_services.radicalSelect->open(m_services, link, this);
 }
 
 } // namespace qm

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 
@@ -22,6 +23,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
@@ -40,6 +42,7 @@ class MousePointer;
 class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
+class RichTextDocument;
 struct FilterCommand;
 
 // The toolbar's nine pictures, 16 x 16, with light grey as the transparent
@@ -116,7 +119,7 @@ public:
     DocumentFileCommands &fileCommands() { return *m_fileCommands; }
     ListPrinting &printing() { return *m_printing; }
     // The document RichTextBox2 shows.
-    DocumentBuffer &document();
+    RichTextDocument &document() { return *m_document; }
 
     // The toolbar and the menus.
     QToolBar *Toolbar1 = nullptr;
@@ -178,6 +181,7 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void installDocumentReports();
     void createToolbar();
     void connectHandlers();
     void installStatusTexts();
@@ -198,14 +202,15 @@ private:
 
     class WindowPort;
     class FilesPort;
-    class StorePort;
     class FileWindowPort;
 
     AppServices m_services;
+    // The document RichTextBox2 shows; the logic, the file commands and
+    // printing work on it directly.
+    std::unique_ptr<RichTextDocument> m_document;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;
-    std::unique_ptr<StorePort> m_storePort;
     std::unique_ptr<FileWindowPort> m_fileWindowPort;
     std::unique_ptr<DocumentFileCommands> m_fileCommands;
     std::unique_ptr<RichTextFormatter> m_formatter;
@@ -219,6 +224,24 @@ private:
     QList<QAction *> m_toolbarButtons;
     QHash<QWidget *, QString> m_buttonHints;  // written in list view only
     QString m_helpFile;
+    QPointer<QProgressDialog> m_progress;  // of a long transfer or load
+    bool m_transferMayCancel = false;
+
+public:
+    // While one lives, a long insertion into the document (Add to List,
+    // Radical Select's transfer, Open) can be cancelled in its progress.
+    class CancellableTransfer
+    {
+    public:
+        explicit CancellableTransfer(aber &w) : m_w(w), m_was(w.m_transferMayCancel) { w.m_transferMayCancel = true; }
+        ~CancellableTransfer() { m_w.m_transferMayCancel = m_was; }
+        CancellableTransfer(const CancellableTransfer &) = delete;
+        CancellableTransfer &operator=(const CancellableTransfer &) = delete;
+
+    private:
+        aber &m_w;
+        bool m_was;
+    };
 };
 
 } // namespace qm

@@ -2,9 +2,9 @@
 
 #include "browser/browser_file_list.h"
 #include "listing/aber.h"
+#include "listing/image_picture.h"
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
-#include "platform/qt_picture_loader.h"
 #include "shell/apply_layout.h"
 
 #include <QAction>

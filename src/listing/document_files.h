@@ -8,7 +8,11 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QIODevice;
 
 namespace qm {
 
@@ -29,6 +33,18 @@ public:
     // half-written file remains on failure, whether the file existed or not.
     // Saving through a symbolic link replaces the file it points to.
     virtual bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr) = 0;
+
+    // The same, with the content written by write into the new file as it is
+    // made, so that a large document never exists as one block of bytes.
+    // write returns false when it could not write everything; the old file
+    // then stays as it was. Unless an adapter streams, the content is
+    // collected in memory and written as bytes.
+    using ContentWriter = std::function<bool(QIODevice &device)>;
+    virtual bool writeAtomically(const QString &path, const ContentWriter &write, QString *error = nullptr);
+
+    // The memory the system can still give a document read from a file, in
+    // bytes, or nothing when it cannot tell.
+    virtual std::optional<qint64> availableMemory() const { return std::nullopt; }
 };
 
 } // namespace qm

@@ -1,10 +1,10 @@
 #include "listing/rich_text_formatter.h"
 
 #include "listing/paint_target.h"
+#include "listing/rich_text_document.h"
 
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTextLayout>
 
 #include <vector>
@@ -25,7 +25,10 @@ struct PlacedBlock
 
 RichTextFormatter::RichTextFormatter(const QTextDocument &document) : m_document(document) {}
 
-RichTextFormatter::RichTextFormatter(const QTextEdit &view) : RichTextFormatter(*view.document()) {}
+RichTextFormatter::RichTextFormatter(const RichTextDocument &document)
+    : RichTextFormatter(document.textDocument())
+{
+}
 
 RichTextFormatter::~RichTextFormatter() = default;
 

@@ -11,18 +11,19 @@
 
 #include <memory>
 
-class QTextEdit;
 class QTextLayout;
 class QPaintDevice;
 
 namespace qm {
 
+class RichTextDocument;
+
 class RichTextFormatter : public PageFormatter
 {
 public:
     explicit RichTextFormatter(const QTextDocument &document);
-    // The document the view shows.
-    explicit RichTextFormatter(const QTextEdit &view);
+    // The list's document, its text and formats.
+    explicit RichTextFormatter(const RichTextDocument &document);
     ~RichTextFormatter() override;
 
     int textLength() const override;

@@ -12,6 +12,7 @@ PlatformServices::PlatformServices(const QString &wmfPlayer)
           .systemApi = &m_systemApi,
           .help = &m_help,
           .directoryLister = &m_directoryLister,
+          .clock = &m_clock,
           .userNames = &m_userNames,
           .instanceGuard = &m_instanceGuard,
           .desktop = &m_desktop,
@@ -23,6 +24,9 @@ PlatformServices::PlatformServices(const QString &wmfPlayer)
           .printClock = &m_printClock,
           .fileDialogs = &m_fileDialogs,
           .pictureLoader = &m_pictureLoader,
+          .directoryProbe = &m_directoryProbe,
+          .renameJournal = &m_renameJournal,
+          .lastBatch = &m_renameJournal,
       }
 {
 }

@@ -5,8 +5,10 @@
 
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/posix_directory_probe.h"
 #include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
+#include "platform/posix_rename_journal.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
 #include "platform/qt_clipboard.h"
@@ -19,6 +21,7 @@
 #include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
 #include "platform/qt_sound_player.h"
+#include "platform/steady_clock.h"
 #include "platform/system_print_clock.h"
 #include "shell/app_services.h"
 
@@ -44,6 +47,9 @@ private:
     QtDesktopMetrics m_desktop;
     PosixFileRenamer m_renamer;
     PosixDirectoryLister m_directoryLister;
+    SteadyClock m_clock;
+    PosixDirectoryProbe m_directoryProbe;
+    PosixRenameJournal m_renameJournal;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;

@@ -69,6 +69,12 @@ std::unique_ptr<QFileDevice> PosixDocumentFiles::openForReading(const QString &p
 
 bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    return writeAtomically(
+        path, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
+}
+
+bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWriter &write, QString *error)
+{
     QByteArray target = encodeFileName(path);
     if (target.isEmpty())
         return fail(error, QStringLiteral("No file name given."));
@@ -122,17 +128,29 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &
     if (::fchmod(fd, mode) != 0)
         return abandon(errno);
 
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon(errno);
+    // The content goes straight into the new file; its writes report errno.
+    {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return abandon(EIO);
+        errno = 0;
+        bool written = false;
+        try {
+            written = write(out);
+        } catch (...) {
+            // No half-written file stays behind, whatever stopped the writer.
+            out.close();
+            ::close(fd);
+            ::unlink(temp.constData());
+            throw;
         }
-        data += written;
-        left -= written;
+        const bool flushed = written && out.flush();
+        const int code = errno;
+        if (!written || !flushed || out.error() != QFileDevice::NoError) {
+            out.close();
+            return abandon(code != 0 ? code : EIO);
+        }
+        out.close();
     }
     if (::fsync(fd) != 0)
         return abandon(errno);
@@ -153,6 +171,34 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &
         ::close(dirFd);
     }
     return true;
+}
+
+std::optional<qint64> PosixDocumentFiles::availableMemory(const QByteArray &meminfo)
+{
+    for (const QByteArray &line : meminfo.split('\n')) {
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        const QList<QByteArray> words = line.mid(13).simplified().split(' ');
+        bool ok = false;
+        const qint64 value = words.value(0).toLongLong(&ok);
+        if (!ok || value < 0)
+            return std::nullopt;
+        const QByteArray unit = words.value(1).toLower();
+        if (unit == "kb")
+            return value * 1024;
+        if (unit.isEmpty() || unit == "b")
+            return value;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> PosixDocumentFiles::availableMemory() const
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return availableMemory(file.read(1 << 16));
 }
 
 } // namespace qm

@@ -18,6 +18,11 @@ public:
     std::unique_ptr<QFileDevice> openForReading(const QString &path, qint64 maxBytes,
                                                 QString *error = nullptr) override;
     bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr) override;
+    bool writeAtomically(const QString &path, const ContentWriter &write, QString *error = nullptr) override;
+    // MemAvailable of /proc/meminfo.
+    std::optional<qint64> availableMemory() const override;
+    // The same from the text of /proc/meminfo.
+    static std::optional<qint64> availableMemory(const QByteArray &meminfo);
 };
 
 } // namespace qm

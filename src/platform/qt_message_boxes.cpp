@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qm {
 
@@ -11,6 +12,41 @@ QString QtMessageBoxes::displayText(const QString &text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
+}
+
+namespace {
+
+QMessageBox::Icon boxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int QtMessageBoxes::choose(const QString &text, const QStringList &buttons, MsgIcon icon, const QString &title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("qm_message_box"));
+    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    box.setIcon(boxIcon(icon));
+    QList<QAbstractButton *> made;
+    for (const QString &caption : buttons)
+        made.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (!made.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton *>(made.first()));
+        box.setEscapeButton(made.last());
+    }
+    box.exec();
+    return int(made.indexOf(box.clickedButton()));
 }
 
 MsgAnswer QtMessageBoxes::show(const QString &text, MsgButtons buttons, MsgIcon icon,

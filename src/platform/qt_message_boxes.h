@@ -10,6 +10,8 @@ class QtMessageBoxes : public MessageBoxes
 public:
     MsgAnswer show(const QString &text, MsgButtons buttons, MsgIcon icon,
                    const QString &title = QString()) override;
+    int choose(const QString &text, const QStringList &buttons, MsgIcon icon,
+               const QString &title = QString()) override;
     void beep() override;
 
     // The text as the box shows it: a CR (alone or before an LF) breaks the line.

@@ -4,7 +4,6 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
-#include "platform/steady_clock.h"
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -108,7 +107,7 @@ frmsearch::frmsearch(const AppServices &services, ListWindowLink &list, QWidget 
     , m_services(services)
     , m_list(list)
 {
-    Q_ASSERT(m_services.directoryLister);
+    Q_ASSERT(m_services.directoryLister && m_services.clock);
     initMediaResources();
     setObjectName(QStringLiteral("frmsearch"));
     setModal(true);
@@ -148,9 +147,8 @@ frmsearch::frmsearch(const AppServices &services, ListWindowLink &list, QWidget 
     Line3 = makeLine(this, "Line3");
 
     m_port = std::make_unique<WindowPort>(*this);
-    m_clock = std::make_unique<SteadyClock>();
     m_logic = std::make_unique<RadicalSelectLogic>(RadicalSelectPorts{
-        *m_port, m_list, *m_services.directoryLister, *m_services.messageBoxes, *m_services.pointer, *m_clock});
+        *m_port, m_list, *m_services.directoryLister, *m_services.messageBoxes, *m_services.pointer, *m_services.clock});
 
     m_browser = new BrowserCoupling(Drive1, Dir1, File1, nullptr, m_services.directoryLister, this);
     // After the coupling has given the file list its new path.
@@ -204,6 +202,12 @@ void frmsearch::done(int result)
         return;
     m_unloaded = true;
     m_list.setDirectory(Dir1->path());
+}
+
+void FrmsearchOpener::open(const AppServices &services, ListWindowLink &list, QWidget *parent)
+{
+    frmsearch window(services, list, parent);
+    window.exec();
 }
 
 } // namespace qm

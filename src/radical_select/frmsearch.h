@@ -4,6 +4,7 @@
 // afresh at every opening.
 
 #include "radical_select/radical_select_logic.h"
+#include "radical_select/radical_select_opener.h"
 #include "shell/app_services.h"
 #include "shell/layout_table.h"
 
@@ -29,7 +30,8 @@ class frmsearch : public QDialog
 {
     Q_OBJECT
 public:
-    // services.directoryLister is required; list is the list window it works for.
+    // services.directoryLister and services.clock are required; list is the
+    // list window it works for.
     frmsearch(const AppServices &services, ListWindowLink &list, QWidget *parent = nullptr);
     ~frmsearch() override;
 
@@ -73,10 +75,17 @@ private:
     AppServices m_services;
     ListWindowLink &m_list;
     std::unique_ptr<WindowPort> m_port;
-    std::unique_ptr<ElapsedClock> m_clock;
     std::unique_ptr<RadicalSelectLogic> m_logic;
     BrowserCoupling *m_browser = nullptr;
     bool m_unloaded = false;
+};
+
+// The program's way to open Radical Select: a frmsearch made afresh for
+// every opening, gone when it closes.
+class FrmsearchOpener : public RadicalSelectOpener
+{
+public:
+    void open(const AppServices &services, ListWindowLink &list, QWidget *parent) override;
 };
 
 } // namespace qm

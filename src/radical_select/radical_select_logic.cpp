@@ -1,7 +1,6 @@
 #include "radical_select/radical_select_logic.h"
 
 #include "browser/directory_lister.h"
-#include "listing/document_buffer.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/message_boxes.h"
@@ -123,17 +122,17 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
 
     // Into the scratch box, replacing what it holds, then into the document
     // at its caret or over its selection: one change, one step of Undo.
-    DocumentBuffer &scratch = m_ports.list.scratch();
-    scratch.setSelStart(0);
-    scratch.setSelLength(scratch.textLength());
-    scratch.setSelText(collected);
+    m_ports.list.setScratchText(collected);
     collected.clear();
     const std::int64_t unreadable = walk.unreadableDirectoryCount();
     m_walker.reset();
-    m_ports.list.blockTransfer();
+    const bool transferred = m_ports.list.blockTransfer();
 
     m_ports.pointer.restore();
     m_walking = false;
+    // Nothing went in: no message says it did, and the window stays.
+    if (!transferred)
+        return Outcome::NotTransferred;
     m_ports.boxes.show(transferenceText(count, unreadable), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
     window.close();
     return Outcome::Transferred;

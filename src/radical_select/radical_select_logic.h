@@ -55,6 +55,7 @@ public:
         Transferred,   // the paths are in the document; the window is closed
         NothingFound,  // the message was shown; the window stays open
         Cancelled,     // Cancel or Esc during the walk: nothing inserted; closed
+        NotTransferred, // the transfer was cancelled: nothing inserted; open
         Ignored,       // Start during a walk: nothing happens
     };
 

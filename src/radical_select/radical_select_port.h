@@ -11,8 +11,6 @@
 
 namespace qm {
 
-class DocumentBuffer;
-
 // frmsearch's controls.
 class SearchWindowPort
 {
@@ -40,10 +38,12 @@ public:
     // Its directory box Dir1: read when this window loads, written when it unloads.
     virtual QString directory() const = 0;
     virtual void setDirectory(const QString &path) = 0;
-    // Its hidden scratch box RichTextBox3, and the block transfer that moves
-    // the scratch box's text into the document as one change.
-    virtual DocumentBuffer &scratch() = 0;
-    virtual void blockTransfer() = 0;
+    // Its hidden scratch box RichTextBox3, whose whole text the paths
+    // replace, and the block transfer that moves the scratch box's text into
+    // the document as one change; false when the user cancelled a long
+    // transfer (or memory ran out) and the document stayed as it was.
+    virtual void setScratchText(const QString &text) = 0;
+    virtual bool blockTransfer() = 0;
 };
 
 } // namespace qm

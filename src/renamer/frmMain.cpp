@@ -5,6 +5,8 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "renamer/frmNewNames.h"
+#include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
 #include "renamer/start_number.h"
 #include "resources/string_ids.h"
@@ -24,6 +26,7 @@
 #include "sysinfo/frmSystemInfo.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -283,6 +286,24 @@ void frmMain::createMenus()
     addFilterCommands(optionsMenu, renameWindowFilters(),
                       [this](const FilterCommand &command) { runFilter(command); });
 
+    mnuSafety = named(optionsMenu->addSeparator(), "mnuSafety");
+    mnuOrder = named(optionsMenu->addMenu(str(sid::NumberingOrderMenu)), "mnuOrderMenu");
+    named(mnuOrder->menuAction(), "mnuOrder");
+    auto *orders = new QActionGroup(mnuOrder);
+    mnuOrderSelected = named(mnuOrder->addAction(str(sid::OrderSelected)), "mnuOrderSelected");
+    mnuOrderByName = named(mnuOrder->addAction(str(sid::OrderByName)), "mnuOrderByName");
+    mnuOrderByModified = named(mnuOrder->addAction(str(sid::OrderByModified)), "mnuOrderByModified");
+    mnuOrderBySize = named(mnuOrder->addAction(str(sid::OrderBySize)), "mnuOrderBySize");
+    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize}) {
+        a->setCheckable(true);
+        orders->addAction(a);
+    }
+    mnuOrderSelected->setChecked(true);
+    mnuPreview = named(optionsMenu->addAction(str(sid::PreviewNewNames)), "mnuPreview");
+    mnuUndo = named(optionsMenu->addAction(str(sid::UndoLastRename)), "mnuUndo");
+    // Without a journal there is never a batch to undo.
+    mnuUndo->setVisible(m_services.lastBatch != nullptr);
+
     h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
     help = named(h->addAction(str(sid::Help)), "help");
     help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -319,6 +340,52 @@ void frmMain::connectHandlers()
     });
     connect(Text3, &QLineEdit::textChanged, this, &frmMain::text3Changed);
     connect(Text4, &QLineEdit::textChanged, this, &frmMain::text4Changed);
+
+    connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
+    connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
+    const auto settingsChanged = [this] { updatePreview(false); };
+    for (QLineEdit *field : {Text2, Text3, Text4})
+        connect(field, &QLineEdit::textChanged, this, settingsChanged);
+    for (QRadioButton *option : {Option1, Option2, Option3, Option4, Option5, Option6})
+        connect(option, &QRadioButton::toggled, this, settingsChanged);
+    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize})
+        connect(a, &QAction::triggered, this, settingsChanged);
+}
+
+void frmMain::showPreview()
+{
+    if (!m_preview) {
+        m_preview = new frmNewNames(m_services.directoryProbe, this);
+        m_preview->setAttribute(Qt::WA_DeleteOnClose);
+        m_preview->setSelection(m_selection, currentSettings());
+    }
+    m_preview->show();
+    m_preview->raise();
+}
+
+void frmMain::UndoLastRenameCommand()
+{
+    if (!m_services.lastBatch)
+        return;
+    if (UndoLastRename(*m_services.lastBatch, *m_services.messageBoxes, *m_services.pointer)) {
+        refreshFileBrowser();
+        updatePreview(true);
+    }
+}
+
+frmNewNames *frmMain::preview() const
+{
+    return m_preview.data();
+}
+
+void frmMain::updatePreview(bool selectionChanged)
+{
+    if (!m_preview)
+        return;
+    if (selectionChanged)
+        m_preview->setSelection(m_selection, currentSettings());
+    else
+        m_preview->setSettings(currentSettings());
 }
 
 void frmMain::installStatusTexts()
@@ -443,6 +510,8 @@ void frmMain::SelectFiles()
         List2->setUpdatesEnabled(true);
     }
     updateCommandStates(SelectionCommand::Select, entriesBefore);
+    if (!added.isEmpty())
+        updatePreview(true);
     restorePointer();
 
     if (refused > 0)
@@ -464,6 +533,7 @@ void frmMain::UnselectEntries()
     }
     m_selection.removeRows(rows);
     rebuildList2();
+    updatePreview(true);
     restorePointer();
     updateCommandStates(SelectionCommand::Unselect, entriesBefore);
 }
@@ -486,6 +556,7 @@ void frmMain::ClearSelection()
     m_selection.clear();
     List2->clear();
     updateCommandStates(SelectionCommand::Clear, entriesBefore);
+    updatePreview(true);
 }
 
 void frmMain::updateCommandStates(SelectionCommand command, qsizetype entriesBefore)
@@ -511,6 +582,12 @@ RenameSettings frmMain::currentSettings() const
     s.StartText = Text4->text();
     s.KeepExtension = Option1->isChecked();
     s.NewExtension = Text2->text();
+    if (mnuOrderByName->isChecked())
+        s.Order = NumberingOrder::ByName;
+    else if (mnuOrderByModified->isChecked())
+        s.Order = NumberingOrder::ByModified;
+    else if (mnuOrderBySize->isChecked())
+        s.Order = NumberingOrder::BySize;
     return s;
 }
 
@@ -520,7 +597,8 @@ void frmMain::RenameSelection()
     Q_ASSERT(m_services.renamer);
     if (!m_services.renamer)
         return;
-    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer);
+    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer, m_services.directoryProbe,
+                        m_services.renameJournal);
     engine.RenameSelection(m_selection, currentSettings());
 }
 

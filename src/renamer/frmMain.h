@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QFrame;
@@ -28,6 +29,7 @@ class BrowserCoupling;
 class DirectoryTree;
 class DriveListBox;
 class FileListBox;
+class frmNewNames;
 struct FilterCommand;
 
 class frmMain : public QMainWindow, public RenameHost
@@ -111,6 +113,23 @@ public:
     QAction *help = nullptr;
     QAction *ar = nullptr;
     QAction *sys = nullptr;
+    // Our own, at the end of the Options menu: the numbering order and the
+    // preview of the new names.
+    QAction *mnuSafety = nullptr;   // the separator before them
+    QMenu *mnuOrder = nullptr;
+    QAction *mnuOrderSelected = nullptr;
+    QAction *mnuOrderByName = nullptr;
+    QAction *mnuOrderByModified = nullptr;
+    QAction *mnuOrderBySize = nullptr;
+    QAction *mnuPreview = nullptr;
+    QAction *mnuUndo = nullptr;     // "Undo Last Rename"
+
+    // Opens the preview beside the window, or raises the open one.
+    void showPreview();
+    // Renames the last batch back, after asking.
+    void UndoLastRenameCommand();
+    // The open preview; null while none is open.
+    frmNewNames *preview() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +150,8 @@ private:
     void showHelp();
     void showSystemInfo();
     void rebuildList2();
+    // Brings an open preview up to date; a changed selection re-reads its directories.
+    void updatePreview(bool selectionChanged);
     // The one place that enables RENAME, "Clear the list" and "New".
     void updateCommandStates(SelectionCommand command, qsizetype entriesBefore);
 
@@ -141,6 +162,7 @@ private:
     QWidget *m_background = nullptr;
     QHash<QObject *, QString> m_statusTexts;
     QString m_helpFile;
+    QPointer<frmNewNames> m_preview;
 };
 
 } // namespace qm

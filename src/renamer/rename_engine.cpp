@@ -1,13 +1,16 @@
 #include "renamer/rename_engine.h"
 
+#include "renamer/directory_probe.h"
 #include "renamer/file_renamer.h"
-#include "renamer/start_number.h"
+#include "renamer/rename_journal.h"
+#include "renamer/rename_plan.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/error_numbers.h"
 
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <optional>
 
 namespace qm {
@@ -25,81 +28,9 @@ const QString errorNumberPrefix = QStringLiteral("Error Number = ");
 const QString errorDescriptionPrefix = QStringLiteral("Error description = ");
 } // namespace text
 
-constexpr int kMaxNumber = 32767;
-
 const QChar kSeparator = QLatin1Char('/');
 const QChar kLineBreak = QChar(13);
-const QString kKeepNameMarker = QStringLiteral("*");
-
-// The zero prefix of the fixed schemes, from the entry's own number.
-QString fixedSchemePrefix(IndexScheme scheme, int k)
-{
-    switch (scheme) {
-    case IndexScheme::Index0001:
-        return k <= 9 ? QStringLiteral("000") : k <= 99 ? QStringLiteral("00")
-             : k <= 999 ? QStringLiteral("0") : QString();
-    case IndexScheme::Index001:
-        return k <= 9 ? QStringLiteral("00") : k <= 99 ? QStringLiteral("0") : QString();
-    case IndexScheme::Index01:
-        return k <= 9 ? QStringLiteral("0") : QString();
-    case IndexScheme::OwnStart:
-        break;
-    }
-    return QString();
-}
-
-// The own-start prefix for width W and number n; leaves prefix as it was
-// where the width's rule names no value for n.
-void updateOwnStartPrefix(qsizetype width, int n, QString &prefix)
-{
-    if (n >= 10000)
-        return;
-    switch (width) {
-    case 4:
-        prefix = n < 10 ? QStringLiteral("000") : n < 100 ? QStringLiteral("00")
-               : n < 1000 ? QStringLiteral("0") : QString();
-        break;
-    case 3:
-        prefix = n < 10 ? QStringLiteral("00") : n < 100 ? QStringLiteral("0") : QString();
-        break;
-    case 2:
-        if (n >= 10)
-            prefix.clear();
-        else if (n > 0)
-            prefix = QStringLiteral("0");
-        break;
-    default:
-        break;
-    }
-}
-
-// Gives every entry its IndexText; the first failure ends the numbering.
-std::optional<RenameFailure> numberEntries(SelectionList &selection, const RenameSettings &settings)
-{
-    const int count = selection.size();
-    QString zeroPrefix;
-    if (settings.Scheme != IndexScheme::OwnStart) {
-        for (int k = 1; k <= count; ++k) {
-            zeroPrefix = fixedSchemePrefix(settings.Scheme, k);
-            selection.entry(k - 1).IndexText = zeroPrefix % QString::number(k);
-        }
-        return std::nullopt;
-    }
-
-    int errorNumber = 0;
-    const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
-    if (!start)
-        return RenameFailure{errorNumber, err::description(errorNumber)};
-    const qsizetype width = settings.StartText.size();
-    for (int k = 1; k <= count; ++k) {
-        const int n = *start + k - 1;
-        if (n > kMaxNumber)
-            return RenameFailure{err::Overflow, err::description(err::Overflow)};
-        updateOwnStartPrefix(width, n, zeroPrefix);
-        selection.entry(k - 1).IndexText = zeroPrefix % QString::number(n);
-    }
-    return std::nullopt;
-}
+constexpr int kNamedInQuestion = 5;
 
 // Keeps the renamer's batch open for the lifetime of the guard.
 class RenameBatch
@@ -114,22 +45,72 @@ private:
     FileRenamer &m_renamer;
 };
 
-QString newPathOf(const SelectionEntry &e, const RenameSettings &s)
+QString pathOf(const SelectionEntry &e, const QString &leaf)
 {
-    if (s.NewName == kKeepNameMarker) {
-        if (s.KeepExtension)
-            return e.Directory % kSeparator % e.NameHead % e.NameTail;
-        return e.Directory % kSeparator % e.NameHead % s.NewExtension;
+    return e.Directory % kSeparator % leaf;
+}
+
+// "old -> new: why" for the first entries of list, and how many more.
+QString namedEntries(const SelectionList &selection, const NamePlan &plan, const BatchCheck *check,
+                     const QList<int> &list)
+{
+    QString out;
+    const int named = std::min<int>(kNamedInQuestion, int(list.size()));
+    for (int k = 0; k < named; ++k) {
+        const int i = list.at(k);
+        out += selection.at(i).FileName % QStringLiteral(" \u2192 ") % plan.newNames.at(i);
+        if (check) {
+            const RowProblem problem = check->problem.at(i);
+            out += QStringLiteral(": ")
+                 % (problem == RowProblem::None ? str(sid::WaitsForLaterEntry) : problemText(problem));
+        }
+        out += kLineBreak;
     }
-    const QString &extension = s.KeepExtension ? e.NameTail : s.NewExtension;
-    return e.Directory % kSeparator % s.NewName % e.IndexText % QLatin1Char('.') % extension;
+    if (list.size() > named)
+        out += str(sid::AndMore).arg(list.size() - named) % kLineBreak;
+    return out;
 }
 
 } // namespace
 
+QString problemText(RowProblem problem)
+{
+    switch (problem) {
+    case RowProblem::None: return QString();
+    case RowProblem::SameNewName: return str(sid::ProblemSameNewName);
+    case RowProblem::NameExists: return str(sid::ProblemNameExists);
+    case RowProblem::InvalidName: return str(sid::ProblemInvalidName);
+    case RowProblem::NameTooLong: return str(sid::ProblemNameTooLong);
+    }
+    return QString();
+}
+
 RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer)
     : m_host(host), m_boxes(boxes), m_renamer(renamer)
 {
+}
+
+RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe,
+                           RenameJournal *journal)
+    : m_host(host), m_boxes(boxes), m_renamer(renamer), m_probe(probe), m_journal(journal)
+{
+}
+
+RenameEngine::ConflictChoice RenameEngine::askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
+                                                             const BatchCheck &check)
+{
+    QString question = str(sid::ConflictsHeading).arg(check.conflicts.size()).arg(selection.size()) % kLineBreak
+                     % namedEntries(selection, plan, &check, check.conflicts);
+    if (check.problemCount > 0)
+        question += str(sid::ConflictsInAnyOrder).arg(check.problemCount) % kLineBreak;
+    question += kLineBreak % str(sid::ConflictsQuestion);
+    const int answer = m_boxes.choose(question, {str(sid::SafeOrder), str(sid::SkipConflicts), str(sid::Cancel)},
+                                      MsgIcon::Question, str(sid::ConflictsTitle));
+    switch (answer) {
+    case 0: return ConflictChoice::SafeOrder;
+    case 1: return ConflictChoice::Skip;
+    default: return ConflictChoice::Cancel;
+    }
 }
 
 void RenameEngine::RenameSelection(SelectionList &selection, const RenameSettings &settings)
@@ -147,17 +128,25 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     m_host.setWaitPointer();
     for (int i = 0; i < count; ++i) {
         SelectionEntry &e = selection.entry(i);
-        e.OldPath = e.Directory % kSeparator % e.FileName;
-        const qsizetype headLength = e.FileName.indexOf(QLatin1Char('.')) + 1;
-        e.NameHead = e.FileName.left(headLength);
-        e.NameTail = e.FileName.mid(headLength);
+        e.OldPath = pathOf(e, e.FileName);
     }
     m_host.restorePointer();
 
     m_host.setWaitPointer();
-    if (const auto failure = numberEntries(selection, settings)) {
-        ReportRenameError(failure->number, failure->description);
+    const bool needsFacts = m_probe && (settings.Order == NumberingOrder::ByModified
+                                        || settings.Order == NumberingOrder::BySize);
+    const NamePlan plan = planNewNames(
+        selection, settings,
+        numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
+    if (plan.failure) {
+        ReportRenameError(plan.failure->number, plan.failure->description);
         return;
+    }
+    for (int i = 0; i < count; ++i) {
+        SelectionEntry &e = selection.entry(i);
+        e.NameHead = plan.heads.at(i);
+        e.NameTail = plan.tails.at(i);
+        e.IndexText = plan.indexTexts.at(i);
     }
     m_host.restorePointer();
 
@@ -167,15 +156,98 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         return;
     }
 
+    // Without a conflict, every entry in numbering order, as ever.
+    QList<RenameStep> steps;
+    QList<int> leftOut;
+    if (m_probe) {
+        m_host.setWaitPointer();
+        const DirectoryNames names = readDirectoryNames(*m_probe, selection);
+        const BatchCheck check = checkBatch(selection, plan, names);
+        m_host.restorePointer();
+        if (!check.conflicts.isEmpty()) {
+            switch (askAboutConflicts(selection, plan, check)) {
+            case ConflictChoice::Cancel:
+                m_host.ClearSelection();
+                return;
+            case ConflictChoice::SafeOrder:
+                steps = safeOrderSteps(selection, plan, check, names);
+                for (const int i : plan.order) {
+                    if (check.problem.at(i) != RowProblem::None)
+                        leftOut.append(i);
+                }
+                break;
+            case ConflictChoice::Skip:
+                steps = stepsSkippingConflicts(selection, plan, check);
+                leftOut = check.conflicts;
+                break;
+            }
+        }
+    }
+    if (steps.isEmpty() && leftOut.isEmpty()) {
+        steps.reserve(count);
+        for (const int i : plan.order)
+            steps.append(RenameStep{i, selection.at(i).FileName, plan.newNames.at(i)});
+    }
+
+    bool journaled = false;
+    // A run that renames nothing leaves the last batch as it was.
+    if (m_journal && !steps.isEmpty()) {
+        QList<JournalStep> planned;
+        planned.reserve(steps.size());
+        for (const RenameStep &step : steps)
+            planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
+        m_host.setWaitPointer();
+        QString why;
+        journaled = m_journal->begin(planned, &why);
+        m_host.restorePointer();
+        if (!journaled
+            && m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
+                            MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) != MsgAnswer::Ok) {
+            m_host.ClearSelection();
+            return;
+        }
+    }
+
     m_host.setWaitPointer();
     std::optional<RenameFailure> failure;
     {
         const RenameBatch batch(m_renamer);
-        for (int i = 0; i < count && !failure; ++i) {
-            SelectionEntry &e = selection.entry(i);
-            e.NewPath = newPathOf(e, settings);
-            failure = m_renamer.rename(e.OldPath, e.NewPath);
+        // Where a cycle put an entry aside, a failure must not leave it
+        // under the temporary name.
+        int asideEntry = -1;
+        qsizetype asideStep = -1;
+        QString asideName;
+        for (qsizetype k = 0; k < steps.size() && !failure; ++k) {
+            const RenameStep &step = steps.at(k);
+            SelectionEntry &e = selection.entry(step.entry);
+            e.NewPath = pathOf(e, plan.newNames.at(step.entry));
+            if (journaled)
+                m_journal->started(int(k));
+            failure = m_renamer.rename(pathOf(e, step.from), pathOf(e, step.to));
+            if (failure)
+                break;
+            if (journaled)
+                m_journal->done(int(k));
+            if (step.to != plan.newNames.at(step.entry)) {
+                asideEntry = step.entry;
+                asideStep = k;
+                asideName = step.to;
+            } else if (step.entry == asideEntry) {
+                asideEntry = -1;
+            }
         }
+        if (failure && asideEntry >= 0) {
+            const SelectionEntry &e = selection.at(asideEntry);
+            if (!m_renamer.rename(pathOf(e, asideName), e.OldPath)) {
+                // Back where it was: the step aside is as if never made.
+                if (journaled)
+                    m_journal->reverted(int(asideStep));
+            } else {
+                m_renamer.rename(pathOf(e, asideName), e.NewPath);
+            }
+        }
+        if (journaled)
+            m_journal->finish();
     }
     if (failure) {
         ReportRenameError(failure->number, failure->description);
@@ -184,6 +256,11 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     m_host.restorePointer();
 
     m_boxes.show(text::completeMessage, MsgButtons::Ok, MsgIcon::Information, text::completeTitle);
+    if (!leftOut.isEmpty()) {
+        m_boxes.show(str(sid::KeptTheirNames).arg(leftOut.size()) % kLineBreak
+                         % namedEntries(selection, plan, nullptr, leftOut),
+                     MsgButtons::Ok, MsgIcon::Information, str(sid::ConflictsTitle));
+    }
     m_host.refreshFileBrowser();
     m_host.ClearSelection();
 }

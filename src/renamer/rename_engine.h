@@ -1,12 +1,15 @@
 #pragma once
 // The RENAME command: numbers every selected file and renames it on disk.
 
+#include "renamer/rename_plan.h"
 #include "renamer/selection_entry.h"
 #include "shell/message_boxes.h"
 
 namespace qm {
 
+class DirectoryProbe;
 class FileRenamer;
+class RenameJournal;
 
 // What the engine needs of the rename window.
 class RenameHost
@@ -25,10 +28,20 @@ public:
     virtual QString executableName() const = 0;
 };
 
+// Why an entry cannot be renamed, as the preview and the question say it.
+QString problemText(RowProblem problem);
+
 class RenameEngine
 {
 public:
     RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer);
+    // With a probe, the batch is checked against itself and its directories
+    // once confirmed; where entries would fail, the user chooses a safe
+    // order, skipping them, or nothing, before the first rename.
+    // With a journal, the planned renames are written to disk before the
+    // first one, so that the batch can be undone, even after a killed run.
+    RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe,
+                 RenameJournal *journal = nullptr);
 
     // Checks the name, numbers the entries, asks for confirmation and renames
     // every entry in order; the first failure ends the run in ReportRenameError.
@@ -39,9 +52,15 @@ public:
     void ReportRenameError(int number, const QString &description);
 
 private:
+    enum class ConflictChoice { SafeOrder, Skip, Cancel };
+    ConflictChoice askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
+                                     const BatchCheck &check);
+
     RenameHost &m_host;
     MessageBoxes &m_boxes;
     FileRenamer &m_renamer;
+    DirectoryProbe *m_probe = nullptr;
+    RenameJournal *m_journal = nullptr;
 };
 
 } // namespace qm

@@ -21,6 +21,9 @@ struct SelectionEntry
 
 enum class IndexScheme { Index0001, Index001, Index01, OwnStart };
 
+// The order in which entries are numbered (and renamed).
+enum class NumberingOrder { Selected, ByName, ByModified, BySize };
+
 struct RenameSettings
 {
     QString NewName;          // "*" keeps each file's own name
@@ -28,6 +31,7 @@ struct RenameSettings
     QString StartText;        // OwnStart only
     bool KeepExtension = true;
     QString NewExtension;     // without the dot; used when KeepExtension is false
+    NumberingOrder Order = NumberingOrder::Selected;
 };
 
 // Ordered list of selected files; no two entries share a FileName. The name

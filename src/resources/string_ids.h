@@ -166,10 +166,59 @@ inline constexpr int AccessiblePattern = 305;
 // (pictures, tables, alignment): the question and its title.
 inline constexpr int SaveOverLosesContent = 340;
 inline constexpr int ContentWouldBeLost = 341;
+// Our own, for the rename window's safety net (ids 360 to 399): the preview
+// of the new names, the batch check, the numbering order, the undo.
+inline constexpr int PreviewNewNames = 360;
+inline constexpr int PreviewTitle = 361;
+inline constexpr int ColumnDirectory = 362;
+inline constexpr int ColumnNameNow = 363;
+inline constexpr int ColumnNewName = 364;
+inline constexpr int ColumnProblem = 365;
+inline constexpr int ProblemSameNewName = 366;
+inline constexpr int ProblemNameExists = 367;
+inline constexpr int ProblemInvalidName = 368;
+inline constexpr int ProblemNameTooLong = 369;
+inline constexpr int WaitsForLaterEntry = 370;
+inline constexpr int ConflictsHeading = 371;
+inline constexpr int AndMore = 372;
+inline constexpr int ConflictsInAnyOrder = 373;
+inline constexpr int ConflictsQuestion = 374;
+inline constexpr int SafeOrder = 375;
+inline constexpr int SkipConflicts = 376;
+inline constexpr int ConflictsTitle = 377;
+inline constexpr int KeptTheirNames = 378;
+inline constexpr int NumberingOrderMenu = 379;
+inline constexpr int OrderSelected = 380;
+inline constexpr int OrderByName = 381;
+inline constexpr int OrderByModified = 382;
+inline constexpr int OrderBySize = 383;
+inline constexpr int PreviewSummary = 384;
+inline constexpr int ColumnNumber = 385;
+inline constexpr int UndoLastRename = 386;
+inline constexpr int NothingToUndo = 387;
+inline constexpr int UndoQuestion = 388;
+inline constexpr int RenamedBack = 389;
+inline constexpr int LeftAsTheyAre = 390;
+inline constexpr int UndoOldNameTaken = 391;
+inline constexpr int UndoOtherFileThere = 392;
+inline constexpr int UndoFileGone = 393;
+inline constexpr int UndoRefused = 394;
+inline constexpr int UndoAsideNamesTaken = 395;
+inline constexpr int UnfinishedRun = 396;
+inline constexpr int UnfinishedRunQuestion = 397;
+inline constexpr int JournalNotWritten = 398;
+inline constexpr int RenameAnyway = 399;
 
 // Our own: Radical Select's count of directories that could not be read
 // (400 to 414 are this block's).
 inline constexpr int OneDirectoryUnreadable = 400;
 inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
+
+// The document: a file too large for the free memory, an insertion or load
+// that ran out of memory, and the progress of a long transfer.
+inline constexpr int DocumentTooLargeForMemory = 320;
+inline constexpr int DocumentOutOfMemory = 321;
+inline constexpr int DocumentTransferProgress = 322;
+inline constexpr int DocumentOpenProgress = 323;
 
 } // namespace qm::sid

@@ -8,10 +8,10 @@
 // The shell's ports are never null: one not given is a do-nothing
 // implementation (no boxes, no pointer changes, silence, no help, no user
 // name, no earlier copy, no desktop), so no caller checks for it. The ports
-// of one job (renamer, directory lister, system facts, document files, the
-// list window's clipboard, font dialog, printer, file dialogs and picture
-// loader) have no such stand-in: the window that needs one says so where it
-// is made.
+// of one job (renamer, directory lister, clock, system facts, document files,
+// the list window's clipboard, font dialog, printer, file dialogs, picture
+// loader and Radical Select's opener) have no such stand-in: the window that
+// needs one says so where it is made.
 
 namespace qm {
 
@@ -22,6 +22,8 @@ class FileRenamer;
 class SystemApi;
 class HelpViewer;
 class DirectoryLister;
+class ElapsedClock;
+class RadicalSelectOpener;
 class UserNameSource;
 class InstanceGuard;
 class DesktopMetrics;
@@ -33,6 +35,9 @@ class PrinterSetupPort;
 class PrintClock;
 class DocumentFileDialogs;
 class PictureLoader;
+class DirectoryProbe;
+class RenameJournal;
+class LastBatch;
 
 MessageBoxes &doNothingMessageBoxes();
 MousePointer &doNothingPointer();
@@ -51,6 +56,7 @@ struct AppServices
     SystemApi *systemApi = nullptr;
     HelpViewer *help = &doNothingHelp();
     DirectoryLister *directoryLister = nullptr;
+    ElapsedClock *clock = nullptr;
     UserNameSource *userNames = &doNothingUserNames();
     InstanceGuard *instanceGuard = &doNothingInstanceGuard();
     DesktopMetrics *desktop = &doNothingDesktop();
@@ -58,6 +64,8 @@ struct AppServices
     DocumentFiles *documentFiles = nullptr;
     ClipboardPort *clipboard = nullptr;
     FontDialogPort *fontDialog = nullptr;
+    // Opens Radical Select over it; the program's own opener is frmsearch's.
+    RadicalSelectOpener *radicalSelect = nullptr;
     // The list window's printer, its setup dialog, the header's clock, and
     // the save and open dialogs.
     PrinterDevice *printer = nullptr;
@@ -65,6 +73,14 @@ struct AppServices
     PrintClock *printClock = nullptr;
     DocumentFileDialogs *fileDialogs = nullptr;
     PictureLoader *pictureLoader = nullptr;
+    // The rename window's view of its directories, for the batch check
+    // and the preview. Without it RENAME runs unchecked, entry by entry.
+    DirectoryProbe *directoryProbe = nullptr;
+    // The journal of rename runs and the last batch it keeps, for "Undo Last
+    // Rename" and the recovery of a killed run. Without them nothing is
+    // journaled and there is nothing to undo.
+    RenameJournal *renameJournal = nullptr;
+    LastBatch *lastBatch = nullptr;
 };
 
 } // namespace qm

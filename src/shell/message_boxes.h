@@ -3,6 +3,7 @@
 // QMessageBox; tests script the answers.
 
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -22,6 +23,15 @@ public:
     // An empty title shows the application title.
     virtual MsgAnswer show(const QString &text, MsgButtons buttons, MsgIcon icon,
                            const QString &title = QString()) = 0;
+    // A question with buttons of its own, the first one the default and the
+    // last one that of Esc and the close box; returns the index of the button
+    // pressed. Without a real box: -1, which callers take as the last one.
+    virtual int choose(const QString &text, const QStringList &buttons, MsgIcon icon,
+                       const QString &title = QString())
+    {
+        Q_UNUSED(text) Q_UNUSED(buttons) Q_UNUSED(icon) Q_UNUSED(title)
+        return -1;
+    }
     // The platform's warning beep.
     virtual void beep() = 0;
 };

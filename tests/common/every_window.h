@@ -8,6 +8,7 @@
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
+#include "renamer/frmNewNames.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
@@ -41,6 +42,9 @@ inline QHash<QString, WindowCase> windowCases()
          {[](const AppServices &s) { return std::make_unique<Form2>(s); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
          {[](const AppServices &s) { return std::make_unique<frmMain>(s); }, &frmMain::windowLayout()}},
+        {QStringLiteral("frmNewNames"),
+         {[](const AppServices &s) { return std::make_unique<frmNewNames>(s.directoryProbe); },
+          &frmNewNames::windowLayout()}},
         {QStringLiteral("aber"),
          {[](const AppServices &s) {
               // The list window's own ports, which no window test leaves out.

@@ -8,9 +8,34 @@
 #include "listing/fake_list_window.h"
 #include "listing/fake_picture_view.h"
 #include "platform/posix_document_files.h"
+#include "radical_select/radical_select_opener.h"
+#include "radical_select/radical_select_port.h"
 #include "shell/app_services.h"
 
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
 namespace qm::test {
+
+// Radical Select as the list window asks for it: every request recorded
+// with the window it opens over and the directory the link hands over; then
+// onOpen, if given, works through the link as Radical Select would.
+class RecordingRadicalSelectOpener : public RadicalSelectOpener
+{
+public:
+    QList<QWidget *> parents;
+    QStringList directories;
+    std::function<void(ListWindowLink &)> onOpen;
+    void open(const AppServices &, ListWindowLink &list, QWidget *parent) override
+    {
+        parents << parent;
+        directories << list.directory();
+        if (onOpen)
+            onOpen(list);
+    }
+};
 
 struct ListWindowFakes
 {
@@ -22,6 +47,7 @@ struct ListWindowFakes
     ScriptedFileDialogs fileDialogs;
     PosixDocumentFiles documentFiles;
     FakePictureLoader pictureLoader;
+    RecordingRadicalSelectOpener radicalSelect;
 
     AppServices wire(AppServices services)
     {
@@ -33,6 +59,7 @@ struct ListWindowFakes
         services.fileDialogs = &fileDialogs;
         services.documentFiles = &documentFiles;
         services.pictureLoader = &pictureLoader;
+        services.radicalSelect = &radicalSelect;
         return services;
     }
 };

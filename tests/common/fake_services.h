@@ -10,6 +10,7 @@
 #include "common/fake_message_boxes.h"
 #include "common/fake_shell_ports.h"
 #include "common/fake_window_ports.h"
+#include "platform/steady_clock.h"
 #include "shell/app_services.h"
 
 namespace qm::test {
@@ -24,12 +25,14 @@ struct FakeServices
     FakeDesktop desktop;
     RecordingHelpViewer help;
     ScriptedLister lister;
+    SteadyClock clock;
     const AppServices services{
         .messageBoxes = &boxes,
         .pointer = &pointer,
         .sound = &sound,
         .help = &help,
         .directoryLister = &lister,
+        .clock = &clock,
         .userNames = &userNames,
         .instanceGuard = &guard,
         .desktop = &desktop,

@@ -8,6 +8,7 @@
 #include "common/preview_display.h"
 #include "common/wmf_player_path.h"
 #include "platform/platform_services.h"
+#include "radical_select/frmsearch.h"
 #include "shell/apply_layout.h"
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -32,7 +33,9 @@ int main(int argc, char **argv)
                                             ? qm::test::wmfPlayerPath()
                                             : QDir(QCoreApplication::applicationDirPath())
                                                   .filePath(QStringLiteral("../../quillmark-wmf-player")));
-    const qm::AppServices services = platform.services();
+    qm::AppServices services = platform.services();
+    qm::FrmsearchOpener radicalSelect;
+    services.radicalSelect = &radicalSelect;
 
     if (argc > 1)
         QDir::setCurrent(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());

@@ -11,7 +11,7 @@
 #include "listing/fake_list_window.h"
 #include "listing/list_printing.h"
 #include "listing/rtf_print.h"
-#include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "listing/rich_text_formatter.h"
 #include "platform/qt_printer.h"
 
@@ -177,7 +177,7 @@ void CupsPrintTest::everyPageArrivesInOnePdf()
     QVERIFY2(printer.printer().isValid(), "Qt does not see the test queue");
     printer.printer().setPageSize(QPageSize(QPageSize::A4));
 
-    RichTextBox box;
+    RichTextDocument box;
     QStringList lines;
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("file%1.txt").arg(i);

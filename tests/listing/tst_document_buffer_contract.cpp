@@ -259,7 +259,7 @@ void TestDocumentBufferContract::hintsOfTypedEdits_data()
     });
     QTest::newRow("everything replaced") << Keys([](RichTextBox &b) {
         b.setSelText("a\nb\nc");
-        b.setRtfDocument(RtfDocument::fromPlainText("new\r\ntext"));
+        b.content().setRtfDocument(RtfDocument::fromPlainText("new\r\ntext"));
         b.setSelStart(0);
         b.setSelLength(100);
         QTest::keyClick(&b, Qt::Key_Delete);
@@ -270,8 +270,8 @@ void TestDocumentBufferContract::hintsOfTypedEdits()
 {
     QFETCH(Keys, keys);
     RichTextBox real;
-    QSignalSpy changed(&real, &RichTextBox::changed);
-    HintChecker hints(real);
+    QSignalSpy changed(&real.content(), &RichTextDocument::changed);
+    HintChecker hints(real.content());
     keys(real);
     QVERIFY(hints.events > 0);
     QCOMPARE(hints.events, int(changed.count()));
@@ -281,17 +281,18 @@ void TestDocumentBufferContract::hintsOfTypedEdits()
 void TestDocumentBufferContract::sameBehaviour()
 {
     QFETCH(Script, script);
-    RichTextBox real;
+    RichTextBox view;
+    RichTextDocument &real = view.content();
     QFont font("DejaVu Sans");
     font.setPointSizeF(9);
-    real.setFont(font);
-    QPalette palette = real.palette();
+    view.setFont(font);
+    QPalette palette = view.palette();
     palette.setColor(QPalette::Text, Qt::black);
-    real.setPalette(palette);
+    view.setPalette(palette);
     FakeDocumentBuffer fake(baseFormat());
 
-    QSignalSpy changed(&real, &RichTextBox::changed);
-    QSignalSpy selChanged(&real, &RichTextBox::selChanged);
+    QSignalSpy changed(&real, &RichTextDocument::changed);
+    QSignalSpy selChanged(&real, &RichTextDocument::selChanged);
     HintChecker realHints(real), fakeHints(fake);
     script(real);
     script(fake);

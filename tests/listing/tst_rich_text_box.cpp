@@ -5,7 +5,10 @@
 // its font, locking, the highlight, the events, and its files.
 
 #include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "listing/rtf_reader.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
 
@@ -62,6 +65,27 @@ private:
     QString m_folder;
 };
 
+// Checks that every change event's hint turns the text before it into the
+// text after it.
+struct HintCheck
+{
+    explicit HintCheck(DocumentBuffer &d) : doc(d), before(d.text())
+    {
+        doc.setChangeHandler([this] {
+            const QString after = doc.text();
+            const auto &hint = doc.lastChange();
+            if (!hint || hint->serial != doc.changeSerial())
+                failures << QStringLiteral("a change without a hint");
+            else if (before.left(hint->position) + hint->inserted + before.mid(hint->position + hint->removed) != after)
+                failures << QStringLiteral("a hint that does not describe its change");
+            before = after;
+        });
+    }
+    DocumentBuffer &doc;
+    QString before;
+    QStringList failures;
+};
+
 } // namespace
 
 class TestRichTextBox : public QObject
@@ -100,6 +124,13 @@ private slots:
     void saveToBadPlaces();
     void undecodableFileNames();
     void saveKeepsPermissions();
+    void longRunsBreakAnywhere_data();
+    void longRunsBreakAnywhere();
+    void steppedEditsCanBeTakenBack_data();
+    void steppedEditsCanBeTakenBack();
+    void fileTooLargeForMemoryIsRefused();
+    void largeFileOpensWholeOrNotAtAll_data();
+    void largeFileOpensWholeOrNotAtAll();
     void bytesOfNamesSurviveTheDocument();
     void byteCharacterIsShownAsReplacement();
 
@@ -124,7 +155,7 @@ void TestRichTextBox::insertedBreaksBecomeCrLf()
 {
     QFETCH(QString, inserted);
     QFETCH(QString, expected);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(inserted);
     QCOMPARE(box.text(), expected);
     QCOMPARE(box.textLength(), int(expected.size()));
@@ -151,7 +182,7 @@ void TestRichTextBox::positionsCountBreaksAsTwo()
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(QString, selected);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("ab\ncd\n\nef");
     QCOMPARE(box.textLength(), 12);
     box.setSelStart(start);
@@ -172,7 +203,7 @@ void TestRichTextBox::positionsCountBreaksAsTwo()
 
 void TestRichTextBox::positionInsideBreakSnaps()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("ab\ncd");
     box.setSelStart(3); // between CR and LF
     QCOMPARE(box.selStart(), 2);
@@ -185,7 +216,7 @@ void TestRichTextBox::positionInsideBreakSnaps()
 
 void TestRichTextBox::selStartAndLengthAreClamped()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("abc\ndef");
     box.setSelStart(-5);
     QCOMPARE(box.selStart(), 0);
@@ -201,7 +232,7 @@ void TestRichTextBox::selStartAndLengthAreClamped()
 
 void TestRichTextBox::setSelTextFiresOneChange()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("one two three");
     int handlerCalls = 0;
     // What the change handler sees: the new text, the caret after the insertion.
@@ -210,7 +241,7 @@ void TestRichTextBox::setSelTextFiresOneChange()
         ++handlerCalls;
         seen.append({box.selStart(), box.text()});
     });
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     box.setSelStart(4);
     box.setSelLength(3);
     QCOMPARE(changed.count(), 0); // selecting is no change
@@ -230,11 +261,11 @@ void TestRichTextBox::setSelTextFiresOneChange()
 
 void TestRichTextBox::selChangeFollowsTheCaret()
 {
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("abc\ndef");
     int handlerCalls = 0;
     box.setSelChangeHandler([&] { ++handlerCalls; });
-    QSignalSpy sel(&box, &RichTextBox::selChanged);
+    QSignalSpy sel(&box, &RichTextDocument::selChanged);
     box.setSelStart(2);
     QCOMPARE(sel.count(), 1);
     box.setSelStart(2); // no move, no event
@@ -249,15 +280,16 @@ void TestRichTextBox::selChangeFollowsTheCaret()
 
 void TestRichTextBox::typingAndPastingFireEvents()
 {
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QSignalSpy changed(&box, &RichTextBox::changed);
-    QSignalSpy sel(&box, &RichTextBox::selChanged);
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+    QSignalSpy sel(&box, &RichTextDocument::selChanged);
     QList<int> caretAtChange;
     box.setChangeHandler([&] { caretAtChange.append(box.selStart()); });
-    QTest::keyClicks(&box, "ab");
-    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&view, "ab");
+    QTest::keyClick(&view, Qt::Key_Return);
     QCOMPARE(box.text(), QString("ab\r\n"));
     QCOMPARE(changed.count(), 3);
     QCOMPARE(caretAtChange, (QList<int>{1, 2, 4}));
@@ -270,7 +302,7 @@ void TestRichTextBox::typingAndPastingFireEvents()
     mime->setText("p1\r\np2");
     QApplication::clipboard()->setMimeData(mime);
     const int before = int(changed.count());
-    box.paste();
+    view.paste();
     QCOMPARE(box.text(), QString("ab\r\np1\r\np2"));
     QCOMPARE(changed.count(), before + 1);
     QCOMPARE(box.selStart(), 10);
@@ -280,9 +312,10 @@ void TestRichTextBox::lengthFollowsEveryKindOfChange()
 {
     // textLength() is kept from the change events: after each way the
     // content can change, and inside the change handler, it is the text's.
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     int lengthInHandler = -1;
     box.setChangeHandler([&] { lengthInHandler = box.textLength(); });
     auto same = [&](const char *step) {
@@ -293,14 +326,14 @@ void TestRichTextBox::lengthFollowsEveryKindOfChange()
         return box.textLength() == text.size() && lengthInHandler == text.size();
     };
     QCOMPARE(box.textLength(), 0);
-    QTest::keyClicks(&box, "abc");
+    QTest::keyClicks(&view, "abc");
     QVERIFY(same("typed"));
-    QTest::keyClick(&box, Qt::Key_Return);
-    QTest::keyClicks(&box, "de");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClicks(&view, "de");
     QVERIFY(same("typed a break"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
     QVERIFY(same("removed a break"));
     box.setSelStart(1);
     box.setSelText("x\r\ny\nz");
@@ -318,29 +351,31 @@ void TestRichTextBox::lengthFollowsEveryKindOfChange()
     box.setRtfDocument(model);
     QVERIFY(same("model set"));
     // The widget's own calls go through the document's change events too.
-    box.setPlainText(QStringLiteral("p\nq\nr"));
+    view.setPlainText(QStringLiteral("p\nq\nr"));
     QVERIFY(same("setPlainText"));
-    box.clear();
+    view.clear();
     QVERIFY(same("clear"));
 }
 
 void TestRichTextBox::modifiedEnterIsAParagraphBreak()
 {
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClicks(&box, "a");
-    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(&box, "b");
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClicks(&view, "a");
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&view, "b");
     QCOMPARE(box.text(), QString("a\r\nb"));
     QCOMPARE(box.textLength(), 4);
-    QCOMPARE(box.document()->blockCount(), 2);
+    QCOMPARE(box.textDocument().blockCount(), 2);
 }
 
 void TestRichTextBox::selectionFont()
 {
-    RichTextBox box;
-    box.setFont(QFont("DejaVu Sans", 11));
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.setFont(QFont("DejaVu Sans", 11));
     box.setSelText("plain styled");
     box.setSelStart(6);
     box.setSelLength(6);
@@ -365,7 +400,7 @@ void TestRichTextBox::selectionFont()
     QCOMPARE(box.selFontName(), std::optional<QString>("DejaVu Sans"));
     QCOMPARE(box.selFontSize(), std::optional<double>(11));
     QCOMPARE(box.selBold(), std::optional<bool>(false));
-    QCOMPARE(box.selColor(), std::optional<std::uint32_t>(box.palette().color(QPalette::Text).rgb() & 0xFFFFFF));
+    QCOMPARE(box.selColor(), std::optional<std::uint32_t>(view.palette().color(QPalette::Text).rgb() & 0xFFFFFF));
 
     // Setting with no selection applies to what is typed next.
     box.setSelStart(5);
@@ -387,7 +422,7 @@ void TestRichTextBox::mixedSelectionHasNoValue_data()
 void TestRichTextBox::mixedSelectionHasNoValue()
 {
     QFETCH(int, attribute);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("aaa\nbbb");
     box.setSelStart(5);
     box.setSelLength(3);
@@ -412,44 +447,46 @@ void TestRichTextBox::mixedSelectionHasNoValue()
 
 void TestRichTextBox::lockedBlocksTheUserOnly()
 {
-    RichTextBox box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    RichTextBox view;
+    RichTextDocument &box = view.content();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     box.setSelText("fixed");
     box.setLocked(true);
     QVERIFY(box.isLocked());
-    QTest::keyClicks(&box, "typed");
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&view, "typed");
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
     QApplication::clipboard()->setText("pasted");
-    box.paste();
+    view.paste();
     QCOMPARE(box.text(), QString("fixed"));
     // The user can still move and select; code can still write.
-    QTest::keyClick(&box, Qt::Key_Home);
-    QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(box.selText(), QString("f"));
     box.setSelText("F");
     QCOMPARE(box.text(), QString("Fixed"));
     box.setLocked(false);
-    QTest::keyClicks(&box, "!");
+    QTest::keyClicks(&view, "!");
     QCOMPARE(box.text(), QString("F!ixed"));
 }
 
 void TestRichTextBox::hideSelectionKeepsSelection()
 {
-    RichTextBox box;
+    RichTextBox view;
+    RichTextDocument &box = view.content();
     box.setSelText("hello");
     box.setSelStart(1);
     box.setSelLength(3);
-    const QColor highlight = box.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
     box.hideSelection(true);
     QVERIFY(box.isSelectionHidden());
-    QCOMPARE(box.palette().color(QPalette::Active, QPalette::Highlight), box.palette().color(QPalette::Active, QPalette::Base));
+    QCOMPARE(view.palette().color(QPalette::Active, QPalette::Highlight), view.palette().color(QPalette::Active, QPalette::Base));
     QCOMPARE(box.selText(), QString("ell"));
     box.hideSelection(true); // twice is the same as once
     box.hideSelection(false);
     QVERIFY(!box.isSelectionHidden());
-    QCOMPARE(box.palette().color(QPalette::Active, QPalette::Highlight), highlight);
+    QCOMPARE(view.palette().color(QPalette::Active, QPalette::Highlight), highlight);
     QCOMPARE(box.selLength(), 3);
 }
 
@@ -459,10 +496,11 @@ void TestRichTextBox::rtfFileRoundTrip()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("list.rtf");
     const QString text = QString::fromUtf16(u"caf\u00E9 \u00DF\n\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n{\\brace}\n");
-    RichTextBox box;
+    RichTextBox view;
+    RichTextDocument &box = view.content();
     QFont font("DejaVu Sans");
     font.setPointSizeF(8.25); // the list window's size, not a whole number of half-points
-    box.setFont(font);
+    view.setFont(font);
     box.setSelText(text);
     box.setSelStart(0);
     box.setSelLength(4);
@@ -472,15 +510,15 @@ void TestRichTextBox::rtfFileRoundTrip()
     box.setSelLength(8);
     box.setSelItalic(true);
     QString error;
-    QVERIFY2(box.saveFile(m_files, path, RichTextBox::SaveMode::RichText, &error), qPrintable(error));
+    QVERIFY2(box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText, &error), qPrintable(error));
 
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
     for (char c : bytes)
         QVERIFY(static_cast<unsigned char>(c) < 0x80);
 
-    RichTextBox other;
-    QSignalSpy changed(&other, &RichTextBox::changed);
+    RichTextDocument other;
+    QSignalSpy changed(&other, &RichTextDocument::changed);
     QVERIFY2(other.loadFile(m_files, path, &error), qPrintable(error));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(other.text(), box.text());
@@ -511,10 +549,10 @@ void TestRichTextBox::modelRoundTrip()
     doc.newParagraph();
     doc.append("two", bold);
     doc.append(QString::fromUtf16(u"three\u2028four"), {});
-    RichTextBox box;
+    RichTextDocument box;
     box.setRtfDocument(doc);
     QCOMPARE(box.text(), QString("one\r\n\r\ntwothree\r\nfour"));
-    QCOMPARE(box.document()->blockCount(), 4);
+    QCOMPARE(box.textDocument().blockCount(), 4);
     box.setSelStart(5); // the empty paragraph: its break has no format of its own
     QCOMPARE(box.selBold(), std::optional<bool>(false));
     box.setSelStart(7);
@@ -537,13 +575,13 @@ void TestRichTextBox::plainTextSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(QString::fromUtf16(u"a.txt\n\u00E9.txt\n"));
     box.setSelStart(0);
     box.setSelLength(5);
     box.setSelBold(true); // formatting does not reach a text file
     QString error;
-    QVERIFY2(box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText, &error), qPrintable(error));
+    QVERIFY2(box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText, &error), qPrintable(error));
     QCOMPARE(readAll(path), QByteArray("a.txt\r\n\xC3\xA9.txt\r\n"));
 }
 
@@ -552,9 +590,9 @@ void TestRichTextBox::loadReplacesAndFiresOnce()
     QTemporaryDir dir;
     const QString path = dir.filePath("in.rtf");
     writeAll(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("old content\nmore");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QVERIFY(box.loadFile(m_files, path));
     QCOMPARE(changed.count(), 1);
     // A line break inside a paragraph becomes a paragraph break here.
@@ -572,10 +610,11 @@ void TestRichTextBox::loadPlainTextFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
     writeAll(path, "one\r\ntwo\xE9\n");
-    RichTextBox box;
+    RichTextBox view;
+    RichTextDocument &box = view.content();
     QFont font("DejaVu Sans");
     font.setPointSizeF(9);
-    box.setFont(font);
+    view.setFont(font);
     QVERIFY(box.loadFile(m_files, path));
     QCOMPARE(box.text(), QString::fromUtf16(u"one\r\ntwo\u00E9\r\n"));
     box.setSelStart(0);
@@ -597,9 +636,9 @@ void TestRichTextBox::loadFailures()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("kept");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
     QVERIFY(!box.loadFile(m_files, dir.filePath(name), &error));
     QVERIFY(error.contains(name));
@@ -631,7 +670,7 @@ void TestRichTextBox::specialFilesAreRefused()
         path = dir.filePath("huge.txt");
         QFile huge(path);
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(RichTextBox::kMaxDocumentFileBytes + 1));
+        QVERIFY(huge.resize(RichTextDocument::kMaxDocumentFileBytes + 1));
     }
     // Should the open ever block on the FIFO, a writer comes and goes after a
     // while, so the test fails instead of hanging.
@@ -645,9 +684,9 @@ void TestRichTextBox::specialFilesAreRefused()
                 ::close(fd);
         }
     });
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("kept");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
     const bool loaded = box.loadFile(m_files, path, &error);
     finished = true;
@@ -662,9 +701,9 @@ void TestRichTextBox::readFailureKeepsTheContent()
 {
     QTemporaryDir dir;
     FilesThatFailToRead files(dir.path());
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("kept");
-    QSignalSpy changed(&box, &RichTextBox::changed);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
     QString error;
     QVERIFY(!box.loadFile(files, dir.filePath("list.rtf"), &error));
     QVERIFY2(error.startsWith("Cannot read \"" + dir.filePath("list.rtf") + "\": "), qPrintable(error));
@@ -678,7 +717,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
     writeAll(path, "good old content");
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(QString(20000, 'x'));
 
     struct rlimit old {};
@@ -688,8 +727,8 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool rtfSaved = box.saveFile(m_files, path, RichTextBox::SaveMode::RichText, &error);
-    const bool textSaved = box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText);
+    const bool rtfSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText, &error);
+    const bool textSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -702,7 +741,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"list.rtf"});
 
-    QVERIFY(box.saveFile(m_files, path, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText));
     QCOMPARE(readAll(path).size(), 20000);
 }
 
@@ -719,10 +758,10 @@ void TestRichTextBox::saveToBadPlaces()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("text");
     QString error;
-    QVERIFY(!box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextBox::SaveMode::RichText, &error));
+    QVERIFY(!box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextDocument::SaveMode::RichText, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"folder"});
@@ -735,11 +774,11 @@ void TestRichTextBox::undecodableFileNames()
     QTemporaryDir dir;
     const QByteArray rawName = QFile::encodeName(dir.path()) + "/list\xE9.rtf";
     const QString name = decodeFileName(rawName);
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("odd name");
     QVERIFY(box.saveFile(m_files, name));
     QVERIFY(::access(rawName.constData(), F_OK) == 0);
-    RichTextBox other;
+    RichTextDocument other;
     QVERIFY(other.loadFile(m_files, name));
     QCOMPARE(other.text(), QString("odd name"));
 }
@@ -752,14 +791,261 @@ void TestRichTextBox::saveKeepsPermissions()
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const QString link = dir.filePath("link.txt");
     QVERIFY(QFile::link(path, link));
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText("new");
-    QVERIFY(box.saveFile(m_files, link, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, link, RichTextDocument::SaveMode::PlainText));
     // Saved through the link into its target; the link stays a link.
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(path), QByteArray("new"));
     QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, other
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+using Fill = std::function<void(RichTextBox &)>;
+Q_DECLARE_METATYPE(Fill)
+
+void TestRichTextBox::longRunsBreakAnywhere_data()
+{
+    // A paragraph with a run longer than any line and no blank in it is laid
+    // out by breaking anywhere, decided before the view lays it out; words,
+    // however many, keep breaking at their boundaries.
+    const int n = RichTextDocument::kLongRun;
+    QTest::addColumn<Fill>("fill");
+    QTest::addColumn<bool>("anywhere");
+    QTest::newRow("many words") << Fill([n](RichTextBox &b) { b.setSelText(QString("word ").repeated(n)); }) << false;
+    QTest::newRow("a run at the limit") << Fill([n](RichTextBox &b) { b.setSelText(QString(n, 'x') + " y"); }) << false;
+    QTest::newRow("a long run inserted") << Fill([n](RichTextBox &b) { b.setSelText("a\n" + QString(n + 1, 'x')); })
+                                         << true;
+    QTest::newRow("a long run loaded") << Fill([n](RichTextBox &b) {
+        RtfDocument model;
+        model.append(QString(n / 2 + 1, 'x'), RtfCharFormat{});
+        model.append(QString(n / 2 + 1, 'y'), RtfCharFormat{QString("Serif"), 20});
+        b.content().setRtfDocument(model);
+    }) << true;
+    QTest::newRow("two halves joined") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n / 2 + 1, 'x') + "\n" + QString(n / 2 + 1, 'y'));
+        b.setSelStart(n / 2 + 1);
+        b.setSelLength(2);
+        b.setSelText(QString());
+    }) << true;
+    QTest::newRow("typed past the limit") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n, 'x'));
+        QTest::keyClicks(&b, "zz");
+    }) << true;
+    QTest::newRow("emptied again") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n + 1, 'x'));
+        b.setSelStart(0);
+        b.setSelLength(b.textLength());
+        b.setSelText(QString());
+    }) << false;
+    QTest::newRow("replaced by words") << Fill([n](RichTextBox &b) {
+        b.setSelText(QString(n + 1, 'x'));
+        b.content().setRtfDocument(RtfDocument::fromPlainText("short words"));
+    }) << false;
+}
+
+void TestRichTextBox::longRunsBreakAnywhere()
+{
+    QFETCH(Fill, fill);
+    QFETCH(bool, anywhere);
+    RichTextBox view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    fill(view);
+    QCOMPARE(view.content().hasLongRuns(), anywhere);
+    QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A view made later over a document breaks as that document asks.
+    RichTextDocument later;
+    later.setSelText(view.content().text());
+    RichTextBox laterView(later);
+    QCOMPARE(laterView.wordWrapMode(), later.hasLongRuns() ? QTextOption::WrapAnywhere
+                                                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TestRichTextBox::steppedEditsCanBeTakenBack_data()
+{
+    // A large insertion or load goes in by steps. Whatever stops it between
+    // two steps (the user's Cancel, an allocation that fails) leaves the
+    // text, its formats and the selection as they were, with no change
+    // event; one that ends is one change with a hint, like a small one.
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<int>("stopAt");  // the report that stops it; 0: none
+    QTest::addColumn<bool>("throws"); // stops by std::bad_alloc
+    QTest::addColumn<bool>("empty");  // into an empty document
+    for (bool load : {false, true}) {
+        const char *what = load ? "load" : "insertion";
+        QTest::addRow("%s completes", what) << load << 0 << false << false;
+        QTest::addRow("%s cancelled at once", what) << load << 1 << false << false;
+        QTest::addRow("%s cancelled later", what) << load << 3 << false << false;
+        QTest::addRow("%s out of memory", what) << load << 2 << true << false;
+        QTest::addRow("%s into an empty document completes", what) << load << 0 << false << true;
+        QTest::addRow("%s into an empty document cancelled", what) << load << 3 << false << true;
+    }
+}
+
+void TestRichTextBox::steppedEditsCanBeTakenBack()
+{
+    QFETCH(bool, load);
+    QFETCH(int, stopAt);
+    QFETCH(bool, throws);
+    QFETCH(bool, empty);
+    RichTextDocument box;
+    if (!empty) {
+        box.setSelText("keep\nthis");
+        box.setSelStart(2);
+        box.setSelLength(5); // "ep\r\nt"
+    }
+    // In the empty document: bold is what is typed next.
+    box.setSelBold(true);
+    const QString textBefore = box.text();
+    const RtfDocument modelBefore = box.toRtfDocument();
+
+    QString big;
+    for (int i = 0; big.size() <= 4 * RichTextDocument::kStepCharacters; ++i)
+        big += QStringLiteral("line %1 of a long transfer\n").arg(i);
+    int reports = 0;
+    bool ended = false;
+    box.setStepReport([&](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (kind != (load ? RichTextDocument::StepKind::Load : RichTextDocument::StepKind::Insert))
+            qWarning("a report of the other kind");
+        if (done >= total) {
+            ended = true;
+            return true;
+        }
+        ++reports;
+        if (reports == stopAt && throws)
+            throw std::bad_alloc();
+        return reports != stopAt;
+    });
+    QStringList notices;
+    box.setNotice([&](const QString &text) { notices << text; });
+    HintCheck hints(box);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+
+    if (load)
+        box.setRtfDocument(RtfDocument::fromPlainText(big));
+    else
+        box.setSelText(big);
+
+    QVERIFY(ended);
+    if (stopAt == 0) {
+        QVERIFY(reports >= 3);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+        QString expected = big;
+        expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QCOMPARE(box.text(), load || empty ? expected : textBefore.left(2) + expected + textBefore.mid(7));
+        QVERIFY(notices.isEmpty());
+        return;
+    }
+    QCOMPARE(reports, stopAt);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(box.text(), textBefore);
+    QVERIFY(box.toRtfDocument() == modelBefore);
+    QCOMPARE(box.selStart(), empty ? 0 : 2);
+    QCOMPARE(box.selLength(), empty ? 0 : 5);
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+    QCOMPARE(notices, throws ? QStringList{str(sid::DocumentOutOfMemory)} : QStringList());
+    // The next edit is described against the text as it was.
+    box.setSelText("x");
+    QCOMPARE(changed.count(), 1);
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+}
+
+namespace {
+
+// Real files, and a machine with little memory free.
+class FilesWithLittleMemory : public PosixDocumentFiles
+{
+public:
+    explicit FilesWithLittleMemory(qint64 free) : m_free(free) {}
+    std::optional<qint64> availableMemory() const override { return m_free; }
+
+private:
+    qint64 m_free;
+};
+
+} // namespace
+
+void TestRichTextBox::fileTooLargeForMemoryIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    RichTextDocument box;
+    box.setSelText("before");
+    QStringList notices;
+    box.setNotice([&](const QString &text) { notices << text; });
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+    QString error;
+    // Lines of 10 bytes, most of what a document keeps being per paragraph.
+    QByteArray lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += "name_0001\n";
+    writeAll(path, lines);
+    const qint64 need = RichTextDocument::memoryToOpen(lines.size(), lines.left(1 << 16));
+    QVERIFY(need > 100000 * 6 + 10000 * 400);
+    FilesWithLittleMemory little(need - 1);
+    QVERIFY(!box.loadFile(little, path, &error));
+    QCOMPARE(error, str(sid::DocumentTooLargeForMemory));
+    QCOMPARE(notices, QStringList{str(sid::DocumentTooLargeForMemory)});
+    QCOMPARE(box.text(), QStringLiteral("before"));
+    QCOMPARE(changed.count(), 0);
+    // With just enough free it opens.
+    FilesWithLittleMemory enough(need);
+    QVERIFY2(box.loadFile(enough, path, &error), qPrintable(error));
+    QCOMPARE(box.textLength(), 10000 * 11);
+}
+
+void TestRichTextBox::largeFileOpensWholeOrNotAtAll_data()
+{
+    // A file of several megabytes is read in reported steps and its text
+    // put in by steps: read whole, or left unread when the user cancels
+    // while it is read or while its text goes in.
+    QTest::addColumn<int>("stopAt"); // the report that cancels; 0: none
+    QTest::newRow("opens whole") << 0;
+    QTest::newRow("cancelled while read") << 1;
+    QTest::newRow("cancelled while put in") << 4;
+}
+
+void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.txt");
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (9 << 20); ++i)
+        bytes += "/home/anna/pictures/holiday/IMG_" + QByteArray::number(i) + ".JPG\n";
+    writeAll(path, bytes);
+    RichTextDocument box(&m_files);
+    box.setSelText("before");
+    int reports = 0;
+    qint64 last = -1;
+    bool monotonic = true;
+    box.setStepReport([&](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        if (kind != RichTextDocument::StepKind::Load || done > total)
+            monotonic = false;
+        if (done >= total)
+            return true;
+        monotonic = monotonic && done * 1000 / total >= last;
+        last = done * 1000 / total;
+        return ++reports != stopAt;
+    });
+    QSignalSpy changed(&box, &RichTextDocument::changed);
+    QString error;
+    const bool opened = box.load(path, &error);
+    QVERIFY(monotonic);
+    if (stopAt == 0) {
+        QVERIFY2(opened, qPrintable(error));
+        QVERIFY(reports >= 4);
+        QCOMPARE(box.text(), QString::fromLatin1(bytes).replace("\n", "\r\n"));
+        QCOMPARE(changed.count(), 1);
+    } else {
+        QVERIFY(!opened);
+        QCOMPARE(reports, stopAt);
+        QCOMPARE(box.text(), QStringLiteral("before"));
+        QCOMPARE(changed.count(), 0);
+    }
 }
 
 // A name's byte that is not UTF-8 (kept as U+DC80 + byte) stays in the
@@ -770,7 +1056,7 @@ void TestRichTextBox::bytesOfNamesSurviveTheDocument()
     QTemporaryDir dir;
     const QString name = decodeFileName("/d/caf\xE9.txt");
     QCOMPARE(name.at(6).unicode(), u'\xDCE9');
-    RichTextBox box;
+    RichTextDocument box;
     box.setSelText(name + QString::fromUtf16(u"\n\U0001F4F7\n"));
     box.setSelStart(0);
     box.setSelLength(3);
@@ -783,7 +1069,7 @@ void TestRichTextBox::bytesOfNamesSurviveTheDocument()
     QCOMPARE(box.selText(), name.mid(3));
 
     const QString text = dir.filePath("list.txt");
-    QVERIFY(box.saveFile(m_files, text, RichTextBox::SaveMode::PlainText));
+    QVERIFY(box.saveFile(m_files, text, RichTextDocument::SaveMode::PlainText));
     QCOMPARE(readAll(text), QByteArray("/d/caf\xE9.txt\r\n\xF0\x9F\x93\xB7\r\nx"));
 
     const QString rtf = dir.filePath("list.rtf");
@@ -791,7 +1077,7 @@ void TestRichTextBox::bytesOfNamesSurviveTheDocument()
     const QByteArray written = readAll(rtf);
     QVERIFY2(written.contains("caf\\u-3?.txt"), written.constData());  // U+FFFD as signed 16 bits
     QVERIFY2(written.contains("\\u-10179?\\u-8969?"), written.constData());  // the pair as it was
-    RichTextBox back;
+    RichTextDocument back;
     QVERIFY(back.loadFile(m_files, rtf));
     QCOMPARE(back.text().left(11), QString::fromUtf16(u"/d/caf\uFFFD.txt"));
 }

@@ -196,8 +196,8 @@ void TestUndoRedo::edits()
 {
     {
         RichTextBox box;
-        Harness h(box);
-        run(box, h, [&](const QString &step) { onReal(box, step); }, "real control");
+        Harness h(box.content());
+        run(box.content(), h, [&](const QString &step) { onReal(box, step); }, "real control");
         if (QTest::currentTestFailed())
             return;
     }

@@ -10,6 +10,7 @@
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
 #include "listing/rich_text_box.h"
+#include "listing/rich_text_document.h"
 #include "platform/posix_system_api.h"
 #include "platform/qt_font_dialog.h"
 #include "platform/qt_printer.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -78,6 +80,15 @@ void highlight(FileListBox *files, const QStringList &names)
         QVERIFY2(row >= 0, qPrintable(n));
         files->highlightRow(row);
     }
+}
+
+// The document's progress dialog while it shows.
+QProgressDialog *shownProgress(const QWidget &window)
+{
+    for (QProgressDialog *progress : window.findChildren<QProgressDialog *>(QStringLiteral("DocumentProgress")))
+        if (progress->isVisible())
+            return progress;
+    return nullptr;
 }
 
 QString crlf(const QStringList &lines)
@@ -143,6 +154,9 @@ private slots:
     void addToList();
     void addToListAtTheRoot_data();
     void addToListAtTheRoot();
+    void longTransferCanBeCancelled_data();
+    void longTransferCanBeCancelled();
+    void longUndoIsNotCancelled();
     void addNothingOverASelectedPassage();
     void twoAdditionsInARow();
     void doubleClickAddsEverySelectedFile();
@@ -166,6 +180,7 @@ private slots:
     void bannerSwapWithoutFlicker();
     void backgroundClickDeselects();
     void helpOpensContents();
+    void radicalSelectOpensThroughItsOpener();
     void aboutAndSystemInfoAreModalAndFresh_data();
     void aboutAndSystemInfoAreModalAndFresh();
     void rightClickShowsTheEditMenu();
@@ -228,7 +243,7 @@ void ListWindowTest::fontDialogKeepsEachRunsColour()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     dialog.setOwner(w.get());
-    RichTextBox &doc = *w->RichTextBox2;
+    RichTextDocument &doc = w->RichTextBox2->content();
     doc.setSelText(QStringLiteral("red blue"));
     doc.setSelStart(0);
     doc.setSelLength(3);
@@ -758,6 +773,98 @@ void ListWindowTest::addToList()
     QVERIFY(!w->cmdRedo->isEnabled());
     QCOMPARE(m_pointer.waits, 1);
     QCOMPARE(m_pointer.restores, 1);
+}
+
+void ListWindowTest::longTransferCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("left to finish") << false;
+}
+
+void ListWindowTest::longTransferCanBeCancelled()
+{
+    // Names long enough that their lines go in by more than one step: the
+    // progress dialog shows, and its Cancel leaves the document, its
+    // selection and the undo history as they were.
+    QFETCH(bool, cancel);
+    QStringList names;
+    const QString tail(190, QLatin1Char('n'));
+    for (int i = 0; i < 3000; ++i)
+        names << QStringLiteral("%1_%2.txt").arg(i, 4, 10, QLatin1Char('0')).arg(tail);
+    for (const QString &n : std::as_const(names))
+        touch(m_tmp->filePath(n));
+    auto w = makeWindow(dir());
+    QCOMPARE(w->File1->count(), 3000);
+    w->RichTextBox2->setSelText(QStringLiteral("first\nsecond\n"));
+    w->RichTextBox2->setSelStart(7);
+    w->RichTextBox2->setSelLength(6);
+    const int snapshots = w->logic().UndoList().count();
+    w->File1->highlightAll();
+
+    int shown = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog *progress = shownProgress(*w);
+        if (!progress)
+            return;
+        ++shown;
+        if (cancel && !progress->wasCanceled())
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start();
+    w->Command1->click();
+    watch.stop();
+
+    QVERIFY(shown > 0);
+    if (cancel) {
+        QCOMPARE(w->RichTextBox2->text(), QStringLiteral("first\r\nsecond\r\n"));
+        QCOMPARE(w->RichTextBox2->selStart(), 7);
+        QCOMPARE(w->RichTextBox2->selLength(), 6);
+        QCOMPARE(w->logic().UndoList().count(), snapshots);
+    } else {
+        QStringList lines{QStringLiteral("first")};
+        lines << names;
+        lines << QString();
+        QCOMPARE(w->RichTextBox2->text(), crlf(lines));
+        // One change, one snapshot, however many steps it took.
+        QCOMPARE(w->logic().UndoList().count(), snapshots + 1);
+    }
+    QVERIFY(m_boxes.shown.isEmpty());
+    QVERIFY(!shownProgress(*w));
+}
+
+void ListWindowTest::longUndoIsNotCancelled()
+{
+    // Undo that puts a long text back shows its progress, without Cancel: an
+    // undo left half-done would not match the history.
+    auto w = makeWindow(dir());
+    QString big;
+    for (int i = 0; big.size() < 2 * RichTextDocument::kStepCharacters; ++i)
+        big += QStringLiteral("/home/anna/pictures/IMG_%1.JPG\r\n").arg(i);
+    w->RichTextBox2->setSelText(big);
+    w->Command3->click(); // Clear List
+    QCOMPARE(w->RichTextBox2->textLength(), 0);
+    int shown = 0;
+    bool hadCancel = false;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog *progress = shownProgress(*w);
+        if (!progress)
+            return;
+        ++shown;
+        hadCancel = hadCancel || progress->findChild<QPushButton *>();
+        progress->cancel(); // as Esc would
+    });
+    watch.start();
+    w->cmdUndo->click();
+    watch.stop();
+    QVERIFY(shown > 0);
+    QVERIFY(!hadCancel);
+    QCOMPARE(w->RichTextBox2->text(), big);
+    QCOMPARE(w->logic().RedoList().count(), 1);
 }
 
 void ListWindowTest::addToListAtTheRoot_data()
@@ -1347,6 +1454,40 @@ void ListWindowTest::helpOpensContents()
     QCOMPARE(m_help.paths.size(), 2);
     QVERIFY(m_help.paths.first().endsWith(QLatin1String("/Quillmark.html")));
     QCOMPARE(m_help.owners.first(), w.get());
+}
+
+// The window asks its opener for Radical Select and serves it through the
+// link: the directory box both ways, the scratch box replaced, the block
+// transfer one step of Undo; in picture view it asks for nothing.
+void ListWindowTest::radicalSelectOpensThroughItsOpener()
+{
+    QVERIFY(QDir(dir()).mkpath(QStringLiteral("sub")));
+    auto w = makeWindow(dir());
+    qm::test::RecordingRadicalSelectOpener &opener = m_list.radicalSelect;
+    opener = qm::test::RecordingRadicalSelectOpener();
+    w->RichTextBox2->setSelText(QStringLiteral("doc "));
+    w->RichTextBox3->setSelText(QStringLiteral("stale"));
+    const QString sub = dir() + QStringLiteral("/sub");
+    opener.onOpen = [&](ListWindowLink &link) {
+        link.setScratchText(QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(w->RichTextBox3->text(), QStringLiteral("a\r\nb\r\n"));
+        link.blockTransfer();
+        link.setDirectory(sub);
+    };
+    w->radi->trigger();
+    QCOMPARE(opener.parents, QList<QWidget *>{w.get()});
+    QCOMPARE(opener.directories, QStringList{dir()});
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc a\r\nb\r\n"));
+    QCOMPARE(w->RichTextBox3->textLength(), 0);
+    QCOMPARE(w->Dir1->path(), sub);
+    w->cmdUndo->click();
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc "));
+
+    opener.onOpen = nullptr;
+    w->Check1->click();
+    QVERIFY(w->pictureView());
+    w->radi->trigger();
+    QCOMPARE(opener.parents.size(), 1);
 }
 
 void ListWindowTest::aboutAndSystemInfoAreModalAndFresh_data()

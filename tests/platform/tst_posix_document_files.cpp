@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <new>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,10 @@ private slots:
     void undecodableNames();
     void writeReplacesByRename();
     void newFileGetsTheUsualPermissions();
+    void streamedWrite_data();
+    void streamedWrite();
+    void availableMemory_data();
+    void availableMemory();
 
 private:
     PosixDocumentFiles m_files;
@@ -140,6 +146,85 @@ void TestPosixDocumentFiles::newFileGetsTheUsualPermissions()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0644));
     QCOMPARE(entries(dir), QStringList{"new.rtf"});
+}
+
+void TestPosixDocumentFiles::streamedWrite_data()
+{
+    // The writer's pieces go into the new file as they come; a writer that
+    // stops part-way, or throws, leaves the old file and no temporary one.
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<int>("failAt"); // -1: never; 100: throws at piece 2
+    QTest::newRow("complete") << 40 << -1;
+    QTest::newRow("nothing written") << 0 << -1;
+    QTest::newRow("fails part-way") << 40 << 25;
+    QTest::newRow("throws part-way") << 40 << 100;
+}
+
+void TestPosixDocumentFiles::streamedWrite()
+{
+    QFETCH(int, pieces);
+    QFETCH(int, failAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.rtf");
+    QVERIFY(writeAll(path, "old content"));
+    const QByteArray piece(1 << 16, 'p');
+    int written = 0;
+    auto writer = [&](QIODevice &device) {
+        for (int i = 0; i < pieces; ++i) {
+            if (i == failAt)
+                return false;
+            if (failAt == 100 && i == 2)
+                throw std::bad_alloc();
+            if (device.write(piece) != piece.size())
+                return false;
+            ++written;
+        }
+        return true;
+    };
+    QString error;
+    bool ok = false;
+    bool threw = false;
+    try {
+        ok = m_files.writeAtomically(path, DocumentFiles::ContentWriter(writer), &error);
+    } catch (const std::bad_alloc &) {
+        threw = true;
+    }
+    const auto file = m_files.openForReading(path, 1 << 24);
+    QVERIFY(file);
+    if (failAt < 0) {
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(file->readAll(), piece.repeated(pieces));
+    } else {
+        QVERIFY(!ok);
+        QCOMPARE(threw, failAt == 100);
+        QVERIFY(threw || !error.isEmpty());
+        QVERIFY(written > 0);
+        QCOMPARE(file->readAll(), QByteArray("old content"));
+    }
+    QCOMPARE(entries(dir), QStringList{"list.rtf"});
+}
+
+void TestPosixDocumentFiles::availableMemory_data()
+{
+    QTest::addColumn<QByteArray>("meminfo");
+    QTest::addColumn<qint64>("bytes"); // -1: not known
+    QTest::newRow("kernel's own") << QByteArray("MemTotal:       16314156 kB\nMemFree:  1 kB\nMemAvailable:   "
+                                                "10240 kB\nBuffers: 2 kB\n")
+                                  << qint64(10240) * 1024;
+    QTest::newRow("no such line (old kernels)") << QByteArray("MemTotal: 100 kB\nMemFree: 50 kB\n") << qint64(-1);
+    QTest::newRow("unknown unit") << QByteArray("MemAvailable: 10 MB\n") << qint64(-1);
+    QTest::newRow("not a number") << QByteArray("MemAvailable: lots kB\n") << qint64(-1);
+}
+
+void TestPosixDocumentFiles::availableMemory()
+{
+    QFETCH(QByteArray, meminfo);
+    QFETCH(qint64, bytes);
+    const std::optional<qint64> got = PosixDocumentFiles::availableMemory(meminfo);
+    QCOMPARE(got.value_or(-1), bytes);
+    // This machine's own figure is there and plausible.
+    const std::optional<qint64> here = m_files.availableMemory();
+    QVERIFY(here && *here > 0);
 }
 
 QTEST_GUILESS_MAIN(TestPosixDocumentFiles)

@@ -122,14 +122,28 @@ public:
     FakeListLink() { document.setChangeHandler([this] { ++documentChanges; }); }
     QString directory() const override { return dir; }
     void setDirectory(const QString &path) override { directoriesSet << path; }
-    DocumentBuffer &scratch() override { return scratchBox; }
-    void blockTransfer() override
+    void setScratchText(const QString &text) override
+    {
+        scratchBox.setSelStart(0);
+        scratchBox.setSelLength(scratchBox.textLength());
+        scratchBox.setSelText(text);
+    }
+    // A transfer that the user cancels: the document stays as it was.
+    bool takeBack = false;
+    bool blockTransfer() override
     {
         ++transfers;
+        if (takeBack) {
+            scratchBox.setSelStart(0);
+            scratchBox.setSelLength(scratchBox.textLength());
+            scratchBox.setSelText(QString());
+            return false;
+        }
         scratchBox.setSelStart(0);
         scratchBox.setSelLength(scratchBox.textLength());
         document.setSelText(scratchBox.selText());
         scratchBox.setSelText(QString());
+        return true;
     }
 };
 

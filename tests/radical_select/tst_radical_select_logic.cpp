@@ -87,6 +87,24 @@ private slots:
         QVERIFY(!h.logic.walking());
     }
 
+    void cancelledTransferSaysNothing()
+    {
+        // The user cancels the transfer's progress: no message claims the
+        // files went over, and the window stays open for another try.
+        Harness h;
+        h.list.document.setSelText(QStringLiteral("kept"));
+        h.list.takeBack = true;
+        const int changesBefore = h.list.documentChanges;
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::NotTransferred);
+        QCOMPARE(h.list.document.text(), QStringLiteral("kept"));
+        QCOMPARE(h.list.documentChanges, changesBefore);
+        QCOMPARE(h.list.scratchBox.text(), QString());
+        QVERIFY(h.boxes.shown.isEmpty());
+        QCOMPARE(h.window.closes, 0);
+        QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
+        QVERIFY(!h.logic.walking());
+    }
+
     void scratchBoxContentIsReplaced()
     {
         Harness h;

@@ -15,6 +15,7 @@
 #include "listing/rich_text_box.h"
 #include "browser/tree_reader.h"
 #include "platform/posix_directory_lister.h"
+#include "platform/steady_clock.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "resources/strings.h"
@@ -156,6 +157,8 @@ private:
     test::CountingPointer m_pointer;
     test::ScriptedLister m_lister;
     test::ListWindowFakes m_list;
+    SteadyClock m_clock;
+    FrmsearchOpener m_opener;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -188,7 +191,9 @@ std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, Di
     shell.messageBoxes = &m_boxes;
     shell.pointer = &m_pointer;
     shell.directoryLister = lister ? lister : &m_lister;
-    const AppServices services = m_list.wire(shell);
+    shell.clock = &m_clock;
+    AppServices services = m_list.wire(shell);
+    services.radicalSelect = &m_opener;
     QDir::setCurrent(directory);
     auto w = std::make_unique<aber>(services);
     w->show();
@@ -215,6 +220,7 @@ void TestWindowFrmsearch::controlsAndCaptions()
     list.dir = dir();
     AppServices services;
     services.directoryLister = &m_lister;
+    services.clock = &m_clock;
     frmsearch f(services, list);
     QCOMPARE(f.objectName(), QStringLiteral("frmsearch"));
     QCOMPARE(f.windowTitle(), QStringLiteral("Radical Select"));
@@ -252,6 +258,7 @@ void TestWindowFrmsearch::label2FollowsTheDirectory()
     list.dir = dir();
     AppServices services;
     services.directoryLister = &m_lister;
+    services.clock = &m_clock;
     frmsearch f(services, list);
     QVERIFY(f.Dir1->setPath(dir() + QStringLiteral("/sub")));
     QCOMPARE(f.Label2->text(), dir() + QStringLiteral("/sub"));
@@ -267,6 +274,7 @@ void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
     list.dir = dir();
     AppServices services;
     services.directoryLister = &m_lister;
+    services.clock = &m_clock;
     frmsearch f(services, list);
     emit f.Drive1->driveChosen(QStringLiteral("/media/none"));
     QCOMPARE(f.Dir1->path(), dir());

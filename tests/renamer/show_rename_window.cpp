@@ -1,6 +1,8 @@
 // Development tool, not a test: shows the rename window maximized with the
 // display class the splash would choose for this screen, to look at it.
-// Usage: show_rename_window [directory to browse] [names to select...]
+// Usage: show_rename_window [--preview NEW_NAME] [directory to browse] [names to select...]
+// With --preview, NEW_NAME goes into ENTER NEW FILENAME and the preview of
+// the new names opens beside the window.
 
 
 #include "browser/browser_directory_tree.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -23,6 +26,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     qm::test::useThisScreensDisplayClass();
+
+    QString previewName;
+    if (argc > 2 && qstrcmp(argv[1], "--preview") == 0) {
+        previewName = QString::fromLocal8Bit(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
 
     const qm::PlatformServices platform;
     auto *w = new qm::frmMain(platform.services());
@@ -38,5 +48,9 @@ int main(int argc, char **argv)
     if (argc > 2)
         w->SelectFiles();
     w->showMaximized();
+    if (!previewName.isEmpty()) {
+        w->Text3->setText(previewName);
+        QTimer::singleShot(300, w, [w] { w->showPreview(); });
+    }
     return app.exec();
 }

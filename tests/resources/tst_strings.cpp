@@ -214,8 +214,13 @@ QList<int> expectedIds()
     ids << 240 << 241 << 242;
     // The command line, the keyboard and screen-reader texts.
     ids << 300 << 301 << 302 << 303 << 304 << 305;
+    // The document's memory messages and the progress of long transfers.
+    ids << 320 << 321 << 322 << 323;
     // Saving over an opened file that held more than the list keeps.
     ids << 340 << 341;
+    // The rename window's preview, batch check, numbering order and undo.
+    for (int id = 360; id <= 399; ++id)
+        ids << id;
     // Radical Select's directories that could not be read.
     ids << 400 << 401;
     return ids;

@@ -1,0 +1,33 @@
+#pragma once
+// What the batch check and the numbering orders read of the disk: the names
+// a directory holds and the size and age of a file. The real adapter reads
+// the file system (platform/posix_directory_probe.h); tests hand in fakes.
+
+#include "renamer/rename_plan.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace qm {
+
+class DirectoryProbe
+{
+public:
+    virtual ~DirectoryProbe() = default;
+    // Every name in the directory, hidden ones and directories included;
+    // nothing when it cannot be read.
+    virtual std::optional<QSet<QString>> names(const QString &directory) = 0;
+    // Nothing when the file cannot be read.
+    virtual std::optional<FileFacts> facts(const QString &path) = 0;
+};
+
+// The names of every directory of the selection, each read once. A
+// directory that cannot be read counts as holding nothing: the rename's own
+// refusal to replace stays the guard there.
+DirectoryNames readDirectoryNames(DirectoryProbe &probe, const SelectionList &selection);
+// Facts per entry index, for the orders by date and by size.
+QList<FileFacts> readFacts(DirectoryProbe &probe, const SelectionList &selection);
+
+} // namespace qm

@@ -1,0 +1,402 @@
+#include "renamer/rename_plan.h"
+
+#include "renamer/start_number.h"
+#include "shell/error_numbers.h"
+
+#include <QRandomGenerator>
+#include <QStringBuilder>
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+constexpr int kMaxNumber = 32767;
+constexpr qsizetype kMaxNameBytes = 255;
+const QString kKeepNameMarker = QStringLiteral("*");
+
+// The zero prefix of the fixed schemes, from the entry's own number.
+QString fixedSchemePrefix(IndexScheme scheme, int k)
+{
+    switch (scheme) {
+    case IndexScheme::Index0001:
+        return k <= 9 ? QStringLiteral("000") : k <= 99 ? QStringLiteral("00")
+             : k <= 999 ? QStringLiteral("0") : QString();
+    case IndexScheme::Index001:
+        return k <= 9 ? QStringLiteral("00") : k <= 99 ? QStringLiteral("0") : QString();
+    case IndexScheme::Index01:
+        return k <= 9 ? QStringLiteral("0") : QString();
+    case IndexScheme::OwnStart:
+        break;
+    }
+    return QString();
+}
+
+// The own-start prefix for width W and number n; leaves prefix as it was
+// where the width's rule names no value for n.
+void updateOwnStartPrefix(qsizetype width, int n, QString &prefix)
+{
+    if (n >= 10000)
+        return;
+    switch (width) {
+    case 4:
+        prefix = n < 10 ? QStringLiteral("000") : n < 100 ? QStringLiteral("00")
+               : n < 1000 ? QStringLiteral("0") : QString();
+        break;
+    case 3:
+        prefix = n < 10 ? QStringLiteral("00") : n < 100 ? QStringLiteral("0") : QString();
+        break;
+    case 2:
+        if (n >= 10)
+            prefix.clear();
+        else if (n > 0)
+            prefix = QStringLiteral("0");
+        break;
+    default:
+        break;
+    }
+}
+
+QString newLeafOf(const QString &head, const QString &tail, const QString &index, const RenameSettings &s)
+{
+    if (s.NewName == kKeepNameMarker)
+        return s.KeepExtension ? QString(head % tail) : QString(head % s.NewExtension);
+    const QString &extension = s.KeepExtension ? tail : s.NewExtension;
+    return s.NewName % index % QLatin1Char('.') % extension;
+}
+
+// Entries of different directories never meet: every name is keyed by both.
+QString keyOf(const QString &directory, const QString &leaf)
+{
+    return directory % QChar(0) % leaf;
+}
+
+bool isValidLeaf(const QString &leaf)
+{
+    return !leaf.isEmpty() && leaf != QLatin1String(".") && leaf != QLatin1String("..")
+        && !leaf.contains(QLatin1Char('/')) && !leaf.contains(QChar(0));
+}
+
+// The entry that waits for each entry (at most one: new names are unique).
+QList<int> waitersOf(const BatchCheck &check)
+{
+    QList<int> waiter(check.waitsFor.size(), -1);
+    for (qsizetype i = 0; i < check.waitsFor.size(); ++i) {
+        if (check.waitsFor.at(i) >= 0)
+            waiter[check.waitsFor.at(i)] = int(i);
+    }
+    return waiter;
+}
+
+RenameStep stepOf(const SelectionList &selection, const NamePlan &plan, int i)
+{
+    return RenameStep{i, selection.at(i).FileName, plan.newNames.at(i)};
+}
+
+} // namespace
+
+bool lessByNameWithNumbers(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            // Leading zeros do not make a number larger.
+            qsizetype si = i, sj = j;
+            while (si + 1 < ei && a.at(si) == QLatin1Char('0'))
+                ++si;
+            while (sj + 1 < ej && b.at(sj) == QLatin1Char('0'))
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj;
+            const int c = QStringView(a).sliced(si, ei - si).compare(QStringView(b).sliced(sj, ej - sj));
+            if (c != 0)
+                return c < 0;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const int c = QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1), Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    // Names equal but for case or zeros: a stable, exact tie-break.
+    return a < b;
+}
+
+QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, const QList<FileFacts> &facts)
+{
+    QList<int> result(selection.size());
+    for (int i = 0; i < selection.size(); ++i)
+        result[i] = i;
+    const bool haveFacts = facts.size() == selection.size();
+    switch (order) {
+    case NumberingOrder::Selected:
+        break;
+    case NumberingOrder::ByName:
+        std::stable_sort(result.begin(), result.end(), [&](int a, int b) {
+            return lessByNameWithNumbers(selection.at(a).FileName, selection.at(b).FileName);
+        });
+        break;
+    case NumberingOrder::ByModified:
+        if (haveFacts)
+            std::stable_sort(result.begin(), result.end(),
+                             [&](int a, int b) { return facts.at(a).modified < facts.at(b).modified; });
+        break;
+    case NumberingOrder::BySize:
+        if (haveFacts)
+            std::stable_sort(result.begin(), result.end(),
+                             [&](int a, int b) { return facts.at(a).size < facts.at(b).size; });
+        break;
+    }
+    return result;
+}
+
+NameParts splitNames(const SelectionList &selection)
+{
+    NameParts parts;
+    const int count = selection.size();
+    parts.heads.resize(count);
+    parts.tails.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const QString &name = selection.at(i).FileName;
+        const qsizetype headLength = name.indexOf(QLatin1Char('.')) + 1;
+        parts.heads[i] = name.left(headLength);
+        parts.tails[i] = name.mid(headLength);
+    }
+    return parts;
+}
+
+NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order)
+{
+    return planNewNames(selection, splitNames(selection), settings, order);
+}
+
+NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                      const QList<int> &order)
+{
+    NamePlan plan;
+    const int count = selection.size();
+    plan.order = order;
+    plan.heads = parts.heads;
+    plan.tails = parts.tails;
+    plan.indexTexts.resize(count);
+
+    // Numbering runs for every scheme, "*" included, which uses no index.
+    if (settings.Scheme != IndexScheme::OwnStart) {
+        for (int k = 1; k <= count; ++k)
+            plan.indexTexts[order.at(k - 1)] = fixedSchemePrefix(settings.Scheme, k) % QString::number(k);
+    } else {
+        int errorNumber = 0;
+        const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
+        if (!start) {
+            plan.failure = RenameFailure{errorNumber, err::description(errorNumber)};
+            return plan;
+        }
+        const qsizetype width = settings.StartText.size();
+        QString zeroPrefix;
+        for (int k = 1; k <= count; ++k) {
+            const int n = *start + k - 1;
+            if (n > kMaxNumber) {
+                plan.failure = RenameFailure{err::Overflow, err::description(err::Overflow)};
+                return plan;
+            }
+            updateOwnStartPrefix(width, n, zeroPrefix);
+            plan.indexTexts[order.at(k - 1)] = zeroPrefix % QString::number(n);
+        }
+    }
+
+    plan.newNames.resize(count);
+    for (int i = 0; i < count; ++i)
+        plan.newNames[i] = newLeafOf(plan.heads.at(i), plan.tails.at(i), plan.indexTexts.at(i), settings);
+    return plan;
+}
+
+BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &names)
+    : m_selection(selection)
+{
+    const int count = selection.size();
+    m_directoryOf.resize(count);
+    QHash<QString, int> directoryIds;
+    for (int i = 0; i < count; ++i) {
+        const SelectionEntry &e = selection.at(i);
+        auto it = directoryIds.constFind(e.Directory);
+        if (it == directoryIds.cend()) {
+            it = directoryIds.insert(e.Directory, int(m_names.size()));
+            QHash<QString, int> held;
+            const QSet<QString> existing = names.value(e.Directory);
+            held.reserve(existing.size() + count);
+            for (const QString &n : existing)
+                held.insert(n, -1);
+            m_names.append(held);
+        }
+        m_directoryOf[i] = it.value();
+        m_names[it.value()].insert(e.FileName, i);
+    }
+}
+
+BatchCheck BatchIndex::check(const NamePlan &plan) const
+{
+    const SelectionList &selection = m_selection;
+    const int count = selection.size();
+    BatchCheck check;
+    check.problem.fill(RowProblem::None, count);
+    check.waitsFor.fill(-1, count);
+    if (plan.failure || plan.newNames.size() != count)
+        return check;
+
+    // A name that stays is taken from the start, whoever is numbered first.
+    QList<QSet<QString>> taken(m_names.size());
+    for (qsizetype d = 0; d < taken.size(); ++d)
+        taken[d].reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (plan.newNames.at(i) == selection.at(i).FileName)
+            taken[m_directoryOf.at(i)].insert(selection.at(i).FileName);
+    }
+    for (const int i : plan.order) {
+        const SelectionEntry &e = selection.at(i);
+        const QString &leaf = plan.newNames.at(i);
+        if (!isValidLeaf(leaf)) {
+            check.problem[i] = RowProblem::InvalidName;
+            continue;
+        }
+        if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes) {
+            check.problem[i] = RowProblem::NameTooLong;
+            continue;
+        }
+        if (leaf == e.FileName)
+            continue;
+        const int d = m_directoryOf.at(i);
+        QSet<QString> &takenHere = taken[d];
+        if (takenHere.contains(leaf)) {
+            check.problem[i] = RowProblem::SameNewName;
+            continue;
+        }
+        takenHere.insert(leaf);
+        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
+            if (it.value() >= 0)
+                check.waitsFor[i] = it.value();
+            else
+                check.problem[i] = RowProblem::NameExists;
+        }
+    }
+
+    // An entry that is not renamed keeps its name, and so blocks the entry
+    // that waited for it, and that one the next.
+    const QList<int> waiter = waitersOf(check);
+    for (int j = 0; j < count; ++j) {
+        if (check.problem.at(j) == RowProblem::None)
+            continue;
+        for (int i = waiter.at(j); i >= 0 && check.problem.at(i) == RowProblem::None; i = waiter.at(i)) {
+            check.problem[i] = RowProblem::NameExists;
+            check.waitsFor[i] = -1;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (check.problem.at(i) != RowProblem::None) {
+            check.waitsFor[i] = -1;
+            ++check.problemCount;
+        }
+    }
+
+    // What fails in numbering order: a problem, a wait for an entry renamed
+    // later, and every entry that waits for one of those.
+    QList<int> position(count);
+    for (int p = 0; p < count; ++p)
+        position[plan.order.at(p)] = p;
+    QList<bool> conflicting(count, false);
+    const QList<int> waiterNow = waitersOf(check);
+    for (int j = 0; j < count; ++j) {
+        const int w = check.waitsFor.at(j);
+        if (check.problem.at(j) == RowProblem::None && !(w >= 0 && position.at(w) > position.at(j)))
+            continue;
+        for (int i = j; i >= 0 && !conflicting.at(i); i = waiterNow.at(i))
+            conflicting[i] = true;
+    }
+    for (const int i : plan.order) {
+        if (conflicting.at(i))
+            check.conflicts.append(i);
+    }
+    return check;
+}
+
+BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)
+{
+    return BatchIndex(selection, names).check(plan);
+}
+
+QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check,
+                                 const DirectoryNames &names)
+{
+    const int count = selection.size();
+    QList<RenameStep> steps;
+    steps.reserve(count);
+    QList<bool> done(count, false);
+    const QList<int> waiter = waitersOf(check);
+    auto candidate = [&](int i) { return check.problem.at(i) == RowProblem::None && !done.at(i); };
+
+    // Chains from their free end: the entry whose new name is free first,
+    // then the one that wanted its old name, and so on.
+    for (const int i : plan.order) {
+        if (!candidate(i) || check.waitsFor.at(i) >= 0)
+            continue;
+        for (int x = i; x >= 0 && candidate(x); x = waiter.at(x)) {
+            steps.append(stepOf(selection, plan, x));
+            done[x] = true;
+        }
+    }
+
+    // What is left are cycles: one entry steps aside to a temporary name.
+    QSet<QString> used;
+    for (int i = 0; i < count; ++i) {
+        used.insert(keyOf(selection.at(i).Directory, selection.at(i).FileName));
+        used.insert(keyOf(selection.at(i).Directory, plan.newNames.at(i)));
+    }
+    for (const int i : plan.order) {
+        if (!candidate(i))
+            continue;
+        const QString &directory = selection.at(i).Directory;
+        const auto existing = names.constFind(directory);
+        QString temporary;
+        do {
+            temporary = QStringLiteral(".qm-swap-%1.tmp").arg(QRandomGenerator::global()->generate64(), 0, 36);
+        } while (used.contains(keyOf(directory, temporary))
+                 || (existing != names.cend() && existing->contains(temporary)));
+        used.insert(keyOf(directory, temporary));
+
+        steps.append(RenameStep{i, selection.at(i).FileName, temporary});
+        done[i] = true;
+        for (int x = waiter.at(i); x >= 0 && candidate(x); x = waiter.at(x)) {
+            steps.append(stepOf(selection, plan, x));
+            done[x] = true;
+        }
+        steps.append(RenameStep{i, temporary, plan.newNames.at(i)});
+    }
+    return steps;
+}
+
+QList<RenameStep> stepsSkippingConflicts(const SelectionList &selection, const NamePlan &plan,
+                                         const BatchCheck &check)
+{
+    QList<bool> skipped(selection.size(), false);
+    for (const int i : check.conflicts)
+        skipped[i] = true;
+    QList<RenameStep> steps;
+    steps.reserve(selection.size() - check.conflicts.size());
+    for (const int i : plan.order) {
+        if (!skipped.at(i))
+            steps.append(stepOf(selection, plan, i));
+    }
+    return steps;
+}
+
+} // namespace qm
