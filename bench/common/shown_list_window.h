@@ -15,6 +15,7 @@
 #include "listing/document_file_commands.h"
 #include "listing/rich_text_document.h"
 #include "platform/platform_services.h"
+#include "radical_select/frmsearch.h"
 #include "shell/app_services.h"
 #include "shell/message_boxes.h"
 
@@ -166,6 +167,7 @@ public:
         services = platform.services();
         services.messageBoxes = &boxes;
         services.fileDialogs = &dialogs;
+        services.radicalSelect = &radicalSelect;  // as the program wires it
         window = std::make_unique<aber>(services);
         window->resize(1024, 768);
         window->show();
@@ -238,6 +240,7 @@ public:
     AppServices services;
     ScriptedBoxes boxes;
     ScriptedDialogs dialogs;
+    FrmsearchOpener radicalSelect;
     std::unique_ptr<aber> window;
     QAbstractScrollArea *view = nullptr;
     std::unique_ptr<PaintWatch> paints;
