@@ -20,6 +20,8 @@ set(QM_RESOURCES_DIR ${CMAKE_SOURCE_DIR}/src/resources)
 install(TARGETS quillmark RUNTIME DESTINATION bin)
 # The WMF player the program starts, found from the program's own directory.
 install(TARGETS quillmark-wmf-player RUNTIME DESTINATION libexec/quillmark)
+# The sound module it loads on the first sound, found the same way.
+install(TARGETS quillmark-sound LIBRARY DESTINATION libexec/quillmark)
 install(FILES ${QM_RESOURCES_DIR}/help/Quillmark.html DESTINATION share/quillmark)
 
 install(FILES ${QM_PACKAGING_DIR}/${QM_APP_ID}.desktop DESTINATION share/applications)

@@ -15,6 +15,49 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs work once the widget has painted for the first time (or after a
+// while, should it never paint), from the event loop after that paint.
+void afterFirstPaint(QWidget *widget, std::function<void()> work)
+{
+    struct Watcher : QObject
+    {
+        std::function<void()> work;
+        QTimer fallback;
+        void run()
+        {
+            if (!work)
+                return;
+            fallback.stop();
+            QMetaObject::invokeMethod(this, [this, w = std::exchange(work, nullptr)] {
+                w();
+                deleteLater();
+            }, Qt::QueuedConnection);
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                run();
+            return false;
+        }
+    };
+    auto *watcher = new Watcher;
+    watcher->setParent(QCoreApplication::instance());
+    watcher->work = std::move(work);
+    widget->installEventFilter(watcher);
+    watcher->fallback.setSingleShot(true);
+    QObject::connect(&watcher->fallback, &QTimer::timeout, watcher, [watcher] { watcher->run(); });
+    watcher->fallback.start(1000);
+}
+
+} // namespace
 
 #include <cstdio>
 #include <optional>
@@ -85,15 +128,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qm::initMediaResources();
     qm::installQtTranslations(app, qm::strings().language(), qm::localeNameFromEnvironment());
-    // The icon installed in the desktop's icon theme, at every size painted;
-    // the desktop file name lets a Wayland desktop match the menu entry.
-    QIcon icon;
-    for (const QFileInfo &size : QDir(QStringLiteral(":/pictures/icon")).entryInfoList(QDir::Files))
-        icon.addFile(size.filePath());
-    app.setWindowIcon(icon);
     app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 
-    const qm::PlatformServices platform;
+    qm::PlatformServices platform;
     qm::AppServices services = platform.services();
     qm::FrmsearchOpener radicalSelect;
     services.radicalSelect = &radicalSelect;
@@ -103,6 +140,10 @@ int main(int argc, char *argv[])
     openers.openList = [services] { qm::aber::showNew(services); };
     openers.openRenamer = [services] { qm::frmMain::showNew(services); };
 
+    // What the splash does not need waits until it is on the screen: the
+    // start-up sound (the audio system's set-up) and the program's icon
+    // (every size of it is decoded for the window manager).
+    platform.soundPlayer().hold();
     auto *splash = new qm::Scroll(services, openers);
     if (!splash->Form_Load()) {
         delete splash;
@@ -111,5 +152,20 @@ int main(int argc, char *argv[])
     // A rename run that was killed in the middle is put right before anything else.
     qm::OfferRecoveryOfUnfinishedRun(*services.lastBatch, *services.messageBoxes);
     splash->show();
-    return app.exec();
+    afterFirstPaint(splash, [&app, &platform] {
+        // The icon installed in the desktop's icon theme, at every size
+        // painted; the desktop file name lets a Wayland desktop match the
+        // menu entry.
+        QIcon icon;
+        for (const QFileInfo &size : QDir(QStringLiteral(":/pictures/icon")).entryInfoList(QDir::Files))
+            icon.addFile(size.filePath());
+        app.setWindowIcon(icon);
+        platform.soundPlayer().release();
+    });
+    const QPointer<qm::Scroll> shown = splash;
+    const int status = app.exec();
+    // Still open when the program is ended from outside (the session ends):
+    // its window goes before the services it uses.
+    delete shown.data();
+    return status;
 }

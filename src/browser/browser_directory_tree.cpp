@@ -7,7 +7,9 @@
 #include "browser/directory_lister.h"
 
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace qm {
@@ -42,7 +44,8 @@ DirectoryTree::DirectoryTree(QWidget *parent)
     setUniformRowHeights(true);
     // Deep paths stay readable in a narrow tree.
     setIndentation(12);
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { loadChildren(item); });
+    // Opened by the user: read again, as directories may have come or gone.
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { reloadChildren(item); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { userMoved(current); });
 }
@@ -65,19 +68,53 @@ void DirectoryTree::loadChildren(QTreeWidgetItem *item)
 {
     if (!m_lister || item->data(0, kLoadedRole).toBool())
         return;
-    item->setData(0, kLoadedRole, true);
     const QString dir = itemPath(item);
     // The directory the tree is moving to has just been read.
-    const auto entries = (m_listing && dir == m_listingPath) ? m_listing : m_lister->list(dir);
-    QList<QTreeWidgetItem *> children;
-    if (entries) {
-        for (const QString &name : directoriesToShow(*entries))
-            children.append(makeItem(name, joinPath(dir, name)));
-    }
+    syncChildren(item, (m_listing && dir == m_listingPath) ? m_listing : m_lister->list(dir));
+}
+
+void DirectoryTree::reloadChildren(QTreeWidgetItem *item)
+{
+    if (!m_lister)
+        return;
+    const QString dir = itemPath(item);
+    syncChildren(item, (m_listing && dir == m_listingPath) ? m_listing : m_lister->list(dir));
+}
+
+void DirectoryTree::syncChildren(QTreeWidgetItem *item, const std::optional<DirectoryEntries> &entries)
+{
+    item->setData(0, kLoadedRole, true);
+    const QString dir = itemPath(item);
+    const QStringList names = entries ? directoriesToShow(*entries) : QStringList();
+    const QSet<QString> wanted(names.cbegin(), names.cend());
     const QSignalBlocker block(this);
-    item->addChildren(children);
-    if (item->childCount() == 0)
-        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // Rows are changed in place, never taken out and put back, so that the
+    // rows below keep their opened state. A directory gone from the disk
+    // goes, unless the shown path runs through it.
+    QHash<QString, QTreeWidgetItem *> kept;
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *child = item->child(i);
+        const QString path = itemPath(child);
+        const bool onShownPath = m_path == path || m_path.startsWith(path + QLatin1Char('/'));
+        if (wanted.contains(child->text(0)) || onShownPath)
+            kept.insert(child->text(0), child);
+        else
+            delete item->takeChild(i);
+    }
+    // Both lists are in display order: a new directory goes in before the
+    // first kept row that follows it.
+    int at = 0;
+    for (const QString &name : names) {
+        if (QTreeWidgetItem *existing = kept.value(name)) {
+            const int index = item->indexOfChild(existing);
+            if (index >= at)
+                at = index + 1;
+            continue;
+        }
+        item->insertChild(at++, makeItem(name, joinPath(dir, name)));
+    }
+    item->setChildIndicatorPolicy(item->childCount() == 0 ? QTreeWidgetItem::DontShowIndicatorWhenChildless
+                                                          : QTreeWidgetItem::ShowIndicator);
 }
 
 QTreeWidgetItem *DirectoryTree::childNamed(QTreeWidgetItem *parent, const QString &name)
@@ -141,7 +178,8 @@ void DirectoryTree::showCurrent(bool scroll)
         item->setExpanded(true);
         item = childNamed(item, chain.at(i).section(QLatin1Char('/'), -1));
     }
-    loadChildren(item);
+    // The directory moved to was just read: its subdirectories as they are now.
+    reloadChildren(item);
     item->setExpanded(true);
     setCurrentItem(item);
     // Never inside a mouse press: the view would then apply the press to

@@ -1,6 +1,6 @@
 #pragma once
 // The directory tree of a browser: "/" at the top, the directories down to the
-// one shown opened, every other directory read when it is opened.
+// one shown opened, every directory read (again) when it is opened or moved to.
 
 #include "browser/directory_lister.h"
 
@@ -42,7 +42,11 @@ protected:
 private:
     QTreeWidgetItem *rootItem();
     QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &name);
+    // Reads an item's subdirectories the first time it is needed.
     void loadChildren(QTreeWidgetItem *item);
+    // Reads them again, adding what is new and dropping what has gone.
+    void reloadChildren(QTreeWidgetItem *item);
+    void syncChildren(QTreeWidgetItem *item, const std::optional<DirectoryEntries> &entries);
     bool moveTo(const QString &path, bool scroll);
     void showCurrent(bool scroll);
     void userMoved(QTreeWidgetItem *item);

@@ -5,6 +5,7 @@
 
 #include "browser/browser_file_model.h"
 
+#include <QAccessible>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -121,6 +122,55 @@ void FileListBox::highlightRow(int row)
 void FileListBox::clearHighlight()
 {
     selectionModel()->clearSelection();
+}
+
+namespace {
+
+// The first row of a selection in the order its ranges were made, as the
+// first of its indexes would be.
+QModelIndex firstOf(const QItemSelection &selection)
+{
+    for (const QItemSelectionRange &range : selection) {
+        if (range.isValid() && !range.isEmpty())
+            return range.topLeft();
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+void FileListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (QAccessible::isActive()) {
+        const auto tell = [this](const QModelIndex &index, QAccessible::Event kind) {
+            if (!index.isValid())
+                return;
+            QAccessibleEvent event(this, kind);
+            event.setChild(index.row());
+            QAccessible::updateAccessibility(&event);
+        };
+        tell(firstOf(selected), QAccessible::SelectionAdd);
+        tell(firstOf(deselected), QAccessible::SelectionRemove);
+    }
+    // Past the list view's own handler, which would list them.
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void FileListBox::focusInEvent(QFocusEvent *event)
+{
+    // The view would make its first row current as the focus arrives, unseen:
+    // the first Down would then go to the second row. The current row is the
+    // highlighted one the user sees, or none.
+    const bool hadCurrent = currentIndex().isValid();
+    QListView::focusInEvent(event);
+    if (hadCurrent || !currentIndex().isValid())
+        return;
+    int first = -1;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    selectionModel()->setCurrentIndex(first < 0 ? QModelIndex() : m_model->index(first, 0), QItemSelectionModel::NoUpdate);
 }
 
 QRect FileListBox::rowRect(int row) const

@@ -49,6 +49,13 @@ public:
 signals:
     void refilled();
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    // The list view tells the accessibility bridge of the first row added to
+    // or taken from the highlight by listing every row of the change first:
+    // 200,000 indexes for one Ctrl+A. The same events, from the ranges.
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
 private:
     void fill(std::optional<DirectoryEntries> listing);
 

@@ -17,8 +17,9 @@ class TreeReader;
 struct DirectoryEntries
 {
     // Names without directory, in no particular order, "." and ".." left out.
-    // A symbolic link is never followed: only a real directory is one, and
-    // every other entry (a link to a directory included) is a file.
+    // list() counts a symbolic link to a directory as a directory (the
+    // browser opens it through the link); listEach() never follows a link,
+    // so that a walk cannot loop: there a link to a directory is a file.
     QStringList directories;
     QStringList files;
 };
@@ -39,8 +40,8 @@ public:
     virtual ~DirectoryLister() = default;
     // Nothing when the directory cannot be read (missing, no rights, no medium).
     virtual std::optional<DirectoryEntries> list(const QString &directory) = 0;
-    // The same entries one by one, in the order the listing gives them; false
-    // when the directory cannot be read. A walk over a whole tree uses it so
+    // The entries one by one, in the order the listing gives them, no link
+    // followed; false when the directory cannot be read. A walk over a whole tree uses it so
     // that it keeps no list, and no string, per entry.
     virtual bool listEach(const QString &directory, DirectoryEntrySink &sink)
     {

@@ -40,7 +40,7 @@ void DocumentFileCommands::save()
         m_ports.boxes.show(str(sid::SaveEndingNotSaved), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (!mayReplace(*chosen))
+    if (!confirmSaveTarget(*chosen) || !mayReplace(*chosen))
         return;
     QString error;
     if (!m_ports.store.save(*chosen, format, &error)) {
@@ -66,6 +66,23 @@ bool DocumentFileCommands::mayReplace(const QString &path)
         == MsgAnswer::Yes;
 }
 
+bool DocumentFileCommands::confirmSaveTarget(const QString &path)
+{
+    // The file dialog has asked whether to replace an existing file; what it
+    // cannot tell is a file that is read-only, or no file at all.
+    const SaveTarget target = m_ports.store.inspect(path);
+    if (!isWritableKind(target.kind)) {
+        m_ports.boxes.show(str(sid::SaveNotAFile).arg(path, describeSaveTarget(target)), MsgButtons::Ok,
+                           MsgIcon::Critical);
+        return false;
+    }
+    if (target.readOnly)
+        return m_ports.boxes.show(str(sid::SaveReadOnlyQuestion).arg(path), MsgButtons::YesNoDefaultNo,
+                                  MsgIcon::Exclamation, str(sid::SaveReadOnlyTitle))
+            == MsgAnswer::Yes;
+    return true;
+}
+
 void DocumentFileCommands::open()
 {
     if (m_ports.window.pictureView())
@@ -83,8 +100,14 @@ void DocumentFileCommands::open()
     }
     QString error;
     bool dropped = false;
-    if (!m_ports.store.load(choice.fileName, &error, &dropped))
+    if (!m_ports.store.load(choice.fileName, &error, &dropped)) {
+        // The reader knows why (a FIFO, a device, no rights): say it.
+        QString text = str(sid::OpenFailed);
+        if (!error.isEmpty())
+            text += QLatin1Char('\r') + error;
+        m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
         return;
+    }
     m_fileLosingContent = dropped ? QDir::cleanPath(choice.fileName) : QString();
     if (choice.readOnly)
         m_ports.document.setLocked(true);

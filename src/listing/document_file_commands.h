@@ -6,6 +6,7 @@
 
 #include "listing/document_buffer.h"
 #include "listing/list_window_port.h"
+#include "listing/save_target.h"
 #include "shell/message_boxes.h"
 
 #include <QString>
@@ -33,6 +34,8 @@ public:
     // *droppedContent tells whether the file held content (pictures,
     // tables, alignment...) that the document does not keep.
     virtual bool load(const QString &path, QString *error, bool *droppedContent) = 0;
+    // What a save to path would write over.
+    virtual SaveTarget inspect(const QString &path) = 0;
 };
 
 // A file dialog as the shared common dialog is prepared for it: the filter
@@ -120,6 +123,9 @@ public:
     const QString &fileLosingContent() const { return m_fileLosingContent; }
 
 private:
+    // Whether a save may go ahead: nothing there, a regular file, or a
+    // read-only one the user has agreed to replace.
+    bool confirmSaveTarget(const QString &path);
     bool mayReplace(const QString &path);
 
     DocumentFilePorts m_ports;

@@ -4,6 +4,8 @@
 // Paths are names as the program shows them; the adapter turns them back
 // into the bytes on disk. Texts in *error name the path and say what failed.
 
+#include "listing/save_target.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -45,6 +47,8 @@ public:
     // The memory the system can still give a document read from a file, in
     // bytes, or nothing when it cannot tell.
     virtual std::optional<qint64> availableMemory() const { return std::nullopt; }
+    // What writeAtomically would write over, looked at without opening it.
+    virtual SaveTarget inspectSaveTarget(const QString &path) = 0;
 };
 
 } // namespace qm

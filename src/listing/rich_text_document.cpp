@@ -1137,4 +1137,9 @@ bool RichTextDocument::load(const QString &path, QString *error, bool *droppedCo
     return m_files && loadFile(*m_files, path, error, droppedContent);
 }
 
+SaveTarget RichTextDocument::inspect(const QString &path)
+{
+    return m_files ? m_files->inspectSaveTarget(path) : SaveTarget{};
+}
+
 } // namespace qm

@@ -73,6 +73,7 @@ public:
     // DocumentStore, through the files given at construction.
     bool save(const QString &path, SaveFormat format, QString *error) override;
     bool load(const QString &path, QString *error, bool *droppedContent = nullptr) override;
+    SaveTarget inspect(const QString &path) override;
 
     // Replaces the whole content with the file: RTF when it starts like RTF,
     // otherwise its text. One change event. On failure the content stays and

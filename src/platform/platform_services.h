@@ -37,6 +37,7 @@ public:
     PlatformServices &operator=(const PlatformServices &) = delete;
 
     const AppServices &services() const { return m_services; }
+    QtSoundPlayer &soundPlayer() { return m_sound; }
 
 private:
     QtMessageBoxes m_messageBoxes;

@@ -47,15 +47,38 @@ std::unique_ptr<TreeReader> PosixDirectoryLister::treeReader()
 
 std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
 {
-    struct Collect : DirectoryEntrySink
-    {
-        DirectoryEntries entries;
-        void directory(QStringView name) override { entries.directories.append(name.toString()); }
-        void file(QStringView name) override { entries.files.append(name.toString()); }
-    } collect;
-    if (!listEach(directory, collect))
+    // Unlike listEach, a link to a directory is a directory here: the browser
+    // opens it through the link. Only a link is followed, so a stat per link.
+    const int dirFd = ::open(encodeFileName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
         return std::nullopt;
-    return std::move(collect.entries);
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return std::nullopt;
+    }
+    DirectoryEntries entries;
+    while (const struct dirent *e = ::readdir(dir)) {
+        const char *raw = e->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;  // gone since it was read
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        bool isDirectory = type == DT_DIR;
+        if (type == DT_LNK) {
+            struct stat target;
+            isDirectory = ::fstatat(dirFd, raw, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        }
+        QString name = decodeFileName(QByteArrayView(raw, qsizetype(std::strlen(raw))));
+        (isDirectory ? entries.directories : entries.files).append(std::move(name));
+    }
+    ::closedir(dir);
+    return entries;
 }
 
 QStringList PosixDirectoryLister::drives()

@@ -1,5 +1,6 @@
 #pragma once
-// The browsers' view of the disk: getdents64, lstat where the entry type is
+// The browsers' view of the disk: getdents64 (readdir for the browser, which
+// follows links to directories), lstat where the entry type is
 // not reported, and the mount table for the drives.
 
 #include "browser/directory_lister.h"

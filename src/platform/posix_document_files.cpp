@@ -1,6 +1,7 @@
 #include "platform/posix_document_files.h"
 
 #include "platform/file_name_codec.h"
+#include "platform/posix_save_target.h"
 
 #include <QFile>
 
@@ -26,6 +27,20 @@ bool fail(QString *error, const QString &text)
     if (error)
         *error = text;
     return false;
+}
+
+QString englishKind(SaveTargetKind kind)
+{
+    switch (kind) {
+    case SaveTargetKind::Directory: return QStringLiteral("it is a folder");
+    case SaveTargetKind::DanglingLink: return QStringLiteral("it is a symbolic link to nothing");
+    case SaveTargetKind::LinkLoop: return QStringLiteral("it is a loop of symbolic links");
+    case SaveTargetKind::Fifo: return QStringLiteral("it is a named pipe");
+    case SaveTargetKind::CharacterDevice: return QStringLiteral("it is a character device");
+    case SaveTargetKind::BlockDevice: return QStringLiteral("it is a block device");
+    case SaveTargetKind::Socket: return QStringLiteral("it is a socket");
+    default: return QStringLiteral("it is not a regular file");
+    }
 }
 
 } // namespace
@@ -67,6 +82,11 @@ std::unique_ptr<QFileDevice> PosixDocumentFiles::openForReading(const QString &p
     return file;
 }
 
+SaveTarget PosixDocumentFiles::inspectSaveTarget(const QString &path)
+{
+    return inspectSaveTargetBytes(encodeFileName(path));
+}
+
 bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     return writeAtomically(
@@ -80,20 +100,12 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
         return fail(error, QStringLiteral("No file name given."));
 
     // Saving through a symbolic link replaces the file it points to, not the
-    // link itself.
+    // link itself; only a regular file (or nothing yet) is written over.
+    const SaveTarget kind = inspectSaveTargetBytes(encodeFileName(path), &target);
+    if (!isWritableKind(kind.kind))
+        return fail(error, QStringLiteral("Cannot save \"%1\": %2.").arg(path, englishKind(kind.kind)));
     struct stat st {};
-    bool exists = ::lstat(target.constData(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (char *real = ::realpath(target.constData(), nullptr)) {
-            target = real;
-            std::free(real);
-            exists = ::stat(target.constData(), &st) == 0;
-        } else {
-            exists = false; // a dangling link: write a new file where it points is not known
-        }
-    }
-    if (exists && S_ISDIR(st.st_mode))
-        return fail(error, QStringLiteral("Cannot save \"%1\": it is a folder.").arg(path));
+    const bool exists = ::stat(target.constData(), &st) == 0;
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
@@ -158,6 +170,12 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
         const int code = errno;
         ::unlink(temp.constData());
         return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+    }
+    // What was checked may have been swapped since: never rename over
+    // anything but a regular file.
+    if (struct stat now {}; ::lstat(target.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
+        ::unlink(temp.constData());
+        return fail(error, QStringLiteral("Cannot save \"%1\": it is no longer a regular file.").arg(path));
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int code = errno;

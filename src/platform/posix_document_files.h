@@ -23,6 +23,7 @@ public:
     std::optional<qint64> availableMemory() const override;
     // The same from the text of /proc/meminfo.
     static std::optional<qint64> availableMemory(const QByteArray &meminfo);
+    SaveTarget inspectSaveTarget(const QString &path) override;
 };
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -105,6 +106,16 @@ bool isSameEntry(DirectoryCalls &calls, int dirFd, const QByteArray &a, const QB
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && (S_ISDIR(sa.st_mode) || sa.st_nlink == 1);
 }
 
+// Where a file system (FUSE) gives each spelling its own inode number: the
+// names differ only in case, and no entry has exactly the new name, so what
+// holds it is the file itself. Should it be another (a short alias), the
+// second step of the case-only rename finds it taken and puts the file back.
+bool isOnlyOtherCase(DirectoryCalls &calls, int dirFd, const QByteArray &from, const QByteArray &to)
+{
+    return decodeFileName(from).compare(decodeFileName(to), Qt::CaseInsensitive) == 0
+        && !calls.hasExactEntry(dirFd, to.constData());
+}
+
 // Without the flag and without hard links: the new name is reserved first
 // with O_CREAT|O_EXCL (or mkdir), which fails with EEXIST exactly when the
 // name is taken; the rename then can replace nothing but that empty
@@ -168,6 +179,27 @@ int DirectoryCalls::createExclusive(int dirFd, const char *name, bool directory)
         return -1;
     ::close(fd);
     return 0;
+}
+
+bool DirectoryCalls::hasExactEntry(int dirFd, const char *name)
+{
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;  // unknown: taken, so nothing is replaced
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return true;
+    }
+    bool found = false;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, name) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 DirectoryCalls &DirectoryCalls::system()
@@ -313,7 +345,8 @@ std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, co
     const auto failed = renameNoReplace(dir.fd(), from.leaf, to.leaf);
     // A file system that ignores case reports "photo.jpg" as taken by
     // "photo.JPG" itself: that is no other file, so the rename goes ahead.
-    if (failed && failed->number == err::FileExists && isSameEntry(m_calls, dir.fd(), from.leaf, to.leaf))
+    if (failed && failed->number == err::FileExists
+        && (isSameEntry(m_calls, dir.fd(), from.leaf, to.leaf) || isOnlyOtherCase(m_calls, dir.fd(), from.leaf, to.leaf)))
         return renameCaseOnly(dir.fd(), from.leaf, to.leaf);
     return failed;
 }

@@ -29,6 +29,9 @@ public:
     // Creates an empty file (or directory) that did not exist: fails with
     // EEXIST exactly when the name is taken.
     virtual int createExclusive(int dirFd, const char *name, bool directory);
+    // Whether the directory holds an entry of exactly this name, byte for
+    // byte, as reading the directory shows it (no lookup, which may fold case).
+    virtual bool hasExactEntry(int dirFd, const char *name);
 
     static DirectoryCalls &system();
 };

@@ -1,15 +1,19 @@
 #pragma once
 // One running copy per user, through a local socket in the user's own
 // runtime directory. The first copy listens; a later copy connects, asks it
-// to come to the front and ends.
+// to come to the front and ends. Plain AF_UNIX sockets watched by Qt Core's
+// socket notifiers: the program then loads no network library to start.
 
 #include "shell/instance_guard.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
 class QWidget;
 
 namespace qm {
@@ -41,12 +45,22 @@ signals:
     void activationRequested(QWidget *window);
 
 private:
-    void serveRequest(QLocalSocket *socket);
-    void answer(QLocalSocket *socket);
+    struct Peer
+    {
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray pending;
+    };
+    bool listen();
+    void acceptPeers();
+    void readPeer(int fd);
+    void dropPeer(int fd);
 
     QString m_name;
-    QLocalServer *m_server = nullptr;
-    QLocalSocket *m_client = nullptr;
+    int m_serverFd = -1;
+    std::unique_ptr<QSocketNotifier> m_serverNotifier;
+    std::map<int, Peer> m_peers;
+    int m_clientFd = -1;
 };
 
 } // namespace qm

@@ -13,14 +13,29 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
 QtPrinterDevice::QtPrinterDevice()
-    : m_printer(QPrinter::HighResolution)
-    , m_font(defaultFont())
+    : m_font(defaultFont())
 {
+}
+
+QPrinter &QtPrinterDevice::printer() const
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 QtPrinterDevice::~QtPrinterDevice()
@@ -39,18 +54,18 @@ QFont QtPrinterDevice::defaultFont()
 
 void QtPrinterDevice::setPdfOutput(const QString &path)
 {
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(path);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
 }
 
 double QtPrinterDevice::resolutionX() const
 {
-    return m_printer.logicalDpiX();
+    return printer().logicalDpiX();
 }
 
 double QtPrinterDevice::resolutionY() const
 {
-    return m_printer.logicalDpiY();
+    return printer().logicalDpiY();
 }
 
 bool QtPrinterDevice::begin()
@@ -58,16 +73,19 @@ bool QtPrinterDevice::begin()
     if (m_running)
         return true;
     m_error.clear();
-    if (m_printer.outputFormat() == QPrinter::NativeFormat
-        && (m_printer.printerName().isEmpty() || !m_printer.isValid())) {
+    if (printer().outputFormat() == QPrinter::NativeFormat
+        && (printer().printerName().isEmpty() || !printer().isValid())) {
         m_error = QStringLiteral("no printer is set up");
         return false;
     }
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty()) {
+    if (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty()) {
         m_error = QStringLiteral("no file to print into");
         return false;
     }
-    if (!m_painter.begin(&m_printer)) {
+    if (printer().outputFormat() == QPrinter::PdfFormat && !startPdfFile())
+        return false;
+    if (!m_painter.begin(&printer())) {
+        dropPdfFile();
         m_error = QStringLiteral("the printer did not start the job");
         return false;
     }
@@ -88,7 +106,7 @@ bool QtPrinterDevice::printLine(const QString &text)
         return false;
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);
-    const QFontMetricsF metrics(m_font, &m_printer);
+    const QFontMetricsF metrics(m_font, &printer());
     m_painter.drawText(QPointF(toPixelsX(m_x), toPixelsY(m_y) + metrics.ascent()), text);
     m_x = 0;
     m_y += int(std::lround(metrics.height() * 1440.0 / resolutionY()));
@@ -97,7 +115,7 @@ bool QtPrinterDevice::printLine(const QString &text)
 
 int QtPrinterDevice::textWidth(const QString &text) const
 {
-    const QFontMetricsF metrics(m_font, const_cast<QPrinter *>(&m_printer));
+    const QFontMetricsF metrics(m_font, &printer());
     return int(std::lround(metrics.horizontalAdvance(text) * 1440.0 / resolutionX()));
 }
 
@@ -115,14 +133,14 @@ void QtPrinterDevice::drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb
 
 int QtPrinterDevice::physicalOffsetX() const
 {
-    return int(std::lround(m_printer.pageRect(QPrinter::DevicePixel).left()
-                           - m_printer.paperRect(QPrinter::DevicePixel).left()));
+    return int(std::lround(printer().pageRect(QPrinter::DevicePixel).left()
+                           - printer().paperRect(QPrinter::DevicePixel).left()));
 }
 
 int QtPrinterDevice::physicalOffsetY() const
 {
-    return int(std::lround(m_printer.pageRect(QPrinter::DevicePixel).top()
-                           - m_printer.paperRect(QPrinter::DevicePixel).top()));
+    return int(std::lround(printer().pageRect(QPrinter::DevicePixel).top()
+                           - printer().paperRect(QPrinter::DevicePixel).top()));
 }
 
 int QtPrinterDevice::pixelsToTwipsX(int pixels) const
@@ -137,29 +155,29 @@ int QtPrinterDevice::pixelsToTwipsY(int pixels) const
 
 int QtPrinterDevice::paperWidth() const
 {
-    return int(std::lround(m_printer.paperRect(QPrinter::Inch).width() * 1440.0));
+    return int(std::lround(printer().paperRect(QPrinter::Inch).width() * 1440.0));
 }
 
 int QtPrinterDevice::paperHeight() const
 {
-    return int(std::lround(m_printer.paperRect(QPrinter::Inch).height() * 1440.0));
+    return int(std::lround(printer().paperRect(QPrinter::Inch).height() * 1440.0));
 }
 
 int QtPrinterDevice::printableWidth() const
 {
-    return int(std::lround(m_printer.pageRect(QPrinter::Inch).width() * 1440.0));
+    return int(std::lround(printer().pageRect(QPrinter::Inch).width() * 1440.0));
 }
 
 int QtPrinterDevice::printableHeight() const
 {
-    return int(std::lround(m_printer.pageRect(QPrinter::Inch).height() * 1440.0));
+    return int(std::lround(printer().pageRect(QPrinter::Inch).height() * 1440.0));
 }
 
 bool QtPrinterDevice::newPage()
 {
     if (!begin())
         return false;
-    if (!m_printer.newPage()) {
+    if (!printer().newPage()) {
         m_error = QStringLiteral("the printer refused a new page");
         return false;
     }
@@ -174,14 +192,16 @@ bool QtPrinterDevice::endDoc()
         return true;
     m_running = false;
     if (!m_painter.end()) {
+        dropPdfFile();
         m_error = QStringLiteral("the job could not be finished");
         return false;
     }
-    if (m_printer.printerState() == QPrinter::Error) {
+    if (printer().printerState() == QPrinter::Error) {
+        dropPdfFile();
         m_error = QStringLiteral("the printer reported an error");
         return false;
     }
-    return true;
+    return finishPdfFile();
 }
 
 void QtPrinterDevice::abortDoc()
@@ -189,8 +209,106 @@ void QtPrinterDevice::abortDoc()
     if (!m_running)
         return;
     m_running = false;
-    m_printer.abort();
+    // A PDF job ends normally into its temporary file, which then goes: the
+    // PDF engine's abort leaves it writing nothing in every later job.
+    if (m_pdfTemporary.isEmpty())
+        printer().abort();
     m_painter.end();
+    dropPdfFile();
+}
+
+bool QtPrinterDevice::startPdfFile()
+{
+    m_pdfTarget = printer().outputFileName();
+    const QFileInfo target(m_pdfTarget);
+    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName().left(200)
+                                             + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        m_error = QStringLiteral("cannot write beside %1: %2").arg(m_pdfTarget, QString::fromLocal8Bit(std::strerror(errno)));
+        m_pdfTarget.clear();
+        return false;
+    }
+    // The finished file gets the old one's permissions, or a new file's.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(QFile::encodeName(m_pdfTarget).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    m_pdfTemporary = QFile::decodeName(temporary);
+    printer().setOutputFileName(m_pdfTemporary);
+    return true;
+}
+
+bool QtPrinterDevice::finishPdfFile()
+{
+    if (m_pdfTemporary.isEmpty())
+        return true;
+    // The PDF writer does not report a failed write (a full disk): a whole
+    // file ends with its trailer, and is on the disk before it is renamed.
+    const QByteArray temporary = QFile::encodeName(m_pdfTemporary);
+    bool whole = false;
+    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        char tail[64] = {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            const off_t from = st.st_size > off_t(sizeof tail) ? st.st_size - off_t(sizeof tail) : 0;
+            const ssize_t got = ::pread(fd, tail, sizeof tail, from);
+            whole = got > 0 && QByteArray(tail, got).trimmed().endsWith("%%EOF");
+        }
+        whole = whole && ::fsync(fd) == 0;
+        ::close(fd);
+    }
+    if (!whole) {
+        dropPdfFile();
+        m_error = QStringLiteral("the PDF file could not be written whole (is the disk full?)");
+        return false;
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(m_pdfTarget).constData()) != 0) {
+        const int code = errno;
+        dropPdfFile();
+        m_error = QStringLiteral("cannot put the PDF file in place: %1").arg(QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    }
+    printer().setOutputFileName(m_pdfTarget);
+    m_pdfTarget.clear();
+    m_pdfTemporary.clear();
+    return true;
+}
+
+void QtPrinterDevice::dropPdfFile()
+{
+    if (m_pdfTemporary.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(m_pdfTemporary).constData());
+    // The PDF engine keeps one output stream for every job, and a stream that
+    // failed once writes nothing again: the next job gets a printer of its
+    // own, set up as this one was.
+    const QPrinter &old = printer();
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    fresh->setOutputFormat(QPrinter::PdfFormat);
+    fresh->setOutputFileName(m_pdfTarget);
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setFullPage(old.fullPage());
+    fresh->setColorMode(old.colorMode());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setDuplex(old.duplex());
+    fresh->setDocName(old.docName());
+    fresh->setCreator(old.creator());
+    fresh->setPageOrder(old.pageOrder());
+    // A page layout made for the old one may still name it as its device.
+    m_retiredPrinters.push_back(std::move(m_printer));
+    m_printer = std::move(fresh);
+    m_pdfTarget.clear();
+    m_pdfTemporary.clear();
 }
 
 namespace {

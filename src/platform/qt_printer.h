@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <memory>
+#include <vector>
+
 namespace qm {
 
 class QtPrinterDevice : public PrinterDevice, public PaintTarget
@@ -18,9 +21,14 @@ public:
     QtPrinterDevice();
     ~QtPrinterDevice() override;
 
-    // What later printing prints on; the setup dialog changes it.
-    QPrinter &printer() { return m_printer; }
-    // Prints into a PDF file instead of a printer.
+    // What later printing prints on; the setup dialog changes it. Made on
+    // first use: making it looks up the default printer (the print system's
+    // plugin, its libraries and a connection to the print server), which
+    // nothing before the first print or setup needs.
+    QPrinter &printer() const;
+    // Prints into a PDF file instead of a printer. The file is written beside
+    // under a temporary name and put in place only when the job has ended
+    // well, so a failed print (a full disk) leaves an old file as it was.
     void setPdfOutput(const QString &path);
     // The font of the header lines.
     static QFont defaultFont();
@@ -47,7 +55,7 @@ public:
     QString lastError() const override { return m_error; }
 
     QPainter *painter() override;
-    QPaintDevice *paintDevice() override { return &m_printer; }
+    QPaintDevice *paintDevice() override { return &printer(); }
     double resolutionX() const override;
     double resolutionY() const override;
 
@@ -56,8 +64,16 @@ private:
     double toPixelsX(int twips) const { return twips * resolutionX() / 1440.0; }
     double toPixelsY(int twips) const { return twips * resolutionY() / 1440.0; }
 
-    QPrinter m_printer;
+    bool startPdfFile();
+    bool finishPdfFile();
+    void dropPdfFile();
+
+    mutable std::unique_ptr<QPrinter> m_printer;
+    std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;
     QPainter m_painter;
+    // A PDF job in progress: the file asked for, and the one being written.
+    QString m_pdfTarget;
+    QString m_pdfTemporary;
     QFont m_font;
     bool m_running = false;
     int m_x = 0;

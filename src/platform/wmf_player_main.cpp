@@ -92,9 +92,17 @@ int main(int argc, char **argv)
     // then for the one read.
     const std::size_t canvas = std::size_t(width) * std::size_t(height) * 4;
     const auto limitMemory = [canvas](std::size_t input) {
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer reserves terabytes of address space for itself:
+        // its builds (scripts/sanitize) run without this limit.
+        (void)canvas;
+        (void)input;
+        return true;
+#else
         const rlim_t bytes = rlim_t(input * 2 + canvas * 2 + qm::kWmfHeapBeyondCanvas + kAddressSlack);
         const rlimit memory{bytes, bytes};
         return ::setrlimit(RLIMIT_AS, &memory) == 0;
+#endif
     };
     if (!limitMemory(kMaxInput))
         return 3;

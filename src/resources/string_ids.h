@@ -220,5 +220,20 @@ inline constexpr int DocumentTooLargeForMemory = 320;
 inline constexpr int DocumentOutOfMemory = 321;
 inline constexpr int DocumentTransferProgress = 322;
 inline constexpr int DocumentOpenProgress = 323;
+// Our own: why an open failed, and what a save must not write over.
+inline constexpr int OpenFailed = 415;
+inline constexpr int SaveReadOnlyQuestion = 416;  // %1: the file's name
+inline constexpr int SaveReadOnlyTitle = 417;
+inline constexpr int SaveNotAFile = 418;          // %1: the name, %2: what it is (419 to 428)
+inline constexpr int SaveTargetIsFolder = 419;
+inline constexpr int SaveTargetIsDanglingLink = 420;
+inline constexpr int SaveTargetIsLinkLoop = 421;
+inline constexpr int SaveTargetIsFifo = 422;
+inline constexpr int SaveTargetIsCharacterDevice = 423;
+inline constexpr int SaveTargetIsBlockDevice = 424;
+inline constexpr int SaveTargetIsSocket = 425;
+inline constexpr int SaveTargetIsLinkTo = 426;    // %1: what the link leads to
+inline constexpr int SaveTargetIsUnknown = 427;
+inline constexpr int SaveTargetIsFile = 428;
 
 } // namespace qm::sid

@@ -12,12 +12,14 @@ namespace qm {
 
 namespace {
 
-// Nobody to ask: every box is answered with its first button.
+// Nobody to ask: every box is answered with its default button.
 class NoMessageBoxes : public MessageBoxes
 {
 public:
     MsgAnswer show(const QString &, MsgButtons buttons, MsgIcon, const QString &) override
     {
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            return MsgAnswer::No;
         return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void beep() override {}

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace qm;
 
 namespace {
@@ -108,6 +110,8 @@ private slots:
     void filterCommandWithTheSamePatternOnlyHighlights();
     void filterCommandWithANewPatternRefills();
     void refreshReadsAgain();
+    void linkToADirectoryIsADirectory();
+    void treeReadsADirectoryAgainWhenOpenedOrMovedTo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -301,6 +305,110 @@ void BrowserControlsTest::refreshReadsAgain()
     QCOMPARE(m_lister->reads, QStringList{m_tmp->path()});
     QCOMPARE(b.files->names(), (QStringList{"new.txt", "top.doc", "top.txt"}));
     QVERIFY(b.files->highlightedRows().isEmpty());
+}
+
+QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == name)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+QStringList childNames(const QTreeWidgetItem *item)
+{
+    QStringList out;
+    for (int i = 0; i < item->childCount(); ++i)
+        out.append(item->child(i)->text(0));
+    return out;
+}
+
+void BrowserControlsTest::linkToADirectoryIsADirectory()
+{
+    const QByteArray root = QFile::encodeName(m_tmp->path());
+    QCOMPARE(::symlink((root + "/b").constData(), (root + "/to_b").constData()), 0);
+    QCOMPARE(::symlink("top.txt", (root + "/to_top.txt").constData()), 0);
+    QCOMPARE(::symlink("missing", (root + "/dangling").constData()), 0);
+    QCOMPARE(::symlink("to_b", (root + "/to_to_b").constData()), 0);
+
+    Browser b(m_lister.get());
+    b.window.resize(300, 600);
+    b.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+    b.coupling->start(m_tmp->path());
+    // Links to directories (through another link too) are rows of the tree,
+    // not files; links to files, and links to nothing, stay files.
+    QCOMPARE(b.files->names(), (QStringList{"dangling", "to_top.txt", "top.doc", "top.txt"}));
+    QTreeWidgetItem *link = childNamed(b.tree->currentItem(), QStringLiteral("to_b"));
+    QVERIFY(link);
+    QVERIFY(childNamed(b.tree->currentItem(), QStringLiteral("to_to_b")));
+
+    // Opened through the link: its path is the link's.
+    b.tree->scrollToItem(link);
+    QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(link).center());
+    QCOMPARE(b.tree->path(), m_tmp->filePath(QStringLiteral("to_b")));
+    QCOMPARE(b.files->path(), m_tmp->filePath(QStringLiteral("to_b")));
+    QCOMPARE(b.files->names(), QStringList{"in_b.txt"});
+
+    // The lister itself: the walk's listing still takes every link for a file.
+    PosixDirectoryLister lister;
+    const auto entries = lister.list(m_tmp->path());
+    QVERIFY(entries);
+    QVERIFY(entries->directories.contains(QStringLiteral("to_b")));
+    QVERIFY(entries->files.contains(QStringLiteral("to_top.txt")));
+    struct Sink : DirectoryEntrySink
+    {
+        QStringList directories, files;
+        void directory(QStringView name) override { directories.append(name.toString()); }
+        void file(QStringView name) override { files.append(name.toString()); }
+    } sink;
+    QVERIFY(lister.listEach(m_tmp->path(), sink));
+    QVERIFY(sink.files.contains(QStringLiteral("to_b")));
+    QVERIFY(!sink.directories.contains(QStringLiteral("to_b")));
+}
+
+void BrowserControlsTest::treeReadsADirectoryAgainWhenOpenedOrMovedTo()
+{
+    Browser b(m_lister.get());
+    b.window.resize(300, 600);
+    b.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+    b.coupling->start(m_tmp->path());
+    QTreeWidgetItem *top = b.tree->currentItem();
+    QTreeWidgetItem *a = childNamed(top, QStringLiteral("a"));
+    QVERIFY(a);
+    a->setExpanded(true);
+    QCOMPARE(childNames(a), QStringList());
+
+    // Made after a was opened: it appears when a is opened again.
+    QDir root(m_tmp->path());
+    QVERIFY(root.mkpath(QStringLiteral("a/later")));
+    a->setExpanded(false);
+    a->setExpanded(true);
+    QCOMPARE(childNames(a), QStringList{"later"});
+
+    // Made, and one removed, while the directory is shown: moving to it
+    // again (from a subdirectory) shows the disk as it is now, in order,
+    // and the opened row a stays open.
+    QVERIFY(root.mkdir(QStringLiteral("bb")));
+    QVERIFY(QDir(root.filePath(QStringLiteral("l"))).removeRecursively());
+    QTreeWidgetItem *c = childNamed(top, QStringLiteral("c"));
+    b.tree->scrollToItem(c);
+    QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(c).center());
+    QCOMPARE(b.tree->path(), root.filePath(QStringLiteral("c")));
+    QVERIFY(root.mkdir(QStringLiteral("c/sub")));
+    b.tree->scrollToItem(top);
+    QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(top).center());
+    QCOMPARE(b.tree->path(), m_tmp->path());
+    QCOMPARE(childNames(top), (QStringList{"a", "b", "bb", "c", "d", "e", "f", "g", "h", "i", "j", "k"}));
+    QVERIFY(a->isExpanded());
+    QCOMPARE(childNames(a), QStringList{"later"});
+    // Selecting c reads c again.
+    c = childNamed(top, QStringLiteral("c"));
+    b.tree->scrollToItem(c);
+    QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(c).center());
+    QCOMPARE(childNames(c), QStringList{"sub"});
 }
 
 QTEST_MAIN(BrowserControlsTest)

@@ -28,7 +28,7 @@ private slots:
     void joinPath();
     void pathChain();
     void posixListsFilesAndDirectories();
-    void posixNeverFollowsLinks();
+    void posixFollowsLinksToDirectoriesOnlyForTheBrowser();
     void posixKeepsUndecodableNames();
     void posixUnreadableDirectory();
     void posixDrivesStartAtRoot();
@@ -183,7 +183,7 @@ void BrowserListingTest::posixListsFilesAndDirectories()
     QCOMPARE(sorted(entries->directories), (QStringList{".git", "sub"}));
 }
 
-void BrowserListingTest::posixNeverFollowsLinks()
+void BrowserListingTest::posixFollowsLinksToDirectoriesOnlyForTheBrowser()
 {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
@@ -195,10 +195,21 @@ void BrowserListingTest::posixNeverFollowsLinks()
     // A link to its own directory would make a walk loop if it were followed.
     QVERIFY(::symlink(".", QFile::encodeName(tmp.filePath("self")).constData()) == 0);
     PosixDirectoryLister lister;
+    struct Collect : DirectoryEntrySink
+    {
+        QStringList directories, files;
+        void directory(QStringView name) override { directories.append(name.toString()); }
+        void file(QStringView name) override { files.append(name.toString()); }
+    } walk;
+    QVERIFY(lister.listEach(tmp.path(), walk));
+    QCOMPARE(walk.directories, QStringList{"realdir"});
+    QCOMPARE(sorted(walk.files), (QStringList{"dangling", "dirlink", "filelink", "self", "target.txt"}));
+    // The browser's listing opens links to directories as directories; the
+    // rest stay files.
     const auto entries = lister.list(tmp.path());
     QVERIFY(entries);
-    QCOMPARE(entries->directories, QStringList{"realdir"});
-    QCOMPARE(sorted(entries->files), (QStringList{"dangling", "dirlink", "filelink", "self", "target.txt"}));
+    QCOMPARE(sorted(entries->directories), (QStringList{"dirlink", "realdir", "self"}));
+    QCOMPARE(sorted(entries->files), (QStringList{"dangling", "filelink", "target.txt"}));
 }
 
 void BrowserListingTest::posixKeepsUndecodableNames()

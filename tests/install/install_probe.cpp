@@ -96,7 +96,9 @@ void reportHelp(QWidget *viewer)
 
 void startProbe()
 {
-    auto *timer = new QTimer;
+    // Owned by the application it was started for (the program makes one
+    // for its command line first), so that none outlives it.
+    auto *timer = new QTimer(QCoreApplication::instance());
     auto step = std::make_shared<int>(0);
     auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, step, waited] {

@@ -18,6 +18,7 @@ inline QStringList installedFiles()
     QStringList files = {
         QStringLiteral("bin/quillmark"),
         QStringLiteral("libexec/quillmark/quillmark-wmf-player"),
+        QStringLiteral("libexec/quillmark/quillmark-sound.so"),
         QStringLiteral("share/quillmark/Quillmark.html"),
         QStringLiteral("share/applications/org.quillmark.Quillmark.desktop"),
         QStringLiteral("share/metainfo/org.quillmark.Quillmark.metainfo.xml"),

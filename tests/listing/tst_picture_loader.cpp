@@ -225,7 +225,9 @@ void TestPictureLoader::malformed_data()
         wrong[0] = char(wrong[0] ^ 0x55);
         QTest::addRow("%s wrong magic", name) << wrong;
     }
-    QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 33);
+    // A whole PNG header chunk, CRC included: a type picture view does not read.
+    static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0\x90\x77\x53\xde";
+    QTest::newRow("png") << QByteArray(png, sizeof png - 1);
     QTest::newRow("text") << QByteArray("just some notes\n");
     // Found by the fuzz target: a cursor file's magic and nothing more.
     QTest::newRow("cur magic alone") << QByteArray("\0\0\2\0", 4);

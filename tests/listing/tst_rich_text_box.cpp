@@ -60,6 +60,7 @@ public:
         return file;
     }
     bool writeAtomically(const QString &, const QByteArray &, QString *) override { return false; }
+    SaveTarget inspectSaveTarget(const QString &) override { return {}; }
 
 private:
     QString m_folder;

@@ -59,6 +59,7 @@ private slots:
     void eachTypeShowsWithItsSizeLine();
     void keyboardMovePreviews();
     void switchOnWithoutCurrentEntry();
+    void firstDownAfterSwitchingOnPreviewsTheFirstFile();
     void entriesWhileOnAndOff();
     void notAPictureEmptiesBothBoxes();
     void stretchOnRealSizes_data();
@@ -197,6 +198,27 @@ void PictureViewWindowTest::switchOnWithoutCurrentEntry()
     w->Check1->click();
     w->view->trigger();
     QVERIFY(!hasPicture(w->Image3) && w->Label2->text().isEmpty());
+}
+
+void PictureViewWindowTest::firstDownAfterSwitchingOnPreviewsTheFirstFile()
+{
+    QVERIFY(qm::test::writePictureSet(m_tmp->path()));
+    auto w = makeWindow();
+    QVERIFY(w);
+    QApplication::setActiveWindow(w.get());
+    w->Check1->click();
+    QVERIFY(w->File1->hasFocus());
+    // Nothing is highlighted, so nothing is current: Down goes to the first row.
+    QVERIFY(w->File1->highlightedRows().isEmpty());
+    QVERIFY(!w->File1->currentIndex().isValid());
+    QTest::keyClick(w->File1, Qt::Key_Down);
+    QCOMPARE(w->File1->currentIndex().row(), 0);
+    QCOMPARE(w->File1->highlightedRows(), QList<int>{0});
+    const QString first = w->File1->names().at(0);
+    QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(first)).size()));
+    QTest::keyClick(w->File1, Qt::Key_Down);
+    const QString second = w->File1->names().at(1);
+    QCOMPARE(w->Label2->text(), QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(second)).size()));
 }
 
 void PictureViewWindowTest::entriesWhileOnAndOff()

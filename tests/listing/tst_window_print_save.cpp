@@ -31,6 +31,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "common/character_device.h"
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -39,6 +41,10 @@
 #include <cmath>
 #include <memory>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -151,6 +157,10 @@ private slots:
     void save_data();
     void save();
     void saveProposesTheNameLastChosen();
+    void saveOverWhatIsNotAFile_data();
+    void saveOverWhatIsNotAFile();
+    void saveOverAReadOnlyFile_data();
+    void saveOverAReadOnlyFile();
     void savingOverAFileThatHeldMoreAsks_data();
     void savingOverAFileThatHeldMoreAsks();
     void open_data();
@@ -165,6 +175,7 @@ private slots:
     void printOnePageToPdf();
     void printThreePagesToPdf();
     void printWithoutAPrinterFails();
+    void printIntoAnExistingPdfOnAFullDisk();
     void confirmationDialog();
     void printButtonAsksMenuAndToolbarDoNot_data();
     void printButtonAsksMenuAndToolbarDoNot();
@@ -243,7 +254,7 @@ void PrintSaveTest::save_data()
     QTest::newRow("no ending writes nothing and says so") << "list" << false << "nothing" << sid::SaveEndingNotSaved;
     QTest::newRow("cancelled") << "" << false << "nothing" << 0;
     QTest::newRow("empty document") << "list.rtf" << true << "nothing" << -1;
-    QTest::newRow("a directory of that name") << "dir.rtf" << false << "nothing" << sid::SaveFailed;
+    QTest::newRow("a directory of that name") << "dir.rtf" << false << "nothing" << sid::SaveNotAFile;
     QTest::newRow("a directory that does not exist") << "missing/list.rtf" << false << "nothing" << sid::SaveFailed;
     QTest::newRow("no permission, old file kept") << "locked/list.rtf" << false << "old" << sid::SaveFailed;
 }
@@ -293,7 +304,7 @@ void PrintSaveTest::save()
         QVERIFY(m_fakes->boxes.shown.isEmpty());
     } else {
         QCOMPARE(m_fakes->boxes.shown.size(), 1);
-        QVERIFY2(m_fakes->boxes.shown.first().text.startsWith(str(message)),
+        QVERIFY2(m_fakes->boxes.shown.first().text.startsWith(str(message).section(QStringLiteral("%1"), 0, 0)),
                  qPrintable(m_fakes->boxes.shown.first().text));
     }
     const QByteArray bytes = readAll(target);
@@ -330,6 +341,110 @@ void PrintSaveTest::saveProposesTheNameLastChosen()
     QCOMPARE(m_list->fileDialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
     QCOMPARE(m_list->fileDialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
     QVERIFY(readAll(path(QStringLiteral("new.rtf"))).contains("old"));
+}
+
+// Only a regular file is written over, directly or through a link; anything
+// else is refused with a message that names it, and stays as it was.
+void PrintSaveTest::saveOverWhatIsNotAFile_data()
+{
+    QTest::addColumn<QByteArray>("make");   // what stands at list.rtf
+    QTest::addColumn<QString>("what");      // named in the refusal; empty: written
+    QTest::newRow("dangling link") << QByteArray("dangling") << str(sid::SaveTargetIsDanglingLink);
+    QTest::newRow("link loop") << QByteArray("loop") << str(sid::SaveTargetIsLinkLoop);
+    QTest::newRow("fifo") << QByteArray("fifo") << str(sid::SaveTargetIsFifo);
+    QTest::newRow("link to a character device")
+        << QByteArray("null") << str(sid::SaveTargetIsLinkTo).arg(str(sid::SaveTargetIsCharacterDevice));
+    QTest::newRow("link to a regular file") << QByteArray("file") << QString();
+}
+
+void PrintSaveTest::saveOverWhatIsNotAFile()
+{
+    QFETCH(QByteArray, make);
+    QFETCH(QString, what);
+    // Beside the listed directory, so that Add to List does not list it.
+    const QString target = m_out->filePath(QStringLiteral("list.rtf"));
+    const QByteArray name = QFile::encodeName(target);
+    if (make == "dangling")
+        QCOMPARE(::symlink("missing.rtf", name.constData()), 0);
+    else if (make == "loop")
+        QCOMPARE(::symlink("list.rtf", name.constData()), 0);
+    else if (make == "fifo")
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    else if (make == "null")
+        QVERIFY(qm::test::linkToACharacterDevice(m_out->filePath(QStringLiteral("null")), name));
+    else if (make == "file") {
+        QVERIFY(QDir(m_out->path()).mkdir(QStringLiteral("elsewhere")));
+        writeFile(m_out->filePath(QStringLiteral("elsewhere/real.rtf")), "old");
+        QCOMPARE(::symlink(QFile::encodeName(m_out->filePath(QStringLiteral("elsewhere/real.rtf"))).constData(),
+                           name.constData()),
+                 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("a.txt")});
+    m_list->fileDialogs.saveAnswers = {target};
+    w->Command5->setEnabled(true);
+    w->Command5->click();
+
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (what.isEmpty()) {
+        QVERIFY(m_fakes->boxes.shown.isEmpty());
+        QVERIFY(readAll(m_out->filePath(QStringLiteral("elsewhere/real.rtf"))).startsWith("{\\rtf"));
+        return;
+    }
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(m_fakes->boxes.shown.first().text, str(sid::SaveNotAFile).arg(target, what));
+    QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::Critical);
+    // What the link leads to is still what it was.
+    struct stat led {};
+    if (make == "null") {
+        QCOMPARE(::stat(name.constData(), &led), 0);
+        QVERIFY(S_ISCHR(led.st_mode));
+    }
+}
+
+// A read-only file is replaced only on a second, explicit Yes; Enter is No.
+void PrintSaveTest::saveOverAReadOnlyFile_data()
+{
+    QTest::addColumn<int>("answer");   // -1: the box's default
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("default") << -1 << false;
+    QTest::newRow("no") << int(MsgAnswer::No) << false;
+    QTest::newRow("yes") << int(MsgAnswer::Yes) << true;
+}
+
+void PrintSaveTest::saveOverAReadOnlyFile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const QString target = m_out->filePath(QStringLiteral("list.txt"));
+    writeFile(target, "old");
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("a.txt")});
+    m_list->fileDialogs.saveAnswers = {target};
+    if (answer >= 0)
+        m_fakes->boxes.answers = {MsgAnswer(answer)};
+    w->Command5->setEnabled(true);
+    w->Command5->click();
+
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    const qm::test::ShownBox box = m_fakes->boxes.shown.first();
+    QCOMPARE(box.text, str(sid::SaveReadOnlyQuestion).arg(target));
+    QCOMPARE(box.title, str(sid::SaveReadOnlyTitle));
+    QCOMPARE(box.buttons, MsgButtons::YesNoDefaultNo);
+    QCOMPARE(readAll(target), replaced ? QByteArray("a.txt\r\n") : QByteArray("old"));
+    // Replaced or not, it stays read-only.
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0444));
 }
 
 // Opened file, then saves: each save's target and the answer to the
@@ -395,15 +510,21 @@ void PrintSaveTest::open_data()
     QTest::addColumn<QByteArray>("content"); // written to the file first; empty: no file
     QTest::addColumn<int>("question");       // -1: not asked; otherwise the answer (Yes 1, No 0)
     QTest::addColumn<QString>("expected");   // the document afterwards; "unchanged"
+    QTest::addColumn<QString>("failure");    // in the message that says why it failed; empty: none
     const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one\\par two\\par}";
-    QTest::newRow(".RTF without a question") << "LIST.RTF" << rtf << -1 << "one\r\ntwo\r\n";
-    QTest::newRow(".rtf without a question") << "list.rtf" << rtf << -1 << "one\r\ntwo\r\n";
+    QTest::newRow(".RTF without a question") << "LIST.RTF" << rtf << -1 << "one\r\ntwo\r\n" << "";
+    QTest::newRow(".rtf without a question") << "list.rtf" << rtf << -1 << "one\r\ntwo\r\n" << "";
     QTest::newRow(".txt asked, Yes shows its text") << "list.txt" << QByteArray("plain\r\nlines\r\n") << 1
-                                                    << "plain\r\nlines\r\n";
-    QTest::newRow(".txt asked, No") << "list.txt" << QByteArray("plain\r\n") << 0 << "unchanged";
-    QTest::newRow("cancelled") << "" << QByteArray() << -1 << "unchanged";
-    QTest::newRow("unreadable: a directory") << "folder.rtf" << QByteArray() << -1 << "unchanged";
-    QTest::newRow("missing file") << "gone.rtf" << QByteArray() << -1 << "unchanged";
+                                                    << "plain\r\nlines\r\n" << "";
+    QTest::newRow(".txt asked, No") << "list.txt" << QByteArray("plain\r\n") << 0 << "unchanged" << "";
+    QTest::newRow("cancelled") << "" << QByteArray() << -1 << "unchanged" << "";
+    // What cannot be loaded says why, where the reader knows it.
+    QTest::newRow("unreadable: a directory") << "folder.rtf" << QByteArray() << -1 << "unchanged" << "it is a folder";
+    QTest::newRow("missing file") << "gone.rtf" << QByteArray() << -1 << "unchanged" << "Cannot open";
+    QTest::newRow("a FIFO") << "fifo.rtf" << QByteArray() << -1 << "unchanged" << "it is not a regular file";
+    QTest::newRow("/dev/zero through a link") << "zero.rtf" << QByteArray() << -1 << "unchanged"
+                                              << "it is not a regular file";
+    QTest::newRow("/dev/urandom") << "/dev/urandom" << QByteArray() << 1 << "unchanged" << "it is not a regular file";
 }
 
 void PrintSaveTest::open()
@@ -412,15 +533,19 @@ void PrintSaveTest::open()
     QFETCH(QByteArray, content);
     QFETCH(int, question);
     QFETCH(QString, expected);
+    QFETCH(QString, failure);
     if (!content.isEmpty())
         writeFile(path(name), content);
     QDir(m_tmp->path()).mkdir(QStringLiteral("folder.rtf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.rtf"))).constData(), 0644), 0);
+    QCOMPARE(::symlink("/dev/zero", QFile::encodeName(path(QStringLiteral("zero.rtf"))).constData()), 0);
     auto w = makeWindow();
     w->show();
     w->RichTextBox2->setSelText(QStringLiteral("before\r\n"));
     const QString before = w->RichTextBox2->text();
     w->Command3->hide();
-    m_list->fileDialogs.openAnswers = {OpenChoice{name.isEmpty() ? QString() : path(name), false}};
+    const QString chosen = name.isEmpty() ? QString() : QDir(m_tmp->path()).absoluteFilePath(name);
+    m_list->fileDialogs.openAnswers = {OpenChoice{chosen, false}};
     if (question >= 0)
         m_fakes->boxes.answers = {question ? MsgAnswer::Yes : MsgAnswer::No};
     w->openss->trigger();
@@ -431,6 +556,14 @@ void PrintSaveTest::open()
     QCOMPARE(m_list->fileDialogs.openRequests.first().fileName, QString());
     // Fixed flags: the read-only box shown and unticked.
     QCOMPARE(m_list->fileDialogs.openRequests.first().flags, 0);
+    if (!failure.isEmpty()) {
+        QVERIFY(!m_fakes->boxes.shown.isEmpty());
+        const qm::test::ShownBox box = m_fakes->boxes.shown.takeLast();
+        QVERIFY2(box.text.startsWith(str(sid::OpenFailed) + QLatin1Char('\r')), qPrintable(box.text));
+        QVERIFY2(box.text.contains(failure), qPrintable(box.text));
+        QVERIFY2(box.text.contains(chosen), qPrintable(box.text));
+        QCOMPARE(box.icon, MsgIcon::Critical);
+    }
     if (question >= 0) {
         QCOMPARE(m_fakes->boxes.shown.size(), 1);
         QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Do you want to open the file anyway?"));
@@ -701,6 +834,49 @@ void PrintSaveTest::printWithoutAPrinterFails()
              QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
     QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
     QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Quillmark 3"));
+}
+
+// The PDF is written beside and put in place when the job has ended well:
+// a disk that fills up part way (here a file size limit, which fails the
+// writes as a full disk does) leaves the old PDF as it was.
+void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
+{
+    auto w = makeWindow();
+    w->show();
+    fill(*w, {QStringLiteral("a.txt")});
+    w->printerss->trigger();
+    QVERIFY2(m_fakes->boxes.shown.isEmpty(), qPrintable(m_printer->lastError()));
+    const QByteArray old = readAll(pdf());
+    QVERIFY(old.trimmed().endsWith("%%EOF"));
+
+    QString many;
+    for (int i = 0; i < 6000; ++i)
+        many += QStringLiteral("/a/rather/long/directory/name/file number %1.txt\r\n").arg(i);
+    w->RichTextBox2->setSelText(many);
+    struct rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = rlim_t(std::max<qsizetype>(old.size() * 2, 64 * 1024));
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    w->printerss->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(m_fakes->boxes.shown.first().text,
+             QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
+    QCOMPARE(readAll(pdf()), old);
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(pdf()).fileName()});
+
+    // With room again, the same print replaces it.
+    m_fakes->boxes.shown.clear();
+    w->printerss->trigger();
+    QVERIFY2(m_fakes->boxes.shown.isEmpty(), qPrintable(m_printer->lastError()));
+    const QByteArray now = readAll(pdf());
+    QVERIFY(quint64(now.size()) > quint64(limited.rlim_cur));
+    QVERIFY(now.trimmed().endsWith("%%EOF"));
 }
 
 void PrintSaveTest::confirmationDialog()

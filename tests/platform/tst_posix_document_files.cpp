@@ -6,12 +6,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include "common/character_device.h"
 #include <QtTest>
 
 #include <new>
+#include <cstring>
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +53,8 @@ private slots:
     void streamedWrite();
     void availableMemory_data();
     void availableMemory();
+    void writesOnlyOverARegularFile_data();
+    void writesOnlyOverARegularFile();
 
 private:
     PosixDocumentFiles m_files;
@@ -225,6 +233,110 @@ void TestPosixDocumentFiles::availableMemory()
     // This machine's own figure is there and plausible.
     const std::optional<qint64> here = m_files.availableMemory();
     QVERIFY(here && *here > 0);
+}
+
+void TestPosixDocumentFiles::writesOnlyOverARegularFile_data()
+{
+    QTest::addColumn<QString>("make");      // what stands at the name
+    QTest::addColumn<int>("kind");          // SaveTargetKind, as inspected
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");    // in the write's error; empty: written
+    QTest::newRow("nothing") << "nothing" << int(SaveTargetKind::Missing) << false << false << "";
+    QTest::newRow("regular file") << "file" << int(SaveTargetKind::Regular) << false << false << "";
+    QTest::newRow("read-only file") << "readonly" << int(SaveTargetKind::Regular) << false << true << "";
+    QTest::newRow("link to a file") << "link to file" << int(SaveTargetKind::Regular) << true << false << "";
+    QTest::newRow("dangling link") << "dangling" << int(SaveTargetKind::DanglingLink) << true << false
+                                   << "symbolic link to nothing";
+    QTest::newRow("link loop") << "loop" << int(SaveTargetKind::LinkLoop) << true << false << "loop";
+    QTest::newRow("fifo") << "fifo" << int(SaveTargetKind::Fifo) << false << false << "named pipe";
+    QTest::newRow("link to a character device") << "link to null" << int(SaveTargetKind::CharacterDevice) << true << false
+                                       << "character device";
+    QTest::newRow("socket") << "socket" << int(SaveTargetKind::Socket) << false << false << "socket";
+    QTest::newRow("folder") << "folder" << int(SaveTargetKind::Directory) << false << false << "folder";
+}
+
+void TestPosixDocumentFiles::writesOnlyOverARegularFile()
+{
+    QFETCH(QString, make);
+    QFETCH(int, kind);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.rtf"));
+    const QByteArray name = QFile::encodeName(path);
+    const QString real = dir.filePath(QStringLiteral("real.rtf"));
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
+    if (make == QLatin1String("file") || make == QLatin1String("readonly")) {
+        QVERIFY(writeAll(path, "old"));
+        if (make == QLatin1String("readonly"))
+            QVERIFY(::chmod(name.constData(), 0444) == 0);
+    } else if (make == QLatin1String("link to file")) {
+        QVERIFY(writeAll(real, "old"));
+        QVERIFY(::symlink("real.rtf", name.constData()) == 0);
+    } else if (make == QLatin1String("dangling")) {
+        QVERIFY(::symlink("missing.rtf", name.constData()) == 0);
+    } else if (make == QLatin1String("loop")) {
+        QVERIFY(::symlink("list.rtf", name.constData()) == 0);
+    } else if (make == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+    } else if (make == QLatin1String("link to null")) {
+        QVERIFY(qm::test::linkToACharacterDevice(dir.filePath(QStringLiteral("null")), name));
+    } else if (make == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            QSKIP("the temporary directory's path is too long for a socket");
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QVERIFY(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+    } else if (make == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    }
+    struct stat before {};
+    const bool existed = ::lstat(name.constData(), &before) == 0;
+
+    const SaveTarget target = m_files.inspectSaveTarget(path);
+    QCOMPARE(int(target.kind), kind);
+    QCOMPARE(target.throughLink, throughLink);
+    QCOMPARE(target.readOnly, readOnly);
+
+    QString error;
+    const bool written = m_files.writeAtomically(path, "new", &error);
+    QCOMPARE(written, reason.isEmpty());
+    if (!written) {
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        // Left exactly as it was: the same entry, of the same type.
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.removeOne(QStringLiteral("null"));
+        QCOMPARE(left, QStringList{"list.rtf"});
+        return;
+    }
+    if (make == QLatin1String("link to file")) {
+        // Written through: the link stays a link, the file it leads to is new.
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QVERIFY(S_ISLNK(after.st_mode));
+        QFile f(real);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
+        return;
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("new"));
+    // A replaced file keeps its permissions, read-only included.
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    if (existed)
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
 }
 
 QTEST_GUILESS_MAIN(TestPosixDocumentFiles)

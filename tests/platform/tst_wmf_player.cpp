@@ -107,6 +107,9 @@ void TestWmfPlayer::playsWithinItsLimits()
     p.start(wmfPlayerPath(), {QStringLiteral("100"), QStringLiteral("100")});
     QVERIFY(p.waitForStarted());
     QTRY_COMPARE(limit(p.processId(), "Max cpu time"), QByteArray("6"));
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer builds run the player without its address-space limit");
+#endif
     QTRY_VERIFY(limit(p.processId(), "Max address space") != "unlimited");
     const QByteArray addressSpace = limit(p.processId(), "Max address space");
     QVERIFY2(addressSpace != "unlimited" && addressSpace.toLongLong() > 0, addressSpace.constData());

@@ -55,14 +55,20 @@ bool makeFile(const QByteArray &path)
 }
 
 // The files of directory in the order the disk lists them.
+// The files of a directory as the walk's listing gives them (no link followed).
 QStringList diskOrder(const QString &directory)
 {
+    struct Files : DirectoryEntrySink
+    {
+        QString dir;
+        QStringList out;
+        void directory(QStringView) override {}
+        void file(QStringView name) override { out << dir + QLatin1Char('/') + name.toString(); }
+    } files;
+    files.dir = directory;
     PosixDirectoryLister lister;
-    QStringList out;
-    const std::optional<DirectoryEntries> entries = lister.list(directory);
-    for (const QString &name : entries->files)
-        out << directory + QLatin1Char('/') + name;
-    return out;
+    lister.listEach(directory, files);
+    return files.out;
 }
 
 } // namespace

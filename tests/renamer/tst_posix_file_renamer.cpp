@@ -5,6 +5,11 @@
 #include "renamer/rename_engine.h"
 #include "resources/strings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -218,6 +223,20 @@ public:
     }
 };
 
+// The same, as a FUSE file system may answer: each spelling of a name is
+// looked up as an entry of its own, with an inode number of its own.
+class CaseInsensitiveOwnInodes : public CaseInsensitive
+{
+public:
+    int lstat(int dirFd, const char *name, struct ::stat *st) override
+    {
+        const int result = CaseInsensitive::lstat(dirFd, name, st);
+        if (result == 0 && resolve(dirFd, name) != name)
+            st->st_ino ^= 0x5a5a5a;
+        return result;
+    }
+};
+
 } // namespace
 
 class TestPosixFileRenamer : public QObject
@@ -255,6 +274,8 @@ private slots:
     void withoutFlagOrHardLinksFailures();
     void caseOnlyChangeWhereNamesIgnoreCase();
     void otherFileWhereNamesIgnoreCase();
+    void caseOnlyChangeWhereSpellingsHaveOwnInodes();
+    void caseOnlyChangeOnAFatImageThroughFuse();
     void hardLinkIsNoCaseChange();
 };
 
@@ -765,6 +786,59 @@ void TestPosixFileRenamer::otherFileWhereNamesIgnoreCase()
     QCOMPARE(failure->number, 58);
     QCOMPARE(snapshot(f.dir), before);
     QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
+}
+
+void TestPosixFileRenamer::caseOnlyChangeWhereSpellingsHaveOwnInodes()
+{
+    Fixture f;
+    CaseInsensitiveOwnInodes calls;
+    PosixFileRenamer renamer(calls);
+    QVERIFY(f.create({"photo.JPG", "b.txt", "a.txt"}, false));
+    const auto file = renamer.rename(f.tmp.path() + "/photo.JPG", f.tmp.path() + "/photo.jpg");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "b.txt", "a.txt"}));
+    QCOMPARE(f.contentOf("photo.jpg"), QByteArray("photo.JPG"));
+    // Another file under another case is still another file.
+    const auto other = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/B.TXT");
+    QVERIFY(other.has_value());
+    QCOMPARE(other->number, 58);
+    QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "b.txt", "a.txt"}));
+    QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
+}
+
+void TestPosixFileRenamer::caseOnlyChangeOnAFatImageThroughFuse()
+{
+    const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"), {"/sbin", "/usr/sbin"});
+    const QString unmount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
+    if (fusefat.isEmpty() || mkfs.isEmpty() || unmount.isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
+        QSKIP("no fusefat, mkfs.fat, fusermount or /dev/fuse here");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString image = tmp.filePath(QStringLiteral("fat.img")), mount = tmp.filePath(QStringLiteral("mnt"));
+    QVERIFY(QDir().mkpath(mount));
+    QFile img(image);
+    QVERIFY(img.open(QIODevice::WriteOnly) && img.resize(4 << 20));
+    img.close();
+    QCOMPARE(QProcess::execute(mkfs, {image}), 0);
+    if (QProcess::execute(fusefat, {"-o", "rw+", image, mount}) != 0)
+        QSKIP("fusefat cannot mount here");
+    const auto unmountAtEnd = qScopeGuard([&] { QProcess::execute(unmount, {"-u", mount}); });
+    const QByteArray dir = QFile::encodeName(mount);
+    QVERIFY(makeFile(dir, "photo.JPG", "picture"));
+    QVERIFY(makeFile(dir, "b.txt", "b"));
+    QVERIFY(makeFile(dir, "a.txt", "a"));
+
+    PosixFileRenamer renamer;
+    const auto file = renamer.rename(mount + "/photo.JPG", mount + "/photo.jpg");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    QCOMPARE(snapshot(dir), Names({"photo.jpg", "b.txt", "a.txt"}));
+    QCOMPARE(readFile(dir + "/photo.jpg"), QByteArray("picture"));
+    const auto other = renamer.rename(mount + "/a.txt", mount + "/B.TXT");
+    QVERIFY(other.has_value());
+    QCOMPARE(other->number, 58);
+    QCOMPARE(snapshot(dir), Names({"photo.jpg", "b.txt", "a.txt"}));
+    QCOMPARE(readFile(dir + "/b.txt"), QByteArray("b"));
 }
 
 void TestPosixFileRenamer::hardLinkIsNoCaseChange()

@@ -392,7 +392,9 @@ void TestRenameJournal::killedRunOnFuse()
         QVERIFY(image.resize(4 * 1024 * 1024));
         image.close();
         QCOMPARE(runQuietly("mkfs.fat", {"-n", "QMTEST", image.fileName()}), 0);
-        mounted = runQuietly("fusefat", {"-o", "rw+", image.fileName(), tmp.filePath("mnt")});
+        // hard_remove: a name unlinked while the killed child's handle is
+        // still being released goes at once, not to a .fuse_hidden file.
+        mounted = runQuietly("fusefat", {"-o", "rw+,hard_remove", image.fileName(), tmp.filePath("mnt")});
     }
     if (mounted != 0)
         QSKIP("the FUSE file system could not be mounted here");

@@ -223,6 +223,9 @@ QList<int> expectedIds()
         ids << id;
     // Radical Select's directories that could not be read.
     ids << 400 << 401;
+    // Why an open failed; what a save must not write over.
+    for (int id = 415; id <= 428; ++id)
+        ids.append(id);
     return ids;
 }
 

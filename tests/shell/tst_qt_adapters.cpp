@@ -27,8 +27,8 @@ struct SeenBox
     QStringList buttons;
 };
 
-// Answers the next message box by pressing the button with this role, after
-// recording what it shows.
+// Answers the next message box by pressing the button with this role (with
+// NoButton: the Enter key, for the default button), after recording what it shows.
 void answerNextBox(SeenBox &seen, QMessageBox::StandardButton press)
 {
     QTimer::singleShot(0, [&seen, press] {
@@ -43,7 +43,9 @@ void answerNextBox(SeenBox &seen, QMessageBox::StandardButton press)
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text().remove(QLatin1Char('&'));
         seen.buttons.sort();
-        if (QAbstractButton *b = box->button(press))
+        if (press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (QAbstractButton *b = box->button(press))
             b->click();
         else
             box->reject();
@@ -112,6 +114,15 @@ void TestQtAdapters::messageBoxShows_data()
     QTest::newRow("yes no, yes pressed")
         << int(MsgButtons::YesNo) << int(MsgIcon::Information) << "" << int(QMessageBox::Yes)
         << "Quillmark 3" << int(QMessageBox::Information) << QStringList{"No", "Yes"} << int(MsgAnswer::Yes);
+    QTest::newRow("yes no, Enter is yes")
+        << int(MsgButtons::YesNo) << int(MsgIcon::Question) << "" << int(QMessageBox::NoButton)
+        << "Quillmark 3" << int(QMessageBox::Question) << QStringList{"No", "Yes"} << int(MsgAnswer::Yes);
+    QTest::newRow("yes no default no, Enter is no")
+        << int(MsgButtons::YesNoDefaultNo) << int(MsgIcon::Exclamation) << "" << int(QMessageBox::NoButton)
+        << "Quillmark 3" << int(QMessageBox::Warning) << QStringList{"No", "Yes"} << int(MsgAnswer::No);
+    QTest::newRow("yes no default no, yes pressed")
+        << int(MsgButtons::YesNoDefaultNo) << int(MsgIcon::Exclamation) << "" << int(QMessageBox::Yes)
+        << "Quillmark 3" << int(QMessageBox::Warning) << QStringList{"No", "Yes"} << int(MsgAnswer::Yes);
 }
 
 void TestQtAdapters::messageBoxShows()
@@ -177,19 +188,29 @@ void TestQtAdapters::pointerRestoresSavedShape()
 
 void TestQtAdapters::soundWithoutDeviceIsSilent()
 {
-    QtSoundPlayer player;
+    QtSoundPlayer player(QStringLiteral(QM_SOUND_MODULE));
+    const auto effect = [&player] { return qobject_cast<const QSoundEffect *>(player.effect()); };
+    // Nothing is loaded before the first sound, nor while held.
+    QVERIFY(!effect());
+    player.hold();
     player.play(QStringLiteral(":/sound/555.wav"));
-    QVERIFY(player.effect());
-    QCOMPARE(player.effect()->source(), QUrl(QStringLiteral("qrc:/sound/555.wav")));
+    QVERIFY(!effect());
+    player.release();
+    QVERIFY(effect());
+    QCOMPARE(effect()->source(), QUrl(QStringLiteral("qrc:/sound/555.wav")));
     // The resource decodes as a WAVE even where no device can play it.
-    QTRY_COMPARE(player.effect()->status(), QSoundEffect::Ready);
+    QTRY_COMPARE(effect()->status(), QSoundEffect::Ready);
     // Starting again (as the splash's timer does) and a missing sound neither
     // fail nor report anything.
     player.play(QStringLiteral(":/sound/555.wav"));
     QTest::qWait(50);
     player.play(QStringLiteral(":/sound/404.wav"));
-    QCOMPARE(player.effect()->source(), QUrl(QStringLiteral("qrc:/sound/404.wav")));
-    QTRY_COMPARE(player.effect()->status(), QSoundEffect::Error);
+    QCOMPARE(effect()->source(), QUrl(QStringLiteral("qrc:/sound/404.wav")));
+    QTRY_COMPARE(effect()->status(), QSoundEffect::Error);
+    // Without the module the program goes on, silent.
+    QtSoundPlayer missing(QStringLiteral("/nonexistent/quillmark-sound.so"));
+    missing.play(QStringLiteral(":/sound/555.wav"));
+    QVERIFY(!missing.effect());
 }
 
 void TestQtAdapters::workAreaInTwips()
