@@ -5,7 +5,8 @@
 // a round), and the ratio of each round; the medians close the table.
 // The directories are made in a temporary directory and removed at the end;
 // after the first round every read comes from the kernel's caches, for the
-// floors as for the window. Runs offscreen unless a platform is set.
+// floors as for the window. Drawn on the screen; offscreen when there is
+// none and no platform is set.
 //
 //   bench_browser [files] [rounds]     (default 200000 files, 7 rounds)
 //
@@ -208,7 +209,7 @@ void printRows(const std::vector<Row> &rows)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int kFiles = argc > 1 ? std::atoi(argv[1]) : 200000;

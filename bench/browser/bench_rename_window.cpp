@@ -3,7 +3,7 @@
 // everything present, a click on UNSELECT with every entry highlighted, and
 // "Select TXT -files". Each figure stands beside a floor measured in the same
 // round (the two alternate in order), then the ratio; medians at the end.
-// Runs offscreen unless a platform is set.
+// Drawn on the screen; offscreen when there is none and no platform is set.
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -89,7 +89,7 @@ struct Row
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int kFiles = 30000;

@@ -1,5 +1,21 @@
 // Radical Select on a tree of 200,000 files in 10,000 directories, measured
-// side by side in one run, in paired rounds (the order alternates), medians:
+// side by side in one run, in paired rounds (the order alternates), medians.
+// On the screen, the list window and Radical Select shown:
+//  A. Start (its button) to the message "File Transference", and to the list
+//     window's view painted, against the C walk below plus a QPlainTextEdit
+//     of the document's size shown on the same screen taking the same lines
+//     until it has painted (goal: within 1.5x); the transfer alone (from the
+//     walk's end, when the progress bar shows, to the message) against that
+//     QPlainTextEdit's insert (goal: within 1.5x).
+//  B. Cancel during the transfer, by its button and by Esc, in the first
+//     window the transfer shows of its own (its progress), else in Radical
+//     Select 50 ms into the transfer; how long until that window is gone and whether the document
+//     stayed as it was (goal: within 100 ms), and the longest stretch without
+//     an event-loop turn during the transfer.
+//  C. With --large, the same on 1,000,000 files in 10,000 directories, each
+//     side in a process of its own for its peak memory (goal: at most 2x the
+//     QPlainTextEdit's).
+// Then, as a second line, on a list window's document that is never shown:
 //  1. The walk (frmsearch's Start up to the time taken, over the real
 //     directory lister) against a plain C readdir breadth-first walk that
 //     collects the same paths (goal: within 1.15x); find(1) for reference.
@@ -8,6 +24,8 @@
 //     against one insert of the same text into the control (goal: no slower).
 
 #include "common/list_window_harness.h"
+#include "common/shown_list_window.h"
+#include "radical_select/frmsearch.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/steady_clock.h"
 #include "radical_select/radical_select_logic.h"
@@ -17,11 +35,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -36,8 +60,9 @@ namespace {
 
 constexpr int kTop = 100;           // directories below the root
 constexpr int kSub = 99;            // directories below each of them
-constexpr int kFilesPerDir = 20;    // 10,000 directories, 200,000 files
+int kFilesPerDir = 20;              // 10,000 directories, 200,000 files (100: 1,000,000)
 constexpr int kRounds = 11;
+constexpr int kShownRounds = 5;
 
 bool makeTree(const std::string &root)
 {
@@ -164,11 +189,305 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+// One Radical Select on the shown windows, from Start to the message and to
+// the list window's view painted. With cancelBy, the transfer is cancelled
+// as a user would, by the button or by Esc, in the first window of its own
+// that the transfer shows (its progress), or, when none has shown 50 ms into
+// the transfer, in Radical Select.
+struct ShownRun
+{
+    double walkMs = 0, transferMs = 0, messageMs = 0, paintedMs = 0;
+    double longestStillMs = 0;  // without an event-loop turn, during the transfer
+    bool pressed = false;       // Esc was pressed during the transfer
+    QString pressedIn;          // the class of the window it was pressed in
+    double pressedAfterMs = 0;  // into the transfer
+    double cancelMs = -1;       // Esc to that window gone; -1: it did not go before the message
+    int length = 0;             // of the document afterwards
+    bool message = false;
+    QString text;
+};
+
+enum class CancelBy { Nothing, Button, Escape };
+
+ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString &root,
+                            CancelBy cancelBy = CancelBy::Nothing, bool keepText = false)
+{
+    ShownRun run;
+    const bool cancel = cancelBy != CancelBy::Nothing;
+    qm::bench::ShownListWindow list(platform);
+    list.window->Dir1->setPath(root);
+    QCoreApplication::processEvents();
+    double t0 = 0, walkEnd = 0, lastTurn = 0, pressAt = 0, done = 0, actedAt = 0;
+    QPointer<qm::frmsearch> search;
+    QPointer<QWidget> target;
+    auto press = [&](QWidget *in, double at) {
+        run.pressed = true;
+        run.pressedIn = QString::fromLatin1(in->metaObject()->className());
+        run.pressedAfterMs = at - walkEnd;
+        pressAt = at;
+        target = in;
+        QPushButton *button = nullptr;
+        if (cancelBy == CancelBy::Button) {
+            // The window's own Cancel: Radical Select's, or the one button of a progress window.
+            if (in == search)
+                button = search->Command1;
+            else
+                for (QPushButton *b : in->findChildren<QPushButton *>())
+                    if (b->isVisible())
+                        button = b;
+        }
+        if (button) {
+            run.pressedIn += QStringLiteral(" (its button \"%1\")").arg(button->text());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            run.pressedIn += QStringLiteral(" (Esc)");
+            QTest::keyClick(in, Qt::Key_Escape);
+        }
+    };
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = qm::bench::nowMs();
+        run.longestStillMs = std::max(run.longestStillMs, now - lastTurn);
+        lastTurn = now;
+        if (!cancel)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!run.pressed && modal && modal != search)
+            press(modal, now);
+        else if (run.pressed && actedAt == 0 && (!target || !target->isVisible() || done > 0)) {
+            actedAt = now;
+            // Radical Select itself may stay open after its transfer was cancelled.
+            if (search && search->isVisible())
+                QTimer::singleShot(0, search.data(), &QDialog::reject);
+        }
+    });
+    struct ShowWatch : QObject
+    {
+        std::function<void()> shown;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && shown)
+                shown();
+            return false;
+        }
+    } progressShown;
+    progressShown.shown = [&] {
+        walkEnd = lastTurn = qm::bench::nowMs();
+        ticker.start();
+        if (cancel) {
+            QTimer::singleShot(50, [&] {
+                if (!run.pressed && search && QApplication::activeModalWidget() == search)
+                    press(search, walkEnd + 50);
+            });
+        }
+    };
+    list.boxes.onShow = [&] {
+        run.messageMs = qm::bench::nowMs();
+        ticker.stop();
+        run.longestStillMs = std::max(run.longestStillMs, run.messageMs - lastTurn);
+        run.message = true;
+        if (run.pressed && actedAt == 0 && list.document().textLength() == 0)
+            actedAt = run.messageMs;  // taken back before the message came
+        if (list.document().textLength() == 0)
+            return;
+        // The real box runs its own event loop: the view paints behind it.
+        const int before = list.paints->paints;
+        list.paints->ready = [&] { return list.document().textLength() > 0; };
+        list.paints->waitForPaint(before, 60000);
+        list.paints->ready = nullptr;
+        run.paintedMs = list.paints->lastMs;
+    };
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<qm::frmsearch *>(QApplication::activeModalWidget());
+        while (!dialog) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            dialog = qobject_cast<qm::frmsearch *>(QApplication::activeModalWidget());
+        }
+        while (!QTest::qWaitForWindowExposed(dialog)) {}
+        if (dialog->Label2->text() != root) {
+            std::fprintf(stderr, "Radical Select starts at %s, not %s\n", qPrintable(dialog->Label2->text()),
+                         qPrintable(root));
+            std::exit(1);
+        }
+        search = dialog;
+        dialog->PB1->installEventFilter(&progressShown);
+        QObject::connect(dialog, &QDialog::finished, [&] {
+            done = qm::bench::nowMs();
+            if (run.pressed && actedAt == 0)
+                actedAt = done;
+        });
+        t0 = qm::bench::nowMs();
+        QTest::mouseClick(dialog->cmdgo, Qt::LeftButton);
+    });
+    list.window->radi->trigger();
+    ticker.stop();
+    run.walkMs = walkEnd - t0;
+    run.transferMs = run.messageMs - walkEnd;
+    run.messageMs -= t0;
+    run.paintedMs -= t0;
+    run.length = list.document().textLength();
+    if (run.pressed && actedAt > 0 && (!run.message || actedAt <= run.messageMs + t0))
+        run.cancelMs = actedAt - pressAt;
+    if (keepText)
+        run.text = qm::bench::withLineFeeds(list.document().text());
+    return run;
+}
+
+// The floor of a Start: the C walk, then the shown QPlainTextEdit taking its
+// lines until it has painted.
+struct FloorRun
+{
+    double walkMs = 0, insertMs = 0;
+    std::string text;
+};
+
+FloorRun floorRun(const std::string &root, QSize area, const QFont &font)
+{
+    FloorRun f;
+    qm::bench::ShownPlainText plain(area, font);
+    const double t0 = qm::bench::nowMs();
+    cWalk(root, f.text);
+    f.walkMs = qm::bench::nowMs() - t0;
+    const QString lines = QString::fromUtf8(f.text.data(), qsizetype(f.text.size()));
+    f.insertMs = plain.insert(lines);
+    return f;
+}
+
+void shownTable(const qm::PlatformServices &platform, const QString &root, int files)
+{
+    QSize area;
+    QFont font;
+    {
+        qm::bench::ShownListWindow probe(platform);
+        area = qm::bench::documentArea(*probe.window);
+        font = probe.view->font();
+    }
+    QList<double> start, startFloor, painted, transfer, insert;
+    for (int round = 0; round < kShownRounds; ++round) {
+        ShownRun r;
+        FloorRun f;
+        if (round % 2 == 0) {
+            r = shownRadicalSelect(platform, root, CancelBy::Nothing, round == 0);
+            f = floorRun(root.toStdString(), area, font);
+        } else {
+            f = floorRun(root.toStdString(), area, font);
+            r = shownRadicalSelect(platform, root);
+        }
+        if (!r.message)
+            std::printf("!! no message after Start\n");
+        if (round == 0 && r.text != QString::fromUtf8(f.text.data(), qsizetype(f.text.size())))
+            std::printf("!! the document's paths differ from the C walk's\n");
+        std::printf("round %d: walk %.0f ms, transfer %.0f ms, message at %.0f ms, view painted at %.0f ms; "
+                    "C walk %.0f ms + QPlainTextEdit %.0f ms\n",
+                    round + 1, r.walkMs, r.transferMs, r.messageMs, r.paintedMs, f.walkMs, f.insertMs);
+        start << r.messageMs;
+        painted << r.paintedMs;
+        startFloor << f.walkMs + f.insertMs;
+        transfer << r.transferMs;
+        insert << f.insertMs;
+    }
+    const QByteArray what = QStringLiteral("Radical Select of %L1 files, Start to the message, shown windows").arg(files).toUtf8();
+    qm::bench::printRounds(what.constData(), "C walk + the shown QPlainTextEdit taking the lines, to painted", start,
+                           startFloor, "(goal <= 1.5)");
+    qm::bench::printRounds("  the same, Start to the list window's view painted", "the same floor", painted, startFloor,
+                           "");
+    qm::bench::printRounds("  the transfer alone, the walk's end to the message", "the shown QPlainTextEdit's insert, to painted",
+                           transfer, insert, "(goal <= 1.5)");
+    std::printf("  per line: transfer %.2f us, QPlainTextEdit %.2f us\n", qm::bench::median(transfer) * 1e3 / files,
+                qm::bench::median(insert) * 1e3 / files);
+
+    double still = 0;
+    for (CancelBy by : {CancelBy::Button, CancelBy::Escape}) {
+        const ShownRun c = shownRadicalSelect(platform, root, by);
+        still = std::max(still, c.longestStillMs);
+        if (!c.pressed)
+            std::printf("Cancel during the transfer: the transfer ended before it could be pressed\n");
+        else if (c.cancelMs >= 0)
+            std::printf("Cancel in %s %.0f ms into the transfer: it acted %.1f ms later (its window gone, or the text taken back; goal <= 100 ms); "
+                        "the document holds %d characters afterwards (%s)%s\n",
+                        qPrintable(c.pressedIn), c.pressedAfterMs, c.cancelMs, c.length,
+                        c.length == 0 ? "as before" : "NOT as before",
+                        c.message ? "; the message \"File Transference\" came all the same" : "");
+        else
+            std::printf("Cancel in %s %.0f ms into the transfer: NOT handled during the transfer (%s; the document "
+                        "holds %d characters): Cancel during the transfer is not supported yet\n",
+                        qPrintable(c.pressedIn), c.pressedAfterMs,
+                        c.message ? "the transfer ran on to its message" : "no message", c.length);
+    }
+    std::printf("longest stretch without an event-loop turn during the transfer: %.0f ms\n", still);
+    std::fflush(stdout);
+}
+
+// --memory window|plain ROOT: one side of the 1,000,000-file run in this
+// process, printing its times and peak memory for the parent.
+int memoryChild(const QString &side, const QString &root)
+{
+    const qm::PlatformServices platform;
+    QSize area;
+    QFont font;
+    {
+        qm::bench::ShownListWindow probe(platform);
+        area = qm::bench::documentArea(*probe.window);
+        font = probe.view->font();
+    }
+    const qint64 before = qm::bench::residentBytes();
+    if (side == QLatin1String("window")) {
+        const ShownRun r = shownRadicalSelect(platform, root);
+        std::printf("RESULT %.1f %.1f %.1f %lld %lld %d\n", r.messageMs, r.transferMs, r.paintedMs,
+                    static_cast<long long>(before), static_cast<long long>(qm::bench::peakBytes()), r.message ? 1 : 0);
+    } else {
+        const FloorRun f = floorRun(root.toStdString(), area, font);
+        std::printf("RESULT %.1f %.1f %.1f %lld %lld 1\n", f.walkMs + f.insertMs, f.insertMs, f.walkMs,
+                    static_cast<long long>(before), static_cast<long long>(qm::bench::peakBytes()));
+    }
+    return 0;
+}
+
+void largeTable(const QString &root)
+{
+    std::printf("-- shown windows: Radical Select of 1,000,000 files, each side in a process of its own\n");
+    // A run on main that never ended is why each side has 30 minutes.
+    bool late = false;
+    auto child = [&](const char *side) -> QList<double> {
+        const QList<double> v = qm::bench::runChild({QStringLiteral("--memory"), QLatin1String(side), root}, 1800000, &late);
+        return v.size() == 6 ? v : QList<double>{};
+    };
+    const QList<double> plain = child("plain");
+    if (plain.isEmpty()) {
+        std::printf("!! the C walk and QPlainTextEdit did not finish\n");
+        return;
+    }
+    const QList<double> window = child("window");
+    if (window.isEmpty()) {
+        std::printf("Start to the message: %s; C walk + shown QPlainTextEdit: %.0f ms (insert %.0f ms), peak %.0f MiB "
+                    "(%.0f MiB above its window)\n",
+                    late ? "no message within 30 minutes" : "ended without a result", plain[0], plain[1],
+                    plain[4] / 1048576, (plain[4] - plain[3]) / 1048576);
+        return;
+    }
+    std::printf("Start to the message: %.0f ms (transfer %.0f ms, view painted at %.0f ms)%s; C walk + shown "
+                "QPlainTextEdit: %.0f ms (insert %.0f ms); ratio %.2f (goal <= 1.5)\n",
+                window[0], window[1], window[2], window[5] ? "" : " NO MESSAGE", plain[0], plain[1],
+                window[0] / plain[0]);
+    std::printf("peak memory: the windows %.0f MiB (%.0f MiB above the shown windows), the QPlainTextEdit %.0f MiB "
+                "(%.0f MiB above its window); ratio above the windows %.2f (goal <= 2)\n",
+                window[4] / 1048576, (window[4] - window[3]) / 1048576, plain[4] / 1048576,
+                (plain[4] - plain[3]) / 1048576, (window[4] - window[3]) / std::max(1.0, plain[4] - plain[3]));
+}
+
 } // namespace
+
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
+        kFilesPerDir = 100;
+        return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    const bool large = qm::bench::largeRounds(argc, argv);
+    qm::bench::sayWhereItDraws();
     QTemporaryDir tmp;
     const std::string root = tmp.path().toStdString();
     std::printf("-- a tree of %d files in %d directories under %s\n", (kTop + kTop * kSub) * kFilesPerDir,
@@ -180,6 +499,26 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("made in %.1f s\n", made.elapsed() / 1e3);
+    {
+        std::printf("-- shown windows\n");
+        const qm::PlatformServices platform;
+        shownTable(platform, tmp.path(), (kTop + kTop * kSub) * kFilesPerDir);
+    }
+    if (large) {
+        QTemporaryDir big;
+        kFilesPerDir = 100;
+        made.restart();
+        if (!makeTree(big.path().toStdString())) {
+            std::printf("!! cannot make the tree of 1,000,000 files\n");
+            return 1;
+        }
+        std::printf("1,000,000 files made in %.1f s\n", made.elapsed() / 1e3);
+        largeTable(big.path());
+        kFilesPerDir = 20;
+    } else {
+        std::printf("(1,000,000 files: run with --large)\n");
+    }
+    std::printf("-- hidden control: the list window's logic on a document never shown\n");
 
     PosixDirectoryLister lister;
     SteadyClock clock;
@@ -255,9 +594,9 @@ int main(int argc, char *argv[])
     std::printf("-- medians of %d paired rounds\n", kRounds);
     std::printf("walk: %.1f ms; plain C readdir walk: %.1f ms; ratio %.2f (goal <= 1.15)%s\n", median(ours),
                 median(plain), median(ratios), found ? qPrintable(QStringLiteral("; find -type f: %1 ms").arg(findMs, 0, 'f', 1)) : "");
-    std::printf("transfer of 200,000 paths: %.1f ms; one insert of the same text: %.1f ms; ratio %.2f (goal <= 1.0)\n",
+    std::printf("hidden control: transfer of 200,000 paths: %.1f ms; one insert of the same text: %.1f ms; ratio %.2f\n",
                 median(transfer), median(insert), median(transferRatios));
-    std::printf("the same insert into a list window's document (recorded for Undo): %.1f ms; ratio %.2f\n",
+    std::printf("hidden control: the same insert into a list window's document (recorded for Undo): %.1f ms; ratio %.2f\n",
                 median(intoDocument), median(documentRatios));
     return 0;
 }

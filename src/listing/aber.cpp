@@ -405,7 +405,7 @@ void aber::createLogic()
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
         *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
         *m_services.fileDialogs, *m_document});
-    m_formatter = std::make_unique<RichTextFormatter>(*m_document);
+    m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
         *m_services.printClock, *m_services.printerSetup});

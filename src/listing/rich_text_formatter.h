@@ -1,13 +1,18 @@
 #pragma once
-// The rich-text control's page formatter: lays the document out for the
-// printer at the width of the content rectangle and draws, from a CR LF
-// position, the whole lines that fit into the rectangle's height.
+// The rich-text control's page formatter: lays the document's paragraphs out
+// for the printer at the width of the content rectangle and draws, from a
+// CR LF position, the whole lines that fit into the rectangle's height. It
+// reads the document and never changes it: each page lays out only the
+// paragraphs it shows, with their character formats, on layouts of its own.
 
 #include "listing/print_ports.h"
 
 #include <QTextDocument>
 
 #include <memory>
+
+class QTextLayout;
+class QPaintDevice;
 
 namespace qm {
 
@@ -16,7 +21,9 @@ class RichTextDocument;
 class RichTextFormatter : public PageFormatter
 {
 public:
-    explicit RichTextFormatter(const RichTextDocument &box);
+    explicit RichTextFormatter(const QTextDocument &document);
+    // The list's document, its text and formats.
+    explicit RichTextFormatter(const RichTextDocument &document);
     ~RichTextFormatter() override;
 
     int textLength() const override;
@@ -27,10 +34,26 @@ public:
     int formattedPages() const { return m_pages; }
 
 private:
-    const RichTextDocument &m_box;
-    // A copy laid out for the printer; the control's own layout stays.
-    std::unique_ptr<QTextDocument> m_copy;
+    // Where the last page stopped: the paragraph and the line the next page
+    // starts with, and that paragraph's layout, so that a paragraph cut by a
+    // page break is laid out once.
+    struct Resume
+    {
+        int plain = -1;
+        int block = -1;
+        int line = 0;
+        int revision = -1;
+    };
+    std::unique_ptr<QTextLayout> layoutBlock(int blockNumber, const QPaintDevice *device, double width) const;
+    // The paragraph that holds a CR LF position (a position inside the break
+    // counts to the paragraph before it).
+    int blockAt(int plain) const;
+
+    const QTextDocument &m_document;
+    Resume m_resume;
+    std::unique_ptr<QTextLayout> m_carried;
     double m_width = -1;
+    const QPaintDevice *m_device = nullptr;
     int m_pages = 0;
 };
 
