@@ -539,6 +539,16 @@ void aber::installDocumentReports()
             // describing a text the document does not hold.
             if (!m_transferMayCancel)
                 m_progress->setCancelButton(nullptr);
+            // Esc rejects the dialog, which only hides it: for a transfer it
+            // is Cancel, for the rest the dialog stays up until the end.
+            connect(m_progress, &QDialog::rejected, m_progress, [this] {
+                if (!m_progress)
+                    return;
+                if (m_transferMayCancel)
+                    m_progress->cancel();
+                else
+                    m_progress->show();
+            });
             m_progress->setWindowModality(Qt::ApplicationModal);
             m_progress->setMinimumDuration(0);
             m_progress->setAutoClose(false);

@@ -830,9 +830,10 @@ void ListWindowTest::addToListChangesEachControlOnce()
 
 void ListWindowTest::longTransferCanBeCancelled_data()
 {
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("cancelled") << true;
-    QTest::newRow("left to finish") << false;
+    QTest::addColumn<QString>("how"); // how the user calls it off, if at all
+    QTest::newRow("Cancel pressed") << "button";
+    QTest::newRow("Esc pressed") << "Esc";
+    QTest::newRow("left to finish") << "";
 }
 
 void ListWindowTest::longTransferCanBeCancelled()
@@ -840,7 +841,8 @@ void ListWindowTest::longTransferCanBeCancelled()
     // Names long enough that their lines go in by more than one step: the
     // progress dialog shows, and its Cancel leaves the document, its
     // selection and the undo history as they were.
-    QFETCH(bool, cancel);
+    QFETCH(QString, how);
+    const bool cancel = !how.isEmpty();
     QStringList names;
     const QString tail(190, QLatin1Char('n'));
     for (int i = 0; i < 3000; ++i)
@@ -863,8 +865,12 @@ void ListWindowTest::longTransferCanBeCancelled()
         if (!progress)
             return;
         ++shown;
-        if (cancel && !progress->wasCanceled())
-            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        if (cancel && !progress->wasCanceled()) {
+            if (how == QLatin1String("Esc"))
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        }
     });
     watch.start();
     w->Command1->click();
@@ -901,6 +907,7 @@ void ListWindowTest::longUndoIsNotCancelled()
     QCOMPARE(w->RichTextBox2->textLength(), 0);
     int shown = 0;
     bool hadCancel = false;
+    bool stayedUp = true;
     QTimer watch;
     watch.setInterval(0);
     connect(&watch, &QTimer::timeout, [&] {
@@ -909,13 +916,15 @@ void ListWindowTest::longUndoIsNotCancelled()
             return;
         ++shown;
         hadCancel = hadCancel || progress->findChild<QPushButton *>();
-        progress->cancel(); // as Esc would
+        QTest::keyClick(progress, Qt::Key_Escape);
+        stayedUp = stayedUp && progress->isVisible();
     });
     watch.start();
     w->cmdUndo->click();
     watch.stop();
     QVERIFY(shown > 0);
     QVERIFY(!hadCancel);
+    QVERIFY(stayedUp);
     QCOMPARE(w->RichTextBox2->text(), big);
     QCOMPARE(w->logic().RedoList().count(), 1);
 }
