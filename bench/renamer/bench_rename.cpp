@@ -5,6 +5,7 @@
 #include "platform/file_name_codec.h"
 #include "platform/posix_file_renamer.h"
 #include "renamer/rename_engine.h"
+#include "rename_bench_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,41 +22,11 @@ namespace {
 constexpr int kFiles = 30000;
 constexpr int kRounds = 3;
 
-class SilentHost : public qm::RenameHost
-{
-public:
-    void setWaitPointer() override {}
-    void restorePointer() override {}
-    void refreshFileBrowser() override {}
-    void focusNewNameField() override {}
-    void ClearSelection() override { selection->clear(); }
-    QString executableName() const override { return QStringLiteral("bench_rename"); }
-    qm::SelectionList *selection = nullptr;
-};
-
-class AnsweringBoxes : public qm::MessageBoxes
-{
-public:
-    qm::MsgAnswer show(const QString &, qm::MsgButtons, qm::MsgIcon, const QString &) override
-    {
-        ++shown;
-        return qm::MsgAnswer::Ok;
-    }
-    void beep() override {}
-    int shown = 0;
-};
+using qm::bench::AnsweringBoxes;
 
 bool createFiles(const QByteArray &dir)
 {
-    char name[64];
-    for (int i = 0; i < kFiles; ++i) {
-        std::snprintf(name, sizeof name, "%s/photo%05d.jpg", dir.constData(), i);
-        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-    }
-    return true;
+    return qm::bench::createPhotoFiles(dir, kFiles);
 }
 
 // Seconds for the engine to rename every file of dir; negative on failure.
@@ -64,7 +35,7 @@ double engineRun(const QString &dir)
     qm::SelectionList selection;
     for (int i = 0; i < kFiles; ++i)
         selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    SilentHost host;
+    qm::bench::SilentHost host(QStringLiteral("bench_rename"));
     host.selection = &selection;
     AnsweringBoxes boxes;
     qm::PosixFileRenamer renamer;

@@ -12,6 +12,7 @@
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
 #include "renamer/rename_engine.h"
+#include "rename_bench_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -28,41 +29,11 @@ namespace {
 constexpr int kFiles = 30000;
 constexpr int kRounds = 7;
 
-class SilentHost : public qm::RenameHost
-{
-public:
-    void setWaitPointer() override {}
-    void restorePointer() override {}
-    void refreshFileBrowser() override {}
-    void focusNewNameField() override {}
-    void ClearSelection() override { selection->clear(); }
-    QString executableName() const override { return QStringLiteral("bench_rename_safety"); }
-    qm::SelectionList *selection = nullptr;
-};
-
-class AnsweringBoxes : public qm::MessageBoxes
-{
-public:
-    qm::MsgAnswer show(const QString &, qm::MsgButtons, qm::MsgIcon, const QString &) override
-    {
-        ++shown;
-        return qm::MsgAnswer::Ok;
-    }
-    void beep() override {}
-    int shown = 0;
-};
+using qm::bench::AnsweringBoxes;
 
 bool createFiles(const QByteArray &dir)
 {
-    char name[64];
-    for (int i = 0; i < kFiles; ++i) {
-        std::snprintf(name, sizeof name, "%s/photo%05d.jpg", dir.constData(), i);
-        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-    }
-    return true;
+    return qm::bench::createPhotoFiles(dir, kFiles);
 }
 
 qm::SelectionList selectionOf(const QString &dir)
@@ -84,7 +55,7 @@ qm::RenameSettings settings()
 double engineRun(const QString &dir, qm::DirectoryProbe *probe, qm::RenameJournal *journal)
 {
     qm::SelectionList selection = selectionOf(dir);
-    SilentHost host;
+    qm::bench::SilentHost host(QStringLiteral("bench_rename_safety"));
     host.selection = &selection;
     AnsweringBoxes boxes;
     qm::PosixFileRenamer renamer;
