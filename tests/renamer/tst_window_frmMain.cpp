@@ -126,6 +126,8 @@ private slots:
     void selectionLimit();
     void statusTexts_data();
     void statusTexts();
+    void statusTextsUnderRealMoves_data() { statusTexts_data(); }
+    void statusTextsUnderRealMoves();
     void bannerSwap();
     void bannerStaysLitWhilePointerMovesOverIt();
     void backgroundClickDropsHighlight();
@@ -976,6 +978,32 @@ void RenameWindowTest::statusTexts()
     QCOMPARE(w->statusPanel->text(), expected);
     // Controls not in the table write nothing: the text stays.
     QCoreApplication::sendEvent(w->Text1, &enter);
+    QCOMPARE(w->statusPanel->text(), expected);
+}
+
+// A real move over a control that takes no moves reaches the background,
+// which must show the control's text, not its own.
+void RenameWindowTest::statusTextsUnderRealMoves()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, expected);
+    auto w = makeWindow(m_tmp->path());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QWidget *c = w->findChild<QWidget *>(control);
+    QVERIFY(c);
+    if (!c->isVisible())
+        QSKIP("not shown in this layout");
+    QWidget *background = w->findChild<QWidget *>(QStringLiteral("background"));
+    // From a bare spot of the background onto the control, in small steps.
+    QPoint from = background->mapFromGlobal(c->mapToGlobal(QPoint(-4, c->height() / 2)));
+    if (background->childAt(from))
+        from = background->mapFromGlobal(c->mapToGlobal(QPoint(c->width() / 2, -4)));
+    QTest::mouseMove(background, from);
+    const QPoint to = background->mapFromGlobal(c->mapToGlobal(c->rect().center()));
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(background, from + (to - from) * i / 4);
+    QTest::mouseMove(c, c->rect().center() + QPoint(1, 0));
     QCOMPARE(w->statusPanel->text(), expected);
 }
 
