@@ -16,6 +16,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
+#include "common/paint_watch.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -57,28 +58,7 @@ public:
     void beep() override {}
 };
 
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *w) : m_widget(w) { w->installEventFilter(this); }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == m_widget && e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    void waitForPaint(int before)
-    {
-        QElapsedTimer guard;
-        guard.start();
-        while (paints <= before && guard.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    int paints = 0;
-
-private:
-    QWidget *m_widget;
-};
+using qm::bench::PaintWatch;
 
 // In the program of one measurement: the window on the directory, then
 // Ctrl+A and the keys; prints "ctrlA ms", "key ms" and whether the bridge was on.
@@ -129,7 +109,7 @@ int child(int argc, char *argv[], const char *directory, int files)
     }
     int before = painted.paints;
     w.Dir1->setPath(QString::fromLocal8Bit(directory));
-    painted.waitForPaint(before);
+    painted.waitForPaint(before, 20000);
     if (list->model()->rowCount() != files) {
         std::fprintf(stderr, "the list shows %d of %d files\n", list->model()->rowCount(), files);
         return 1;
@@ -143,7 +123,7 @@ int child(int argc, char *argv[], const char *directory, int files)
         QElapsedTimer t;
         t.start();
         selectAll->trigger();
-        painted.waitForPaint(before);
+        painted.waitForPaint(before, 20000);
         const double ctrlA = t.nsecsElapsed() / 1e6;
         if (list->selectionModel()->selectedRows().size() != files) {
             std::fprintf(stderr, "Ctrl+A highlighted %lld of %d rows\n",
@@ -167,7 +147,7 @@ int child(int argc, char *argv[], const char *directory, int files)
             while (pattern->text() != QLatin1String(steps[k]) && tk.elapsed() < 20000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (list->model()->rowCount() > 0 || k == 0)
-                painted.waitForPaint(before);
+                painted.waitForPaint(before, 20000);
             else
                 QCoreApplication::processEvents();
             slowest = std::max(slowest, tk.nsecsElapsed() / 1e6);

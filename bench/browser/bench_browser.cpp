@@ -16,6 +16,7 @@
 #include "browser/browser_file_list.h"
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
+#include "common/paint_watch.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -73,35 +74,7 @@ private:
     qm::DirectoryLister *m_real;
 };
 
-// Counts the paint events of a widget, so that a step ends when the list has
-// been painted, not when the call that asked for it returned.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *w) : m_widget(w) { w->installEventFilter(this); }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == m_widget && e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    // Runs the event loop until at least one more paint than `before`.
-    bool waitForPaint(int before)
-    {
-        QElapsedTimer guard;
-        guard.start();
-        while (paints <= before) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (guard.elapsed() > 20000)
-                return false;
-        }
-        return true;
-    }
-    int paints = 0;
-
-private:
-    QWidget *m_widget;
-};
+using qm::bench::PaintWatch;
 
 double median(std::vector<double> v)
 {
@@ -270,7 +243,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-        painted.waitForPaint(before);
+        painted.waitForPaint(before, 20000);
         return t.nsecsElapsed() / 1e6;
     };
     auto listedRows = [&] { return files->model()->rowCount(); };
@@ -335,7 +308,7 @@ int main(int argc, char **argv)
             files->selectionModel()->select(
                 QItemSelection(files->model()->index(0, 0), files->model()->index(listedRows() - 1, 0)),
                 QItemSelectionModel::Select);
-            painted.waitForPaint(before);
+            painted.waitForPaint(before, 20000);
             floorMs = t.nsecsElapsed() / 1e6;
         };
         auto theCommand = [&] {
@@ -346,7 +319,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             selectAll->trigger();
-            painted.waitForPaint(before);
+            painted.waitForPaint(before, 20000);
             ms = t.nsecsElapsed() / 1e6;
             readsPerCtrlA = lister.reads - reads;
         };
@@ -376,7 +349,7 @@ int main(int argc, char **argv)
             QTest::keyClick(pattern, keys[k]);
             // "*.t" and "*.tx" match nothing: the list only paints when it had rows.
             if (listedRows() > 0 || k == 0)
-                painted.waitForPaint(before);
+                painted.waitForPaint(before, 20000);
             else
                 QCoreApplication::processEvents();
             slowest = std::max(slowest, t.nsecsElapsed() / 1e6);

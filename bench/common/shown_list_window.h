@@ -43,18 +43,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qm::bench {
+#include "common/paint_watch.h"
 
-// Milliseconds since the benchmark started: one clock for every figure.
-inline double nowMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.nsecsElapsed() / 1e6;
-}
+namespace qm::bench {
 
 // The figures mean what they say only on a screen.
 inline void sayWhereItDraws()
@@ -89,39 +80,6 @@ inline double median(QList<double> v)
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
-
-// Counts the paint events of a widget that come once ready() holds, and
-// when the last of them came.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *w) : m_widget(w) { w->installEventFilter(this); }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == m_widget && e->type() == QEvent::Paint && (!ready || ready())) {
-            ++paints;
-            lastMs = nowMs();
-        }
-        return false;
-    }
-    // Runs the event loop until a paint after `before`; false after timeoutMs.
-    bool waitForPaint(int before, double timeoutMs = 600000)
-    {
-        const double start = nowMs();
-        while (paints <= before) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (nowMs() - start > timeoutMs)
-                return false;
-        }
-        return true;
-    }
-    std::function<bool()> ready;
-    int paints = 0;
-    double lastMs = 0;
-
-private:
-    QWidget *m_widget;
-};
 
 // Message boxes that answer Yes or Ok at once, with when each came and what
 // it said; onShow runs inside, as the real box's own event loop would.
