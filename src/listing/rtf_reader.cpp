@@ -436,6 +436,13 @@ public:
 private:
     // tokens
     void controlWord();
+    // The letters of a word (up to kMaxWordLetters) into letters.
+    std::string_view readWordName(char (&letters)[kMaxWordLetters]);
+    // The word's numeric parameter, if it has one, and the blank after it.
+    bool readParameter(int &param);
+    void skipBinary(bool hasParam, int param);
+    // A word after \*: whether that is all it does.
+    bool ignorableWord(const KeywordEntry *entry);
     void controlSymbol(int c);
     void openGroup();
     void closeGroup();
@@ -447,8 +454,24 @@ private:
     void fontTableKeyword(Kw kw, int param);
     void colorTableKeyword(Kw kw, int param);
     void textKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    // The steps of textKeyword, each for the words of one kind: whether the
+    // word was one of them.
+    bool characterFormatKeyword(Kw kw, bool hasParam, int param);
+    bool textOutputKeyword(const KeywordEntry &entry, bool hasParam, int param);
+    bool documentKeyword(Kw kw, int param);
+    bool destinationKeyword(Kw kw);
+    bool fieldKeyword(Kw kw);
+    bool paragraphLabelKeyword(Kw kw, int param);
     void fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    // The list table, the overrides and old-style numbering: the words they
+    // read alike, then those of each.
     void listKeyword(const KeywordEntry *entry, bool hasParam, int param);
+    bool labelTextKeyword(const KeywordEntry &entry, bool hasParam, int param);
+    void listTableKeyword(Kw kw, int param);
+    void listOverrideKeyword(Kw kw, int param);
+    void numberingKeyword(const KeywordEntry &entry, int param);
+    // The last level of the last list, while the list table is read.
+    ListLevel *levelBeingRead();
     void emitListLabel();
     QString listLabel();
     QString numberingLabel();
@@ -747,15 +770,48 @@ void Parser::controlSymbol(int c)
 
 void Parser::controlWord()
 {
-    char name[kMaxWordLetters + 1];
+    char letters[kMaxWordLetters];
+    const std::string_view name = readWordName(letters);
+    int param = 0;
+    const bool hasParam = readParameter(param);
+    const KeywordEntry *entry = findKeyword(name);
+    if (entry && entry->kw == Kw::Bin) {
+        skipBinary(hasParam, param);
+        return;
+    }
+
+    flushBytes();
+    m_atGroupStart = false;
+    if (m_skipUnits > 0) {
+        --m_skipUnits;
+        return;
+    }
+    const bool ignorable = m_ignorableNext;
+    m_ignorableNext = false;
+    if (ignorable && ignorableWord(entry))
+        return;
+    if (!entry)
+        return;
+    if (entry->loss != Loss::None && state().dest == Dest::Text
+        && (entry->loss == Loss::Always || !hasParam || param != 0))
+        m_lostContent = true;
+    keyword(entry, hasParam, param);
+}
+
+std::string_view Parser::readWordName(char (&letters)[kMaxWordLetters])
+{
     int length = 0;
     while (length < kMaxWordLetters) {
         const int c = m_in.peek();
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             break;
-        name[length++] = char(m_in.get());
+        letters[length++] = char(m_in.get());
     }
-    bool hasParam = false;
+    return std::string_view(letters, size_t(length));
+}
+
+bool Parser::readParameter(int &param)
+{
     bool negative = false;
     qint64 value = 0;
     int c = m_in.peek();
@@ -777,57 +833,40 @@ void Parser::controlWord()
         ++digits;
         c = m_in.peek();
     }
-    if (digits > 0)
-        hasParam = true;
     if (c == ' ')
-        m_in.get();
+        m_in.get(); // the blank that ends a word is part of it
     if (negative)
         value = -value;
-    const int param = int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX));
+    param = int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX));
+    return digits > 0;
+}
 
-    const std::string_view word(name, size_t(length));
-    const KeywordEntry *entry = findKeyword(word);
-
-    if (entry && entry->kw == Kw::Bin) {
-        // Binary data is never text; it also counts as one skipped unit.
-        flushBytes();
-        if (m_skipUnits > 0)
-            --m_skipUnits;
-        m_ignorableNext = false;
-        if (hasParam && param > 0)
-            m_in.skip(param);
-        return;
-    }
-
+void Parser::skipBinary(bool hasParam, int param)
+{
+    // Binary data is never text; it also counts as one skipped unit.
     flushBytes();
-    m_atGroupStart = false;
-    if (m_skipUnits > 0) {
+    if (m_skipUnits > 0)
         --m_skipUnits;
-        return;
-    }
-    const bool ignorable = m_ignorableNext;
     m_ignorableNext = false;
+    if (hasParam && param > 0)
+        m_in.skip(param);
+}
 
-    if (ignorable) {
-        if (entry && entry->kw == Kw::Ud && state().dest == Dest::UnicodeUpr) {
-            state().dest = Dest::Text;
-            return;
-        }
-        // \* asks a reader to skip a destination it does not know. A word
-        // we know keeps its meaning, and one written in the middle of a
-        // group ({\b\*\cs7 text}) is no destination: only it is ignored.
-        if (!entry) {
-            if (m_ignorableAtGroupStart)
-                startDestination(Dest::Skip);
-            return;
-        }
+bool Parser::ignorableWord(const KeywordEntry *entry)
+{
+    if (entry && entry->kw == Kw::Ud && state().dest == Dest::UnicodeUpr) {
+        state().dest = Dest::Text;
+        return true;
     }
-    if (!entry)
-        return;
-    if (entry->loss != Loss::None && state().dest == Dest::Text
-        && (entry->loss == Loss::Always || !hasParam || param != 0))
-        m_lostContent = true;
-    keyword(entry, hasParam, param);
+    // \* asks a reader to skip a destination it does not know. A word
+    // we know keeps its meaning, and one written in the middle of a
+    // group ({\b\*\cs7 text}) is no destination: only it is ignored.
+    if (!entry) {
+        if (m_ignorableAtGroupStart)
+            startDestination(Dest::Skip);
+        return true;
+    }
+    return false;
 }
 
 void Parser::startDestination(Dest dest)
@@ -1021,35 +1060,56 @@ void Parser::colorTableKeyword(Kw kw, int param)
 
 void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
 {
+    // Each step takes the words of its kind; \result and \ud outside their
+    // destinations, and words of other destinations, mean nothing here.
+    const Kw kw = entry->kw;
+    characterFormatKeyword(kw, hasParam, param)
+        || textOutputKeyword(*entry, hasParam, param)
+        || documentKeyword(kw, param)
+        || destinationKeyword(kw)
+        || fieldKeyword(kw)
+        || paragraphLabelKeyword(kw, param);
+}
+
+bool Parser::characterFormatKeyword(Kw kw, bool hasParam, int param)
+{
     GroupState &s = state();
     const bool on = !hasParam || param != 0;
-    switch (entry->kw) {
+    switch (kw) {
     case Kw::Plain:
         s.format = RtfCharFormat();
         s.fontNumber = -1;
         s.hidden = false;
-        return;
-    case Kw::Bold: s.format.bold = on; return;
-    case Kw::Italic: s.format.italic = on; return;
-    case Kw::Underline: s.format.underline = on; return;
-    case Kw::UnderlineNone: s.format.underline = false; return;
-    case Kw::Strike: s.format.strikethrough = on; return;
-    case Kw::Hidden: s.hidden = on; return;
+        return true;
+    case Kw::Bold: s.format.bold = on; return true;
+    case Kw::Italic: s.format.italic = on; return true;
+    case Kw::Underline: s.format.underline = on; return true;
+    case Kw::UnderlineNone: s.format.underline = false; return true;
+    case Kw::Strike: s.format.strikethrough = on; return true;
+    case Kw::Hidden: s.hidden = on; return true;
     case Kw::Font:
         s.fontNumber = param;
-        return;
+        return true;
     case Kw::FontSize:
         s.format.halfPoints = (hasParam && param > 0) ? std::min(param, RtfReader::MaxHalfPoints) : 24;
-        return;
+        return true;
     case Kw::Color:
         if (param > 0 && size_t(param) < m_colors.size())
             s.format.color = m_colors[size_t(param)].rgb;
         else
             s.format.color.reset();
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::textOutputKeyword(const KeywordEntry &entry, bool hasParam, int param)
+{
+    switch (entry.kw) {
     case Kw::Uc:
         setFallbackCount(hasParam, param);
-        return;
+        return true;
     case Kw::Unicode: {
         const char16_t unit = unicodeUnit(param);
         const SymbolFont symbol = currentSymbolFont();
@@ -1057,102 +1117,134 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
             emitCodePoint(symbolFontCharacter(symbol, unit));
         else
             emitUnit(unit);
-        m_skipUnits = s.uc;
-        return;
+        m_skipUnits = state().uc;
+        return true;
     }
-    case Kw::Ansi: m_docCodePage = 1252; return;
-    case Kw::Mac: m_docCodePage = 10000; return;
-    case Kw::Pc: m_docCodePage = 437; return;
-    case Kw::Pca: m_docCodePage = 850; return;
-    case Kw::AnsiCpg:
-        if (param > 0)
-            m_docCodePage = param;
-        return;
-    case Kw::Deff:
-        m_defaultFont = param;
-        return;
     case Kw::Par:
         paragraph();
-        return;
+        return true;
     case Kw::Line:
         emitUnit(0x2028);
-        return;
+        return true;
     case Kw::Tab:
     case Kw::Cell:
         emitUnit(u'\t');
-        return;
+        return true;
     case Kw::Char:
-        emitUnit(entry->ch);
-        return;
+        emitUnit(entry.ch);
+        return true;
+    case Kw::FootnoteNumber:
+        // Footnotes are numbered in order; the footnote's own text (where
+        // \chftn repeats the number) is not part of the document.
+        emitText(QString::number(++m_footnoteCount));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::documentKeyword(Kw kw, int param)
+{
+    switch (kw) {
+    case Kw::Ansi: m_docCodePage = 1252; return true;
+    case Kw::Mac: m_docCodePage = 10000; return true;
+    case Kw::Pc: m_docCodePage = 437; return true;
+    case Kw::Pca: m_docCodePage = 850; return true;
+    case Kw::AnsiCpg:
+        if (param > 0)
+            m_docCodePage = param;
+        return true;
+    case Kw::Deff:
+        m_defaultFont = param;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::destinationKeyword(Kw kw)
+{
+    switch (kw) {
     case Kw::FontTbl:
         startDestination(Dest::FontTable);
-        return;
+        return true;
     case Kw::ColorTbl:
         startDestination(Dest::ColorTable);
         m_colors.clear();
         m_red = m_green = m_blue = -1;
-        return;
+        return true;
     case Kw::SkipDest:
         startDestination(Dest::Skip);
-        return;
+        return true;
+    case Kw::ShownDest:
+        return true; // shown like the text around it
+    case Kw::ListTable:
+        startDestination(Dest::ListTable);
+        return true;
+    case Kw::ListOverrides:
+        startDestination(Dest::ListOverrides);
+        return true;
+    case Kw::Object:
+        startDestination(Dest::Object);
+        return true;
+    case Kw::Upr:
+        startDestination(Dest::UnicodeUpr);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::fieldKeyword(Kw kw)
+{
+    switch (kw) {
     case Kw::Field:
         if (m_fields.size() < kMaxOpenFields) {
             OpenField field;
             field.depth = depth();
             m_fields.push_back(std::move(field));
         }
-        return;
+        return true;
     case Kw::FieldInst:
         // Only the instruction of the field whose group holds it is read.
         if (!m_fields.empty() && m_fields.back().depth + 1 == depth() && m_fields.back().resultMark < 0)
             startDestination(Dest::FieldInst);
         else
             startDestination(Dest::Skip);
-        return;
+        return true;
     case Kw::FieldResult:
         if (!m_fields.empty() && m_fields.back().depth + 1 == depth())
             m_fields.back().resultMark = documentMark();
-        return; // shown like the text around it
-    case Kw::ShownDest:
-        return; // shown like the text around it
-    case Kw::ListTable:
-        startDestination(Dest::ListTable);
-        return;
-    case Kw::ListOverrides:
-        startDestination(Dest::ListOverrides);
-        return;
+        return true; // shown like the text around it
+    default:
+        return false;
+    }
+}
+
+bool Parser::paragraphLabelKeyword(Kw kw, int param)
+{
+    switch (kw) {
     case Kw::Ls:
         m_paraLs = param;
-        return;
+        return true;
     case Kw::Ilvl:
         m_paraLevel = std::clamp(param, 0, int(kMaxListLevels) - 1);
-        return;
+        return true;
     case Kw::Pard:
         m_paraLs = 0;
         m_paraLevel = 0;
         m_paraPn = ParagraphNumbering();
-        return;
+        return true;
     case Kw::LabelDest:
         m_paraLabelled = true;
-        return; // shown like the text around it
+        return true; // shown like the text around it
     case Kw::Pn:
         m_pnBuild = ParagraphNumbering();
         m_pnBuild.active = true;
         startDestination(Dest::Pn);
-        return;
-    case Kw::FootnoteNumber:
-        // Footnotes are numbered in order; the footnote's own text (where
-        // \chftn repeats the number) is not part of the document.
-        emitText(QString::number(++m_footnoteCount));
-        return;
-    case Kw::Object:
-        startDestination(Dest::Object);
-        return;
-    case Kw::Upr:
-        startDestination(Dest::UnicodeUpr);
-        return;
+        return true;
     default:
-        return; // \result and \ud outside their destinations mean nothing
+        return false;
     }
 }
 
@@ -1191,102 +1283,132 @@ void Parser::fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int para
 
 void Parser::listKeyword(const KeywordEntry *entry, bool hasParam, int param)
 {
+    if (labelTextKeyword(*entry, hasParam, param))
+        return;
+    switch (state().dest) {
+    case Dest::ListTable:
+        listTableKeyword(entry->kw, param);
+        return;
+    case Dest::ListOverrides:
+        listOverrideKeyword(entry->kw, param);
+        return;
+    case Dest::Pn:
+        numberingKeyword(*entry, param);
+        return;
+    default:
+        return;
+    }
+}
+
+ListLevel *Parser::levelBeingRead()
+{
+    const Dest dest = state().dest;
+    if ((dest == Dest::ListTable || dest == Dest::LevelText) && !m_lists.empty() && !m_lists.back().levels.empty())
+        return &m_lists.back().levels.back();
+    return nullptr;
+}
+
+bool Parser::labelTextKeyword(const KeywordEntry &entry, bool hasParam, int param)
+{
     GroupState &s = state();
-    ListLevel *level = nullptr;
-    if (s.dest == Dest::ListTable || s.dest == Dest::LevelText)
-        if (!m_lists.empty() && !m_lists.back().levels.empty())
-            level = &m_lists.back().levels.back();
-    switch (entry->kw) {
+    switch (entry.kw) {
     case Kw::SkipDest:
     case Kw::Object:
         startDestination(Dest::Skip);
-        return;
+        return true;
     case Kw::Uc:
         setFallbackCount(hasParam, param);
-        return;
+        return true;
     case Kw::Unicode:
         if (s.dest == Dest::LevelText || s.dest == Dest::PnText)
             emitUnit(unicodeUnit(param));
         m_skipUnits = s.uc;
-        return;
+        return true;
     case Kw::Char:
         if (s.dest == Dest::LevelText || s.dest == Dest::PnText)
-            emitUnit(entry->ch);
-        return;
+            emitUnit(entry.ch);
+        return true;
     case Kw::Font:
-        if (s.dest == Dest::ListTable && level)
+        if (ListLevel *level = levelBeingRead(); s.dest == Dest::ListTable && level)
             level->font = param;
         else if (s.dest == Dest::PnText)
             s.fontNumber = param;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Parser::listTableKeyword(Kw kw, int param)
+{
+    ListLevel *level = levelBeingRead();
+    switch (kw) {
+    case Kw::List:
+        if (m_lists.size() < kMaxLists)
+            m_lists.emplace_back();
+        return;
+    case Kw::ListLevel:
+        if (!m_lists.empty() && m_lists.back().levels.size() < kMaxListLevels)
+            m_lists.back().levels.emplace_back();
+        return;
+    case Kw::LevelNfc:
+        if (level)
+            level->format = param;
+        return;
+    case Kw::LevelStartAt:
+        if (level)
+            level->startAt = param;
+        return;
+    case Kw::LevelText:
+        startDestination(Dest::LevelText);
+        if (level)
+            level->text.clear();
+        return;
+    case Kw::ListId:
+        if (!m_lists.empty())
+            m_lists.back().id = param;
         return;
     default:
-        break;
+        return;
     }
-    if (s.dest == Dest::ListTable) {
-        switch (entry->kw) {
-        case Kw::List:
-            if (m_lists.size() < kMaxLists)
-                m_lists.emplace_back();
-            return;
-        case Kw::ListLevel:
-            if (!m_lists.empty() && m_lists.back().levels.size() < kMaxListLevels)
-                m_lists.back().levels.emplace_back();
-            return;
-        case Kw::LevelNfc:
-            if (level)
-                level->format = param;
-            return;
-        case Kw::LevelStartAt:
-            if (level)
-                level->startAt = param;
-            return;
-        case Kw::LevelText:
-            startDestination(Dest::LevelText);
-            if (level)
-                level->text.clear();
-            return;
-        case Kw::ListId:
-            if (!m_lists.empty())
-                m_lists.back().id = param;
-            return;
-        default:
-            return;
-        }
+}
+
+void Parser::listOverrideKeyword(Kw kw, int param)
+{
+    switch (kw) {
+    case Kw::ListOverride:
+        m_overrideListId = 0;
+        return;
+    case Kw::ListId:
+        m_overrideListId = param;
+        return;
+    case Kw::Ls:
+        if (m_listOfOverride.size() < kMaxLists || m_listOfOverride.count(param))
+            m_listOfOverride[param] = m_overrideListId;
+        return;
+    default:
+        return;
     }
-    if (s.dest == Dest::ListOverrides) {
-        switch (entry->kw) {
-        case Kw::ListOverride:
-            m_overrideListId = 0;
-            return;
-        case Kw::ListId:
-            m_overrideListId = param;
-            return;
-        case Kw::Ls:
-            if (m_listOfOverride.size() < kMaxLists || m_listOfOverride.count(param))
-                m_listOfOverride[param] = m_overrideListId;
-            return;
-        default:
-            return;
-        }
-    }
-    if (s.dest == Dest::Pn) {
-        switch (entry->kw) {
-        case Kw::PnBullet: m_pnBuild.bullet = true; return;
-        case Kw::PnBody: m_pnBuild.level = 10; return;
-        case Kw::PnCont: m_pnBuild.none = true; return;
-        case Kw::PnLevel: m_pnBuild.level = param; return;
-        case Kw::PnFormat: m_pnBuild.format = entry->ch; return;
-        case Kw::PnStart: m_pnBuild.start = param; return;
-        case Kw::PnFont: s.fontNumber = param; return;
-        case Kw::PnTextBefore:
-        case Kw::PnTextAfter:
-            m_pnTextAfter = entry->kw == Kw::PnTextAfter;
-            (m_pnTextAfter ? m_pnBuild.after : m_pnBuild.before).clear();
-            startDestination(Dest::PnText);
-            return;
-        default:
-            return;
-        }
+}
+
+void Parser::numberingKeyword(const KeywordEntry &entry, int param)
+{
+    switch (entry.kw) {
+    case Kw::PnBullet: m_pnBuild.bullet = true; return;
+    case Kw::PnBody: m_pnBuild.level = 10; return;
+    case Kw::PnCont: m_pnBuild.none = true; return;
+    case Kw::PnLevel: m_pnBuild.level = param; return;
+    case Kw::PnFormat: m_pnBuild.format = entry.ch; return;
+    case Kw::PnStart: m_pnBuild.start = param; return;
+    case Kw::PnFont: state().fontNumber = param; return;
+    case Kw::PnTextBefore:
+    case Kw::PnTextAfter:
+        m_pnTextAfter = entry.kw == Kw::PnTextAfter;
+        (m_pnTextAfter ? m_pnBuild.after : m_pnBuild.before).clear();
+        startDestination(Dest::PnText);
+        return;
+    default:
+        return;
     }
 }
 
