@@ -123,32 +123,11 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         return;
     }
 
-    const int count = selection.size();
+    deriveOldPaths(selection);
 
-    m_host.setWaitPointer();
-    for (int i = 0; i < count; ++i) {
-        SelectionEntry &e = selection.entry(i);
-        e.OldPath = pathOf(e, e.FileName);
-    }
-    m_host.restorePointer();
-
-    m_host.setWaitPointer();
-    const bool needsFacts = m_probe && (settings.Order == NumberingOrder::ByModified
-                                        || settings.Order == NumberingOrder::BySize);
-    const NamePlan plan = planNewNames(
-        selection, settings,
-        numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
-    if (plan.failure) {
-        ReportRenameError(plan.failure->number, plan.failure->description);
+    const std::optional<NamePlan> plan = numberEntries(selection, settings);
+    if (!plan)
         return;
-    }
-    for (int i = 0; i < count; ++i) {
-        SelectionEntry &e = selection.entry(i);
-        e.NameHead = plan.heads.at(i);
-        e.NameTail = plan.tails.at(i);
-        e.IndexText = plan.indexTexts.at(i);
-    }
-    m_host.restorePointer();
 
     if (m_boxes.show(text::confirmQuestion, MsgButtons::OkCancel, MsgIcon::Question,
                      text::confirmTitle) != MsgAnswer::Ok) {
@@ -156,9 +135,71 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         return;
     }
 
+    RunSteps run;
+    if (!chooseSteps(selection, *plan, run)) {
+        m_host.ClearSelection();
+        return;
+    }
+
+    bool journaled = false;
+    if (!journalSteps(selection, run.steps, journaled)) {
+        m_host.ClearSelection();
+        return;
+    }
+
+    m_host.setWaitPointer();
+    if (const std::optional<RenameFailure> failure = renameSteps(selection, *plan, run.steps, journaled)) {
+        ReportRenameError(failure->number, failure->description);
+        return;
+    }
+    m_host.restorePointer();
+
+    m_boxes.show(text::completeMessage, MsgButtons::Ok, MsgIcon::Information, text::completeTitle);
+    if (!run.leftOut.isEmpty()) {
+        m_boxes.show(str(sid::KeptTheirNames).arg(run.leftOut.size()) % kLineBreak
+                         % namedEntries(selection, *plan, nullptr, run.leftOut),
+                     MsgButtons::Ok, MsgIcon::Information, str(sid::ConflictsTitle));
+    }
+    m_host.refreshFileBrowser();
+    m_host.ClearSelection();
+}
+
+void RenameEngine::deriveOldPaths(SelectionList &selection)
+{
+    m_host.setWaitPointer();
+    for (int i = 0; i < selection.size(); ++i) {
+        SelectionEntry &e = selection.entry(i);
+        e.OldPath = pathOf(e, e.FileName);
+    }
+    m_host.restorePointer();
+}
+
+std::optional<NamePlan> RenameEngine::numberEntries(SelectionList &selection, const RenameSettings &settings)
+{
+    m_host.setWaitPointer();
+    const bool needsFacts = m_probe && (settings.Order == NumberingOrder::ByModified
+                                        || settings.Order == NumberingOrder::BySize);
+    NamePlan plan = planNewNames(
+        selection, settings,
+        numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
+    if (plan.failure) {
+        // The failure path restores the pointer itself.
+        ReportRenameError(plan.failure->number, plan.failure->description);
+        return std::nullopt;
+    }
+    for (int i = 0; i < selection.size(); ++i) {
+        SelectionEntry &e = selection.entry(i);
+        e.NameHead = plan.heads.at(i);
+        e.NameTail = plan.tails.at(i);
+        e.IndexText = plan.indexTexts.at(i);
+    }
+    m_host.restorePointer();
+    return plan;
+}
+
+bool RenameEngine::chooseSteps(const SelectionList &selection, const NamePlan &plan, RunSteps &run)
+{
     // Without a conflict, every entry in numbering order, as ever.
-    QList<RenameStep> steps;
-    QList<int> leftOut;
     if (m_probe) {
         m_host.setWaitPointer();
         const DirectoryNames names = readDirectoryNames(*m_probe, selection);
@@ -167,102 +208,92 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         if (!check.conflicts.isEmpty()) {
             switch (askAboutConflicts(selection, plan, check)) {
             case ConflictChoice::Cancel:
-                m_host.ClearSelection();
-                return;
+                return false;
             case ConflictChoice::SafeOrder:
-                steps = safeOrderSteps(selection, plan, check, names);
+                run.steps = safeOrderSteps(selection, plan, check, names);
                 for (const int i : plan.order) {
                     if (check.problem.at(i) != RowProblem::None)
-                        leftOut.append(i);
+                        run.leftOut.append(i);
                 }
                 break;
             case ConflictChoice::Skip:
-                steps = stepsSkippingConflicts(selection, plan, check);
-                leftOut = check.conflicts;
+                run.steps = stepsSkippingConflicts(selection, plan, check);
+                run.leftOut = check.conflicts;
                 break;
             }
         }
     }
-    if (steps.isEmpty() && leftOut.isEmpty()) {
-        steps.reserve(count);
+    if (run.steps.isEmpty() && run.leftOut.isEmpty()) {
+        run.steps.reserve(selection.size());
         for (const int i : plan.order)
-            steps.append(RenameStep{i, selection.at(i).FileName, plan.newNames.at(i)});
+            run.steps.append(RenameStep{i, selection.at(i).FileName, plan.newNames.at(i)});
     }
+    return true;
+}
 
-    bool journaled = false;
+bool RenameEngine::journalSteps(const SelectionList &selection, const QList<RenameStep> &steps, bool &journaled)
+{
     // A run that renames nothing leaves the last batch as it was.
-    if (m_journal && !steps.isEmpty()) {
-        QList<JournalStep> planned;
-        planned.reserve(steps.size());
-        for (const RenameStep &step : steps)
-            planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
-        m_host.setWaitPointer();
-        QString why;
-        journaled = m_journal->begin(planned, &why);
-        m_host.restorePointer();
-        if (!journaled
-            && m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
-                            MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) != MsgAnswer::Ok) {
-            m_host.ClearSelection();
-            return;
-        }
-    }
-
+    if (!m_journal || steps.isEmpty())
+        return true;
+    QList<JournalStep> planned;
+    planned.reserve(steps.size());
+    for (const RenameStep &step : steps)
+        planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
     m_host.setWaitPointer();
-    std::optional<RenameFailure> failure;
-    {
-        const RenameBatch batch(m_renamer);
-        // Where a cycle put an entry aside, a failure must not leave it
-        // under the temporary name.
-        int asideEntry = -1;
-        qsizetype asideStep = -1;
-        QString asideName;
-        for (qsizetype k = 0; k < steps.size() && !failure; ++k) {
-            const RenameStep &step = steps.at(k);
-            SelectionEntry &e = selection.entry(step.entry);
-            e.NewPath = pathOf(e, plan.newNames.at(step.entry));
-            if (journaled)
-                m_journal->started(int(k));
-            failure = m_renamer.rename(pathOf(e, step.from), pathOf(e, step.to));
-            if (failure)
-                break;
-            if (journaled)
-                m_journal->done(int(k));
-            if (step.to != plan.newNames.at(step.entry)) {
-                asideEntry = step.entry;
-                asideStep = k;
-                asideName = step.to;
-            } else if (step.entry == asideEntry) {
-                asideEntry = -1;
-            }
-        }
-        if (failure && asideEntry >= 0) {
-            const SelectionEntry &e = selection.at(asideEntry);
-            if (!m_renamer.rename(pathOf(e, asideName), e.OldPath)) {
-                // Back where it was: the step aside is as if never made.
-                if (journaled)
-                    m_journal->reverted(int(asideStep));
-            } else {
-                m_renamer.rename(pathOf(e, asideName), e.NewPath);
-            }
-        }
-        if (journaled)
-            m_journal->finish();
-    }
-    if (failure) {
-        ReportRenameError(failure->number, failure->description);
-        return;
-    }
+    QString why;
+    journaled = m_journal->begin(planned, &why);
     m_host.restorePointer();
+    return journaled
+        || m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
+                        MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) == MsgAnswer::Ok;
+}
 
-    m_boxes.show(text::completeMessage, MsgButtons::Ok, MsgIcon::Information, text::completeTitle);
-    if (!leftOut.isEmpty()) {
-        m_boxes.show(str(sid::KeptTheirNames).arg(leftOut.size()) % kLineBreak
-                         % namedEntries(selection, plan, nullptr, leftOut),
-                     MsgButtons::Ok, MsgIcon::Information, str(sid::ConflictsTitle));
+std::optional<RenameFailure> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan,
+                                                       const QList<RenameStep> &steps, bool journaled)
+{
+    std::optional<RenameFailure> failure;
+    const RenameBatch batch(m_renamer);
+    // Where a cycle put an entry aside, a failure must not leave it
+    // under the temporary name.
+    int asideEntry = -1;
+    qsizetype asideStep = -1;
+    QString asideName;
+    for (qsizetype k = 0; k < steps.size() && !failure; ++k) {
+        const RenameStep &step = steps.at(k);
+        SelectionEntry &e = selection.entry(step.entry);
+        e.NewPath = pathOf(e, plan.newNames.at(step.entry));
+        if (journaled)
+            m_journal->started(int(k));
+        failure = m_renamer.rename(pathOf(e, step.from), pathOf(e, step.to));
+        if (failure)
+            break;
+        if (journaled)
+            m_journal->done(int(k));
+        if (step.to != plan.newNames.at(step.entry)) {
+            asideEntry = step.entry;
+            asideStep = k;
+            asideName = step.to;
+        } else if (step.entry == asideEntry) {
+            asideEntry = -1;
+        }
     }
-    m_host.refreshFileBrowser();
-    m_host.ClearSelection();
+    if (failure && asideEntry >= 0)
+        takeBackAside(selection.at(asideEntry), asideName, int(asideStep), journaled);
+    if (journaled)
+        m_journal->finish();
+    return failure;
+}
+
+void RenameEngine::takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep, bool journaled)
+{
+    if (!m_renamer.rename(pathOf(e, asideName), e.OldPath)) {
+        // Back where it was: the step aside is as if never made.
+        if (journaled)
+            m_journal->reverted(asideStep);
+    } else {
+        m_renamer.rename(pathOf(e, asideName), e.NewPath);
+    }
 }
 
 void RenameEngine::ReportRenameError(int number, const QString &description)

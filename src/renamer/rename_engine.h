@@ -5,6 +5,8 @@
 #include "renamer/selection_entry.h"
 #include "shell/message_boxes.h"
 
+#include <optional>
+
 namespace qm {
 
 class DirectoryProbe;
@@ -52,9 +54,27 @@ public:
     void ReportRenameError(int number, const QString &description);
 
 private:
+    // The renames of a run, and the entries left out of it.
+    struct RunSteps
+    {
+        QList<RenameStep> steps;
+        QList<int> leftOut;
+    };
     enum class ConflictChoice { SafeOrder, Skip, Cancel };
+
+    // The steps of RenameSelection, in its order. Each one that asks the
+    // user says false when the run stops there.
+    void deriveOldPaths(SelectionList &selection);
+    // No plan: the run failed and was reported.
+    std::optional<NamePlan> numberEntries(SelectionList &selection, const RenameSettings &settings);
+    bool chooseSteps(const SelectionList &selection, const NamePlan &plan, RunSteps &run);
     ConflictChoice askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
                                      const BatchCheck &check);
+    bool journalSteps(const SelectionList &selection, const QList<RenameStep> &steps, bool &journaled);
+    std::optional<RenameFailure> renameSteps(SelectionList &selection, const NamePlan &plan,
+                                             const QList<RenameStep> &steps, bool journaled);
+    // After a failure: an entry set aside goes back to its old name, else on to its new one.
+    void takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep, bool journaled);
 
     RenameHost &m_host;
     MessageBoxes &m_boxes;
