@@ -94,6 +94,54 @@ RenameStep stepOf(const SelectionList &selection, const NamePlan &plan, int i)
     return RenameStep{i, selection.at(i).FileName, plan.newNames.at(i)};
 }
 
+// An entry that is not renamed keeps its name, and so blocks the entry
+// that waited for it, and that one the next. An entry with a problem waits
+// for nothing; they are counted.
+void blockWaiters(BatchCheck &check)
+{
+    const int count = int(check.problem.size());
+    const QList<int> waiter = waitersOf(check);
+    for (int j = 0; j < count; ++j) {
+        if (check.problem.at(j) == RowProblem::None)
+            continue;
+        for (int i = waiter.at(j); i >= 0 && check.problem.at(i) == RowProblem::None; i = waiter.at(i)) {
+            check.problem[i] = RowProblem::NameExists;
+            check.waitsFor[i] = -1;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (check.problem.at(i) != RowProblem::None) {
+            check.waitsFor[i] = -1;
+            ++check.problemCount;
+        }
+    }
+}
+
+// What fails in numbering order: a problem, a wait for an entry renamed
+// later, and every entry that waits for one of those.
+QList<int> conflictsInOrder(const NamePlan &plan, const BatchCheck &check)
+{
+    const int count = int(check.problem.size());
+    QList<int> position(count);
+    for (int p = 0; p < count; ++p)
+        position[plan.order.at(p)] = p;
+    QList<bool> conflicting(count, false);
+    const QList<int> waiterNow = waitersOf(check);
+    for (int j = 0; j < count; ++j) {
+        const int w = check.waitsFor.at(j);
+        if (check.problem.at(j) == RowProblem::None && !(w >= 0 && position.at(w) > position.at(j)))
+            continue;
+        for (int i = j; i >= 0 && !conflicting.at(i); i = waiterNow.at(i))
+            conflicting[i] = true;
+    }
+    QList<int> conflicts;
+    for (const int i : plan.order) {
+        if (conflicting.at(i))
+            conflicts.append(i);
+    }
+    return conflicts;
+}
+
 } // namespace
 
 bool lessByNameWithNumbers(const QString &a, const QString &b)
@@ -246,24 +294,37 @@ BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &nam
 
 BatchCheck BatchIndex::check(const NamePlan &plan) const
 {
-    const SelectionList &selection = m_selection;
-    const int count = selection.size();
+    const int count = m_selection.size();
     BatchCheck check;
     check.problem.fill(RowProblem::None, count);
     check.waitsFor.fill(-1, count);
     if (plan.failure || plan.newNames.size() != count)
         return check;
+    checkNewNames(plan, check);
+    blockWaiters(check);
+    check.conflicts = conflictsInOrder(plan, check);
+    return check;
+}
 
-    // A name that stays is taken from the start, whoever is numbered first.
+QList<QSet<QString>> BatchIndex::keptNames(const NamePlan &plan) const
+{
+    const int count = m_selection.size();
     QList<QSet<QString>> taken(m_names.size());
     for (qsizetype d = 0; d < taken.size(); ++d)
         taken[d].reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (plan.newNames.at(i) == selection.at(i).FileName)
-            taken[m_directoryOf.at(i)].insert(selection.at(i).FileName);
+        if (plan.newNames.at(i) == m_selection.at(i).FileName)
+            taken[m_directoryOf.at(i)].insert(m_selection.at(i).FileName);
     }
+    return taken;
+}
+
+void BatchIndex::checkNewNames(const NamePlan &plan, BatchCheck &check) const
+{
+    // A name that stays is taken from the start, whoever is numbered first.
+    QList<QSet<QString>> taken = keptNames(plan);
     for (const int i : plan.order) {
-        const SelectionEntry &e = selection.at(i);
+        const SelectionEntry &e = m_selection.at(i);
         const QString &leaf = plan.newNames.at(i);
         if (!isValidLeaf(leaf)) {
             check.problem[i] = RowProblem::InvalidName;
@@ -289,44 +350,6 @@ BatchCheck BatchIndex::check(const NamePlan &plan) const
                 check.problem[i] = RowProblem::NameExists;
         }
     }
-
-    // An entry that is not renamed keeps its name, and so blocks the entry
-    // that waited for it, and that one the next.
-    const QList<int> waiter = waitersOf(check);
-    for (int j = 0; j < count; ++j) {
-        if (check.problem.at(j) == RowProblem::None)
-            continue;
-        for (int i = waiter.at(j); i >= 0 && check.problem.at(i) == RowProblem::None; i = waiter.at(i)) {
-            check.problem[i] = RowProblem::NameExists;
-            check.waitsFor[i] = -1;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        if (check.problem.at(i) != RowProblem::None) {
-            check.waitsFor[i] = -1;
-            ++check.problemCount;
-        }
-    }
-
-    // What fails in numbering order: a problem, a wait for an entry renamed
-    // later, and every entry that waits for one of those.
-    QList<int> position(count);
-    for (int p = 0; p < count; ++p)
-        position[plan.order.at(p)] = p;
-    QList<bool> conflicting(count, false);
-    const QList<int> waiterNow = waitersOf(check);
-    for (int j = 0; j < count; ++j) {
-        const int w = check.waitsFor.at(j);
-        if (check.problem.at(j) == RowProblem::None && !(w >= 0 && position.at(w) > position.at(j)))
-            continue;
-        for (int i = j; i >= 0 && !conflicting.at(i); i = waiterNow.at(i))
-            conflicting[i] = true;
-    }
-    for (const int i : plan.order) {
-        if (conflicting.at(i))
-            check.conflicts.append(i);
-    }
-    return check;
 }
 
 BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)

@@ -90,6 +90,11 @@ public:
     BatchCheck check(const NamePlan &plan) const;
 
 private:
+    // Per directory, the names of the entries that keep theirs.
+    QList<QSet<QString>> keptNames(const NamePlan &plan) const;
+    // Each new name against the names of the batch and its directories.
+    void checkNewNames(const NamePlan &plan, BatchCheck &check) const;
+
     const SelectionList &m_selection;
     QList<int> m_directoryOf;                 // per entry
     // Per directory, every name it holds: the entry whose old name it is,
