@@ -165,6 +165,115 @@ bool sameFile(const Found &f, const Identity &id)
     return f.exists && f.id.dev == id.dev && f.id.ino == id.ino;
 }
 
+void appendStepLine(QByteArray &lines, int directory, const Identity &id, bool targetFree, const QByteArray &from,
+                    const QByteArray &to)
+{
+    char numbers[80];
+    const int length = std::snprintf(numbers, sizeof numbers, "%c %d %llu %llu %c ", kPending, directory,
+                                     static_cast<unsigned long long>(id.dev),
+                                     static_cast<unsigned long long>(id.ino), targetFree ? '1' : '0');
+    lines.append(numbers, length);
+    appendEncoded(lines, from);
+    lines += ' ';
+    appendEncoded(lines, to);
+    lines += '\n';
+}
+
+// A line per step, at offsets in lines: its status, its directory's index,
+// the file's identity, whether the new name was free, and the two names.
+// Every directory once, by index, read in one pass for the names it holds
+// and their inode numbers: a stat of each file would cost the run more than
+// the journal may.
+QByteArray stepLinesOf(DirectoryCalls &calls, const QList<JournalStep> &steps, QList<QByteArray> &directories,
+                       QList<qsizetype> &offsets)
+{
+    QHash<QString, int> directoryIndex;
+    QList<Listing> listings;
+    QByteArray lines;
+    lines.reserve(steps.size() * 80);
+    offsets.reserve(steps.size());
+    for (const JournalStep &s : steps) {
+        auto it = directoryIndex.constFind(s.directory);
+        if (it == directoryIndex.cend()) {
+            it = directoryIndex.insert(s.directory, int(directories.size()));
+            directories.append(encodeFileName(s.directory));
+            listings.append(readListing(calls, directories.last()));
+        }
+        const int d = it.value();
+        const Listing &listing = listings.at(d);
+        const QByteArray from = encodeFileName(s.from);
+        const QByteArray to = encodeFileName(s.to);
+
+        // The identity and the name as they were when the run began; what
+        // the run's own earlier steps change (a file set aside under a
+        // temporary name, a name an earlier step frees) is worked out when
+        // the journal is read back, so that the run does not pay for it.
+        const Identity id = listing.identityOf(calls, from);
+        const bool existed = listing.listed ? listing.inodes.contains(to) : look(calls, listing.fd, to).exists;
+        offsets.append(lines.size());
+        appendStepLine(lines, d, id, !existed, from, to);
+    }
+    for (const Listing &l : listings) {
+        if (l.fd >= 0)
+            ::close(l.fd);
+    }
+    return lines;
+}
+
+// The journal as begin() writes it, and where its marks are.
+struct JournalText
+{
+    QByteArray text;
+    qsizetype stateOffset = 0;      // of the state word
+    qsizetype stepsStart = 0;       // of the first step line
+    QList<qsizetype> stepOffsets;   // of each step's status, from stepsStart
+};
+
+JournalText journalText(DirectoryCalls &calls, const QList<JournalStep> &steps)
+{
+    JournalText j;
+    j.text.reserve(64 + steps.size() * 80);
+    j.text += kMagic;
+    j.text += kStatePrefix;
+    j.stateOffset = j.text.size();
+    j.text += kRunning;
+    j.text += "\ntime " + QByteArray::number(qint64(std::time(nullptr))) + '\n';
+    QList<QByteArray> directories;
+    const QByteArray stepLines = stepLinesOf(calls, steps, directories, j.stepOffsets);
+    for (const QByteArray &d : directories) {
+        j.text += "d ";
+        appendEncoded(j.text, d);
+        j.text += '\n';
+    }
+    j.stepsStart = j.text.size();
+    j.text += stepLines;
+    return j;
+}
+
+// The journal is our own file: the new one, flushed, takes the old one's
+// place whole. Returns the journal opened for its mapping, or -1 with errno
+// set; dirFd is closed either way.
+int replaceJournalFile(int dirFd, const QByteArray &text)
+{
+    const int fd = ::openat(dirFd, kTemporaryFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ::close(dirFd);
+        return -1;
+    }
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::renameat(dirFd, kTemporaryFileName, dirFd, kFileName) != 0 || ::fsync(dirFd) != 0) {
+        const int error = errno;
+        ::unlinkat(dirFd, kTemporaryFileName, 0);
+        ::close(dirFd);
+        errno = error;
+        return -1;
+    }
+    const int mapped = ::openat(dirFd, kFileName, O_RDWR | O_CLOEXEC);
+    ::close(dirFd);
+    return mapped;
+}
+
 } // namespace
 
 struct PosixRenameJournal::Step
@@ -228,101 +337,25 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
     if (!QDir().mkpath(m_directory))
         return fail(m_directory);
 
-    // Every directory once, by index, read in one pass for the names it
-    // holds and their inode numbers: a stat of each file would cost the run
-    // more than the journal may.
-    QHash<QString, int> directoryIndex;
-    QList<QByteArray> directories;
-    QList<Listing> listings;
-
-    QByteArray text;
-    text.reserve(64 + steps.size() * 80);
-    text += kMagic;
-    text += kStatePrefix;
-    const qsizetype stateOffset = text.size();
-    text += kRunning;
-    text += "\ntime " + QByteArray::number(qint64(std::time(nullptr))) + '\n';
-
-    QByteArray stepLines;
-    stepLines.reserve(steps.size() * 80);
-    QList<qsizetype> offsets;
-    offsets.reserve(steps.size());
-    for (const JournalStep &s : steps) {
-        auto it = directoryIndex.constFind(s.directory);
-        if (it == directoryIndex.cend()) {
-            it = directoryIndex.insert(s.directory, int(directories.size()));
-            directories.append(encodeFileName(s.directory));
-            listings.append(readListing(m_calls, directories.last()));
-        }
-        const int d = it.value();
-        Listing &listing = listings[d];
-        const QByteArray from = encodeFileName(s.from);
-        const QByteArray to = encodeFileName(s.to);
-
-        // The identity and the name as they were when the run began; what
-        // the run's own earlier steps change (a file set aside under a
-        // temporary name, a name an earlier step frees) is worked out when
-        // the journal is read back, so that the run does not pay for it.
-        const Identity id = listing.identityOf(m_calls, from);
-        const bool existed = listing.listed ? listing.inodes.contains(to) : look(m_calls, listing.fd, to).exists;
-        const bool free = !existed;
-
-        offsets.append(stepLines.size());
-        char numbers[80];
-        const int length = std::snprintf(numbers, sizeof numbers, "%c %d %llu %llu %c ", kPending, d,
-                                         static_cast<unsigned long long>(id.dev),
-                                         static_cast<unsigned long long>(id.ino), free ? '1' : '0');
-        stepLines.append(numbers, length);
-        appendEncoded(stepLines, from);
-        stepLines += ' ';
-        appendEncoded(stepLines, to);
-        stepLines += '\n';
-    }
-    for (const Listing &l : listings) {
-        if (l.fd >= 0)
-            ::close(l.fd);
-    }
-    for (const QByteArray &d : directories) {
-        text += "d ";
-        appendEncoded(text, d);
-        text += '\n';
-    }
-    const qsizetype stepsStart = text.size();
-    text += stepLines;
+    const JournalText journal = journalText(m_calls, steps);
 
     const QByteArray dir = encodeFileName(m_directory);
     const int dirFd = ::open(dir.constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
     if (dirFd < 0)
         return fail(m_directory);
-    const int fd = ::openat(dirFd, kTemporaryFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ::close(dirFd);
-        return fail(journalPath());
-    }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    // The journal is our own file: the new one takes the old one's place whole.
-    if (!written || ::renameat(dirFd, kTemporaryFileName, dirFd, kFileName) != 0 || ::fsync(dirFd) != 0) {
-        const int error = errno;
-        ::unlinkat(dirFd, kTemporaryFileName, 0);
-        ::close(dirFd);
-        errno = error;
-        return fail(journalPath());
-    }
-    const int mapped = ::openat(dirFd, kFileName, O_RDWR | O_CLOEXEC);
-    ::close(dirFd);
+    const int mapped = replaceJournalFile(dirFd, journal.text);
     if (mapped < 0)
         return fail(journalPath());
-    void *map = ::mmap(nullptr, size_t(text.size()), PROT_READ | PROT_WRITE, MAP_SHARED, mapped, 0);
+    void *map = ::mmap(nullptr, size_t(journal.text.size()), PROT_READ | PROT_WRITE, MAP_SHARED, mapped, 0);
     ::close(mapped);
     if (map == MAP_FAILED)
         return fail(journalPath());
     m_map = static_cast<char *>(map);
-    m_mapSize = text.size();
-    m_statusOffsets.reserve(offsets.size() + 1);
-    for (const qsizetype o : offsets)
-        m_statusOffsets.append(stepsStart + o);
-    m_statusOffsets.append(stateOffset);  // the last one is the state word
+    m_mapSize = journal.text.size();
+    m_statusOffsets.reserve(journal.stepOffsets.size() + 1);
+    for (const qsizetype o : journal.stepOffsets)
+        m_statusOffsets.append(journal.stepsStart + o);
+    m_statusOffsets.append(journal.stateOffset);  // the last one is the state word
     return true;
 }
 
@@ -460,169 +493,222 @@ std::optional<LastBatchState> PosixRenameJournal::state()
     return s;
 }
 
-UndoReport PosixRenameJournal::undo()
+// What undo() and keep() share: a descriptor of each directory of the run
+// (-1 where it cannot be opened), the directories' names decoded once (a
+// leaf alone cannot hold a separator), a renamer in one batch, and the looks
+// at the disk both make.
+class PosixRenameJournal::Replay
+{
+public:
+    // openDirectory: the descriptor for a directory's encoded path.
+    template <typename Open>
+    Replay(DirectoryCalls &calls, const Journal &journal, Open openDirectory)
+        : m_calls(calls), m_journal(journal), m_renamer(calls)
+    {
+        for (const QByteArray &d : journal.directories)
+            m_fds.append(openDirectory(d));
+        m_renamer.beginBatch();
+        for (const QByteArray &d : journal.directories)
+            m_names.append(decodeFileName(d) + QLatin1Char('/'));
+    }
+    ~Replay() { end(); }
+    Replay(const Replay &) = delete;
+    Replay &operator=(const Replay &) = delete;
+
+    // Ends the batch and closes the directories.
+    void end()
+    {
+        m_renamer.endBatch();
+        for (const int fd : std::as_const(m_fds)) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        m_fds.clear();
+    }
+
+    int fd(const Step &s) const { return m_fds.at(s.directory); }
+    Found look(const Step &s, const QByteArray &leaf) const { return qm::look(m_calls, fd(s), leaf); }
+    QString pathOf(const Step &s, const QByteArray &leaf) const
+    {
+        return m_names.at(s.directory) + decodeFileName(leaf);
+    }
+    std::optional<RenameFailure> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
+    {
+        return m_renamer.rename(pathOf(s, fromLeaf), pathOf(s, toLeaf));
+    }
+    // Removes the step's new name, a second link or a placeholder the run made.
+    bool removeNewName(const Step &s) { return m_calls.unlink(fd(s), s.to.constData(), false) == 0; }
+    // Whether at, under the step's new name, is the placeholder the step
+    // reserved and did not rename over: empty, and no older than the run.
+    bool isPlaceholder(const Step &s, const Found &at) const
+    {
+        return s.status == kStarted && s.targetFree && at.exists && at.emptyRegular
+            && at.changed >= m_journal.time - kClockSlack;
+    }
+
+    // undo(), one step: by the listing where it shows the file under its
+    // new name (false where it does not), else by looking at the disk.
+    bool undoByListing(const Listing &listing, const Step &s, UndoReport &report);
+    void undoByLooking(const Step &s, UndoReport &report);
+    void renameBack(const Step &s, UndoReport &report);
+    // keep(): the rest of every cycle whose file stayed set aside.
+    void finishCyclesSetAside(UndoReport &report);
+
+private:
+    DirectoryCalls &m_calls;
+    const Journal &m_journal;
+    PosixFileRenamer m_renamer;
+    QList<int> m_fds;
+    QStringList m_names;
+};
+
+std::optional<PosixRenameJournal::Journal> PosixRenameJournal::journalToReplay()
 {
     unmap();
-    UndoReport report;
-    const std::optional<Journal> j = load();
+    std::optional<Journal> j = load();
     if (!j || j->state == kUndone)
+        return std::nullopt;
+    return j;
+}
+
+UndoReport PosixRenameJournal::undo()
+{
+    UndoReport report;
+    const std::optional<Journal> j = journalToReplay();
+    if (!j)
         return report;
 
     // Each directory read once: a finished step is then checked by the
     // inode number the listing gives instead of a stat of every file.
     QList<Listing> listings;
-    QList<int> fds;
-    for (const QByteArray &d : j->directories) {
+    Replay replay(m_calls, *j, [&](const QByteArray &d) {
         listings.append(readListing(m_calls, d));
-        fds.append(listings.last().fd);
-    }
-    PosixFileRenamer renamer(m_calls);
-    renamer.beginBatch();
-    // Each directory decoded once; a leaf alone cannot hold a separator.
-    QStringList directoryNames;
-    for (const QByteArray &d : j->directories)
-        directoryNames.append(decodeFileName(d) + QLatin1Char('/'));
-    const auto pathOf = [&](const Step &s, const QByteArray &leaf) {
-        return directoryNames.at(s.directory) + decodeFileName(leaf);
-    };
-
+        return listings.last().fd;
+    });
     for (qsizetype k = j->steps.size() - 1; k >= 0; --k) {
         const Step &s = j->steps.at(k);
         if (s.from == s.to)
             continue;
-        const int fd = fds.at(s.directory);
-        Listing &listing = listings[s.directory];
-        // The listing may be stale for names this undo has changed, but only
-        // in one way that matters: a name it shows under our file's inode
-        // still holds that file, since no step of a plan has a target that
-        // another step also takes; and the rename back never replaces.
-        if (s.status == kDone && listing.inodesTrusted) {
-            const auto it = listing.inodes.constFind(s.to);
-            if (it != listing.inodes.cend() && listing.dev == s.id.dev && it.value() == s.id.ino) {
-                if (const auto failed = renamer.rename(pathOf(s, s.to), pathOf(s, s.from))) {
-                    report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from),
-                                             failed->number == err::FileExists ? UndoFailure::OldNameTaken
-                                                                               : UndoFailure::RenameFailed,
-                                             failed->number == err::FileExists ? QString() : failed->description});
-                } else {
-                    ++report.renamedBack;
-                }
-                continue;
-            }
-        }
-        // A name the listing does not show with our file, or a step not
-        // marked done: look at the disk itself.
-        const auto notUndone = [&](UndoFailure why, const QString &detail = QString()) {
-            report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), why, detail});
-        };
-        // A finished step needs one look: the rename back never replaces, so
-        // a taken old name shows as its failure.
-        const Found at = look(m_calls, fd, s.to);
-        const bool atIsOurs = sameFile(at, s.id);
-        const Found was = atIsOurs && s.status == kDone ? Found{} : look(m_calls, fd, s.from);
-        if (atIsOurs && sameFile(was, s.id)) {
-            // The link fallback was stopped between its two calls: the new
-            // name is the run's own second link to the file.
-            if (m_calls.unlink(fd, s.to.constData(), false) == 0)
-                ++report.cleanedUp;
-            continue;
-        }
-        if (atIsOurs) {
-            if (const auto failed = renamer.rename(pathOf(s, s.to), pathOf(s, s.from))) {
-                if (failed->number == err::FileExists)
-                    notUndone(UndoFailure::OldNameTaken);
-                else
-                    notUndone(UndoFailure::RenameFailed, failed->description);
-            } else {
-                ++report.renamedBack;
-            }
-            continue;
-        }
-        if (sameFile(was, s.id)) {
-            // The placeholder fallback was stopped before its rename.
-            if (s.status == kStarted && s.targetFree && at.exists && at.emptyRegular
-                && at.changed >= j->time - kClockSlack && m_calls.unlink(fd, s.to.constData(), false) == 0)
-                ++report.cleanedUp;
-            continue;
-        }
-        if (s.status == kDone)
-            notUndone(at.exists ? UndoFailure::OtherFileThere : UndoFailure::FileGone);
+        if (!replay.undoByListing(listings.at(s.directory), s, report))
+            replay.undoByLooking(s, report);
     }
-    renamer.endBatch();
-    for (const int fd : fds) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+    replay.end();
     setStateWord(kUndone);
     return report;
 }
 
+void PosixRenameJournal::Replay::renameBack(const Step &s, UndoReport &report)
+{
+    if (const auto failed = rename(s, s.to, s.from)) {
+        // The rename back never replaces: a taken old name shows as its failure.
+        if (failed->number == err::FileExists)
+            report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
+        else
+            report.notUndone.append(
+                {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, failed->description});
+    } else {
+        ++report.renamedBack;
+    }
+}
+
+bool PosixRenameJournal::Replay::undoByListing(const Listing &listing, const Step &s, UndoReport &report)
+{
+    // The listing may be stale for names this undo has changed, but only
+    // in one way that matters: a name it shows under our file's inode
+    // still holds that file, since no step of a plan has a target that
+    // another step also takes; and the rename back never replaces.
+    if (s.status != kDone || !listing.inodesTrusted)
+        return false;
+    const auto it = listing.inodes.constFind(s.to);
+    if (it == listing.inodes.cend() || listing.dev != s.id.dev || it.value() != s.id.ino)
+        return false;
+    renameBack(s, report);
+    return true;
+}
+
+void PosixRenameJournal::Replay::undoByLooking(const Step &s, UndoReport &report)
+{
+    // A name the listing does not show with our file, or a step not marked
+    // done: look at the disk itself. A finished step needs one look: the
+    // rename back never replaces, so a taken old name shows as its failure.
+    const Found at = look(s, s.to);
+    const bool atIsOurs = sameFile(at, s.id);
+    const Found was = atIsOurs && s.status == kDone ? Found{} : look(s, s.from);
+    if (atIsOurs && sameFile(was, s.id)) {
+        // The link fallback was stopped between its two calls: the new
+        // name is the run's own second link to the file.
+        if (removeNewName(s))
+            ++report.cleanedUp;
+        return;
+    }
+    if (atIsOurs) {
+        renameBack(s, report);
+        return;
+    }
+    if (sameFile(was, s.id)) {
+        // The placeholder fallback was stopped before its rename.
+        if (isPlaceholder(s, at) && removeNewName(s))
+            ++report.cleanedUp;
+        return;
+    }
+    if (s.status == kDone)
+        report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from),
+                                 at.exists ? UndoFailure::OtherFileThere : UndoFailure::FileGone, {}});
+}
+
 UndoReport PosixRenameJournal::keep()
 {
-    unmap();
     UndoReport report;
-    const std::optional<Journal> j = load();
-    if (!j || j->state == kUndone)
+    const std::optional<Journal> j = journalToReplay();
+    if (!j)
         return report;
 
-    QList<int> fds;
-    for (const QByteArray &d : j->directories)
-        fds.append(::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    // Names that a step of the run made for a later step to take away again.
-    QHash<QPair<int, QByteArray>, qsizetype> madeBy;
-    for (qsizetype k = 0; k < j->steps.size(); ++k)
-        madeBy.insert({j->steps.at(k).directory, j->steps.at(k).to}, k);
-    PosixFileRenamer renamer(m_calls);
-    renamer.beginBatch();
-    // Each directory decoded once; a leaf alone cannot hold a separator.
-    QStringList directoryNames;
-    for (const QByteArray &d : j->directories)
-        directoryNames.append(decodeFileName(d) + QLatin1Char('/'));
-    const auto pathOf = [&](const Step &s, const QByteArray &leaf) {
-        return directoryNames.at(s.directory) + decodeFileName(leaf);
-    };
-
+    Replay replay(m_calls, *j, [](const QByteArray &d) {
+        return ::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    });
     // What a step left half done goes first: the second link of the link
     // fallback, the placeholder of the reservation.
     for (qsizetype k = j->steps.size() - 1; k >= 0; --k) {
         const Step &s = j->steps.at(k);
         if (s.from == s.to || s.status == kDone)
             continue;
-        const int fd = fds.at(s.directory);
-        const Found at = look(m_calls, fd, s.to);
-        const Found was = look(m_calls, fd, s.from);
+        const Found at = replay.look(s, s.to);
+        const Found was = replay.look(s, s.from);
         if (sameFile(at, s.id) && sameFile(was, s.id)) {
-            if (m_calls.unlink(fd, s.to.constData(), false) == 0)
+            if (replay.removeNewName(s))
                 ++report.cleanedUp;
-        } else if (sameFile(was, s.id) && s.status == kStarted && s.targetFree && at.exists && at.emptyRegular
-                   && at.changed >= j->time - kClockSlack && m_calls.unlink(fd, s.to.constData(), false) == 0) {
+        } else if (sameFile(was, s.id) && replay.isPlaceholder(s, at) && replay.removeNewName(s)) {
             ++report.cleanedUp;
         }
     }
+    replay.finishCyclesSetAside(report);
+    replay.end();
+    setStateWord(kComplete);
+    return report;
+}
+
+void PosixRenameJournal::Replay::finishCyclesSetAside(UndoReport &report)
+{
+    // Names that a step of the run made for a later step to take away again.
+    QHash<QPair<int, QByteArray>, qsizetype> madeBy;
+    for (qsizetype k = 0; k < m_journal.steps.size(); ++k)
+        madeBy.insert({m_journal.steps.at(k).directory, m_journal.steps.at(k).to}, k);
     // A file set aside under a temporary name is never left there: the rest
     // of its cycle is done, each step only onto the name the step before
     // freed (and never replacing).
-    for (qsizetype k = 0; k < j->steps.size(); ++k) {
-        const Step &s = j->steps.at(k);
+    for (qsizetype k = 0; k < m_journal.steps.size(); ++k) {
+        const Step &s = m_journal.steps.at(k);
         const auto made = madeBy.constFind({s.directory, s.from});
-        if (made == madeBy.cend() || made.value() >= k || !sameFile(look(m_calls, fds.at(s.directory), s.from), s.id))
+        if (made == madeBy.cend() || made.value() >= k || !sameFile(look(s, s.from), s.id))
             continue;
         for (qsizetype q = made.value() + 1; q <= k; ++q) {
-            const Step &t = j->steps.at(q);
-            if (t.from != t.to && sameFile(look(m_calls, fds.at(t.directory), t.from), t.id)
-                && !renamer.rename(pathOf(t, t.from), pathOf(t, t.to)))
+            const Step &t = m_journal.steps.at(q);
+            if (t.from != t.to && sameFile(look(t, t.from), t.id) && !rename(t, t.from, t.to))
                 ++report.renamedBack;
         }
-        if (sameFile(look(m_calls, fds.at(s.directory), s.from), s.id))
+        if (sameFile(look(s, s.from), s.id))
             report.notUndone.append({decodeFileName(s.from), decodeFileName(s.to), UndoFailure::AsideNamesTaken, {}});
     }
-    renamer.endBatch();
-    for (const int fd : fds) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    setStateWord(kComplete);
-    return report;
 }
 
 } // namespace qm

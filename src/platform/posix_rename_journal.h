@@ -40,7 +40,10 @@ public:
 private:
     struct Step;
     struct Journal;
+    class Replay;
     std::optional<Journal> load() const;
+    // The journal for undo() or keep(); nothing once it is undone.
+    std::optional<Journal> journalToReplay();
     static void resolveThroughThePlan(Journal &j);
     void setStateWord(const char *word);
     void unmap();
