@@ -398,20 +398,67 @@ void RichTextDocument::insertInSteps(const QString &inserted)
 {
     const int plainStart = selStart();
     const int plainRemoved = selLength();
-    const int anchor = m_cursor.anchor();
-    const int position = m_cursor.position();
+    const CaretBefore caret = caretBefore();
     QTextCursor cursor = m_cursor;
     const int start = cursor.selectionStart();
     // What the text replaces, with its formats, in case the user cancels.
     const QTextDocumentFragment replaced = cursor.selection();
     const bool replacing = cursor.hasSelection();
     const bool wasEmpty = m_doc.characterCount() <= 1;
-    const QTextCharFormat typing = m_cursor.charFormat();
 
     beginOwnEdit();
     m_bulk = true;
-    bool complete = true;
-    bool outOfMemory = false;
+    const StepsEnd end = insertTextInSteps(cursor, inserted, replacing);
+    if (end != StepsEnd::Complete) {
+        // Back to the text and selection as they were: no change to report.
+        const bool takenBack = takeBackInsertion(start, cursor.position(), wasEmpty, replacing ? &replaced : nullptr);
+        endBulk();
+        restoreCaret(caret, wasEmpty);
+        if (m_doc.characterCount() <= 1)
+            setLongRuns(false);
+        reportEnd(StepKind::Insert, inserted.size());
+        if (end == StepsEnd::OutOfMemory || !takenBack)
+            tellOutOfMemory();
+        return;
+    }
+    reportEnd(StepKind::Insert, inserted.size());
+    endCompleteSteps(cursor, [&] {
+        return DocumentChange{0, plainStart, plainRemoved, withCrLf(inserted, inserted.count(u'\n'))};
+    });
+}
+
+RichTextDocument::CaretBefore RichTextDocument::caretBefore() const
+{
+    return CaretBefore{m_cursor.anchor(), m_cursor.position(), m_cursor.charFormat()};
+}
+
+void RichTextDocument::restoreCaret(const CaretBefore &caret, bool withTyping)
+{
+    QTextCursor restored(&m_doc);
+    restored.setPosition(std::min(caret.anchor, m_doc.characterCount() - 1));
+    restored.setPosition(std::min(caret.position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
+    if (withTyping)
+        restored.setCharFormat(caret.typing);
+    setCursor(restored);
+}
+
+template <typename MakeHint>
+void RichTextDocument::endCompleteSteps(const QTextCursor &caret, MakeHint makeHint)
+{
+    m_bulk = false;
+    m_rawChanges = 1;
+    try {
+        m_pendingHint = makeHint();
+    } catch (const std::bad_alloc &) {
+        m_rawChanges = 2; // no hint: the change is found by comparing texts
+    }
+    setCursor(caret);
+    endOwnEdit();
+}
+
+RichTextDocument::StepsEnd RichTextDocument::insertTextInSteps(QTextCursor &cursor, const QString &inserted,
+                                                               bool replacing)
+{
     try {
         if (replacing) {
             const EditBlock block(cursor);
@@ -428,57 +475,34 @@ void RichTextDocument::insertInSteps(const QString &inserted)
                 cursor.insertText(inserted.mid(done, n));
             }
             done += n;
-            if (done < total && m_stepReport && !m_stepReport(StepKind::Insert, done, total)) {
-                complete = false;
-                break;
-            }
+            if (done < total && m_stepReport && !m_stepReport(StepKind::Insert, done, total))
+                return StepsEnd::Cancelled;
         }
     } catch (const std::bad_alloc &) {
-        complete = false;
-        outOfMemory = true;
+        return StepsEnd::OutOfMemory;
     }
-    if (!complete) {
-        // Back to the text and selection as they were: no change to report.
-        try {
-            if (wasEmpty) {
-                // Much faster than removing a million paragraphs one by one.
-                m_doc.clear();
-            } else {
-                QTextCursor back(&m_doc);
-                back.setPosition(start);
-                back.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-                const EditBlock block(back);
-                back.removeSelectedText();
-                if (replacing)
-                    back.insertFragment(replaced);
-            }
-        } catch (const std::bad_alloc &) {
-            outOfMemory = true;
-        }
-        endBulk();
-        QTextCursor restored(&m_doc);
-        restored.setPosition(std::min(anchor, m_doc.characterCount() - 1));
-        restored.setPosition(std::min(position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
-        if (wasEmpty)
-            restored.setCharFormat(typing);
-        setCursor(restored);
-        if (m_doc.characterCount() <= 1)
-            setLongRuns(false);
-        reportEnd(StepKind::Insert, inserted.size());
-        if (outOfMemory)
-            tellOutOfMemory();
-        return;
-    }
-    reportEnd(StepKind::Insert, inserted.size());
-    m_bulk = false;
-    m_rawChanges = 1;
+    return StepsEnd::Complete;
+}
+
+bool RichTextDocument::takeBackInsertion(int start, int end, bool wasEmpty, const QTextDocumentFragment *replaced)
+{
     try {
-        m_pendingHint = DocumentChange{0, plainStart, plainRemoved, withCrLf(inserted, inserted.count(u'\n'))};
+        if (wasEmpty) {
+            // Much faster than removing a million paragraphs one by one.
+            m_doc.clear();
+        } else {
+            QTextCursor back(&m_doc);
+            back.setPosition(start);
+            back.setPosition(end, QTextCursor::KeepAnchor);
+            const EditBlock block(back);
+            back.removeSelectedText();
+            if (replaced)
+                back.insertFragment(*replaced);
+        }
     } catch (const std::bad_alloc &) {
-        m_rawChanges = 2; // no hint: the change is found by comparing texts
+        return false;
     }
-    setCursor(cursor);
-    endOwnEdit();
+    return true;
 }
 
 void RichTextDocument::beginOwnEdit()
@@ -780,6 +804,17 @@ QTextCharFormat textFormatOf(const RtfCharFormat &f)
     return format;
 }
 
+// A line break inside a paragraph becomes a paragraph break here, so that
+// every break of the plain text is one CR LF; the cursor makes each CR LF,
+// CR, LF or separator one break in the run's format.
+void insertPiece(QTextCursor &cursor, QStringView text, const QTextCharFormat &format)
+{
+    QString piece = text.toString();
+    if (piece.contains(QChar(kLineSeparator)))
+        piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
+    cursor.insertText(piece, format);
+}
+
 } // namespace
 
 bool RichTextDocument::replaceContent(const RtfDocument &source)
@@ -822,13 +857,7 @@ bool RichTextDocument::replaceContent(const RtfDocument &source)
                 cursor.insertBlock(blockFormat, breakFormat);
         },
         [&](QStringView text, int format) {
-            // A line break inside a paragraph becomes a paragraph break here,
-            // so that every break of the plain text is one CR LF; the cursor
-            // makes each CR LF, CR, LF or separator one break in the run's format.
-            QString piece = text.toString();
-            if (piece.contains(QChar(kLineSeparator)))
-                piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
-            cursor.insertText(piece, formats[size_t(format)]);
+            insertPiece(cursor, text, formats[size_t(format)]);
         });
     cursor.endEditBlock();
     setCursor(QTextCursor(&m_doc));
@@ -851,18 +880,37 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
     // The new text goes in after the old one, which goes only once the new
     // text is complete: a cancelled or failed load leaves the old document.
     const int plainRemoved = textLength();
-    const int anchor = m_cursor.anchor();
-    const int position = m_cursor.position();
+    const CaretBefore caret = caretBefore();
     const bool hadContent = m_doc.characterCount() > 1 || m_doc.blockCount() > 1;
     const int oldEnd = m_doc.characterCount() - 1;
-    const QTextCharFormat typing = m_cursor.charFormat();
-    const QTextBlockFormat blockFormat;
-    const QTextCharFormat breakFormat;
 
     beginOwnEdit();
     m_bulk = true;
+    const StepsEnd end = appendInSteps(source, formats, hadContent);
+    if (end != StepsEnd::Complete) {
+        const bool removed = removeAppended(hadContent, oldEnd);
+        endBulk();
+        restoreCaret(caret, !hadContent);
+        setLongRuns(longRunsBefore);
+        reportEnd(StepKind::Load, source.text().size());
+        if (end == StepsEnd::OutOfMemory || !removed)
+            tellOutOfMemory();
+        return false;
+    }
+    if (hadContent)
+        removeOldContent(oldEnd);
+    reportEnd(StepKind::Load, source.text().size());
+    endCompleteSteps(QTextCursor(&m_doc), [&] { return DocumentChange{0, 0, plainRemoved, source.plainText()}; });
+    return true;
+}
+
+RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &source,
+                                                           const std::vector<QTextCharFormat> &formats,
+                                                           bool hadContent)
+{
+    const QTextBlockFormat blockFormat;
+    const QTextCharFormat breakFormat;
     bool complete = true;
-    bool outOfMemory = false;
     QTextCursor cursor(&m_doc);
     cursor.movePosition(QTextCursor::End);
     // The edit block is closed while the step report runs (it may let a
@@ -888,20 +936,14 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
             [&](QStringView text, int format) {
                 if (!complete)
                     return;
-                QString piece = text.toString();
-                if (piece.contains(QChar(kLineSeparator)))
-                    piece.replace(QChar(kLineSeparator), QChar(kParagraphSeparator));
-                cursor.insertText(piece, formats[size_t(format)]);
+                insertPiece(cursor, text, formats[size_t(format)]);
                 done += text.size();
                 sinceReport += text.size();
                 if (sinceReport >= kStepCharacters && done < total) {
                     sinceReport = 0;
                     cursor.endEditBlock();
                     blockOpen = false;
-                    const qint64 shown = m_loadShare ? m_loadShare->before + done * m_loadShare->span / total : done;
-                    if (m_stepReport
-                        && !m_stepReport(StepKind::Load, shown, m_loadShare ? m_loadShare->whole : total))
-                        complete = false;
+                    complete = reportLoadStep(done, total);
                     cursor.beginEditBlock();
                     blockOpen = true;
                 }
@@ -911,56 +953,47 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
     } catch (const std::bad_alloc &) {
         if (blockOpen)
             cursor.endEditBlock();
-        complete = false;
-        outOfMemory = true;
+        return StepsEnd::OutOfMemory;
     }
+    return complete ? StepsEnd::Complete : StepsEnd::Cancelled;
+}
 
-    QTextCursor range(&m_doc);
-    if (!complete) {
-        try {
-            if (hadContent) {
-                range.setPosition(oldEnd);
-                range.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-                range.removeSelectedText();
-            } else {
-                m_doc.clear();
-            }
-        } catch (const std::bad_alloc &) {
-            outOfMemory = true;
+bool RichTextDocument::reportLoadStep(qint64 done, qint64 total)
+{
+    // Within a load from a file, putting the text in is only its share.
+    const qint64 shown = m_loadShare ? m_loadShare->before + done * m_loadShare->span / total : done;
+    return !m_stepReport || m_stepReport(StepKind::Load, shown, m_loadShare ? m_loadShare->whole : total);
+}
+
+bool RichTextDocument::removeAppended(bool hadContent, int oldEnd)
+{
+    try {
+        if (hadContent) {
+            QTextCursor range(&m_doc);
+            range.setPosition(oldEnd);
+            range.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            range.removeSelectedText();
+        } else {
+            m_doc.clear();
         }
-        endBulk();
-        QTextCursor restored(&m_doc);
-        restored.setPosition(std::min(anchor, m_doc.characterCount() - 1));
-        restored.setPosition(std::min(position, m_doc.characterCount() - 1), QTextCursor::KeepAnchor);
-        if (!hadContent)
-            restored.setCharFormat(typing);
-        setCursor(restored);
-        setLongRuns(longRunsBefore);
-        reportEnd(StepKind::Load, source.text().size());
-        if (outOfMemory)
-            tellOutOfMemory();
+    } catch (const std::bad_alloc &) {
         return false;
     }
-    if (hadContent) {
-        range.setPosition(0);
-        range.setPosition(oldEnd + 1, QTextCursor::KeepAnchor);
-        range.beginEditBlock();
-        range.removeSelectedText();
-        range.setBlockFormat(blockFormat);
-        range.setBlockCharFormat(breakFormat);
-        range.endEditBlock();
-    }
-    reportEnd(StepKind::Load, source.text().size());
-    m_bulk = false;
-    m_rawChanges = 1;
-    try {
-        m_pendingHint = DocumentChange{0, 0, plainRemoved, source.plainText()};
-    } catch (const std::bad_alloc &) {
-        m_rawChanges = 2;
-    }
-    setCursor(QTextCursor(&m_doc));
-    endOwnEdit();
     return true;
+}
+
+void RichTextDocument::removeOldContent(int oldEnd)
+{
+    // The old text and the break after it; the first paragraph left takes
+    // the formats of a new document's.
+    QTextCursor range(&m_doc);
+    range.setPosition(0);
+    range.setPosition(oldEnd + 1, QTextCursor::KeepAnchor);
+    range.beginEditBlock();
+    range.removeSelectedText();
+    range.setBlockFormat(QTextBlockFormat());
+    range.setBlockCharFormat(QTextCharFormat());
+    range.endEditBlock();
 }
 
 // ---- files ----

@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+class QTextDocumentFragment;
+
 namespace qm {
 
 class RichTextDocument : public QObject, public DocumentBuffer, public DocumentStore
@@ -162,10 +164,38 @@ private:
     std::optional<T> uniform(Extract extract) const;
     void mergeFormat(const QTextCharFormat &format);
     void setCursor(const QTextCursor &cursor);
-    void insertInSteps(const QString &inserted);
     bool replaceContent(const RtfDocument &source);
+
+    // ---- stepped edits: a large insertion, a large load ----
+    void insertInSteps(const QString &inserted);
     bool replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
                         bool longRunsBefore);
+    // How the steps of an edit ended.
+    enum class StepsEnd { Complete, Cancelled, OutOfMemory };
+    // The selection and typing format before an edit, to go back to.
+    struct CaretBefore
+    {
+        int anchor = 0;
+        int position = 0;
+        QTextCharFormat typing;
+    };
+    CaretBefore caretBefore() const;
+    // withTyping: the typing format too (the document was empty).
+    void restoreCaret(const CaretBefore &caret, bool withTyping);
+    // A stepped edit that went through is one change, its hint made by makeHint.
+    template <typename MakeHint>
+    void endCompleteSteps(const QTextCursor &caret, MakeHint makeHint);
+    StepsEnd insertTextInSteps(QTextCursor &cursor, const QString &inserted, bool replacing);
+    // Takes the text between start and end out again, and puts back what it
+    // replaced; false when memory ran out on the way.
+    bool takeBackInsertion(int start, int end, bool wasEmpty, const QTextDocumentFragment *replaced);
+    // The new text after the old, in its paragraphs, reported step by step.
+    StepsEnd appendInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
+                           bool hadContent);
+    bool reportLoadStep(qint64 done, qint64 total);
+    // After a cancelled load: the new text out again; false when memory ran out.
+    bool removeAppended(bool hadContent, int oldEnd);
+    void removeOldContent(int oldEnd);
     void endBulk();
     void reportEnd(StepKind kind, qint64 total);
     void tellOutOfMemory();
