@@ -152,6 +152,133 @@ void appendRecord(std::vector<unsigned char> &d, int function, std::initializer_
 constexpr std::size_t kPlaceable = 22;
 constexpr std::size_t kMetaHeader = 18;
 
+// The placeable header: the frame and its units per inch.
+void appendPlaceableHeader(std::vector<unsigned char> &out, const PictureHeader &h)
+{
+    for (int v : {0xCDD7, 0x9AC6, 0, h.frameLeft, h.frameTop, h.frameRight, h.frameBottom, h.unitsPerInch, 0, 0})
+        append16(out, v);
+    int checksum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        checksum ^= int(word(out, i));
+    append16(out, checksum);
+}
+
+// The frame mapped onto the viewport the device draws: what the metafile
+// sets later changes the window, never where it lands. Records of 16-bit
+// values: the frame's extent is its own difference, which wraps as the
+// metafile's own arithmetic would. Returns the words the records take.
+std::size_t appendFrameMapping(std::vector<unsigned char> &out, const PictureHeader &h, int viewportWidth,
+                               int viewportHeight)
+{
+    const std::size_t prefixAt = out.size();
+    appendRecord(out, 0x0103, {8});                                        // SetMapMode(MM_ANISOTROPIC)
+    appendRecord(out, 0x020B, {h.frameTop, h.frameLeft});                  // SetWindowOrg(y, x)
+    appendRecord(out, 0x020C, {h.frameBottom - h.frameTop, h.frameRight - h.frameLeft}); // SetWindowExt
+    appendRecord(out, 0x020D, {0, 0});                                     // SetViewportOrg
+    appendRecord(out, 0x020E, {viewportHeight, viewportWidth});            // SetViewportExt
+    return (out.size() - prefixAt) / 2;
+}
+
+// The metafile's size in words, and its largest record, now with ours.
+void countPrefixInHeader(std::vector<unsigned char> &out, std::size_t prefixWords)
+{
+    const std::uint64_t size = (std::uint64_t(word(out, kPlaceable + 6)) | std::uint64_t(word(out, kPlaceable + 8)) << 16)
+                               + prefixWords;
+    put16(out, kPlaceable + 6, int(size & 0xFFFF));
+    put16(out, kPlaceable + 8, int((size >> 16) & 0xFFFF));
+    const std::uint64_t largest = word(out, kPlaceable + 12) | std::uint64_t(word(out, kPlaceable + 14)) << 16;
+    if (largest < 5) {
+        put16(out, kPlaceable + 12, 5);
+        put16(out, kPlaceable + 14, 0);
+    }
+}
+
+int signOf(int v)
+{
+    return v < 0 ? -1 : 1;
+}
+
+int param16(const std::vector<unsigned char> &d, std::size_t at)
+{
+    return int(std::int16_t(word(d, at)));
+}
+
+// Which way the window and the viewport run on each axis, as the records so
+// far have set them.
+struct MappingDirections
+{
+    int windowX = 1, windowY = 1;
+    int viewportX = 1, viewportY = 1;
+
+    // The record of function whose parameters start at p, of words words.
+    void follow(const std::vector<unsigned char> &d, std::uint32_t function, std::size_t words, std::size_t p)
+    {
+        if (function == 0x020C && words >= 5) { // SetWindowExt(y, x)
+            windowY = signOf(param16(d, p));
+            windowX = signOf(param16(d, p + 2));
+        }
+        if (function == 0x020E && words >= 5) { // SetViewportExt(y, x)
+            viewportY = signOf(param16(d, p));
+            viewportX = signOf(param16(d, p + 2));
+        }
+        if ((function == 0x0410 || function == 0x0412) && words >= 7) { // Scale...Ext(yDen, yNum, xDen, xNum)
+            int &y = function == 0x0410 ? windowY : viewportY;
+            int &x = function == 0x0410 ? windowX : viewportX;
+            y *= signOf(param16(d, p)) * signOf(param16(d, p + 2));
+            x *= signOf(param16(d, p + 4)) * signOf(param16(d, p + 6));
+        }
+    }
+};
+
+// The parameters at low and high swapped where the mapping would turn them
+// round: low must map to the smaller device value.
+void orderPair(std::vector<unsigned char> &d, std::size_t low, std::size_t high, int direction)
+{
+    const int first = param16(d, low), second = param16(d, high);
+    if ((direction > 0 && first > second) || (direction < 0 && first < second)) {
+        put16(d, low, second);
+        put16(d, high, first);
+    }
+}
+
+// Rectangle, Ellipse, Intersect- and ExcludeClipRect: bottom, right, top,
+// left; RoundRect: the corners' size before them.
+void orderCorners(std::vector<unsigned char> &d, std::uint32_t function, std::size_t words, std::size_t p,
+                  const MappingDirections &m)
+{
+    const bool box = function == 0x041B || function == 0x0418 || function == 0x0416 || function == 0x0415;
+    const bool round = function == 0x061C;
+    if ((box && words >= 7) || (round && words >= 9)) {
+        const std::size_t b = round ? p + 4 : p;
+        orderPair(d, b + 4, b, m.windowY * m.viewportY);     // top, bottom
+        orderPair(d, b + 6, b + 2, m.windowX * m.viewportX); // left, right
+    }
+}
+
+// A map mode other than isotropic would drop the frame's mapping: MM_TEXT
+// and the metric modes draw in the frame's units, as viewers draw them.
+// The player fills no rectangle or ellipse whose corners the mapping turns
+// round (a negative extent): their corners are given in the order the
+// mapping keeps.
+void keepFrameMapping(std::vector<unsigned char> &out, std::size_t recordsAt, const PictureHeader &h)
+{
+    MappingDirections directions;
+    directions.windowX = signOf(h.frameRight - h.frameLeft);
+    directions.windowY = signOf(h.frameBottom - h.frameTop);
+    for (std::size_t pos = recordsAt; pos + 6 <= out.size();) {
+        const std::size_t words = word(out, pos) | std::size_t(word(out, pos + 2)) << 16;
+        const std::uint32_t function = word(out, pos + 4);
+        if (function == 0 || words < 3)
+            break;
+        const std::size_t p = pos + 6;
+        if (function == 0x0103 && words >= 4 && word(out, p) != 7)
+            put16(out, p, 8);
+        directions.follow(out, function, words, p);
+        orderCorners(out, function, words, p, directions);
+        pos += words * 2;
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> framedWmf(std::span<const std::uint8_t> data, int viewportWidth, int viewportHeight,
@@ -170,88 +297,14 @@ std::vector<std::uint8_t> framedWmf(std::span<const std::uint8_t> data, int view
     }
     std::vector<unsigned char> out;
     out.reserve(data.size() + kPlaceable + 64);
-    // The placeable header: the frame and its units per inch.
-    for (int v : {0xCDD7, 0x9AC6, 0, h->frameLeft, h->frameTop, h->frameRight, h->frameBottom, h->unitsPerInch, 0, 0})
-        append16(out, v);
-    int checksum = 0;
-    for (std::size_t i = 0; i < 20; i += 2)
-        checksum ^= int(word(out, i));
-    append16(out, checksum);
+    appendPlaceableHeader(out, *h);
     const std::span<const std::uint8_t> meta = data.subspan(h->metaOffset);
     out.insert(out.end(), meta.begin(), meta.begin() + kMetaHeader);
-    // The frame mapped onto the viewport the device draws: what the
-    // metafile sets later changes the window, never where it lands. Records
-    // of 16-bit values: the frame's extent is its own difference, which
-    // wraps as the metafile's own arithmetic would.
-    const std::size_t prefixAt = out.size();
-    appendRecord(out, 0x0103, {8});                                           // SetMapMode(MM_ANISOTROPIC)
-    appendRecord(out, 0x020B, {h->frameTop, h->frameLeft});                  // SetWindowOrg(y, x)
-    appendRecord(out, 0x020C, {h->frameBottom - h->frameTop, h->frameRight - h->frameLeft}); // SetWindowExt
-    appendRecord(out, 0x020D, {0, 0});                                        // SetViewportOrg
-    appendRecord(out, 0x020E, {viewportHeight, viewportWidth});               // SetViewportExt
-    const std::size_t prefixWords = (out.size() - prefixAt) / 2;
+    const std::size_t prefixWords = appendFrameMapping(out, *h, viewportWidth, viewportHeight);
     const std::size_t recordsAt = out.size();
     out.insert(out.end(), meta.begin() + kMetaHeader, meta.end());
-    // The metafile's size in words, and its largest record, now with ours.
-    const std::uint64_t size = (std::uint64_t(word(out, kPlaceable + 6)) | std::uint64_t(word(out, kPlaceable + 8)) << 16)
-                               + prefixWords;
-    put16(out, kPlaceable + 6, int(size & 0xFFFF));
-    put16(out, kPlaceable + 8, int((size >> 16) & 0xFFFF));
-    const std::uint64_t largest = word(out, kPlaceable + 12) | std::uint64_t(word(out, kPlaceable + 14)) << 16;
-    if (largest < 5) {
-        put16(out, kPlaceable + 12, 5);
-        put16(out, kPlaceable + 14, 0);
-    }
-    // A map mode other than isotropic would drop the frame's mapping: MM_TEXT
-    // and the metric modes draw in the frame's units, as viewers draw them.
-    // The player fills no rectangle or ellipse whose corners the mapping
-    // turns round (a negative extent): their corners are given in the order
-    // the mapping keeps.
-    const auto sign = [](int v) { return v < 0 ? -1 : 1; };
-    int windowX = sign(h->frameRight - h->frameLeft), windowY = sign(h->frameBottom - h->frameTop);
-    int viewportX = 1, viewportY = 1;
-    const auto param = [&out](std::size_t at) { return int(std::int16_t(word(out, at))); };
-    for (std::size_t pos = recordsAt; pos + 6 <= out.size();) {
-        const std::size_t words = word(out, pos) | std::size_t(word(out, pos + 2)) << 16;
-        const std::uint32_t function = word(out, pos + 4);
-        if (function == 0 || words < 3)
-            break;
-        const std::size_t p = pos + 6;
-        if (function == 0x0103 && words >= 4 && word(out, p) != 7)
-            put16(out, p, 8);
-        if (function == 0x020C && words >= 5) { // SetWindowExt(y, x)
-            windowY = sign(param(p));
-            windowX = sign(param(p + 2));
-        }
-        if (function == 0x020E && words >= 5) { // SetViewportExt(y, x)
-            viewportY = sign(param(p));
-            viewportX = sign(param(p + 2));
-        }
-        if ((function == 0x0410 || function == 0x0412) && words >= 7) { // Scale...Ext(yDen, yNum, xDen, xNum)
-            int &y = function == 0x0410 ? windowY : viewportY;
-            int &x = function == 0x0410 ? windowX : viewportX;
-            y *= sign(param(p)) * sign(param(p + 2));
-            x *= sign(param(p + 4)) * sign(param(p + 6));
-        }
-        // Rectangle, Ellipse, Intersect- and ExcludeClipRect: bottom, right,
-        // top, left; RoundRect: the corners' size before them.
-        const bool box = function == 0x041B || function == 0x0418 || function == 0x0416 || function == 0x0415;
-        const bool round = function == 0x061C;
-        if ((box && words >= 7) || (round && words >= 9)) {
-            const std::size_t b = round ? p + 4 : p;
-            const auto order = [&](std::size_t low, std::size_t high, int direction) {
-                // low: the parameter that must map to the smaller device value
-                const int first = param(low), second = param(high);
-                if ((direction > 0 && first > second) || (direction < 0 && first < second)) {
-                    put16(out, low, second);
-                    put16(out, high, first);
-                }
-            };
-            order(b + 4, b, windowY * viewportY);     // top, bottom
-            order(b + 6, b + 2, windowX * viewportX); // left, right
-        }
-        pos += words * 2;
-    }
+    countPrefixInHeader(out, prefixWords);
+    keepFrameMapping(out, recordsAt, *h);
     narrowPens(out);
     return out;
 }
