@@ -43,6 +43,76 @@ QString englishKind(SaveTargetKind kind)
     }
 }
 
+QByteArray directoryOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+}
+
+// A hidden name beside the target, for mkostemp.
+QByteArray temporaryNameBeside(const QByteArray &target, const QByteArray &dir)
+{
+    const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
+    return (dir == "/" ? QByteArray() : dir) + "/." + base.left(200) + ".XXXXXX";
+}
+
+// The new file takes the old one's owner and permissions (old: its stat),
+// or the usual ones for a new file (mkostemp makes it private). False, with
+// errno set, when the permissions cannot be set.
+bool takeModeOf(int fd, const struct stat *old)
+{
+    mode_t mode;
+    if (old) {
+        mode = old->st_mode & 07777;
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+            // Not permitted for other owners; the file then belongs to us.
+        }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
+// The content straight into the new file; its writes report errno. Returns
+// 0, or the error number of what went wrong. Whatever stops the writer with
+// an exception leaves no half-written file behind (fd closed, temp removed).
+int writeContent(int fd, const QByteArray &temp, const PosixDocumentFiles::ContentWriter &write)
+{
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return EIO;
+    errno = 0;
+    bool written = false;
+    try {
+        written = write(out);
+    } catch (...) {
+        out.close();
+        ::close(fd);
+        ::unlink(temp.constData());
+        throw;
+    }
+    const bool flushed = written && out.flush();
+    const int code = errno;
+    if (!written || !flushed || out.error() != QFileDevice::NoError) {
+        out.close();
+        return code != 0 ? code : EIO;
+    }
+    out.close();
+    return 0;
+}
+
+// Makes the rename itself durable.
+void syncDirectory(const QByteArray &dir)
+{
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QFileDevice> PosixDocumentFiles::openForReading(const QString &path, qint64 maxBytes, QString *error)
@@ -107,11 +177,8 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0;
 
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
-    const QByteArray base = target.mid(slash + 1);
-    QByteArray temp = (dir == "/" ? QByteArray() : dir) + "/." + base.left(200) + ".XXXXXX";
-
+    const QByteArray dir = directoryOf(target);
+    QByteArray temp = temporaryNameBeside(target, dir);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
@@ -123,47 +190,10 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
         ::unlink(temp.constData());
         return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
     };
-
-    // The new file takes the old one's permissions, or the usual ones for a
-    // new file (mkostemp makes it private).
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not permitted for other owners; the file then belongs to us.
-        }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
+    if (!takeModeOf(fd, exists ? &st : nullptr))
         return abandon(errno);
-
-    // The content goes straight into the new file; its writes report errno.
-    {
-        QFile out;
-        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            return abandon(EIO);
-        errno = 0;
-        bool written = false;
-        try {
-            written = write(out);
-        } catch (...) {
-            // No half-written file stays behind, whatever stopped the writer.
-            out.close();
-            ::close(fd);
-            ::unlink(temp.constData());
-            throw;
-        }
-        const bool flushed = written && out.flush();
-        const int code = errno;
-        if (!written || !flushed || out.error() != QFileDevice::NoError) {
-            out.close();
-            return abandon(code != 0 ? code : EIO);
-        }
-        out.close();
-    }
+    if (const int code = writeContent(fd, temp, write); code != 0)
+        return abandon(code);
     if (::fsync(fd) != 0)
         return abandon(errno);
     if (::close(fd) != 0) {
@@ -182,12 +212,7 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
         ::unlink(temp.constData());
         return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
     }
-    // Make the rename itself durable.
-    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    syncDirectory(dir);
     return true;
 }
 
