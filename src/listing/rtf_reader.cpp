@@ -13,6 +13,7 @@
 #include <map>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -438,8 +439,9 @@ private:
     void controlWord();
     // The letters of a word (up to kMaxWordLetters) into letters.
     std::string_view readWordName(char (&letters)[kMaxWordLetters]);
-    // The word's numeric parameter, if it has one, and the blank after it.
-    bool readParameter(int &param);
+    // Whether the word has a numeric parameter, and its value (0 if none);
+    // the blank after the word goes with it.
+    std::pair<bool, int> readParameter();
     void skipBinary(bool hasParam, int param);
     // A word after \*: whether that is all it does.
     bool ignorableWord(const KeywordEntry *entry);
@@ -772,8 +774,7 @@ void Parser::controlWord()
 {
     char letters[kMaxWordLetters];
     const std::string_view name = readWordName(letters);
-    int param = 0;
-    const bool hasParam = readParameter(param);
+    const auto [hasParam, param] = readParameter();
     const KeywordEntry *entry = findKeyword(name);
     if (entry && entry->kw == Kw::Bin) {
         skipBinary(hasParam, param);
@@ -810,7 +811,7 @@ std::string_view Parser::readWordName(char (&letters)[kMaxWordLetters])
     return std::string_view(letters, size_t(length));
 }
 
-bool Parser::readParameter(int &param)
+std::pair<bool, int> Parser::readParameter()
 {
     bool negative = false;
     qint64 value = 0;
@@ -837,8 +838,7 @@ bool Parser::readParameter(int &param)
         m_in.get(); // the blank that ends a word is part of it
     if (negative)
         value = -value;
-    param = int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX));
-    return digits > 0;
+    return {digits > 0, int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX))};
 }
 
 void Parser::skipBinary(bool hasParam, int param)
@@ -1065,10 +1065,10 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
     const Kw kw = entry->kw;
     characterFormatKeyword(kw, hasParam, param)
         || textOutputKeyword(*entry, hasParam, param)
-        || documentKeyword(kw, param)
+        || paragraphLabelKeyword(kw, param)
         || destinationKeyword(kw)
         || fieldKeyword(kw)
-        || paragraphLabelKeyword(kw, param);
+        || documentKeyword(kw, param);
 }
 
 bool Parser::characterFormatKeyword(Kw kw, bool hasParam, int param)
