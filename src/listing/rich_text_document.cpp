@@ -807,7 +807,7 @@ QTextCharFormat textFormatOf(const RtfCharFormat &f)
 // A line break inside a paragraph becomes a paragraph break here, so that
 // every break of the plain text is one CR LF; the cursor makes each CR LF,
 // CR, LF or separator one break in the run's format.
-void insertPiece(QTextCursor &cursor, QStringView text, const QTextCharFormat &format)
+inline void insertPiece(QTextCursor &cursor, QStringView text, const QTextCharFormat &format)
 {
     QString piece = text.toString();
     if (piece.contains(QChar(kLineSeparator)))
