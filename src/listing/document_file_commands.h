@@ -7,6 +7,7 @@
 #include "listing/document_buffer.h"
 #include "listing/list_window_port.h"
 #include "listing/save_target.h"
+#include "shell/failure.h"
 #include "shell/message_boxes.h"
 
 #include <QString>
@@ -19,9 +20,21 @@ class ListWindowLogic;
 
 enum class SaveFormat { None, PlainText, RichText };
 
+// The message of a save or open that failed: the headline (a string id),
+// then what the failure says on a line of its own.
+QString failureMessage(int headline, const Failure &failure);
+
 // The format for a chosen name: exactly "txt"/"TXT" or "rtf"/"RTF" at its
 // end; any other ending (also "Txt") saves nothing.
 SaveFormat saveFormatForName(const QString &name);
+
+// What an open that worked tells besides the new content.
+struct LoadedFile
+{
+    // The file held content (pictures, tables, alignment...) that the
+    // document does not keep.
+    bool droppedContent = false;
+};
 
 // Reading and writing the document's files.
 class DocumentStore
@@ -29,11 +42,9 @@ class DocumentStore
 public:
     virtual ~DocumentStore() = default;
     // Writes the whole document; on failure any old file stays as it was.
-    virtual bool save(const QString &path, SaveFormat format, QString *error) = 0;
+    virtual Result<void> save(const QString &path, SaveFormat format) = 0;
     // Replaces the document with the file; on failure the document stays.
-    // *droppedContent tells whether the file held content (pictures,
-    // tables, alignment...) that the document does not keep.
-    virtual bool load(const QString &path, QString *error, bool *droppedContent) = 0;
+    virtual Result<LoadedFile> load(const QString &path) = 0;
     // What a save to path would write over.
     virtual SaveTarget inspect(const QString &path) = 0;
 };

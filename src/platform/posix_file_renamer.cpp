@@ -1,5 +1,6 @@
 #include "platform/posix_file_renamer.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
 #include "shell/error_numbers.h"
 
@@ -210,24 +211,8 @@ DirectoryCalls &DirectoryCalls::system()
 
 RenameFailure PosixFileRenamer::failureForErrno(int error)
 {
-    switch (error) {
-    case EEXIST:
-    case ENOTEMPTY:
-        return failure(err::FileExists);
-    case ENOENT:
-        return failure(err::FileNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return failure(err::PermissionDenied);
-    case ENAMETOOLONG:
-    case EINVAL:
-        return failure(err::BadFileName);
-    case ENOTDIR:
-        return failure(err::PathNotFound);
-    default:
-        return accessError(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    const int number = errorNumberForErrno(error);
+    return number == err::PathFileAccess ? accessError(systemErrorText(error)) : failure(number);
 }
 
 std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,

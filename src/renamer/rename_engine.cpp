@@ -197,11 +197,12 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         for (const RenameStep &step : steps)
             planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
         m_host.setWaitPointer();
-        QString why;
-        journaled = m_journal->begin(planned, &why);
+        const Result<void> begun = m_journal->begin(planned);
+        journaled = begun.has_value();
         m_host.restorePointer();
         if (!journaled
-            && m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
+            && m_boxes.show(str(sid::JournalNotWritten).arg(begun.error().text()) % kLineBreak
+                                % str(sid::RenameAnyway),
                             MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) != MsgAnswer::Ok) {
             m_host.ClearSelection();
             return;

@@ -3,6 +3,8 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
+#include "common/failure_text.h"
+#include "shell/error_numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,12 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The file that was opened, or null.
+std::unique_ptr<QFileDevice> opened(Result<std::unique_ptr<QFileDevice>> result)
+{
+    return result ? std::move(*result) : nullptr;
 }
 
 } // namespace
@@ -78,8 +86,9 @@ void TestPosixDocumentFiles::sizeLimitIsInclusive()
     const QString path = dir.filePath("names.txt");
     const QByteArray bytes(size, 'n');
     QVERIFY(writeAll(path, bytes));
-    QString error;
-    const auto file = m_files.openForReading(path, 10, &error);
+    Result<std::unique_ptr<QFileDevice>> result = m_files.openForReading(path, 10);
+    const QString error = test::failureText(result);
+    const auto file = opened(std::move(result));
     QCOMPARE(bool(file), opens);
     if (opens) {
         QVERIFY(error.isEmpty());
@@ -99,7 +108,7 @@ void TestPosixDocumentFiles::openedFileReadsBlocking()
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
     QVERIFY(writeAll(path, "{\\rtf1 x}"));
-    const auto file = m_files.openForReading(path, 100);
+    const auto file = opened(m_files.openForReading(path, 100));
     QVERIFY(file);
     const int flags = ::fcntl(file->handle(), F_GETFL);
     QVERIFY(flags >= 0);
@@ -113,14 +122,14 @@ void TestPosixDocumentFiles::undecodableNames()
     QTemporaryDir dir;
     const QByteArray raw = QFile::encodeName(dir.path()) + "/liste\xE9.txt";
     const QString name = decodeFileName(raw);
-    QString error;
-    QVERIFY2(m_files.writeAtomically(name, "content", &error), qPrintable(error));
+    const Result<void> written = m_files.writeAtomically(name, "content");
+    QVERIFY2(written, qPrintable(test::failureText(written)));
     struct stat st {};
     QCOMPARE(::stat(raw.constData(), &st), 0);
     QCOMPARE(qint64(st.st_size), qint64(7));
-    const auto file = m_files.openForReading(name, 100, &error);
-    QVERIFY2(file, qPrintable(error));
-    QCOMPARE(file->readAll(), QByteArray("content"));
+    Result<std::unique_ptr<QFileDevice>> file = m_files.openForReading(name, 100);
+    QVERIFY2(file, qPrintable(test::failureText(file)));
+    QCOMPARE((*file)->readAll(), QByteArray("content"));
 }
 
 void TestPosixDocumentFiles::writeReplacesByRename()
@@ -130,12 +139,12 @@ void TestPosixDocumentFiles::writeReplacesByRename()
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
     QVERIFY(writeAll(path, "old content"));
-    const auto before = m_files.openForReading(path, 100);
+    const auto before = opened(m_files.openForReading(path, 100));
     QVERIFY(before);
-    QString error;
-    QVERIFY2(m_files.writeAtomically(path, "new", &error), qPrintable(error));
+    const Result<void> written = m_files.writeAtomically(path, "new");
+    QVERIFY2(written, qPrintable(test::failureText(written)));
     QCOMPARE(before->readAll(), QByteArray("old content"));
-    const auto after = m_files.openForReading(path, 100);
+    const auto after = opened(m_files.openForReading(path, 100));
     QVERIFY(after);
     QCOMPARE(after->readAll(), QByteArray("new"));
     QCOMPARE(entries(dir), QStringList{"list.txt"});
@@ -147,7 +156,7 @@ void TestPosixDocumentFiles::newFileGetsTheUsualPermissions()
     QTemporaryDir dir;
     const QString path = dir.filePath("new.rtf");
     const mode_t mask = ::umask(022);
-    const bool written = m_files.writeAtomically(path, "x");
+    const bool written = m_files.writeAtomically(path, "x").has_value();
     ::umask(mask);
     QVERIFY(written);
     struct stat st {};
@@ -193,11 +202,13 @@ void TestPosixDocumentFiles::streamedWrite()
     bool ok = false;
     bool threw = false;
     try {
-        ok = m_files.writeAtomically(path, DocumentFiles::ContentWriter(writer), &error);
+        const Result<void> result = m_files.writeAtomically(path, DocumentFiles::ContentWriter(writer));
+        ok = result.has_value();
+        error = test::failureText(result);
     } catch (const std::bad_alloc &) {
         threw = true;
     }
-    const auto file = m_files.openForReading(path, 1 << 24);
+    const auto file = opened(m_files.openForReading(path, 1 << 24));
     QVERIFY(file);
     if (failAt < 0) {
         QVERIFY2(ok, qPrintable(error));
@@ -304,8 +315,9 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     QCOMPARE(target.throughLink, throughLink);
     QCOMPARE(target.readOnly, readOnly);
 
-    QString error;
-    const bool written = m_files.writeAtomically(path, "new", &error);
+    const Result<void> result = m_files.writeAtomically(path, "new");
+    const bool written = result.has_value();
+    const QString error = test::failureText(result);
     QCOMPARE(written, reason.isEmpty());
     if (!written) {
         QVERIFY2(error.contains(reason), qPrintable(error));
