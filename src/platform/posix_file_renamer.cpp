@@ -22,14 +22,14 @@ namespace qm {
 
 namespace {
 
-RenameFailure failure(int number)
+Failure failure(int number)
 {
-    return RenameFailure{number, err::description(number)};
+    return Failure{number, 0, err::description(number)};
 }
 
-RenameFailure accessError(const QString &detail)
+Failure accessError(const QString &detail)
 {
-    return RenameFailure{err::PathFileAccess, err::description(err::PathFileAccess) + QStringLiteral(": ") + detail};
+    return Failure{err::PathFileAccess, 0, err::description(err::PathFileAccess) + QStringLiteral(": ") + detail};
 }
 
 struct SplitPath
@@ -82,7 +82,7 @@ private:
     bool m_owned;
 };
 
-RenameFailure noSafeRename(int error)
+Failure noSafeRename(int error)
 {
     return accessError(QStringLiteral("this file system cannot rename without the risk of replacing "
                                       "another file (%1)")
@@ -121,7 +121,7 @@ bool isOnlyOtherCase(DirectoryCalls &calls, int dirFd, const QByteArray &from, c
 // with O_CREAT|O_EXCL (or mkdir), which fails with EEXIST exactly when the
 // name is taken; the rename then can replace nothing but that empty
 // placeholder of ours, and the placeholder goes again if the rename fails.
-std::optional<RenameFailure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
                                                    const QByteArray &newLeaf, bool directory)
 {
     if (calls.createExclusive(dirFd, newLeaf.constData(), directory) != 0) {
@@ -209,13 +209,13 @@ DirectoryCalls &DirectoryCalls::system()
     return calls;
 }
 
-RenameFailure PosixFileRenamer::failureForErrno(int error)
+Failure PosixFileRenamer::failureForErrno(int error)
 {
     const int number = errorNumberForErrno(error);
     return number == err::PathFileAccess ? accessError(systemErrorText(error)) : failure(number);
 }
 
-std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
                                                             const QByteArray &newLeaf, DirectoryCalls &calls)
 {
     struct stat st;
@@ -241,7 +241,7 @@ std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QBy
     return renameOverPlaceholder(calls, dirFd, oldLeaf, newLeaf, directory);
 }
 
-std::optional<RenameFailure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf,
                                                                const QByteArray &newLeaf)
 {
     if (m_calls.renameNoReplace(dirFd, oldLeaf.constData(), newLeaf.constData()) == 0)
@@ -253,7 +253,7 @@ std::optional<RenameFailure> PosixFileRenamer::renameNoReplace(int dirFd, const 
     return failureForErrno(error);
 }
 
-std::optional<RenameFailure> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf,
                                                               const QByteArray &newLeaf)
 {
     // A rename onto the same file does nothing, so the name changes in two
@@ -293,7 +293,7 @@ void PosixFileRenamer::endBatch()
     m_openDirectory.clear();
 }
 
-std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
+std::optional<Failure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
 {
     const QByteArray oldBytes = encodeFileName(oldPath);
     const QByteArray newBytes = encodeFileName(newPath);

@@ -503,7 +503,7 @@ UndoReport PosixRenameJournal::undo()
                     report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from),
                                              failed->number == err::FileExists ? UndoFailure::OldNameTaken
                                                                                : UndoFailure::RenameFailed,
-                                             failed->number == err::FileExists ? QString() : failed->description});
+                                             failed->number == err::FileExists ? QString() : failed->text()});
                 } else {
                     ++report.renamedBack;
                 }
@@ -532,7 +532,7 @@ UndoReport PosixRenameJournal::undo()
                 if (failed->number == err::FileExists)
                     notUndone(UndoFailure::OldNameTaken);
                 else
-                    notUndone(UndoFailure::RenameFailed, failed->description);
+                    notUndone(UndoFailure::RenameFailed, failed->text());
             } else {
                 ++report.renamedBack;
             }

@@ -109,7 +109,7 @@ void frmNewNames::setSettings(const RenameSettings &settings)
 void frmNewNames::updateSummary()
 {
     if (const auto &failure = m_model->failure()) {
-        lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->description));
+        lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->text()));
         return;
     }
     lblSummary->setText(str(sid::PreviewSummary).arg(m_model->rowCount()).arg(m_model->problemCount()));

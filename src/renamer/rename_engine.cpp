@@ -139,7 +139,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         selection, settings,
         numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
     if (plan.failure) {
-        ReportRenameError(plan.failure->number, plan.failure->description);
+        ReportRenameError(plan.failure->number, plan.failure->text());
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -210,7 +210,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     }
 
     m_host.setWaitPointer();
-    std::optional<RenameFailure> failure;
+    std::optional<Failure> failure;
     {
         const RenameBatch batch(m_renamer);
         // Where a cycle put an entry aside, a failure must not leave it
@@ -251,7 +251,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
             m_journal->finish();
     }
     if (failure) {
-        ReportRenameError(failure->number, failure->description);
+        ReportRenameError(failure->number, failure->text());
         return;
     }
     m_host.restorePointer();
