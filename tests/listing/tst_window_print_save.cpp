@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@
 #include <memory>
 
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -138,6 +140,13 @@ double gapInSpaces(const Word &a, const Word &b, double spacePoints)
     return (b.xMin - a.xMax) / spacePoints;
 }
 
+// Document files on a machine with little memory free.
+class FilesWithLittleMemory : public PosixDocumentFiles
+{
+public:
+    std::optional<qint64> availableMemory() const override { return 1000; }
+};
+
 bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
@@ -171,6 +180,8 @@ private slots:
     void savedRtfOpensInLibreOffice();
     void namesThatAreNotPlainLines_data();
     void namesThatAreNotPlainLines();
+    void failureMessagesInEveryLanguage_data();
+    void failureMessagesInEveryLanguage();
 
     void printOnePageToPdf();
     void printThreePagesToPdf();
@@ -182,7 +193,8 @@ private slots:
     void printerSetupEntry();
 
 private:
-    std::unique_ptr<aber> makeWindow();
+    // files: where the documents go; the fakes' own when null.
+    std::unique_ptr<aber> makeWindow(DocumentFiles *files = nullptr);
     // The document with one line per name, through Add to List.
     void fill(aber &w, const QStringList &names);
     QString path(const QString &name) const { return m_tmp->filePath(name); }
@@ -219,10 +231,12 @@ void PrintSaveTest::cleanup()
     QDir::setCurrent(m_startDir);
 }
 
-std::unique_ptr<aber> PrintSaveTest::makeWindow()
+std::unique_ptr<aber> PrintSaveTest::makeWindow(DocumentFiles *files)
 {
     AppServices s = m_list->wire(m_fakes->services);
     s.printer = m_printer.get();
+    if (files)
+        s.documentFiles = files;
     QDir::setCurrent(m_tmp->path());
     return std::make_unique<aber>(s);
 }
@@ -582,6 +596,67 @@ void PrintSaveTest::open()
         QVERIFY(!w->RichTextBox2->isHidden());
     }
     QVERIFY(!w->RichTextBox2->isLocked());
+}
+
+// The messages of a save or an open that failed, whole, in each language:
+// the headline from the string table, then why on a line of its own, as
+// the system and the reader word it.
+void PrintSaveTest::failureMessagesInEveryLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("command"); // "save" or "open"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("littleMemory");
+    const struct
+    {
+        const char *name;
+        Language language;
+    } languages[] = {{"en", Language::English}, {"de", Language::German}, {"es", Language::Spanish},
+                     {"pt", Language::Portuguese}, {"sv", Language::Swedish}};
+    for (const auto &l : languages) {
+        const int language = int(l.language);
+        QTest::addRow("%s: save into a missing folder", l.name) << language << "save" << "missing/list.rtf" << false;
+        QTest::addRow("%s: open a folder", l.name) << language << "open" << "folder.rtf" << false;
+        QTest::addRow("%s: open what memory cannot hold", l.name) << language << "open" << "list.rtf" << true;
+    }
+}
+
+void PrintSaveTest::failureMessagesInEveryLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(bool, littleMemory);
+    setProgramLanguage(Language(language));
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    QDir(m_tmp->path()).mkdir(QStringLiteral("folder.rtf"));
+    if (command == QLatin1String("open"))
+        writeFile(path(QStringLiteral("list.rtf")), "{\\rtf1\\ansi one\\par two\\par}");
+    FilesWithLittleMemory little;
+    auto w = makeWindow(littleMemory ? &little : nullptr);
+    w->show();
+    const QString target = path(name);
+    QStringList expected;
+    if (command == QLatin1String("save")) {
+        fill(*w, {QStringLiteral("a.txt")});
+        m_list->fileDialogs.saveAnswers = {target};
+        w->Command5->click();
+        expected << str(sid::SaveFailed) + QStringLiteral("\rCannot save \"%1\": %2")
+                                                .arg(target, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    } else {
+        m_list->fileDialogs.openAnswers = {OpenChoice{target, false}};
+        w->openss->trigger();
+        if (littleMemory)
+            expected << str(sid::DocumentTooLargeForMemory)
+                     << str(sid::OpenFailed) + QLatin1Char('\r') + str(sid::DocumentTooLargeForMemory);
+        else
+            expected << str(sid::OpenFailed) + QStringLiteral("\rCannot read \"%1\": it is a folder").arg(target);
+    }
+    QStringList shown;
+    for (const ShownBox &box : m_fakes->boxes.shown)
+        shown << box.text;
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_fakes->boxes.shown.last().icon, MsgIcon::Critical);
 }
 
 void PrintSaveTest::readOnlyStaysLocked()

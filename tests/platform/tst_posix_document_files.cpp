@@ -63,6 +63,8 @@ private slots:
     void availableMemory();
     void writesOnlyOverARegularFile_data();
     void writesOnlyOverARegularFile();
+    void failuresCarryTheirNumber_data();
+    void failuresCarryTheirNumber();
 
 private:
     PosixDocumentFiles m_files;
@@ -349,6 +351,71 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     QCOMPARE(::stat(name.constData(), &after), 0);
     if (existed)
         QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+}
+
+// Each refusal carries the error number of its cause, beside its words
+// (which name the path and say what failed).
+void TestPosixDocumentFiles::failuresCarryTheirNumber_data()
+{
+    QTest::addColumn<QString>("operation"); // "open" or "save"
+    QTest::addColumn<QString>("name");      // under the temporary folder; empty: no name at all
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("start");     // of the detail, after the path's quote
+    const QString absent = QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("open: no such file") << "open" << "gone.txt" << err::FileNotFound << ": " + absent;
+    QTest::newRow("open: through a file") << "open" << "file.txt/x" << err::PathNotFound
+                                          << ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("open: a folder") << "open" << "folder" << err::PathFileAccess << ": it is a folder";
+    QTest::newRow("open: a FIFO") << "open" << "fifo" << err::PathFileAccess << ": it is not a regular file";
+    QTest::newRow("open: too large") << "open" << "large.txt" << err::Overflow << ": it is too large to open";
+    QTest::newRow("save: no such folder") << "save" << "gone/list.rtf" << err::FileNotFound << ": " + absent;
+    QTest::newRow("save: over a folder") << "save" << "folder" << err::PathFileAccess << ": it is a folder.";
+    QTest::newRow("save: no name") << "save" << "" << err::BadFileName << "";
+    QTest::newRow("save: no rights") << "save" << "locked/list.rtf" << err::PermissionDenied
+                                     << ": " + QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+void TestPosixDocumentFiles::failuresCarryTheirNumber()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(QString, start);
+    if (name.startsWith(QLatin1String("locked/")) && ::geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath("file.txt"), "x"));
+    QVERIFY(writeAll(dir.filePath("large.txt"), QByteArray(101, 'x')));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner);
+    });
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    std::optional<Failure> failure;
+    if (operation == QLatin1String("open")) {
+        const Result<std::unique_ptr<QFileDevice>> file = m_files.openForReading(path, 100);
+        QVERIFY(!file);
+        failure = file.error();
+        QVERIFY2(failure->detail.startsWith("Cannot open \"" + path + "\"")
+                     || failure->detail.startsWith("Cannot read \"" + path + "\""),
+                 qPrintable(failure->detail));
+    } else {
+        const Result<void> written = m_files.writeAtomically(path, "new");
+        QVERIFY(!written);
+        failure = written.error();
+        QVERIFY2(path.isEmpty() ? failure->detail == "No file name given."
+                                : failure->detail.startsWith("Cannot save \"" + path + "\""),
+                 qPrintable(failure->detail));
+    }
+    QCOMPARE(failure->number, number);
+    QCOMPARE(failure->stringId, 0);
+    QVERIFY2(failure->detail.mid(failure->detail.indexOf(QLatin1String("\":")) + 1).startsWith(start),
+             qPrintable(failure->detail));
+    QCOMPARE(failure->text(), failure->detail);
 }
 
 QTEST_GUILESS_MAIN(TestPosixDocumentFiles)
