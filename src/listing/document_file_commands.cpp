@@ -8,6 +8,10 @@
 
 namespace qm {
 
+namespace {
+
+// The message of a save or an open that failed: the headline, then what the
+// failure says on a line of its own.
 QString failureMessage(int headline, const Failure &failure)
 {
     QString text = str(headline);
@@ -15,6 +19,8 @@ QString failureMessage(int headline, const Failure &failure)
         text += QLatin1Char('\r') + why;
     return text;
 }
+
+} // namespace
 
 SaveFormat saveFormatForName(const QString &name)
 {

@@ -20,10 +20,6 @@ class ListWindowLogic;
 
 enum class SaveFormat { None, PlainText, RichText };
 
-// The message of a save or open that failed: the headline (a string id),
-// then what the failure says on a line of its own.
-QString failureMessage(int headline, const Failure &failure);
-
 // The format for a chosen name: exactly "txt"/"TXT" or "rtf"/"RTF" at its
 // end; any other ending (also "Txt") saves nothing.
 SaveFormat saveFormatForName(const QString &name);

@@ -86,7 +86,7 @@ Failure noSafeRename(int error)
 {
     return accessError(QStringLiteral("this file system cannot rename without the risk of replacing "
                                       "another file (%1)")
-                           .arg(QString::fromLocal8Bit(std::strerror(error))));
+                           .arg(systemErrorText(error)));
 }
 
 // Errors by which a file system says it lacks an operation, not that this

@@ -17,9 +17,11 @@ namespace qm {
 
 struct Failure
 {
-    int number = 0;   // qm::err; 0 where none fits (the user cancelled)
+    int number = 0;   // qm::err; 0 where none fits (a cancelled open, no memory)
     int stringId = 0; // the table text that says it; 0 where the detail says it all
-    QString detail;   // what the user reads after the table text, as it stands
+    // The particulars as the user reads them after the table text: the
+    // adapters word them (naming the path) with the system's own reason.
+    QString detail;
 
     // The words the user reads: the table text in the program's language,
     // then the detail on a line of its own (CR, as messages break lines).
