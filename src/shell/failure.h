@@ -4,6 +4,7 @@
 // user's language, and the particulars (a path, the system's own reason).
 // Result<T> holds either what the operation made or its Failure, shaped as
 // std::expected<T, Failure> so that it can become one once we build as C++23.
+// One rename is asked only what went wrong: it answers std::optional<Failure>.
 
 #include <QString>
 

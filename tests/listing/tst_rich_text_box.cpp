@@ -995,6 +995,7 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     const Result<LoadedFile> refused = box.loadFile(little, path);
     QVERIFY(!refused);
     QCOMPARE(refused.error().text(), str(sid::DocumentTooLargeForMemory));
+    QCOMPARE(refused.error().stringId, sid::DocumentTooLargeForMemory);
     QCOMPARE(notices, QStringList{str(sid::DocumentTooLargeForMemory)});
     QCOMPARE(box.text(), QStringLiteral("before"));
     QCOMPARE(changed.count(), 0);
@@ -1049,6 +1050,7 @@ void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
         QCOMPARE(changed.count(), 1);
     } else {
         QVERIFY(!opened);
+        QCOMPARE(opened.error().text(), QStringLiteral("The opening of \"%1\" was cancelled.").arg(path));
         QCOMPARE(reports, stopAt);
         QCOMPARE(box.text(), QStringLiteral("before"));
         QCOMPARE(changed.count(), 0);
