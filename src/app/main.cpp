@@ -131,26 +131,24 @@ int main(int argc, char *argv[])
     app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 
     qm::PlatformServices platform;
-    qm::AppServices services = platform.services();
-    qm::FrmsearchOpener radicalSelect;
-    services.radicalSelect = &radicalSelect;
+    qm::FrmsearchOpener radicalSelect(platform.radicalSelect());
 
     // The chooser opens the main windows through these.
     qm::MainWindowOpeners openers;
-    openers.openList = [services] { qm::aber::showNew(services); };
-    openers.openRenamer = [services] { qm::frmMain::showNew(services); };
+    openers.openList = [list = platform.listWindow(radicalSelect)] { qm::aber::showNew(list); };
+    openers.openRenamer = [rename = platform.renameWindow()] { qm::frmMain::showNew(rename); };
 
     // What the splash does not need waits until it is on the screen: the
     // start-up sound (the audio system's set-up) and the program's icon
     // (every size of it is decoded for the window manager).
     platform.soundPlayer().hold();
-    auto *splash = new qm::Scroll(services, openers);
+    auto *splash = new qm::Scroll(platform.splash(), openers);
     if (!splash->Form_Load()) {
         delete splash;
         return 0;
     }
     // A rename run that was killed in the middle is put right before anything else.
-    qm::OfferRecoveryOfUnfinishedRun(*services.lastBatch, *services.messageBoxes);
+    qm::OfferRecoveryOfUnfinishedRun(platform.lastBatch(), platform.messageBoxes());
     splash->show();
     afterFirstPaint(splash, [&app, &platform] {
         // The icon installed in the desktop's icon theme, at every size

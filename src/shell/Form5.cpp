@@ -42,9 +42,8 @@ const WindowLayout &Form5::windowLayout()
     return layout;
 }
 
-Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent)
+Form5::Form5(MainWindowOpeners openers, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_services(services),
       m_openers(std::move(openers))
 {
     setObjectName(QStringLiteral("Form5"));

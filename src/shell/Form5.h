@@ -1,7 +1,6 @@
 #pragma once
 // The mode chooser: the user picks one of the program's two jobs.
 
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
 
 #include <QWidget>
@@ -26,7 +25,7 @@ class Form5 : public QWidget
 {
     Q_OBJECT
 public:
-    Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
+    explicit Form5(MainWindowOpeners openers, QWidget *parent = nullptr);
 
     static const WindowLayout &windowLayout();
     // Twips the chooser sits above the centred position on a 640 x 480 screen.
@@ -50,7 +49,6 @@ private:
     // Opens the window of the chosen job.
     void openChosen();
 
-    AppServices m_services;
     MainWindowOpeners m_openers;
 };
 
