@@ -57,6 +57,23 @@ void afterFirstPaint(QWidget *widget, std::function<void()> work)
     watcher->fallback.start(1000);
 }
 
+// The program's two main windows, each made afresh at every opening.
+class MainWindows : public qm::MainWindowOpener
+{
+public:
+    MainWindows(const qm::ListWindowServices &list, const qm::RenameWindowServices &rename)
+        : m_list(list)
+        , m_rename(rename)
+    {
+    }
+    void openList() override { qm::aber::showNew(m_list); }
+    void openRenamer() override { qm::frmMain::showNew(m_rename); }
+
+private:
+    const qm::ListWindowServices m_list;
+    const qm::RenameWindowServices m_rename;
+};
+
 } // namespace
 
 #include <cstdio>
@@ -132,17 +149,14 @@ int main(int argc, char *argv[])
 
     qm::PlatformServices platform;
     qm::FrmsearchOpener radicalSelect(platform.radicalSelect());
-
-    // The chooser opens the main windows through these.
-    qm::MainWindowOpeners openers;
-    openers.openList = [list = platform.listWindow(radicalSelect)] { qm::aber::showNew(list); };
-    openers.openRenamer = [rename = platform.renameWindow()] { qm::frmMain::showNew(rename); };
+    // The chooser opens the main windows through this.
+    MainWindows mainWindows(platform.listWindow(radicalSelect), platform.renameWindow());
 
     // What the splash does not need waits until it is on the screen: the
     // start-up sound (the audio system's set-up) and the program's icon
     // (every size of it is decoded for the window manager).
     platform.soundPlayer().hold();
-    auto *splash = new qm::Scroll(platform.splash(), openers);
+    auto *splash = new qm::Scroll(platform.splash(mainWindows));
     if (!splash->Form_Load()) {
         delete splash;
         return 0;

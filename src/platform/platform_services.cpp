@@ -7,13 +7,14 @@ PlatformServices::PlatformServices(const QString &wmfPlayer)
 {
 }
 
-SplashServices PlatformServices::splash()
+SplashServices PlatformServices::splash(MainWindowOpener &mainWindows)
 {
     return {
         .desktop = m_desktop,
         .messageBoxes = m_messageBoxes,
         .instanceGuard = m_instanceGuard,
         .sound = m_sound,
+        .mainWindows = mainWindows,
     };
 }
 

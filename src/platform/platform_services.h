@@ -40,7 +40,9 @@ public:
     PlatformServices(const PlatformServices &) = delete;
     PlatformServices &operator=(const PlatformServices &) = delete;
 
-    SplashServices splash();
+    // The main windows sit above the platform too: the program hands in
+    // the opener of the two.
+    SplashServices splash(MainWindowOpener &mainWindows);
     SystemInfoServices systemInfo();
     RadicalSelectServices radicalSelect();
     // Radical Select's window sits above the platform: the program makes

@@ -2,9 +2,9 @@
 // The mode chooser: the user picks one of the program's two jobs.
 
 #include "shell/layout_table.h"
+#include "shell/main_window_opener.h"
 
 #include <QWidget>
-#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -14,18 +14,11 @@ class QRadioButton;
 
 namespace qm {
 
-// Opens one of the main windows (shown without waiting); both are given.
-struct MainWindowOpeners
-{
-    std::function<void()> openList;
-    std::function<void()> openRenamer;
-};
-
 class Form5 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form5(MainWindowOpeners openers, QWidget *parent = nullptr);
+    explicit Form5(MainWindowOpener &mainWindows, QWidget *parent = nullptr);
 
     static const WindowLayout &windowLayout();
     // Twips the chooser sits above the centred position on a 640 x 480 screen.
@@ -49,7 +42,7 @@ private:
     // Opens the window of the chosen job.
     void openChosen();
 
-    MainWindowOpeners m_openers;
+    MainWindowOpener &m_mainWindows;
 };
 
 } // namespace qm

@@ -44,11 +44,10 @@ const WindowLayout &Scroll::windowLayout()
     return layout;
 }
 
-Scroll::Scroll(const SplashServices &services, MainWindowOpeners openers, QWidget *parent)
+Scroll::Scroll(const SplashServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       SysInfo1(&services.desktop),
-      m_services(services),
-      m_openers(std::move(openers))
+      m_services(services)
 {
     setObjectName(QStringLiteral("Scroll"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -141,7 +140,7 @@ void Scroll::shapeWindow()
 void Scroll::Command1_Click()
 {
     Timer2->stop();
-    auto *chooser = new Form5(m_openers);
+    auto *chooser = new Form5(m_services.mainWindows);
     chooser->show();
     close();
 }

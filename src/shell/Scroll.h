@@ -21,7 +21,7 @@ class Scroll : public QWidget
 {
     Q_OBJECT
 public:
-    Scroll(const SplashServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
+    explicit Scroll(const SplashServices &services, QWidget *parent = nullptr);
 
     static const WindowLayout &windowLayout();
     // The splash keeps its left strip of this many pixels outside its shape.
@@ -58,7 +58,6 @@ private:
     void shapeWindow();
 
     const SplashServices m_services;
-    MainWindowOpeners m_openers;
 };
 
 } // namespace qm

@@ -1,12 +1,13 @@
 #pragma once
 // The ports of the start-up splash: the desktop it measures, the boxes it
-// shows, the guard against a second copy and the start-up sound. The mode
-// chooser and the About box use none.
+// shows, the guard against a second copy, the start-up sound, and the opener
+// of the main windows for the mode chooser it opens. The About box uses none.
 
 namespace qm {
 
 class DesktopMetrics;
 class InstanceGuard;
+class MainWindowOpener;
 class MessageBoxes;
 class SoundPlayer;
 
@@ -16,6 +17,7 @@ struct SplashServices
     MessageBoxes &messageBoxes;
     InstanceGuard &instanceGuard;
     SoundPlayer &sound;
+    MainWindowOpener &mainWindows;
 };
 
 } // namespace qm

@@ -53,11 +53,10 @@ private slots:
         PosixDirectoryLister lister;
         OrderedMessageBoxes &boxes = list.boxes;
 
-        MainWindowOpeners openers;
-        openers.openList = [s = list.services({.directoryLister = &lister})] { aber::showNew(s); };
-        openers.openRenamer = [s = rename.services({.directoryLister = &lister})] { frmMain::showNew(s); };
+        start.opener.onList = [s = list.services({.directoryLister = &lister})] { aber::showNew(s); };
+        start.opener.onRenamer = [s = rename.services({.directoryLister = &lister})] { frmMain::showNew(s); };
 
-        auto *splash = new Scroll(start.services(), openers);
+        auto *splash = new Scroll(start.services());
         QVERIFY(splash->Form_Load());
         QCOMPARE(displayClass(), DisplayClass::Screen1024);
         splash->show();

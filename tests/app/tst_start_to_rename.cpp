@@ -59,10 +59,9 @@ private slots:
         FakeRenameWindowServices fakes;
         PosixDirectoryLister lister;
 
-        MainWindowOpeners openers;
-        openers.openRenamer = [s = fakes.services({.directoryLister = &lister})] { frmMain::showNew(s); };
+        start.opener.onRenamer = [s = fakes.services({.directoryLister = &lister})] { frmMain::showNew(s); };
 
-        auto *splash = new Scroll(start.services(), openers);
+        auto *splash = new Scroll(start.services());
         QVERIFY(splash->Form_Load());
         QCOMPARE(displayClass(), DisplayClass::Screen1024);
         splash->show();

@@ -49,10 +49,10 @@ inline QHash<QString, WindowCase> windowCases()
 {
     return {
         {QStringLiteral("Scroll"),
-         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services(), MainWindowOpeners{}); },
+         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services()); },
           &Scroll::windowLayout()}},
         {QStringLiteral("Form5"),
-         {[](WindowFixtures &) { return std::make_unique<Form5>(MainWindowOpeners{}); }, &Form5::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<Form5>(f.splash.opener); }, &Form5::windowLayout()}},
         {QStringLiteral("Form2"), {[](WindowFixtures &) { return std::make_unique<Form2>(); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
          {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); },

@@ -133,7 +133,7 @@ void TestShellWindows::splashStartUp()
     Fixture f;
     f.desktop.workArea = workArea;
     f.desktop.fontHeight = fontHeight;
-    auto *splash = new Scroll(f.services(), {});
+    auto *splash = new Scroll(f.services());
     QCOMPARE(splash->Form_Load(), goesOn);
     QCOMPARE(splash->Text1->text(), resolution);
     QCOMPARE(qm::displayClass(), displayClass);
@@ -150,7 +150,7 @@ void TestShellWindows::splashMessages()
     {
         Fixture f;
         f.desktop.workArea = QSizeF(9000, 9000);
-        auto *splash = new Scroll(f.services(), {});
+        auto *splash = new Scroll(f.services());
         QVERIFY(!splash->Form_Load());
         QCOMPARE(f.boxes.shown.size(), 1);
         QCOMPARE(f.boxes.shown.at(0).text, str(190));
@@ -163,7 +163,7 @@ void TestShellWindows::splashMessages()
     {
         Fixture f;
         f.desktop.fontHeight = 20;
-        auto *splash = new Scroll(f.services(), {});
+        auto *splash = new Scroll(f.services());
         QVERIFY(!splash->Form_Load());
         QCOMPARE(splash->gbl_GetFontRes(), QStringLiteral("Large"));
         QCOMPARE(f.boxes.shown.size(), 1);
@@ -179,7 +179,7 @@ void TestShellWindows::splashMessages()
 void TestShellWindows::splashShapeLayoutAndPlace()
 {
     Fixture f;
-    auto *splash = new Scroll(f.services(), {});
+    auto *splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash->Command2->text(), QStringLiteral("Cancel"));
@@ -209,8 +209,8 @@ void TestShellWindows::splashShapeLayoutAndPlace()
 void TestShellWindows::picturesAreShown()
 {
     Fixture f;
-    auto *splash = new Scroll(f.services(), {});
-    auto *chooser = new Form5({});
+    auto *splash = new Scroll(f.services());
+    auto *chooser = new Form5(f.opener);
     Form2 box;
     QCOMPARE(splash->Image1->pixmap().size(), QSize(200, 353));
     QCOMPARE(splash->Image3->pixmap().size(), QSize(209, 34));
@@ -224,7 +224,7 @@ void TestShellWindows::splashSecondCopyShowsNothing()
 {
     Fixture f;
     f.guard.earlier = true;
-    auto *splash = new Scroll(f.services(), {});
+    auto *splash = new Scroll(f.services());
     QVERIFY(!splash->Form_Load());
     QCOMPARE(f.boxes.shown.size(), 1);
     QCOMPARE(f.boxes.shown.at(0).text, QStringLiteral("The program is already in use!"));
@@ -239,7 +239,7 @@ void TestShellWindows::splashSecondCopyShowsNothing()
 void TestShellWindows::splashTimerReplaysTheSound()
 {
     Fixture f;
-    auto *splash = new Scroll(f.services(), {});
+    auto *splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     QCOMPARE(splash->Timer2->interval(), 3500);
     QVERIFY(splash->Timer2->isActive());
@@ -254,7 +254,7 @@ void TestShellWindows::splashTimerReplaysTheSound()
 void TestShellWindows::splashOkOpensChooser()
 {
     Fixture f;
-    QPointer<Scroll> splash = new Scroll(f.services(), {});
+    QPointer<Scroll> splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     splash->show();
     QVERIFY(openChoosers().isEmpty());
@@ -277,7 +277,7 @@ void TestShellWindows::splashCancelAndEscClose()
 {
     QFETCH(bool, escape);
     Fixture f;
-    QPointer<Scroll> splash = new Scroll(f.services(), {});
+    QPointer<Scroll> splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
@@ -291,7 +291,8 @@ void TestShellWindows::splashCancelAndEscClose()
 
 void TestShellWindows::chooserLoads()
 {
-    auto *chooser = new Form5({});
+    RecordingMainWindowOpener opener;
+    auto *chooser = new Form5(opener);
     QCOMPARE(chooser->objectName(), QStringLiteral("Form5"));
     QCOMPARE(chooser->windowTitle(), QStringLiteral("Quillmark 2.0"));
     QVERIFY(chooser->windowFlags() & Qt::FramelessWindowHint);
@@ -325,32 +326,26 @@ void TestShellWindows::chooserOk()
     QFETCH(bool, pickRename);
     QFETCH(QString, opened);
     Fixture f;
-    QStringList calls;
-    MainWindowOpeners openers;
-    openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(openers);
+    RecordingMainWindowOpener opener;
+    QPointer<Form5> chooser = new Form5(opener);
     chooser->show();
     if (pickRename)  // on its caption
         QTest::mouseClick(chooser->Option2, Qt::LeftButton, {}, QPoint(30, chooser->Option2->height() / 2));
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
-    QCOMPARE(calls, QStringList{opened});
+    QCOMPARE(opener.calls, QStringList{opened});
     QVERIFY(f.boxes.shown.isEmpty());
     QTRY_VERIFY(chooser.isNull());
 }
 
 void TestShellWindows::chooserEscOpensNothing()
 {
-    QStringList calls;
-    MainWindowOpeners openers;
-    openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(openers);
+    RecordingMainWindowOpener opener;
+    QPointer<Form5> chooser = new Form5(opener);
     chooser->show();
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     QTest::keyClick(chooser, Qt::Key_Escape);
     QTRY_VERIFY(chooser.isNull());
-    QVERIFY(calls.isEmpty());
+    QVERIFY(opener.calls.isEmpty());
 }
 
 void TestShellWindows::chooserEnterPressesOk_data()
@@ -371,11 +366,8 @@ void TestShellWindows::chooserEnterPressesOk()
     QFETCH(bool, focusOnOk);
     QFETCH(int, key);
     QFETCH(QString, opened);
-    QStringList calls;
-    MainWindowOpeners openers;
-    openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(openers);
+    RecordingMainWindowOpener opener;
+    QPointer<Form5> chooser = new Form5(opener);
     chooser->show();
     chooser->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(chooser));
@@ -392,7 +384,7 @@ void TestShellWindows::chooserEnterPressesOk()
     }
     QCOMPARE(QApplication::focusWidget(), focus);
     QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(calls, QStringList{opened});
+    QCOMPARE(opener.calls, QStringList{opened});
     QTRY_VERIFY(chooser.isNull());
 }
 
@@ -413,7 +405,8 @@ void TestShellWindows::chooserPlace()
     if (!standardScreen())
         QSKIP("positions are given for an 800 x 600 screen at 96 DPI");
     setDisplayClass(displayClass);
-    auto *chooser = new Form5({});
+    RecordingMainWindowOpener opener;
+    auto *chooser = new Form5(opener);
     QCOMPARE(chooser->pos(), pos);
     delete chooser;
 }
