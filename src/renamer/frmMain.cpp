@@ -353,7 +353,7 @@ void frmMain::connectHandlers()
 void frmMain::showPreview()
 {
     if (!m_preview) {
-        m_preview = new frmNewNames(directoryProbe(), this);
+        m_preview = new frmNewNames(m_services.directoryProbe, this);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
         m_preview->setSelection(m_selection, currentSettings());
     }

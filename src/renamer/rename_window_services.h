@@ -19,6 +19,11 @@ class MessageBoxes;
 class MousePointer;
 class RenameJournal;
 
+// The view of the directories, for the batch check and the preview.
+// Without it RENAME runs unchecked, entry by entry, and the preview does
+// not know the names already on the disk.
+using OptionalDirectoryProbe = std::optional<std::reference_wrapper<DirectoryProbe>>;
+
 // The journal of rename runs and the last batch it keeps, for "Undo Last
 // Rename" and the recovery of a killed run.
 struct RenameHistory
@@ -35,9 +40,7 @@ struct RenameWindowServices
     DirectoryLister &directoryLister;
     FileRenamer &renamer;
     SystemInfoServices systemInfo;
-    // The view of the directories, for the batch check and the preview.
-    // Without it RENAME runs unchecked, entry by entry.
-    std::optional<std::reference_wrapper<DirectoryProbe>> directoryProbe = std::nullopt;
+    OptionalDirectoryProbe directoryProbe = std::nullopt;
     // Without it nothing is journaled, there is nothing to undo and the
     // window has no "Undo Last Rename".
     std::optional<RenameHistory> history = std::nullopt;

@@ -58,7 +58,7 @@ inline QHash<QString, WindowCase> windowCases()
          {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); },
           &frmMain::windowLayout()}},
         {QStringLiteral("frmNewNames"),
-         {[](WindowFixtures &) { return std::make_unique<frmNewNames>(nullptr); }, &frmNewNames::windowLayout()}},
+         {[](WindowFixtures &) { return std::make_unique<frmNewNames>(std::nullopt); }, &frmNewNames::windowLayout()}},
         {QStringLiteral("aber"),
          {[](WindowFixtures &f) { return std::make_unique<aber>(f.list.services()); }, &aber::windowLayout()}},
         {QStringLiteral("frmsearch"),

@@ -27,7 +27,7 @@ struct FakeRenameWindowServices
         DirectoryLister *directoryLister = nullptr;
         FileRenamer *renamer = nullptr;
         SystemApi *systemApi = nullptr;
-        std::optional<std::reference_wrapper<DirectoryProbe>> directoryProbe = std::nullopt;
+        OptionalDirectoryProbe directoryProbe = std::nullopt;
         std::optional<RenameHistory> history = std::nullopt;
     };
 
