@@ -188,9 +188,15 @@ const WindowLayout &aber::windowLayout()
 const QList<aber::ToolbarButton> &aber::toolbarButtons()
 {
     static const QList<ToolbarButton> buttons = {
-        {"a", "Quit", 5},        {"i", "Print", 4},       {"b", "Save", 6},
-        {"c", "Clear", 1},       {"d", "Undo", 8},        {"e", "Redo", 9},
-        {"f", "System Info", 7}, {"g", "About This program", 3}, {"h", "Help", 2},
+        {"a", "Quit", 5, [](aber &w) { w.close(); }},
+        {"i", "Print", 4, [](aber &w) { w.PrintMessage(); }},
+        {"b", "Save", 6, [](aber &w) { w.m_fileCommands->save(); }},
+        {"c", "Clear", 1, [](aber &w) { w.m_logic->clearList(); }},
+        {"d", "Undo", 8, [](aber &w) { w.m_logic->undo(); }},
+        {"e", "Redo", 9, [](aber &w) { w.m_logic->redo(); }},
+        {"f", "System Info", 7, [](aber &w) { w.showSystemInfo(); }},
+        {"g", "About This program", 3, [](aber &w) { w.showAbout(); }},
+        {"h", "Help", 2, [](aber &w) { w.showHelp(); }},
     };
     return buttons;
 }
@@ -757,24 +763,12 @@ bool aber::includePath() const
 
 void aber::toolbarButtonClick(const QString &key)
 {
-    if (key == QLatin1String("a"))
-        close();
-    else if (key == QLatin1String("i"))
-        PrintMessage();
-    else if (key == QLatin1String("b"))
-        m_fileCommands->save();
-    else if (key == QLatin1String("c"))
-        m_logic->clearList();
-    else if (key == QLatin1String("d"))
-        m_logic->undo();
-    else if (key == QLatin1String("e"))
-        m_logic->redo();
-    else if (key == QLatin1String("f"))
-        showSystemInfo();
-    else if (key == QLatin1String("g"))
-        showAbout();
-    else if (key == QLatin1String("h"))
-        showHelp();
+    for (const ToolbarButton &b : toolbarButtons()) {
+        if (key == QLatin1String(b.key)) {
+            b.click(*this);
+            return;
+        }
+    }
 }
 
 bool aber::previewKey(QKeyEvent *event)

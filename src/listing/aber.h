@@ -89,12 +89,14 @@ public:
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
 
-    // The toolbar's buttons: key, tooltip and picture, in position order.
+    // The toolbar's buttons: key, tooltip, picture and what a click does, in
+    // position order.
     struct ToolbarButton
     {
         const char *key;
         const char *tooltip;
         int picture;  // in ImageList1
+        void (*click)(aber &);
     };
     static const QList<ToolbarButton> &toolbarButtons();
 
