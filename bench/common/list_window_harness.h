@@ -61,7 +61,7 @@ struct NoClipboard : ClipboardPort
 
 struct NoFontDialog : FontDialogPort
 {
-    std::optional<FontDialogState> choose(const FontDialogState &, int) override { return std::nullopt; }
+    std::optional<FontDialogState> choose(const FontDialogState &, Options) override { return std::nullopt; }
 };
 
 struct StillPointer : MousePointer

@@ -1,5 +1,6 @@
 #include "platform/posix_rename_journal.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
 #include "shell/error_numbers.h"
 
@@ -326,13 +327,12 @@ void PosixRenameJournal::unmap()
     m_statusOffsets.clear();
 }
 
-bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorText)
+Result<void> PosixRenameJournal::begin(const QList<JournalStep> &steps)
 {
     unmap();
-    const auto fail = [errorText](const QString &what) {
-        if (errorText)
-            *errorText = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+    const auto fail = [](const QString &what) {
+        const int code = errno;
+        return Failure{errorNumberForErrno(code), 0, what + QStringLiteral(": ") + systemErrorText(code)};
     };
     if (!QDir().mkpath(m_directory))
         return fail(m_directory);
@@ -356,7 +356,7 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
     for (const qsizetype o : journal.stepOffsets)
         m_statusOffsets.append(journal.stepsStart + o);
     m_statusOffsets.append(journal.stateOffset);  // the last one is the state word
-    return true;
+    return {};
 }
 
 void PosixRenameJournal::mark(int k, char status)
@@ -532,7 +532,7 @@ public:
     {
         return m_names.at(s.directory) + decodeFileName(leaf);
     }
-    std::optional<RenameFailure> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
+    std::optional<Failure> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
     {
         return m_renamer.rename(pathOf(s, fromLeaf), pathOf(s, toLeaf));
     }
@@ -605,7 +605,7 @@ void PosixRenameJournal::Replay::renameBack(const Step &s, UndoReport &report)
             report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
         else
             report.notUndone.append(
-                {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, failed->description});
+                {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, failed->text()});
     } else {
         ++report.renamedBack;
     }

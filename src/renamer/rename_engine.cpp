@@ -148,8 +148,8 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     }
 
     m_host.setWaitPointer();
-    if (const std::optional<RenameFailure> failure = renameSteps(selection, *plan, run.steps, journaled)) {
-        ReportRenameError(failure->number, failure->description);
+    if (const std::optional<Failure> failure = renameSteps(selection, *plan, run.steps, journaled)) {
+        ReportRenameError(failure->number, failure->text());
         return;
     }
     m_host.restorePointer();
@@ -184,7 +184,7 @@ std::optional<NamePlan> RenameEngine::numberEntries(SelectionList &selection, co
         numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
     if (plan.failure) {
         // The failure path restores the pointer itself.
-        ReportRenameError(plan.failure->number, plan.failure->description);
+        ReportRenameError(plan.failure->number, plan.failure->text());
         return std::nullopt;
     }
     for (int i = 0; i < selection.size(); ++i) {
@@ -241,18 +241,19 @@ bool RenameEngine::journalSteps(const SelectionList &selection, const QList<Rena
     for (const RenameStep &step : steps)
         planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
     m_host.setWaitPointer();
-    QString why;
-    journaled = m_journal->begin(planned, &why);
+    const Result<void> begun = m_journal->begin(planned);
+    journaled = begun.has_value();
     m_host.restorePointer();
     return journaled
-        || m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
+        || m_boxes.show(str(sid::JournalNotWritten).arg(begun.error().text()) % kLineBreak
+                            % str(sid::RenameAnyway),
                         MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) == MsgAnswer::Ok;
 }
 
-std::optional<RenameFailure> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan,
-                                                       const QList<RenameStep> &steps, bool journaled)
+std::optional<Failure> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan,
+                                                 const QList<RenameStep> &steps, bool journaled)
 {
-    std::optional<RenameFailure> failure;
+    std::optional<Failure> failure;
     const RenameBatch batch(m_renamer);
     // Where a cycle put an entry aside, a failure must not leave it
     // under the temporary name.

@@ -8,14 +8,14 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_list_services.h"
+#include "common/fake_list_window_services.h"
+#include "common/fake_radical_select_services.h"
 #include "common/fake_window_ports.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "browser/tree_reader.h"
 #include "platform/posix_directory_lister.h"
-#include "platform/steady_clock.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "resources/strings.h"
@@ -44,6 +44,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace qm;
 
@@ -153,12 +154,12 @@ private:
     bool runRadical(aber &w, const std::function<void(frmsearch *)> &inside);
     QString dir() const { return m_tmp->path(); }
 
-    test::FakeMessageBoxes m_boxes;
-    test::CountingPointer m_pointer;
-    test::ScriptedLister m_lister;
-    test::ListWindowFakes m_list;
-    SteadyClock m_clock;
-    FrmsearchOpener m_opener;
+    test::FakeRadicalSelectServices m_radical;
+    test::FakeMessageBoxes &m_boxes = m_radical.boxes;
+    test::CountingPointer &m_pointer = m_radical.pointer;
+    test::ScriptedLister &m_lister = m_radical.lister;
+    test::FakeListWindowServices m_list;
+    std::optional<FrmsearchOpener> m_opener;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -187,15 +188,14 @@ void TestWindowFrmsearch::cleanup()
 
 std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, DirectoryLister *lister)
 {
-    AppServices shell;
-    shell.messageBoxes = &m_boxes;
-    shell.pointer = &m_pointer;
-    shell.directoryLister = lister ? lister : &m_lister;
-    shell.clock = &m_clock;
-    AppServices services = m_list.wire(shell);
-    services.radicalSelect = &m_opener;
+    // The list window shares Radical Select's boxes, pointer and lister, as in the program.
+    const RadicalSelectServices radical = m_radical.services({.directoryLister = lister});
+    m_opener.emplace(radical);
     QDir::setCurrent(directory);
-    auto w = std::make_unique<aber>(services);
+    auto w = std::make_unique<aber>(m_list.services({.messageBoxes = &radical.messageBoxes,
+                                                     .pointer = &radical.pointer,
+                                                     .directoryLister = &radical.directoryLister,
+                                                     .radicalSelect = &*m_opener}));
     w->show();
     return w;
 }
@@ -218,10 +218,7 @@ void TestWindowFrmsearch::controlsAndCaptions()
 {
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     QCOMPARE(f.objectName(), QStringLiteral("frmsearch"));
     QCOMPARE(f.windowTitle(), QStringLiteral("Radical Select"));
     QVERIFY(f.isModal());
@@ -256,10 +253,7 @@ void TestWindowFrmsearch::label2FollowsTheDirectory()
     touch(dir() + QStringLiteral("/sub/x.txt"));
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     QVERIFY(f.Dir1->setPath(dir() + QStringLiteral("/sub")));
     QCOMPARE(f.Label2->text(), dir() + QStringLiteral("/sub"));
     QCOMPARE(f.File1->path(), dir() + QStringLiteral("/sub"));
@@ -272,10 +266,7 @@ void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
     m_lister.unreadable = {QStringLiteral("/media/none")};
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     emit f.Drive1->driveChosen(QStringLiteral("/media/none"));
     QCOMPARE(f.Dir1->path(), dir());
     QCOMPARE(f.Label2->text(), dir());

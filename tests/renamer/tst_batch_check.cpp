@@ -375,10 +375,10 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     class RefusingSecond : public test::FakeFileRenamer
     {
     public:
-        std::optional<RenameFailure> rename(const QString &from, const QString &to) override
+        std::optional<Failure> rename(const QString &from, const QString &to) override
         {
             if (++calls == 2)
-                return RenameFailure{70, QStringLiteral("Permission denied")};
+                return Failure{70, 0, QStringLiteral("Permission denied")};
             return FakeFileRenamer::rename(from, to);
         }
         int calls = 0;

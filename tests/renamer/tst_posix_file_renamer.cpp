@@ -528,7 +528,7 @@ void TestPosixFileRenamer::refusedPaths()
                                           QString(newPath).replace("@", f.tmp.path()));
     QVERIFY(failure.has_value());
     QCOMPARE(failure->number, number);
-    QVERIFY(!failure->description.isEmpty());
+    QVERIFY(!failure->detail.isEmpty());
     QCOMPARE(snapshot(f.dir), before);
     QVERIFY(snapshot(f.dir + "/sub").isEmpty());
 }
@@ -578,9 +578,9 @@ void TestPosixFileRenamer::errnoMapping()
     QFETCH(int, error);
     QFETCH(int, number);
     QFETCH(QString, description);
-    const qm::RenameFailure failure = PosixFileRenamer::failureForErrno(error);
+    const qm::Failure failure = PosixFileRenamer::failureForErrno(error);
     QCOMPARE(failure.number, number);
-    QCOMPARE(failure.description, description);
+    QCOMPARE(failure.detail, description);
 }
 
 static int openDescriptors()
@@ -689,9 +689,9 @@ void TestPosixFileRenamer::withoutFlagOrHardLinks()
     QVERIFY(f.create({"a.txt"}, false));
     QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
     const auto file = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
     const auto dir = renamer.rename(f.tmp.path() + "/d", f.tmp.path() + "/e");
-    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->description) : "");
+    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->text()) : "");
     QCOMPARE(snapshot(f.dir), Names({"b.txt", "e"}));
     QCOMPARE(f.contentOf("b.txt"), QByteArray("a.txt"));
 
@@ -766,9 +766,9 @@ void TestPosixFileRenamer::caseOnlyChangeWhereNamesIgnoreCase()
     QVERIFY(f.create({"photo.JPG", "other.txt"}, false));
     QCOMPARE(::mkdir((f.dir + "/Folder").constData(), 0755), 0);
     const auto file = renamer.rename(f.tmp.path() + "/photo.JPG", f.tmp.path() + "/photo.jpg");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
     const auto dir = renamer.rename(f.tmp.path() + "/Folder", f.tmp.path() + "/FOLDER");
-    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->description) : "");
+    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->text()) : "");
     QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "other.txt", "FOLDER"}));
     QCOMPARE(f.contentOf("photo.jpg"), QByteArray("photo.JPG"));
 }
@@ -795,7 +795,7 @@ void TestPosixFileRenamer::caseOnlyChangeWhereSpellingsHaveOwnInodes()
     PosixFileRenamer renamer(calls);
     QVERIFY(f.create({"photo.JPG", "b.txt", "a.txt"}, false));
     const auto file = renamer.rename(f.tmp.path() + "/photo.JPG", f.tmp.path() + "/photo.jpg");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
     QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "b.txt", "a.txt"}));
     QCOMPARE(f.contentOf("photo.jpg"), QByteArray("photo.JPG"));
     // Another file under another case is still another file.
@@ -831,7 +831,7 @@ void TestPosixFileRenamer::caseOnlyChangeOnAFatImageThroughFuse()
 
     PosixFileRenamer renamer;
     const auto file = renamer.rename(mount + "/photo.JPG", mount + "/photo.jpg");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->description) : "");
+    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
     QCOMPARE(snapshot(dir), Names({"photo.jpg", "b.txt", "a.txt"}));
     QCOMPARE(readFile(dir + "/photo.jpg"), QByteArray("picture"));
     const auto other = renamer.rename(mount + "/a.txt", mount + "/B.TXT");

@@ -13,7 +13,7 @@
 #include "renamer/rename_engine.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
-#include "shell/app_services.h"
+#include "shell/do_nothing_ports.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,6 +26,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 
@@ -220,6 +221,11 @@ void TestRenameJournal::journalThatCannotBeWrittenAsks()
     QCOMPARE(e.boxes.shown.at(1).buttons, MsgButtons::OkCancel);
     QVERIFY(e.boxes.shown.at(1).text.startsWith(str(sid::JournalNotWritten).arg(QString()).left(20)));
     QVERIFY(e.boxes.shown.at(1).text.endsWith(str(sid::RenameAnyway)));
+    // Whole: the directory that could not be made, and the system's reason.
+    QCOMPARE(e.boxes.shown.at(1).text,
+             str(sid::JournalNotWritten).arg(state.filePath("blocked/quillmark") + QStringLiteral(": ")
+                                             + QString::fromLocal8Bit(std::strerror(ENOTDIR)))
+                 + QChar(13) + str(sid::RenameAnyway));
     if (renamed)
         QCOMPARE(hashes(tmp.path()).keys(), (QStringList{"f1.dat", "f2.dat"}));
     else

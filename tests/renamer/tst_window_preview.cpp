@@ -4,9 +4,8 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_services.h"
+#include "common/fake_rename_window_services.h"
 #include "platform/posix_directory_probe.h"
-#include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
@@ -17,12 +16,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,20 +76,21 @@ private slots:
     void marksRowsThatWouldFail();
     void numberingFailureIsShown();
     void undoThroughTheMenu();
+    void headingsFitInEveryLanguage_data();
+    void headingsFitInEveryLanguage();
 
 private:
     std::unique_ptr<frmMain> makeWindow();
     void apply(frmMain *w, const Step &step);
 
-    std::unique_ptr<test::FakeServices> m_fakes;
-    PosixFileRenamer m_renamer;
+    std::unique_ptr<test::FakeRenameWindowServices> m_fakes;
     PosixDirectoryProbe m_probe;
     std::unique_ptr<QTemporaryDir> m_tmp;
 };
 
 void PreviewWindowTest::init()
 {
-    m_fakes = std::make_unique<test::FakeServices>();
+    m_fakes = std::make_unique<test::FakeRenameWindowServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     setDisplayClass(DisplayClass::None);
@@ -101,10 +103,7 @@ void PreviewWindowTest::cleanup()
 
 std::unique_ptr<frmMain> PreviewWindowTest::makeWindow()
 {
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    services.directoryProbe = &m_probe;
-    auto w = std::make_unique<frmMain>(services);
+    auto w = std::make_unique<frmMain>(m_fakes->services({.directoryProbe = m_probe}));
     w->Dir1->setPath(m_tmp->path());
     return w;
 }
@@ -305,12 +304,7 @@ void PreviewWindowTest::undoThroughTheMenu()
         write(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    services.directoryProbe = &m_probe;
-    services.renameJournal = &journal;
-    services.lastBatch = &journal;
-    frmMain w(services);
+    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
     QCOMPARE(w.mnuUndo->text(), str(sid::UndoLastRename));
@@ -333,6 +327,44 @@ void PreviewWindowTest::undoThroughTheMenu()
     QFile b(m_tmp->filePath("b.txt"));
     QVERIFY(b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), QByteArray("b.txt"));
+}
+
+void PreviewWindowTest::headingsFitInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<DisplayClass>("displayClass");
+    const std::pair<const char *, Language> languages[] = {{"en", Language::English}, {"de", Language::German},
+                                                           {"es", Language::Spanish}, {"pt", Language::Portuguese},
+                                                           {"sv", Language::Swedish}};
+    const std::pair<const char *, DisplayClass> classes[] = {
+        {"640", DisplayClass::Screen640}, {"800", DisplayClass::Screen800}, {"1024", DisplayClass::Screen1024}};
+    for (const auto &[tag, language] : languages)
+        for (const auto &[size, display] : classes)
+            QTest::addRow("%s at %s", tag, size) << language << display;
+}
+
+// Every heading shows whole, also in the small window: a column starts no
+// narrower than its heading, and the check column still has room for its own.
+void PreviewWindowTest::headingsFitInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(DisplayClass, displayClass);
+    setProgramLanguage(language);
+    setDisplayClass(displayClass);
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    frmNewNames preview(m_probe);
+    const QHeaderView *header = preview.tblNames->horizontalHeader();
+    const int columns = preview.tblNames->model()->columnCount();
+    int used = 0;
+    for (int c = 0; c < columns - 1; ++c) {
+        const QString heading = preview.tblNames->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(preview.tblNames->columnWidth(c) >= header->sectionSizeHint(c),
+                 qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(heading).arg(preview.tblNames->columnWidth(c))
+                                .arg(header->sectionSizeHint(c))));
+        used += preview.tblNames->columnWidth(c);
+    }
+    QVERIFY2(preview.tblNames->width() - 4 - used >= header->sectionSizeHint(columns - 1),
+             qPrintable(QStringLiteral("%1 px left for the last heading").arg(preview.tblNames->width() - 4 - used)));
 }
 
 QTEST_MAIN(PreviewWindowTest)
