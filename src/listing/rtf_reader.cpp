@@ -13,7 +13,6 @@
 #include <map>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace qm {
@@ -439,9 +438,6 @@ private:
     void controlWord();
     // The letters of a word (up to kMaxWordLetters) into letters.
     std::string_view readWordName(char (&letters)[kMaxWordLetters]);
-    // Whether the word has a numeric parameter, and its value (0 if none);
-    // the blank after the word goes with it.
-    std::pair<bool, int> readParameter();
     void skipBinary(bool hasParam, int param);
     // A word after \*: whether that is all it does.
     bool ignorableWord(const KeywordEntry *entry);
@@ -774,7 +770,37 @@ void Parser::controlWord()
 {
     char letters[kMaxWordLetters];
     const std::string_view name = readWordName(letters);
-    const auto [hasParam, param] = readParameter();
+    // The parameter, and the blank that ends the word, read in place: as a
+    // function of its own it made the reader's busiest path slower.
+    bool hasParam = false;
+    bool negative = false;
+    qint64 value = 0;
+    int c = m_in.peek();
+    if (c == '-') {
+        m_in.get();
+        const int d = m_in.peek();
+        if (d >= '0' && d <= '9') {
+            negative = true;
+            c = d;
+        } else {
+            m_in.unget('-'); // not a parameter: the hyphen is text
+            c = '-';
+        }
+    }
+    int digits = 0;
+    while (digits < kMaxParamDigits && c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        m_in.get();
+        ++digits;
+        c = m_in.peek();
+    }
+    if (digits > 0)
+        hasParam = true;
+    if (c == ' ')
+        m_in.get();
+    if (negative)
+        value = -value;
+    const int param = int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX));
     const KeywordEntry *entry = findKeyword(name);
     if (entry && entry->kw == Kw::Bin) {
         skipBinary(hasParam, param);
@@ -809,36 +835,6 @@ std::string_view Parser::readWordName(char (&letters)[kMaxWordLetters])
         letters[length++] = char(m_in.get());
     }
     return std::string_view(letters, size_t(length));
-}
-
-std::pair<bool, int> Parser::readParameter()
-{
-    bool negative = false;
-    qint64 value = 0;
-    int c = m_in.peek();
-    if (c == '-') {
-        m_in.get();
-        const int d = m_in.peek();
-        if (d >= '0' && d <= '9') {
-            negative = true;
-            c = d;
-        } else {
-            m_in.unget('-'); // not a parameter: the hyphen is text
-            c = '-';
-        }
-    }
-    int digits = 0;
-    while (digits < kMaxParamDigits && c >= '0' && c <= '9') {
-        value = value * 10 + (c - '0');
-        m_in.get();
-        ++digits;
-        c = m_in.peek();
-    }
-    if (c == ' ')
-        m_in.get(); // the blank that ends a word is part of it
-    if (negative)
-        value = -value;
-    return {digits > 0, int(std::clamp<qint64>(value, INT32_MIN, INT32_MAX))};
 }
 
 void Parser::skipBinary(bool hasParam, int param)
