@@ -19,8 +19,6 @@
 #include <functional>
 #include <vector>
 
-class QTextDocumentFragment;
-
 namespace qm {
 
 class RichTextDocument : public QObject, public DocumentBuffer, public DocumentStore
