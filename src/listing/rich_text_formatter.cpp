@@ -18,6 +18,7 @@ namespace {
 struct PlacedBlock
 {
     QTextLayout *layout;
+    QPen pen;
     double y;
 };
 
@@ -42,7 +43,8 @@ int RichTextFormatter::textLength() const
 void RichTextFormatter::release()
 {
     m_resume = {};
-    m_carried.reset();
+    m_carried = {};
+    m_plainFormats.clear();
     m_width = -1;
     m_device = nullptr;
     m_pages = 0;
@@ -63,19 +65,98 @@ int RichTextFormatter::blockAt(int plain) const
     return low;
 }
 
-std::unique_ptr<QTextLayout> RichTextFormatter::layoutBlock(int blockNumber, const QPaintDevice *device,
-                                                            double width) const
+namespace {
+
+// Whether a font and a pen draw a run of this format exactly as the format
+// does: its font's properties and a plain colour; no background, outline,
+// raised text, capitals, anchor or underline of another style or colour.
+bool fontAndPenCarry(const QTextCharFormat &format)
+{
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int key = it.key();
+        if (key == QTextFormat::ForegroundBrush) {
+            if (format.foreground().style() != Qt::SolidPattern)
+                return false;
+        } else if (key == QTextFormat::TextUnderlineStyle) {
+            const auto style = format.underlineStyle();
+            if (style != QTextCharFormat::NoUnderline && style != QTextCharFormat::SingleUnderline)
+                return false;
+        } else if (key == QTextFormat::FontCapitalization
+                   || key < QTextFormat::FirstFontProperty || key > QTextFormat::FontPixelSize) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Tabs and embedded objects are drawn only from a format list.
+bool drawnOnlyWithFormats(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QChar::ObjectReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const RichTextFormatter::PlainFormat &RichTextFormatter::plainFormat(const QTextCharFormat &format,
+                                                                    const QPaintDevice *device)
+{
+    const QFont base = m_document.defaultFont();
+    if (!(base == m_plainBase) || base.resolveMask() != m_plainBase.resolveMask()) {
+        m_plainFormats.clear();
+        m_plainBase = base;
+    }
+    for (const PlainFormat &known : m_plainFormats) {
+        if (known.format == format)
+            return known;
+    }
+    // As a layout resolves a run's format against its own font, which is
+    // the document's font for the device.
+    const QFont font = format.font().resolve(QFont(base, const_cast<QPaintDevice *>(device)));
+    const QBrush foreground = format.foreground();
+    const QPen pen = foreground.style() == Qt::NoBrush ? QPen(Qt::black) : QPen(foreground, 0);
+    // A document of many formats keeps only the first ones.
+    static constexpr std::size_t kKept = 64;
+    if (m_plainFormats.size() >= kKept)
+        m_plainFormats.pop_back();
+    m_plainFormats.push_back({format, font, pen});
+    return m_plainFormats.back();
+}
+
+RichTextFormatter::Paragraph RichTextFormatter::layoutBlock(int blockNumber, const QPaintDevice *device, double width)
 {
     const QTextBlock block = m_document.findBlockByNumber(blockNumber);
-    // The runs' formats resolve against the document's font; an empty
-    // paragraph takes its height from its mark's format, as on screen.
-    const QFont base = block.length() > 1 ? m_document.defaultFont()
-                                          : block.charFormat().font().resolve(m_document.defaultFont());
-    auto layout = std::make_unique<QTextLayout>(block.text(), base, const_cast<QPaintDevice *>(device));
+    const QString text = block.text();
+    const QList<QTextLayout::FormatRange> formats = block.textFormats();
+    Paragraph paragraph;
+    paragraph.pen = QPen(Qt::black);
+    auto *paintDevice = const_cast<QPaintDevice *>(device);
+    if (text.isEmpty()) {
+        // An empty paragraph takes its height from its mark's format, as on
+        // screen.
+        const QFont mark = block.charFormat().font().resolve(m_document.defaultFont());
+        paragraph.layout = std::make_unique<QTextLayout>(text, mark, paintDevice);
+    } else if (formats.size() == 1 && formats.front().start == 0 && formats.front().length == text.size()
+               && fontAndPenCarry(formats.front().format) && !drawnOnlyWithFormats(text)) {
+        // A paragraph in one format is laid out in that format's font: a
+        // format list makes every layout build a format table of its own,
+        // which costs as much as the shaping.
+        const PlainFormat &plain = plainFormat(formats.front().format, device);
+        paragraph.layout = std::make_unique<QTextLayout>(text, plain.font, paintDevice);
+        paragraph.pen = plain.pen;
+    } else {
+        // The runs' formats resolve against the document's font.
+        paragraph.layout = std::make_unique<QTextLayout>(text, m_document.defaultFont(), paintDevice);
+        paragraph.layout->setFormats(formats);
+    }
+    QTextLayout *layout = paragraph.layout.get();
     QTextOption option = m_document.defaultTextOption();
     option.setTextDirection(block.textDirection());
     layout->setTextOption(option);
-    layout->setFormats(block.textFormats());
     layout->setCacheEnabled(true);
     double y = 0;
     layout->beginLayout();
@@ -86,7 +167,7 @@ std::unique_ptr<QTextLayout> RichTextFormatter::layoutBlock(int blockNumber, con
         y += line.height();
     }
     layout->endLayout();
-    return layout;
+    return paragraph;
 }
 
 int RichTextFormatter::formatRange(const FormatRange &range)
@@ -113,7 +194,8 @@ int RichTextFormatter::formatRange(const FormatRange &range)
     const QPaintDevice *device = target->paintDevice();
     if (device != m_device || rc.width() != m_width || m_resume.revision != m_document.revision()) {
         m_resume = {};
-        m_carried.reset();
+        m_carried = {};
+        m_plainFormats.clear();
         m_device = device;
         m_width = rc.width();
     }
@@ -121,32 +203,33 @@ int RichTextFormatter::formatRange(const FormatRange &range)
     // The paragraph and line the page starts with.
     int blockNumber = 0;
     int lineIndex = 0;
-    std::unique_ptr<QTextLayout> first;
-    if (range.cpMin == m_resume.plain && m_carried) {
+    Paragraph first;
+    if (range.cpMin == m_resume.plain && m_carried.layout) {
         blockNumber = m_resume.block;
         lineIndex = m_resume.line;
         first = std::move(m_carried);
     } else {
-        m_carried.reset();
+        m_carried = {};
         blockNumber = blockAt(range.cpMin);
         first = layoutBlock(blockNumber, device, rc.width());
         const QTextBlock block = m_document.findBlockByNumber(blockNumber);
         const int inBlock = std::min(range.cpMin - (block.position() + blockNumber), block.length() - 1);
-        lineIndex = std::max(0, first->lineForTextPosition(std::max(0, inBlock)).lineNumber());
+        lineIndex = std::max(0, first.layout->lineForTextPosition(std::max(0, inBlock)).lineNumber());
     }
     m_resume = {};
 
     // Lines go on the page while they fit; a line taller than the page still
     // goes on one, cut off.
-    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    std::vector<Paragraph> layouts;
     std::vector<PlacedBlock> placed;
-    const double top = first->lineCount() > 0 ? first->lineAt(lineIndex).y() : 0;
+    const double top = first.layout->lineCount() > 0 ? first.layout->lineAt(lineIndex).y() : 0;
     double blockY = -top;
     double bottom = 0;
     bool anything = false;
     int next = total;
     const int firstLine = lineIndex;
-    std::unique_ptr<QTextLayout> layout = std::move(first);
+    Paragraph paragraph = std::move(first);
+    QTextLayout *layout = paragraph.layout.get();
     QTextBlock block = m_document.findBlockByNumber(blockNumber);
     for (;;) {
         bool stop = false;
@@ -165,20 +248,21 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         if (stop) {
             // This paragraph goes on on the next page.
             if (lineIndex > (layouts.empty() ? firstLine : 0))
-                placed.push_back({layout.get(), blockY});
+                placed.push_back({layout, paragraph.pen, blockY});
             m_resume = {next, blockNumber, lineIndex, m_document.revision()};
             break;
         }
-        placed.push_back({layout.get(), blockY});
+        placed.push_back({layout, paragraph.pen, blockY});
         blockY += layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1).y()
                 + layout->lineAt(layout->lineCount() - 1).height() : 0;
-        layouts.push_back(std::move(layout));
+        layouts.push_back(std::move(paragraph));
         block = block.next();
         ++blockNumber;
         if (!block.isValid())
             break;
         lineIndex = 0;
-        layout = layoutBlock(blockNumber, device, rc.width());
+        paragraph = layoutBlock(blockNumber, device, rc.width());
+        layout = paragraph.layout.get();
     }
 
     painter->save();
@@ -189,11 +273,13 @@ int RichTextFormatter::formatRange(const FormatRange &range)
     // Only the page's own lines; a half pixel inside so that the lines
     // before and after are left for their own pages.
     const QRectF lines(0, 0.5, rc.width(), std::max(0.0, bottom - 1.0));
-    for (const PlacedBlock &b : placed)
+    for (const PlacedBlock &b : placed) {
+        painter->setPen(b.pen);
         b.layout->draw(painter, QPointF(0, b.y), {}, lines);
+    }
     painter->restore();
     if (m_resume.plain >= 0)
-        m_carried = std::move(layout);
+        m_carried = std::move(paragraph);
     ++m_pages;
     return next;
 }

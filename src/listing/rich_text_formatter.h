@@ -7,9 +7,13 @@
 
 #include "listing/print_ports.h"
 
+#include <QFont>
+#include <QPen>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include <memory>
+#include <vector>
 
 class QTextLayout;
 class QPaintDevice;
@@ -34,6 +38,19 @@ public:
     int formattedPages() const { return m_pages; }
 
 private:
+    // A paragraph laid out for the page, and the pen it is drawn with.
+    struct Paragraph
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QPen pen;
+    };
+    // A format that a font and a pen carry whole, resolved for the device.
+    struct PlainFormat
+    {
+        QTextCharFormat format;
+        QFont font;
+        QPen pen;
+    };
     // Where the last page stopped: the paragraph and the line the next page
     // starts with, and that paragraph's layout, so that a paragraph cut by a
     // page break is laid out once.
@@ -44,14 +61,18 @@ private:
         int line = 0;
         int revision = -1;
     };
-    std::unique_ptr<QTextLayout> layoutBlock(int blockNumber, const QPaintDevice *device, double width) const;
+    Paragraph layoutBlock(int blockNumber, const QPaintDevice *device, double width);
+    const PlainFormat &plainFormat(const QTextCharFormat &format, const QPaintDevice *device);
     // The paragraph that holds a CR LF position (a position inside the break
     // counts to the paragraph before it).
     int blockAt(int plain) const;
 
     const QTextDocument &m_document;
     Resume m_resume;
-    std::unique_ptr<QTextLayout> m_carried;
+    Paragraph m_carried;
+    // The plain formats met since the device or the document's font changed.
+    std::vector<PlainFormat> m_plainFormats;
+    QFont m_plainBase;
     double m_width = -1;
     const QPaintDevice *m_device = nullptr;
     int m_pages = 0;

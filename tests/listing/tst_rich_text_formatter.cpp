@@ -145,6 +145,26 @@ std::unique_ptr<QTextDocument> makeDocument(const QString &kind)
             if (i % 9 == 0)
                 c.insertBlock(); // an empty paragraph between
         }
+    } else if (kind == QLatin1String("one format each")) {
+        // Every paragraph in a single format of its own: each is laid out
+        // in that format's font, without a format list.
+        for (int i = 0; i < 120; ++i) {
+            if (i)
+                c.insertBlock();
+            QTextCharFormat f;
+            f.setFontPointSize(7 + (i % 5) * 3);
+            if (i % 3 == 0)
+                f.setFontFamilies({QStringLiteral("DejaVu Serif")});
+            f.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(i % 4 == 1);
+            f.setFontUnderline(i % 5 == 2);
+            f.setFontStrikeOut(i % 7 == 3);
+            if (i % 3 == 1)
+                f.setForeground(QColor(0x20, 0x80, 0x30));
+            add(i % 11 == 5 ? QStringLiteral("tab\tstop %1 underlined").arg(i)
+                            : QStringLiteral("/home/anna/Pictures/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
+                f);
+        }
     } else if (kind == QLatin1String("wrapped")) {
         // Paragraphs that wrap over many lines and over page breaks.
         for (int p = 0; p < 6; ++p) {
@@ -187,6 +207,7 @@ void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut_data()
     QTest::addColumn<int>("minimumPages");
     QTest::newRow("short lines") << "lines" << 4;
     QTest::newRow("fonts, sizes, bold, italic, underline, strike-through, colours") << "formats" << 4;
+    QTest::newRow("one format per paragraph") << "one format each" << 4;
     QTest::newRow("paragraphs wrapping over page breaks") << "wrapped" << 4;
     QTest::newRow("a line taller than the page") << "taller than a page" << 2;
 }
