@@ -172,7 +172,7 @@ RichTextFormatter::Paragraph RichTextFormatter::layoutBlock(int blockNumber, con
 
 int RichTextFormatter::formatRange(const FormatRange &range)
 {
-    auto *target = dynamic_cast<PaintTarget *>(range.hdc);
+    auto *target = dynamic_cast<PaintTarget *>(range.device);
     if (!target)
         return -1;
     QPainter *painter = target->painter();
@@ -180,40 +180,40 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         return -1;
     const double sx = target->resolutionX() / 1440.0;
     const double sy = target->resolutionY() / 1440.0;
-    const QRectF rc(range.rc.left * sx, range.rc.top * sy, (range.rc.right - range.rc.left) * sx,
-                    (range.rc.bottom - range.rc.top) * sy);
-    if (rc.width() <= 0 || rc.height() <= 0)
+    const QRectF content(range.content.left * sx, range.content.top * sy, (range.content.right - range.content.left) * sx,
+                    (range.content.bottom - range.content.top) * sy);
+    if (content.width() <= 0 || content.height() <= 0)
         return -1;
 
     const int total = textLength();
-    const int end = range.cpMax < 0 ? total : std::min(range.cpMax, total);
-    if (range.cpMin >= end)
+    const int end = range.to < 0 ? total : std::min(range.to, total);
+    if (range.from >= end)
         return total;
 
     // What the last page kept holds only for the same device, width and text.
     const QPaintDevice *device = target->paintDevice();
-    if (device != m_device || rc.width() != m_width || m_resume.revision != m_document.revision()) {
+    if (device != m_device || content.width() != m_width || m_resume.revision != m_document.revision()) {
         m_resume = {};
         m_carried = {};
         m_plainFormats.clear();
         m_device = device;
-        m_width = rc.width();
+        m_width = content.width();
     }
 
     // The paragraph and line the page starts with.
     int blockNumber = 0;
     int lineIndex = 0;
     Paragraph first;
-    if (range.cpMin == m_resume.plain && m_carried.layout) {
+    if (range.from == m_resume.plain && m_carried.layout) {
         blockNumber = m_resume.block;
         lineIndex = m_resume.line;
         first = std::move(m_carried);
     } else {
         m_carried = {};
-        blockNumber = blockAt(range.cpMin);
-        first = layoutBlock(blockNumber, device, rc.width());
+        blockNumber = blockAt(range.from);
+        first = layoutBlock(blockNumber, device, content.width());
         const QTextBlock block = m_document.findBlockByNumber(blockNumber);
-        const int inBlock = std::min(range.cpMin - (block.position() + blockNumber), block.length() - 1);
+        const int inBlock = std::min(range.from - (block.position() + blockNumber), block.length() - 1);
         lineIndex = std::max(0, first.layout->lineForTextPosition(std::max(0, inBlock)).lineNumber());
     }
     m_resume = {};
@@ -237,7 +237,7 @@ int RichTextFormatter::formatRange(const FormatRange &range)
             const QTextLine line = layout->lineAt(lineIndex);
             const int plain = block.position() + line.textStart() + blockNumber;
             const double lineBottom = blockY + line.y() + line.height();
-            if (anything && (plain >= end || lineBottom > rc.height() + 0.01)) {
+            if (anything && (plain >= end || lineBottom > content.height() + 0.01)) {
                 next = plain;
                 stop = true;
                 break;
@@ -261,18 +261,18 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         if (!block.isValid())
             break;
         lineIndex = 0;
-        paragraph = layoutBlock(blockNumber, device, rc.width());
+        paragraph = layoutBlock(blockNumber, device, content.width());
         layout = paragraph.layout.get();
     }
 
     painter->save();
     painter->setPen(Qt::black);
-    const double height = std::min(bottom, rc.height());
-    painter->setClipRect(QRectF(rc.left(), rc.top(), rc.width(), height));
-    painter->translate(rc.left(), rc.top());
+    const double height = std::min(bottom, content.height());
+    painter->setClipRect(QRectF(content.left(), content.top(), content.width(), height));
+    painter->translate(content.left(), content.top());
     // Only the page's own lines; a half pixel inside so that the lines
     // before and after are left for their own pages.
-    const QRectF lines(0, 0.5, rc.width(), std::max(0.0, bottom - 1.0));
+    const QRectF lines(0, 0.5, content.width(), std::max(0.0, bottom - 1.0));
     for (const PlacedBlock &b : placed) {
         painter->setPen(b.pen);
         b.layout->draw(painter, QPointF(0, b.y), {}, lines);

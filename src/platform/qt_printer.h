@@ -85,7 +85,7 @@ class QtPrinterSetup : public PrinterSetupPort
 {
 public:
     explicit QtPrinterSetup(QtPrinterDevice &device) : m_device(device) {}
-    void showPrinter(int flags) override;
+    void showPrinter(PrinterDialogForm form) override;
 
 private:
     QtPrinterDevice &m_device;

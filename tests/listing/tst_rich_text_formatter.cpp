@@ -221,8 +221,8 @@ void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut()
     const QSize size(4 * kDpi, 5 * kDpi);
     PicturePrinter printer(size.width(), size.height());
     FormatRange fr;
-    fr.hdc = fr.hdcTarget = &printer;
-    fr.rc = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
+    fr.device = fr.measureDevice = &printer;
+    fr.content = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
     const double width = 3 * kDpi, height = 4 * kDpi;
 
     RichTextFormatter formatter(*doc);
@@ -230,11 +230,11 @@ void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut()
     QList<int> ends;
     for (;;) {
         const int next = formatter.formatRange(fr);
-        QVERIFY(next > fr.cpMin);
+        QVERIFY(next > fr.from);
         ends.append(next);
         if (next >= formatter.textLength() || ends.size() > 500)
             break;
-        fr.cpMin = next;
+        fr.from = next;
         printer.newPicture();
     }
     printer.finish();
@@ -266,27 +266,27 @@ void RichTextFormatterTest::aPageFromAnyPosition()
     const auto doc = makeDocument(QStringLiteral("wrapped"));
     PicturePrinter printer(4 * kDpi, 5 * kDpi);
     FormatRange fr;
-    fr.hdc = fr.hdcTarget = &printer;
-    fr.rc = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
+    fr.device = fr.measureDevice = &printer;
+    fr.content = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
     RichTextFormatter inOrder(*doc);
     QList<int> ends;
     for (int page = 0; page < 4; ++page) {
         ends.append(inOrder.formatRange(fr));
-        fr.cpMin = ends.last();
+        fr.from = ends.last();
     }
     // Fresh formatters asked for page 3 alone, and for a position inside its
     // first line, give the same end.
     for (const int start : {ends.at(1), ends.at(1) + 3}) {
         RichTextFormatter fresh(*doc);
-        fr.cpMin = start;
+        fr.from = start;
         QCOMPARE(fresh.formatRange(fr), ends.at(2));
     }
-    // cpMax ends the page early, at the first line starting at or after it.
+    // An end position ends the page early, at the first line starting at or after it.
     RichTextFormatter limited(*doc);
-    fr.cpMin = 0;
-    fr.cpMax = ends.at(0) / 2;
+    fr.from = 0;
+    fr.to = ends.at(0) / 2;
     const int next = limited.formatRange(fr);
-    QVERIFY(next >= fr.cpMax && next < ends.at(0));
+    QVERIFY(next >= fr.to && next < ends.at(0));
 }
 
 void RichTextFormatterTest::theDocumentStaysAsItWas()
@@ -298,13 +298,13 @@ void RichTextFormatterTest::theDocumentStaysAsItWas()
     const QString html = doc->toHtml();
     PicturePrinter printer(4 * kDpi, 5 * kDpi);
     FormatRange fr;
-    fr.hdc = fr.hdcTarget = &printer;
-    fr.rc = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
+    fr.device = fr.measureDevice = &printer;
+    fr.content = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
     RichTextFormatter formatter(*doc);
-    while (fr.cpMin < formatter.textLength()) {
+    while (fr.from < formatter.textLength()) {
         const int next = formatter.formatRange(fr);
-        QVERIFY(next > fr.cpMin);
-        fr.cpMin = next;
+        QVERIFY(next > fr.from);
+        fr.from = next;
     }
     formatter.release();
     QCOMPARE(doc->revision(), revision);

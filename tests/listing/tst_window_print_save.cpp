@@ -973,7 +973,7 @@ void PrintSaveTest::printerSetupEntry()
     auto w = makeWindow();
     w->Check1->setChecked(true); // no guard
     w->printsetup->trigger();
-    QCOMPARE(m_list->printerSetup.shown, QList<int>{64});
+    QCOMPARE(m_list->printerSetup.shown, QList<PrinterDialogForm>{PrinterDialogForm::Setup});
     // In picture view the print commands print nothing.
     w->printerss->setEnabled(true);
     w->printerss->trigger();
