@@ -44,6 +44,9 @@ void RichTextFormatter::release()
 {
     m_resume = {};
     m_carried = {};
+    m_ahead.clear();
+    m_aheadLast = m_aheadNext = -1;
+    m_laidOutAhead = 0;
     m_plainFormats.clear();
     m_width = -1;
     m_device = nullptr;
@@ -102,15 +105,15 @@ bool drawnOnlyWithFormats(const QString &text)
 
 } // namespace
 
-const RichTextFormatter::PlainFormat &RichTextFormatter::plainFormat(const QTextCharFormat &format,
-                                                                    const QPaintDevice *device)
+RichTextFormatter::PlainFormat &RichTextFormatter::plainFormat(const QTextCharFormat &format,
+                                                              const QPaintDevice *device)
 {
     const QFont base = m_document.defaultFont();
     if (!(base == m_plainBase) || base.resolveMask() != m_plainBase.resolveMask()) {
         m_plainFormats.clear();
         m_plainBase = base;
     }
-    for (const PlainFormat &known : m_plainFormats) {
+    for (PlainFormat &known : m_plainFormats) {
         if (known.format == format)
             return known;
     }
@@ -123,12 +126,72 @@ const RichTextFormatter::PlainFormat &RichTextFormatter::plainFormat(const QText
     static constexpr std::size_t kKept = 64;
     if (m_plainFormats.size() >= kKept)
         m_plainFormats.pop_back();
-    m_plainFormats.push_back({format, font, pen});
+    m_plainFormats.push_back({format, font, pen, {}, false});
     return m_plainFormats.back();
+}
+
+RichTextFormatter::PlainFormat *RichTextFormatter::plainFormatOf(const QString &text,
+                                                                 const QList<QTextLayout::FormatRange> &formats,
+                                                                 const QPaintDevice *device)
+{
+    if (text.isEmpty() || formats.size() != 1 || formats.front().start != 0 || formats.front().length != text.size()
+        || !fontAndPenCarry(formats.front().format) || drawnOnlyWithFormats(text))
+        return nullptr;
+    return &plainFormat(formats.front().format, device);
+}
+
+void RichTextFormatter::layOutAhead(int blockNumber, const QPaintDevice *device, double width)
+{
+    // A page and more: the thread lays out the next page while this one
+    // draws and writes the page before.
+    static constexpr int kAhead = 200;
+    if (blockNumber != m_aheadLast + 1 || m_aheadNext < 0) {
+        // Not in order: what was handed ahead is of no use.
+        m_ahead.clear();
+        m_aheadNext = blockNumber + 1;
+        m_aheadBlock = QTextBlock();
+    }
+    m_aheadLast = blockNumber;
+    // Handed on in batches, so that the threads seldom wake each other.
+    if (m_aheadNext > blockNumber + kAhead / 2)
+        return;
+    const int last = std::min(blockNumber + kAhead, m_document.blockCount() - 1);
+    if (m_aheadNext > last)
+        return;
+    if (!m_aheadBlock.isValid() || m_aheadBlock.blockNumber() != m_aheadNext)
+        m_aheadBlock = m_document.findBlockByNumber(m_aheadNext);
+    QTextOption option = m_document.defaultTextOption();
+    const QFont base = m_document.defaultFont();
+    std::vector<LayoutAhead::Job> jobs;
+    for (; m_aheadNext <= last && m_aheadBlock.isValid(); ++m_aheadNext, m_aheadBlock = m_aheadBlock.next()) {
+        const QString text = m_aheadBlock.text();
+        const QList<QTextLayout::FormatRange> formats = m_aheadBlock.textFormats();
+        // Paragraphs of several formats are laid out here, when they come.
+        PlainFormat *plain = plainFormatOf(text, formats, device);
+        if (!plain)
+            continue;
+        if (!plain->copied) {
+            plain->ownCopy = LayoutAhead::ownCopy(plain->format);
+            plain->copied = true;
+        }
+        option.setTextDirection(m_aheadBlock.textDirection());
+        jobs.push_back({m_aheadNext, text, plain->ownCopy, base, option, m_dpiX, m_dpiY, width, plain->pen});
+    }
+    // Without a thread everything is laid out here.
+    m_ahead.add(std::move(jobs));
 }
 
 RichTextFormatter::Paragraph RichTextFormatter::layoutBlock(int blockNumber, const QPaintDevice *device, double width)
 {
+    if (m_aheadAllowed) {
+        Paragraph ahead = m_ahead.take(blockNumber);
+        layOutAhead(blockNumber, device, width);
+        if (ahead.layout) {
+            ++m_laidOutAhead;
+            return ahead;
+        }
+    }
+
     const QTextBlock block = m_document.findBlockByNumber(blockNumber);
     const QString text = block.text();
     const QList<QTextLayout::FormatRange> formats = block.textFormats();
@@ -140,33 +203,20 @@ RichTextFormatter::Paragraph RichTextFormatter::layoutBlock(int blockNumber, con
         // screen.
         const QFont mark = block.charFormat().font().resolve(m_document.defaultFont());
         paragraph.layout = std::make_unique<QTextLayout>(text, mark, paintDevice);
-    } else if (formats.size() == 1 && formats.front().start == 0 && formats.front().length == text.size()
-               && fontAndPenCarry(formats.front().format) && !drawnOnlyWithFormats(text)) {
+    } else if (const PlainFormat *plain = plainFormatOf(text, formats, device)) {
         // A paragraph in one format is laid out in that format's font: a
         // format list makes every layout build a format table of its own,
         // which costs as much as the shaping.
-        const PlainFormat &plain = plainFormat(formats.front().format, device);
-        paragraph.layout = std::make_unique<QTextLayout>(text, plain.font, paintDevice);
-        paragraph.pen = plain.pen;
+        paragraph.layout = std::make_unique<QTextLayout>(text, plain->font, paintDevice);
+        paragraph.pen = plain->pen;
     } else {
         // The runs' formats resolve against the document's font.
         paragraph.layout = std::make_unique<QTextLayout>(text, m_document.defaultFont(), paintDevice);
         paragraph.layout->setFormats(formats);
     }
-    QTextLayout *layout = paragraph.layout.get();
     QTextOption option = m_document.defaultTextOption();
     option.setTextDirection(block.textDirection());
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    double y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setLeadingIncluded(true);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
+    layOutLines(*paragraph.layout, option, width);
     return paragraph;
 }
 
@@ -195,9 +245,14 @@ int RichTextFormatter::formatRange(const FormatRange &range)
     if (device != m_device || content.width() != m_width || m_resume.revision != m_document.revision()) {
         m_resume = {};
         m_carried = {};
+        m_ahead.clear();
+        m_aheadLast = m_aheadNext = -1;
         m_plainFormats.clear();
         m_device = device;
         m_width = content.width();
+        m_dpiX = device->logicalDpiX();
+        m_dpiY = device->logicalDpiY();
+        m_aheadAllowed = m_layOutAheadOn && target->writesGlyphs();
     }
 
     // The paragraph and line the page starts with.
@@ -278,8 +333,12 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         b.layout->draw(painter, QPointF(0, b.y), {}, lines);
     }
     painter->restore();
+    for (Paragraph &done : layouts)
+        m_ahead.discard(std::move(done));
     if (m_resume.plain >= 0)
         m_carried = std::move(paragraph);
+    else
+        m_ahead.discard(std::move(paragraph));
     ++m_pages;
     return next;
 }

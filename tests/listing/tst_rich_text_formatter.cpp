@@ -5,8 +5,12 @@
 #include "common/fake_print_ports.h"
 #include "listing/paint_target.h"
 #include "listing/rich_text_formatter.h"
+#include "platform/qt_printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -199,6 +203,8 @@ private slots:
     void pagesAsTheDocumentLaysThemOut();
     void aPageFromAnyPosition();
     void theDocumentStaysAsItWas();
+    void layingOutAheadWritesTheSamePdf_data();
+    void layingOutAheadWritesTheSamePdf();
 };
 
 void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut_data()
@@ -310,6 +316,67 @@ void RichTextFormatterTest::theDocumentStaysAsItWas()
     QCOMPARE(doc->revision(), revision);
     QCOMPARE(doc->documentLayout()->documentSize(), screenSize);
     QCOMPARE(doc->toHtml(), html);
+}
+
+void RichTextFormatterTest::layingOutAheadWritesTheSamePdf_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("short lines") << "lines";
+    QTest::newRow("one format per paragraph") << "one format each";
+    QTest::newRow("fonts, sizes, bold, italic, underline, strike-through, colours") << "formats";
+}
+
+// On a printer the paragraphs after the one being drawn are laid out on a
+// thread of their own: the PDF is the same, byte for byte but its date, as
+// when every paragraph is laid out on the printer's thread.
+void RichTextFormatterTest::layingOutAheadWritesTheSamePdf()
+{
+    QFETCH(QString, kind);
+    const auto doc = makeDocument(kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto print = [&](bool ahead, int *laidOutAhead) -> QByteArray {
+        const QString path = dir.filePath(ahead ? QStringLiteral("ahead.pdf") : QStringLiteral("here.pdf"));
+        QtPrinterDevice printer;
+        printer.printer().setPageSize(QPageSize(QPageSize::A5));
+        printer.setPdfOutput(path);
+        RichTextFormatter formatter(*doc);
+        formatter.setLayOutAhead(ahead);
+        FormatRange fr;
+        fr.device = fr.measureDevice = &printer;
+        fr.content = {720, 720, printer.printableWidth() - 720, printer.printableHeight() - 720};
+        for (int pages = 0; pages < 500; ++pages) {
+            const int next = formatter.formatRange(fr);
+            if (next <= fr.from || next >= formatter.textLength())
+                break;
+            fr.from = next;
+            if (!printer.newPage())
+                return {};
+        }
+        *laidOutAhead = formatter.laidOutAhead();
+        formatter.release();
+        if (!printer.endDoc())
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        // The one thing that differs: when the file was made.
+        return QString::fromLatin1(file.readAll())
+            .replace(QRegularExpression(QStringLiteral("/CreationDate \\(D:[0-9Z+\\-']*\\)")), QString())
+            .toLatin1();
+    };
+    int here = -1, ahead = -1;
+    const QByteArray expected = print(false, &here);
+    const QByteArray printed = print(true, &ahead);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(here, 0);
+    if (kind != QLatin1String("formats")) {
+        QVERIFY2(ahead > 0, "nothing was laid out ahead");
+    } else {
+        // Paragraphs of several formats are laid out on the printer's thread.
+        QCOMPARE(ahead, 0);
+    }
+    QVERIFY(printed == expected);
 }
 
 QTEST_MAIN(RichTextFormatterTest)
