@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "common/character_device.h"
+#include "common/test_tree.h"
 #include <QtTest>
 
 #include <new>
@@ -30,11 +31,7 @@ QStringList entries(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using qm::test::writeFile;
 
 } // namespace
 
@@ -77,7 +74,7 @@ void TestPosixDocumentFiles::sizeLimitIsInclusive()
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
     const QByteArray bytes(size, 'n');
-    QVERIFY(writeAll(path, bytes));
+    QVERIFY(writeFile(path, bytes));
     QString error;
     const auto file = m_files.openForReading(path, 10, &error);
     QCOMPARE(bool(file), opens);
@@ -98,7 +95,7 @@ void TestPosixDocumentFiles::openedFileReadsBlocking()
     // started later inherits it.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    QVERIFY(writeAll(path, "{\\rtf1 x}"));
+    QVERIFY(writeFile(path, "{\\rtf1 x}"));
     const auto file = m_files.openForReading(path, 100);
     QVERIFY(file);
     const int flags = ::fcntl(file->handle(), F_GETFL);
@@ -129,7 +126,7 @@ void TestPosixDocumentFiles::writeReplacesByRename()
     // had the old file open still reads it whole.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    QVERIFY(writeAll(path, "old content"));
+    QVERIFY(writeFile(path, "old content"));
     const auto before = m_files.openForReading(path, 100);
     QVERIFY(before);
     QString error;
@@ -174,7 +171,7 @@ void TestPosixDocumentFiles::streamedWrite()
     QFETCH(int, failAt);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    QVERIFY(writeAll(path, "old content"));
+    QVERIFY(writeFile(path, "old content"));
     const QByteArray piece(1 << 16, 'p');
     int written = 0;
     auto writer = [&](QIODevice &device) {
@@ -271,11 +268,11 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     int socketFd = -1;
     const auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
     if (make == QLatin1String("file") || make == QLatin1String("readonly")) {
-        QVERIFY(writeAll(path, "old"));
+        QVERIFY(writeFile(path, "old"));
         if (make == QLatin1String("readonly"))
             QVERIFY(::chmod(name.constData(), 0444) == 0);
     } else if (make == QLatin1String("link to file")) {
-        QVERIFY(writeAll(real, "old"));
+        QVERIFY(writeFile(real, "old"));
         QVERIFY(::symlink("real.rtf", name.constData()) == 0);
     } else if (make == QLatin1String("dangling")) {
         QVERIFY(::symlink("missing.rtf", name.constData()) == 0);

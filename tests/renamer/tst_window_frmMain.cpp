@@ -2,6 +2,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_services.h"
+#include "common/test_tree.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
@@ -35,11 +36,7 @@ using qm::test::FakeMessageBoxes;
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 
 QStringList listed(const QListWidget *list)
 {

@@ -5,6 +5,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_services.h"
+#include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
@@ -33,12 +34,7 @@ using namespace qm;
 
 namespace {
 
-void write(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(content);
-}
+using qm::test::writeFile;
 
 // A column of the table, row by row, as the view shows it.
 QStringList column(const frmNewNames *preview, int c)
@@ -154,7 +150,7 @@ void PreviewWindowTest::previewIsWhatRenameDoes()
     const QList<int> sizes{3, 1, 5, 2, 4};
     for (int i = 0; i < names.size(); ++i) {
         const QString path = m_tmp->filePath(names.at(i));
-        write(path, QByteArray(sizes.at(i), char('a' + i)));
+        writeFile(path, QByteArray(sizes.at(i), char('a' + i)));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + 1000 * ((i * 3) % 5)),
@@ -205,7 +201,7 @@ void PreviewWindowTest::previewIsWhatRenameDoes()
 void PreviewWindowTest::followsFieldsOptionsAndSelection()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     auto w = makeWindow();
     w->File1->highlightAll();
     w->SelectFiles();
@@ -262,7 +258,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
     QFETCH(QString, newExtension);
     QFETCH(QStringList, checks);
     for (const char *n : {"a.jpg", "b.jpg", "a.png", "x0002.jpg"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     auto w = makeWindow();
     // a.jpg, b.jpg, a.png: with "*" and jpg the third becomes a.jpg, which stays.
     for (const QString &n : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("a.png")}) {
@@ -284,7 +280,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
 
 void PreviewWindowTest::numberingFailureIsShown()
 {
-    write(m_tmp->filePath("a.txt"), "a");
+    writeFile(m_tmp->filePath("a.txt"), "a");
     auto w = makeWindow();
     w->File1->highlightAll();
     w->SelectFiles();
@@ -302,7 +298,7 @@ void PreviewWindowTest::numberingFailureIsShown()
 void PreviewWindowTest::undoThroughTheMenu()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
     AppServices services = m_fakes->services;
