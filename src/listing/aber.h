@@ -43,6 +43,7 @@ class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
 class RichTextDocument;
+class WindowChrome;
 struct FilterCommand;
 
 // The toolbar's nine pictures, 16 x 16, with light grey as the transparent
@@ -88,12 +89,14 @@ public:
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
 
-    // The toolbar's buttons: key, tooltip and picture, in position order.
+    // The toolbar's buttons: key, tooltip, picture and what a click does, in
+    // position order.
     struct ToolbarButton
     {
         const char *key;
         const char *tooltip;
         int picture;  // in ImageList1
+        void (*click)(aber &);
     };
     static const QList<ToolbarButton> &toolbarButtons();
 
@@ -189,10 +192,6 @@ private:
     void Form_Load();
 
     void createLogic();
-    void showBanner(bool lit);
-    // The status-bar hint of the control under the pointer (nullptr: the
-    // background itself).
-    void hoverOver(QWidget *under);
     void runFilter(const FilterCommand &command);
     void showHelp();
     void showSystemInfo();
@@ -220,9 +219,9 @@ private:
     QHash<ListControl, QObject *> m_controls;
     QHash<QLabel *, QFont> m_labelFonts;  // before any fitting
     BrowserCoupling *m_browser = nullptr;
+    WindowChrome *m_chrome = nullptr;  // the background, banner, status bar and hover texts
     QWidget *m_background = nullptr;
     QList<QAction *> m_toolbarButtons;
-    QHash<QWidget *, QString> m_buttonHints;  // written in list view only
     QString m_helpFile;
     QPointer<QProgressDialog> m_progress;  // of a long transfer or load
     bool m_transferMayCancel = false;

@@ -8,7 +8,6 @@
 #include "shell/app_services.h"
 #include "shell/layout_table.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -30,6 +29,7 @@ class DirectoryTree;
 class DriveListBox;
 class FileListBox;
 class frmNewNames;
+class WindowChrome;
 struct FilterCommand;
 
 class frmMain : public QMainWindow, public RenameHost
@@ -141,7 +141,6 @@ private:
     void createMenus();
     void connectHandlers();
     void installStatusTexts();
-    void showBanner(bool lit);
     // Puts the caret into field after an option chose it, by mouse or keys.
     void focusAfterChoice(QWidget *field);
     void text3Changed(const QString &text);
@@ -159,8 +158,8 @@ private:
     SelectionList m_selection;
     CommandStates m_commandStates;
     BrowserCoupling *m_browser = nullptr;
+    WindowChrome *m_chrome = nullptr;  // the background, banner, status bar and hover texts
     QWidget *m_background = nullptr;
-    QHash<QObject *, QString> m_statusTexts;
     QString m_helpFile;
     QPointer<frmNewNames> m_preview;
 };

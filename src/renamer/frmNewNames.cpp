@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -81,9 +83,12 @@ frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
     setUpWindow(this, windowLayout(), displayClass);
     setClientSizeTwips(this, clientTwipsFor(displayClass));
     // The table has its size from the layout; the frame takes a few pixels.
+    // A column is never narrower than its heading, so that no language cuts
+    // one off in the small window; the check column takes what is left.
     const int tableWidth = tblNames->width() - 4;
+    const QHeaderView *header = tblNames->horizontalHeader();
     for (int c = 0; c < int(std::size(kColumnShare)); ++c)
-        tblNames->setColumnWidth(c, int(tableWidth * kColumnShare[c]));
+        tblNames->setColumnWidth(c, std::max(int(tableWidth * kColumnShare[c]), header->sectionSizeHint(c)));
     fitButtonCaptions(this);
 
     // Beside the rename window, which fills the screen: at its top right.

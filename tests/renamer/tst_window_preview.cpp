@@ -18,12 +18,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +73,8 @@ private slots:
     void marksRowsThatWouldFail();
     void numberingFailureIsShown();
     void undoThroughTheMenu();
+    void headingsFitInEveryLanguage_data();
+    void headingsFitInEveryLanguage();
 
 private:
     std::unique_ptr<frmMain> makeWindow();
@@ -329,6 +333,44 @@ void PreviewWindowTest::undoThroughTheMenu()
     QFile b(m_tmp->filePath("b.txt"));
     QVERIFY(b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), QByteArray("b.txt"));
+}
+
+void PreviewWindowTest::headingsFitInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<DisplayClass>("displayClass");
+    const std::pair<const char *, Language> languages[] = {{"en", Language::English}, {"de", Language::German},
+                                                           {"es", Language::Spanish}, {"pt", Language::Portuguese},
+                                                           {"sv", Language::Swedish}};
+    const std::pair<const char *, DisplayClass> classes[] = {
+        {"640", DisplayClass::Screen640}, {"800", DisplayClass::Screen800}, {"1024", DisplayClass::Screen1024}};
+    for (const auto &[tag, language] : languages)
+        for (const auto &[size, display] : classes)
+            QTest::addRow("%s at %s", tag, size) << language << display;
+}
+
+// Every heading shows whole, also in the small window: a column starts no
+// narrower than its heading, and the check column still has room for its own.
+void PreviewWindowTest::headingsFitInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(DisplayClass, displayClass);
+    setProgramLanguage(language);
+    setDisplayClass(displayClass);
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    frmNewNames preview(&m_probe);
+    const QHeaderView *header = preview.tblNames->horizontalHeader();
+    const int columns = preview.tblNames->model()->columnCount();
+    int used = 0;
+    for (int c = 0; c < columns - 1; ++c) {
+        const QString heading = preview.tblNames->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(preview.tblNames->columnWidth(c) >= header->sectionSizeHint(c),
+                 qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(heading).arg(preview.tblNames->columnWidth(c))
+                                .arg(header->sectionSizeHint(c))));
+        used += preview.tblNames->columnWidth(c);
+    }
+    QVERIFY2(preview.tblNames->width() - 4 - used >= header->sectionSizeHint(columns - 1),
+             qPrintable(QStringLiteral("%1 px left for the last heading").arg(preview.tblNames->width() - 4 - used)));
 }
 
 QTEST_MAIN(PreviewWindowTest)
