@@ -290,16 +290,10 @@ private:
     aber &m_w;
 };
 
-aber::aber(const AppServices &services, QWidget *parent)
+aber::aber(const ListWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    // The list window's own ports: the browser's lister, the clipboard, the
-    // font dialog and the picture loader.
-    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader
-             && m_services.radicalSelect);
-    Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
-             && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
     setWindowTitle(text::caption);
 
@@ -310,7 +304,7 @@ aber::aber(const AppServices &services, QWidget *parent)
     connectHandlers();
     installStatusTexts();
 
-    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, m_services.directoryLister, this);
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, &m_services.directoryLister, this);
     m_browser->start(QDir::currentPath());
     // After the coupling has given the file list its new path.
     connect(Dir1, &DirectoryTree::pathChanged, this, [this] { m_logic->directoryChanged(); });
@@ -332,7 +326,7 @@ aber::~aber()
     m_document.reset();
 }
 
-aber *aber::showNew(const AppServices &services)
+aber *aber::showNew(const ListWindowServices &services)
 {
     auto *window = new aber(services);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -360,21 +354,21 @@ void aber::createLogic()
     m_windowPort = std::make_unique<WindowPort>(*this);
     m_filesPort = std::make_unique<FilesPort>(*this);
     m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
-        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
-        *m_services.fontDialog, *m_services.pointer});
+        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, m_services.clipboard,
+        m_services.fontDialog, m_services.pointer});
     m_logic->applyCreationStates();
 
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
-        *m_services.fileDialogs, *m_document});
+        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
+        m_services.fileDialogs, *m_document});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
-        *m_document, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
-        *m_services.printClock, *m_services.printerSetup});
+        *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
+        m_services.printClock, m_services.printerSetup});
     m_pictureView = std::make_unique<AberPictureView>(*this);
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
-        *m_windowPort, *m_filesPort, *m_pictureView, *m_services.pictureLoader, *m_services.pointer, *m_logic});
+        *m_windowPort, *m_filesPort, *m_pictureView, m_services.pictureLoader, m_services.pointer, *m_logic});
 }
 
 void aber::PrintMessage()
@@ -435,7 +429,7 @@ void aber::createControls()
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
-    m_document = std::make_unique<RichTextDocument>(m_services.documentFiles);
+    m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
@@ -508,7 +502,7 @@ void aber::installDocumentReports()
         return !m_transferMayCancel || !m_progress->wasCanceled();
     });
     m_document->setNotice([this](const QString &text) {
-        m_services.messageBoxes->show(text, MsgButtons::Ok, MsgIcon::Exclamation);
+        m_services.messageBoxes.show(text, MsgButtons::Ok, MsgIcon::Exclamation);
     });
 }
 
@@ -675,7 +669,7 @@ void aber::installStatusTexts()
             {Command3, str(sid::HoverClearList)}, {Command4, str(sid::HoverQuit)},  {Check1, str(sid::HoverViewPictures)},
         },
         [this] { return !pictureView(); });
-    m_chrome->addHoverText(Label5, [this] { return text::hoverLabel5.arg(gbl_GetUserName(m_services)); });
+    m_chrome->addHoverText(Label5, [this] { return text::hoverLabel5.arg(gbl_GetUserName(m_services.userNames)); });
     m_chrome->setBackgroundText(text::hoverBackground);
     m_chrome->followPointer();
     for (QWidget *watched : {static_cast<QWidget *>(Image2), m_background})
@@ -729,13 +723,13 @@ void aber::setCaptions()
 
 void aber::Form_Load()
 {
-    m_services.pointer->saveCurrent();
+    m_services.pointer.saveCurrent();
     setUpWindow(this, windowLayout(), displayClass());
     m_helpFile = helpFilePath();
     m_logic->loadStep4();
     setCaptions();
     fitButtonCaptions(this);
-    Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
+    Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services.userNames));
 
     m_logic->loadStep7();
     m_logic->loadStep8();
@@ -832,7 +826,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
 
 void aber::closeEvent(QCloseEvent *event)
 {
-    if (confirmQuit(m_services))
+    if (confirmQuit(m_services.messageBoxes))
         event->accept();
     else
         event->ignore();
@@ -850,19 +844,19 @@ void aber::runFilter(const FilterCommand &command)
 
 void aber::showHelp()
 {
-    m_services.help->showContents(m_helpFile, this);
+    m_services.help.showContents(m_helpFile, this);
 }
 
 void aber::showSystemInfo()
 {
     // Made afresh for every opening and gone when it closes.
-    frmSystemInfo window(m_services, this);
+    frmSystemInfo window(m_services.systemInfo, this);
     window.exec();
 }
 
 void aber::showAbout()
 {
-    Form2::showModal(m_services, this);
+    Form2::showModal(this);
 }
 
 namespace {
@@ -902,7 +896,7 @@ void aber::showRadicalSelect()
     if (pictureView())
         return;
     RadicalSelectLink link(*this);
-    m_services.radicalSelect->open(m_services, link, this);
+    m_services.radicalSelect.open(link, this);
 }
 
 } // namespace qm

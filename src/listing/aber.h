@@ -4,8 +4,8 @@
 // print it, collect a whole tree (Radical Select) and preview pictures.
 
 #include "listing/list_window_port.h"
+#include "listing/list_window_services.h"
 #include "listing/scratch_buffer.h"
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
 
 #include <QColor>
@@ -79,12 +79,12 @@ class aber : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit aber(const AppServices &services, QWidget *parent = nullptr);
+    explicit aber(const ListWindowServices &services, QWidget *parent = nullptr);
     ~aber() override;
 
     // Opens the window as the mode chooser does: maximized, gone when closed,
     // pending events run once before it returns.
-    static aber *showNew(const AppServices &services);
+    static aber *showNew(const ListWindowServices &services);
 
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
@@ -203,7 +203,7 @@ private:
     class FilesPort;
     class FileWindowPort;
 
-    AppServices m_services;
+    const ListWindowServices m_services;
     // The document RichTextBox2 shows; the logic, the file commands and
     // printing work on it directly.
     std::unique_ptr<RichTextDocument> m_document;

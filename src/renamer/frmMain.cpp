@@ -134,12 +134,10 @@ const WindowLayout &frmMain::windowLayout()
     return layout;
 }
 
-frmMain::frmMain(const AppServices &services, QWidget *parent)
+frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    // The browser cannot work without a lister; the shell's ports are never null.
-    Q_ASSERT(m_services.directoryLister);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text::caption);
 
@@ -158,13 +156,13 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
     connectHandlers();
     installStatusTexts();
 
-    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text1, m_services.directoryLister, this);
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text1, &m_services.directoryLister, this);
     m_browser->start(QDir::currentPath());
 }
 
 frmMain::~frmMain() = default;
 
-frmMain *frmMain::showNew(const AppServices &services)
+frmMain *frmMain::showNew(const RenameWindowServices &services)
 {
     auto *window = new frmMain(services);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -284,7 +282,7 @@ void frmMain::createMenus()
     mnuPreview = named(optionsMenu->addAction(str(sid::PreviewNewNames)), "mnuPreview");
     mnuUndo = named(optionsMenu->addAction(str(sid::UndoLastRename)), "mnuUndo");
     // Without a journal there is never a batch to undo.
-    mnuUndo->setVisible(m_services.lastBatch != nullptr);
+    mnuUndo->setVisible(m_services.history.has_value());
 
     h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
     help = named(h->addAction(str(sid::Help)), "help");
@@ -347,9 +345,9 @@ void frmMain::showPreview()
 
 void frmMain::UndoLastRenameCommand()
 {
-    if (!m_services.lastBatch)
+    if (!m_services.history)
         return;
-    if (UndoLastRename(*m_services.lastBatch, *m_services.messageBoxes, *m_services.pointer)) {
+    if (UndoLastRename(m_services.history->lastBatch, m_services.messageBoxes, m_services.pointer)) {
         refreshFileBrowser();
         updatePreview(true);
     }
@@ -390,7 +388,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == m_background) {
         // A click beside the controls: remember the pointer, drop the file highlighting.
-        m_services.pointer->saveCurrent();
+        m_services.pointer.saveCurrent();
         File1->clearHighlight();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -418,7 +416,7 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (confirmQuit(m_services))
+    if (confirmQuit(m_services.messageBoxes))
         event->accept();
     else
         event->ignore();
@@ -437,7 +435,7 @@ void frmMain::text4Changed(const QString &value)
 {
     if (value.isEmpty() || convertStartNumber(value))
         return;
-    m_services.messageBoxes->show(text::onlyNumbers, MsgButtons::Ok, MsgIcon::None, applicationTitle());
+    m_services.messageBoxes.show(text::onlyNumbers, MsgButtons::Ok, MsgIcon::None, applicationTitle());
     Text4->setText(text::startReplacement);
 }
 
@@ -475,7 +473,7 @@ void frmMain::SelectFiles()
     restorePointer();
 
     if (refused > 0)
-        m_services.messageBoxes->show(text::selectionFull, MsgButtons::Ok, MsgIcon::Information,
+        m_services.messageBoxes.show(text::selectionFull, MsgButtons::Ok, MsgIcon::Information,
                                       applicationTitle());
 }
 
@@ -553,23 +551,19 @@ RenameSettings frmMain::currentSettings() const
 
 void frmMain::RenameSelection()
 {
-    // Renaming is the one thing this window cannot stand in for.
-    Q_ASSERT(m_services.renamer);
-    if (!m_services.renamer)
-        return;
-    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer, m_services.directoryProbe,
-                        m_services.renameJournal);
+    RenameEngine engine(*this, m_services.messageBoxes, m_services.renamer, directoryProbe(),
+                        m_services.history ? &m_services.history->journal : nullptr);
     engine.RenameSelection(m_selection, currentSettings());
 }
 
 void frmMain::setWaitPointer()
 {
-    m_services.pointer->setWait();
+    m_services.pointer.setWait();
 }
 
 void frmMain::restorePointer()
 {
-    m_services.pointer->restore();
+    m_services.pointer.restore();
 }
 
 void frmMain::refreshFileBrowser()
@@ -589,14 +583,19 @@ QString frmMain::executableName() const
 
 void frmMain::showHelp()
 {
-    m_services.help->showContents(m_helpFile, this);
+    m_services.help.showContents(m_helpFile, this);
 }
 
 void frmMain::showSystemInfo()
 {
     // Made afresh for every opening and gone when it closes.
-    frmSystemInfo window(m_services, this);
+    frmSystemInfo window(m_services.systemInfo, this);
     window.exec();
+}
+
+DirectoryProbe *frmMain::directoryProbe() const
+{
+    return m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr;
 }
 
 } // namespace qm

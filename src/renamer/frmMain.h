@@ -4,8 +4,8 @@
 
 #include "renamer/command_states.h"
 #include "renamer/rename_engine.h"
+#include "renamer/rename_window_services.h"
 #include "renamer/selection_entry.h"
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
 
 #include <QMainWindow>
@@ -36,11 +36,11 @@ class frmMain : public QMainWindow, public RenameHost
 {
     Q_OBJECT
 public:
-    explicit frmMain(const AppServices &services, QWidget *parent = nullptr);
+    explicit frmMain(const RenameWindowServices &services, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Opens the window as the mode chooser does: maximized, gone when closed.
-    static frmMain *showNew(const AppServices &services);
+    static frmMain *showNew(const RenameWindowServices &services);
 
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
@@ -154,7 +154,10 @@ private:
     // The one place that enables RENAME, "Clear the list" and "New".
     void updateCommandStates(SelectionCommand command, qsizetype entriesBefore);
 
-    AppServices m_services;
+    // The probe, where there is one, for the engine and the preview.
+    DirectoryProbe *directoryProbe() const;
+
+    const RenameWindowServices m_services;
     SelectionList m_selection;
     CommandStates m_commandStates;
     BrowserCoupling *m_browser = nullptr;

@@ -52,7 +52,7 @@ QSize frmNewNames::clientTwipsFor(DisplayClass displayClass)
     }
 }
 
-frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
+frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmNewNames"));
@@ -63,7 +63,7 @@ frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
     tblNames = createNamed<QTableView>(this, "tblNames");
     cmdClose = createNamed<QPushButton>(this, "cmdClose", str(sid::MenuClose));
 
-    m_model = new NewNamesModel(probe, this);
+    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, this);
     tblNames->setModel(m_model);
     tblNames->setAccessibleName(str(sid::PreviewTitle));
     tblNames->setWordWrap(false);

@@ -5,7 +5,7 @@
 
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_list_services.h"
+#include "common/fake_list_window_services.h"
 #include "common/fake_window_ports.h"
 #include "common/test_tree.h"
 #include "listing/aber.h"
@@ -68,10 +68,9 @@ private:
     std::unique_ptr<aber> makeWindow();
     void click(aber &w, const QString &name);
 
-    qm::test::FakeMessageBoxes m_boxes;
-    qm::test::CountingPointer m_pointer;
+    qm::test::FakeListWindowServices m_list;
+    qm::test::CountingPointer &m_pointer = m_list.pointer;
     PosixDirectoryLister m_lister;
-    qm::test::ListWindowFakes m_list;
     QtPictureLoader m_loader{0, 0, qm::test::wmfPlayerPath()};
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
@@ -100,14 +99,8 @@ void PictureViewWindowTest::cleanup()
 
 std::unique_ptr<aber> PictureViewWindowTest::makeWindow()
 {
-    AppServices shell;
-    shell.messageBoxes = &m_boxes;
-    shell.pointer = &m_pointer;
-    shell.directoryLister = &m_lister;
-    AppServices services = m_list.wire(shell);
-    services.pictureLoader = &m_loader;
     QDir::setCurrent(m_tmp->path());
-    auto w = std::make_unique<aber>(services);
+    auto w = std::make_unique<aber>(m_list.services({.directoryLister = &m_lister, .pictureLoader = &m_loader}));
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get()))
         return nullptr;

@@ -3,8 +3,7 @@
 // prints into PDF files read back with pdftotext and pdfinfo.
 
 #include "browser/browser_file_list.h"
-#include "common/fake_list_services.h"
-#include "common/fake_services.h"
+#include "common/fake_list_window_services.h"
 #include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/document_file_commands.h"
@@ -182,8 +181,7 @@ private:
     QString path(const QString &name) const { return m_tmp->filePath(name); }
     QString pdf() const { return m_out->filePath(QStringLiteral("print.pdf")); }
 
-    std::unique_ptr<FakeServices> m_fakes;
-    std::unique_ptr<ListWindowFakes> m_list;
+    std::unique_ptr<FakeListWindowServices> m_fakes;
     std::unique_ptr<QtPrinterDevice> m_printer;
     std::unique_ptr<QTemporaryDir> m_tmp;  // listed by the window
     std::unique_ptr<QTemporaryDir> m_out;  // the prints
@@ -198,8 +196,7 @@ void PrintSaveTest::initTestCase()
 
 void PrintSaveTest::init()
 {
-    m_fakes = std::make_unique<FakeServices>();
-    m_list = std::make_unique<ListWindowFakes>();
+    m_fakes = std::make_unique<FakeListWindowServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     m_out = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid() && m_out->isValid());
@@ -215,10 +212,8 @@ void PrintSaveTest::cleanup()
 
 std::unique_ptr<aber> PrintSaveTest::makeWindow()
 {
-    AppServices s = m_list->wire(m_fakes->services);
-    s.printer = m_printer.get();
     QDir::setCurrent(m_tmp->path());
-    return std::make_unique<aber>(s);
+    return std::make_unique<aber>(m_fakes->services({.printer = m_printer.get()}));
 }
 
 void PrintSaveTest::fill(aber &w, const QStringList &names)
@@ -271,7 +266,7 @@ void PrintSaveTest::save()
     if (!emptyDocument)
         fill(*w, {QStringLiteral("a.txt"), QStringLiteral("b \u00e9.txt")});
     const QString target = path(name);
-    m_list->fileDialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
+    m_fakes->fileDialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
     w->Command5->setEnabled(true);
     w->Command5->click();
     QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -279,7 +274,7 @@ void PrintSaveTest::save()
 
     // The dialog as the command prepares it, unless the list was empty.
     if (message == -1) {
-        QVERIFY(m_list->fileDialogs.saveRequests.isEmpty());
+        QVERIFY(m_fakes->fileDialogs.saveRequests.isEmpty());
         QCOMPARE(m_fakes->boxes.shown.size(), 1);
         QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Your list is empty."));
         QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Nothing to save"));
@@ -288,8 +283,8 @@ void PrintSaveTest::save()
         QVERIFY(!QFileInfo::exists(target));
         return;
     }
-    QCOMPARE(m_list->fileDialogs.saveRequests.size(), 1);
-    const FileDialogRequest request = m_list->fileDialogs.saveRequests.first();
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.size(), 1);
+    const FileDialogRequest request = m_fakes->fileDialogs.saveRequests.first();
     QCOMPARE(request.filter, QStringLiteral("All Files (*.*)|*.*|RTF Files (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt"));
     QCOMPARE(request.filterIndex, 2);
     QCOMPARE(request.flags, 6);
@@ -325,15 +320,15 @@ void PrintSaveTest::saveProposesTheNameLastChosen()
 {
     writeFile(path(QStringLiteral("old.rtf")), "{\\rtf1 old\\par}");
     auto w = makeWindow();
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
     w->openss->trigger();
-    m_list->fileDialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
+    m_fakes->fileDialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
     w->savess->setEnabled(true);
     w->savess->trigger();
     w->toolbarButtonClick(QStringLiteral("b"));
-    QCOMPARE(m_list->fileDialogs.saveRequests.size(), 2);
-    QCOMPARE(m_list->fileDialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
-    QCOMPARE(m_list->fileDialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.size(), 2);
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
     QVERIFY(readAll(path(QStringLiteral("new.rtf"))).contains("old"));
 }
 
@@ -379,7 +374,7 @@ void PrintSaveTest::saveOverWhatIsNotAFile()
     auto w = makeWindow();
     w->show();
     fill(*w, {QStringLiteral("a.txt")});
-    m_list->fileDialogs.saveAnswers = {target};
+    m_fakes->fileDialogs.saveAnswers = {target};
     w->Command5->setEnabled(true);
     w->Command5->click();
 
@@ -423,7 +418,7 @@ void PrintSaveTest::saveOverAReadOnlyFile()
     auto w = makeWindow();
     w->show();
     fill(*w, {QStringLiteral("a.txt")});
-    m_list->fileDialogs.saveAnswers = {target};
+    m_fakes->fileDialogs.saveAnswers = {target};
     if (answer >= 0)
         m_fakes->boxes.answers = {MsgAnswer(answer)};
     w->Command5->setEnabled(true);
@@ -466,14 +461,14 @@ void PrintSaveTest::savingOverAFileThatHeldMoreAsks()
     QFETCH(bool, replaced);
     writeFile(path(QStringLiteral("opened.rtf")), opened);
     auto w = makeWindow();
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("opened.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("opened.rtf")), false}};
     w->openss->trigger();
     QVERIFY(!w->RichTextBox2->text().isEmpty());
     w->RichTextBox2->setSelText(QStringLiteral("added\r\n"));
     w->savess->setEnabled(true);
     for (qsizetype i = 0; i < targets.size(); ++i) {
         m_fakes->boxes.shown.clear();
-        m_list->fileDialogs.saveAnswers = {path(targets.at(i))};
+        m_fakes->fileDialogs.saveAnswers = {path(targets.at(i))};
         if (questions.at(i) >= 0)
             m_fakes->boxes.answers = {questions.at(i) ? MsgAnswer::Yes : MsgAnswer::No};
         w->savess->trigger();
@@ -539,17 +534,17 @@ void PrintSaveTest::open()
     const QString before = w->RichTextBox2->text();
     w->Command3->hide();
     const QString chosen = name.isEmpty() ? QString() : QDir(m_tmp->path()).absoluteFilePath(name);
-    m_list->fileDialogs.openAnswers = {OpenChoice{chosen, false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{chosen, false}};
     if (question >= 0)
         m_fakes->boxes.answers = {question ? MsgAnswer::Yes : MsgAnswer::No};
     w->openss->trigger();
 
-    QCOMPARE(m_list->fileDialogs.openRequests.size(), 1);
-    QCOMPARE(m_list->fileDialogs.openRequests.first().filter,
+    QCOMPARE(m_fakes->fileDialogs.openRequests.size(), 1);
+    QCOMPARE(m_fakes->fileDialogs.openRequests.first().filter,
              QStringLiteral("Rich Text File (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt|All Files (*.*)|*.*"));
-    QCOMPARE(m_list->fileDialogs.openRequests.first().fileName, QString());
+    QCOMPARE(m_fakes->fileDialogs.openRequests.first().fileName, QString());
     // Fixed flags: the read-only box shown and unticked.
-    QCOMPARE(m_list->fileDialogs.openRequests.first().flags, 0);
+    QCOMPARE(m_fakes->fileDialogs.openRequests.first().flags, 0);
     if (!failure.isEmpty()) {
         QVERIFY(!m_fakes->boxes.shown.isEmpty());
         const qm::test::ShownBox box = m_fakes->boxes.shown.takeLast();
@@ -582,13 +577,13 @@ void PrintSaveTest::readOnlyStaysLocked()
 {
     writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par}");
     auto w = makeWindow();
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
     w->openss->trigger();
     QVERIFY(w->RichTextBox2->isLocked());
     w->Command3->click();
     QVERIFY(w->RichTextBox2->text().isEmpty());
     QVERIFY(w->RichTextBox2->isLocked());
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
     w->openss->trigger();
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\n"));
     QVERIFY(w->RichTextBox2->isLocked());
@@ -599,7 +594,7 @@ void PrintSaveTest::undoAfterOpenChangesNothing()
     writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par b\\par}");
     auto w = makeWindow();
     QCOMPARE(w->logic().UndoList().count(), 1);
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
     w->openss->trigger();
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\nb\r\n"));
     QCOMPARE(w->logic().UndoList().count(), 1);
@@ -636,7 +631,7 @@ void PrintSaveTest::savedRtfOpensInLibreOffice()
     const QStringList names = {QStringLiteral("alpha.txt"), QStringLiteral("b\u00e9ta \u041f.txt"), QStringLiteral("gamma.txt")};
     fill(*w, names);
     const QString saved = m_out->filePath(QStringLiteral("list.rtf"));
-    m_list->fileDialogs.saveAnswers = {saved};
+    m_fakes->fileDialogs.saveAnswers = {saved};
     w->Command5->click();
     QVERIFY(readAll(saved).startsWith("{\\rtf"));
 
@@ -707,7 +702,7 @@ void PrintSaveTest::namesThatAreNotPlainLines()
     w->cmdRedo->click();
 
     const QString saved = m_out->filePath(QStringLiteral("list.txt"));
-    m_list->fileDialogs.saveAnswers = {saved};
+    m_fakes->fileDialogs.saveAnswers = {saved};
     w->Command5->click();
     QByteArray expected;
     for (const QByteArray &line : shown)
@@ -967,7 +962,7 @@ void PrintSaveTest::printerSetupEntry()
     auto w = makeWindow();
     w->Check1->setChecked(true); // no guard
     w->printsetup->trigger();
-    QCOMPARE(m_list->printerSetup.shown, QList<int>{64});
+    QCOMPARE(m_fakes->printerSetup.shown, QList<int>{64});
     // In picture view the print commands print nothing.
     w->printerss->setEnabled(true);
     w->printerss->trigger();

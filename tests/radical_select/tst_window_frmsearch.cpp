@@ -8,7 +8,8 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_list_services.h"
+#include "common/fake_list_window_services.h"
+#include "common/fake_radical_select_services.h"
 #include "common/fake_window_ports.h"
 #include "common/test_tree.h"
 #include "listing/aber.h"
@@ -16,7 +17,6 @@
 #include "listing/rich_text_box.h"
 #include "browser/tree_reader.h"
 #include "platform/posix_directory_lister.h"
-#include "platform/steady_clock.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "resources/strings.h"
@@ -45,6 +45,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace qm;
 
@@ -151,12 +152,12 @@ private:
     bool runRadical(aber &w, const std::function<void(frmsearch *)> &inside);
     QString dir() const { return m_tmp->path(); }
 
-    test::FakeMessageBoxes m_boxes;
-    test::CountingPointer m_pointer;
-    test::ScriptedLister m_lister;
-    test::ListWindowFakes m_list;
-    SteadyClock m_clock;
-    FrmsearchOpener m_opener;
+    test::FakeRadicalSelectServices m_radical;
+    test::FakeMessageBoxes &m_boxes = m_radical.boxes;
+    test::CountingPointer &m_pointer = m_radical.pointer;
+    test::ScriptedLister &m_lister = m_radical.lister;
+    test::FakeListWindowServices m_list;
+    std::optional<FrmsearchOpener> m_opener;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -185,15 +186,14 @@ void TestWindowFrmsearch::cleanup()
 
 std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, DirectoryLister *lister)
 {
-    AppServices shell;
-    shell.messageBoxes = &m_boxes;
-    shell.pointer = &m_pointer;
-    shell.directoryLister = lister ? lister : &m_lister;
-    shell.clock = &m_clock;
-    AppServices services = m_list.wire(shell);
-    services.radicalSelect = &m_opener;
+    // The list window shares Radical Select's boxes, pointer and lister, as in the program.
+    const RadicalSelectServices radical = m_radical.services({.directoryLister = lister});
+    m_opener.emplace(radical);
     QDir::setCurrent(directory);
-    auto w = std::make_unique<aber>(services);
+    auto w = std::make_unique<aber>(m_list.services({.messageBoxes = &radical.messageBoxes,
+                                                     .pointer = &radical.pointer,
+                                                     .directoryLister = &radical.directoryLister,
+                                                     .radicalSelect = &*m_opener}));
     w->show();
     return w;
 }
@@ -216,10 +216,7 @@ void TestWindowFrmsearch::controlsAndCaptions()
 {
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     QCOMPARE(f.objectName(), QStringLiteral("frmsearch"));
     QCOMPARE(f.windowTitle(), QStringLiteral("Radical Select"));
     QVERIFY(f.isModal());
@@ -253,10 +250,7 @@ void TestWindowFrmsearch::label2FollowsTheDirectory()
     QVERIFY(makeTree(dir(), {"sub/x.txt"}));
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     QVERIFY(f.Dir1->setPath(dir() + QStringLiteral("/sub")));
     QCOMPARE(f.Label2->text(), dir() + QStringLiteral("/sub"));
     QCOMPARE(f.File1->path(), dir() + QStringLiteral("/sub"));
@@ -269,10 +263,7 @@ void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
     m_lister.unreadable = {QStringLiteral("/media/none")};
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     emit f.Drive1->driveChosen(QStringLiteral("/media/none"));
     QCOMPARE(f.Dir1->path(), dir());
     QCOMPARE(f.Label2->text(), dir());

@@ -14,7 +14,7 @@
 #include "renamer/rename_engine.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
-#include "shell/app_services.h"
+#include "shell/do_nothing_ports.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,10 +4,9 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_services.h"
+#include "common/fake_rename_window_services.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
-#include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
@@ -80,15 +79,14 @@ private:
     std::unique_ptr<frmMain> makeWindow();
     void apply(frmMain *w, const Step &step);
 
-    std::unique_ptr<test::FakeServices> m_fakes;
-    PosixFileRenamer m_renamer;
+    std::unique_ptr<test::FakeRenameWindowServices> m_fakes;
     PosixDirectoryProbe m_probe;
     std::unique_ptr<QTemporaryDir> m_tmp;
 };
 
 void PreviewWindowTest::init()
 {
-    m_fakes = std::make_unique<test::FakeServices>();
+    m_fakes = std::make_unique<test::FakeRenameWindowServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     setDisplayClass(DisplayClass::None);
@@ -101,10 +99,7 @@ void PreviewWindowTest::cleanup()
 
 std::unique_ptr<frmMain> PreviewWindowTest::makeWindow()
 {
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    services.directoryProbe = &m_probe;
-    auto w = std::make_unique<frmMain>(services);
+    auto w = std::make_unique<frmMain>(m_fakes->services({.directoryProbe = m_probe}));
     w->Dir1->setPath(m_tmp->path());
     return w;
 }
@@ -305,12 +300,7 @@ void PreviewWindowTest::undoThroughTheMenu()
         writeFile(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    services.directoryProbe = &m_probe;
-    services.renameJournal = &journal;
-    services.lastBatch = &journal;
-    frmMain w(services);
+    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
     QCOMPARE(w.mnuUndo->text(), str(sid::UndoLastRename));
@@ -358,7 +348,7 @@ void PreviewWindowTest::headingsFitInEveryLanguage()
     setProgramLanguage(language);
     setDisplayClass(displayClass);
     const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
-    frmNewNames preview(&m_probe);
+    frmNewNames preview(m_probe);
     const QHeaderView *header = preview.tblNames->horizontalHeader();
     const int columns = preview.tblNames->model()->columnCount();
     int used = 0;
