@@ -36,7 +36,7 @@ inline bool failMaking(const QString &what, const QString &path, const QString &
 
 inline bool failMaking(const QString &what, const QByteArray &path, int error, const std::source_location &where)
 {
-    // The bytes as they are: a name that is not UTF-8 shows its escapes.
+    // Percent-escaped, so a name that is not UTF-8 shows its bytes.
     return failMaking(what, QString::fromLatin1(path.toPercentEncoding("/")), QString::fromLocal8Bit(std::strerror(error)),
                       where);
 }
