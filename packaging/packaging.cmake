@@ -12,7 +12,7 @@ set(QM_PACKAGE_MAINTAINER "Quillmark developers <quillmark@packages.invalid>" CA
   "Maintainer of the Debian package: name <address>")
 
 set(QM_APP_ID org.quillmark.Quillmark)  # as in setDesktopFileName() in main.cpp
-set(QM_ICON_SIZES 16 22 24 32 48 64 128 256)  # scripts/artwork/artwork.h
+set(QM_ICON_SIZES 16 22 24 32 48 64 128 256)  # also the sizes scripts/artwork paints
 set(QM_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(QM_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(QM_RESOURCES_DIR ${CMAKE_SOURCE_DIR}/src/resources)

@@ -17,6 +17,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/paint_watch.h"
+#include "common/answered_services.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -66,10 +67,8 @@ int child(int argc, char *argv[], const char *directory, int files)
 {
     QApplication app(argc, argv);
     SilentBoxes boxes;
-    const qm::PlatformServices platform;
-    qm::AppServices services = platform.services();
-    services.messageBoxes = &boxes;
-    qm::frmMain w(services);
+    qm::PlatformServices platform;
+    qm::frmMain w(qm::bench::answeredBy(boxes, platform.renameWindow()));
     w.resize(1024, 768);
     w.show();
     QAbstractItemView *list = w.File1;

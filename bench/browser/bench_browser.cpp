@@ -17,6 +17,7 @@
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
 #include "common/paint_watch.h"
+#include "common/answered_services.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -205,12 +206,10 @@ int main(int argc, char **argv)
     }
 
     SilentBoxes boxes;
-    const qm::PlatformServices platform;
-    qm::AppServices services = platform.services();
-    CountingLister lister(services.directoryLister);
-    services.messageBoxes = &boxes;
-    services.directoryLister = &lister;
-    qm::frmMain w(services);
+    qm::PlatformServices platform;
+    const qm::RenameWindowServices real = platform.renameWindow();
+    CountingLister lister(&real.directoryLister);
+    qm::frmMain w(qm::bench::answeredBy(boxes, real, &lister));
     w.resize(1024, 768);
     w.show();
     QTreeWidget *tree = w.Dir1;

@@ -7,6 +7,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
+#include "common/answered_services.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -111,10 +112,8 @@ int main(int argc, char **argv)
 
     // The real adapters, but boxes that count instead of waiting for a click.
     SilentBoxes boxes;
-    const qm::PlatformServices platform;
-    qm::AppServices services = platform.services();
-    services.messageBoxes = &boxes;
-    qm::frmMain w(services);
+    qm::PlatformServices platform;
+    qm::frmMain w(qm::bench::answeredBy(boxes, platform.renameWindow()));
     w.resize(1024, 768);
     w.show();
     w.Dir1->setPath(dir.path());

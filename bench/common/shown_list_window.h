@@ -16,7 +16,6 @@
 #include "listing/rich_text_document.h"
 #include "platform/platform_services.h"
 #include "radical_select/frmsearch.h"
-#include "shell/app_services.h"
 #include "shell/message_boxes.h"
 
 #include <QAbstractScrollArea>
@@ -43,6 +42,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/answered_services.h"
 #include "common/paint_watch.h"
 
 namespace qm::bench {
@@ -120,12 +120,10 @@ inline QSize documentArea(const aber &w)
 class ShownListWindow
 {
 public:
-    explicit ShownListWindow(const PlatformServices &platform)
+    explicit ShownListWindow(PlatformServices &platform)
+        : radicalSelect(answeredBy(boxes, platform.radicalSelect()))  // as the program wires it
+        , services(answeredBy(boxes, dialogs, platform.listWindow(radicalSelect)))
     {
-        services = platform.services();
-        services.messageBoxes = &boxes;
-        services.fileDialogs = &dialogs;
-        services.radicalSelect = &radicalSelect;  // as the program wires it
         window = std::make_unique<aber>(services);
         window->resize(1024, 768);
         window->show();
@@ -195,10 +193,10 @@ public:
             window->pathz->trigger();
     }
 
-    AppServices services;
     ScriptedBoxes boxes;
     ScriptedDialogs dialogs;
     FrmsearchOpener radicalSelect;
+    const ListWindowServices services;
     std::unique_ptr<aber> window;
     QAbstractScrollArea *view = nullptr;
     std::unique_ptr<PaintWatch> paints;

@@ -114,7 +114,7 @@ qint64 writeLines(const QString &txt, const QString &rtf, qint64 lines)
 }
 
 // Opens `path` in a shown list window: milliseconds to painted.
-double openInWindow(const PlatformServices &platform, const QString &path, qint64 expected, int *length = nullptr)
+double openInWindow(PlatformServices &platform, const QString &path, qint64 expected, int *length = nullptr)
 {
     bench::ShownListWindow w(platform);
     const int before = w.paints->paints;
@@ -141,7 +141,7 @@ double loadInPlain(QSize area, const QFont &font, const QString &path)
 // own: the time to painted and the peak memory.
 int openChild(const QString &side, const QString &path, qint64 expected)
 {
-    const PlatformServices platform;
+    PlatformServices platform;
     QSize area;
     QFont font;
     {
@@ -160,7 +160,7 @@ int openChild(const QString &side, const QString &path, qint64 expected)
 
 void shownDocument(bool large)
 {
-    const PlatformServices platform;
+    PlatformServices platform;
     QSize area;
     QFont font;
     {

@@ -210,7 +210,7 @@ void keystrokeTable()
 
 // Add to List of `count` files through the button of the shown window, in
 // paired rounds against the shown QPlainTextEdit taking the same lines.
-void shownAddToList(const qm::PlatformServices &platform, const QString &root, int count, int rounds)
+void shownAddToList(qm::PlatformServices &platform, const QString &root, int count, int rounds)
 {
     const QString dir = root + QStringLiteral("/files%1").arg(count);
     const QStringList names = qm::bench::makeFiles(dir, count);
@@ -264,7 +264,7 @@ void shownAddToList(const qm::PlatformServices &platform, const QString &root, i
 
 // One character typed in the middle of a document of `lines` lines, from the
 // key until the view has painted it.
-void shownTyping(const qm::PlatformServices &platform, int lines)
+void shownTyping(qm::PlatformServices &platform, int lines)
 {
     QString text;
     for (int i = 0; i < lines; ++i)
@@ -329,7 +329,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 3 && (std::strcmp(argv[1], "--add") == 0 || std::strcmp(argv[1], "--type") == 0)) {
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
-        const qm::PlatformServices platform;
+        qm::PlatformServices platform;
         QTemporaryDir tmp;
         if (std::strcmp(argv[1], "--add") == 0)
             shownAddToList(platform, tmp.path(), std::atoi(argv[2]), 1);
@@ -341,7 +341,7 @@ int main(int argc, char **argv)
     qm::bench::sayWhereItDraws();
     loadAverage("at start");
     {
-        const qm::PlatformServices platform;
+        qm::PlatformServices platform;
         QTemporaryDir tmp;
         std::printf("-- shown window: Add to List, the path included, files in %s\n", qPrintable(tmp.path()));
         shownAddToList(platform, tmp.path(), 10000, 5);

@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     measure("5 million short lines (control)", lines, [&] {
         PosixDocumentFiles files;
         RichTextDocument box;
-        return box.loadFile(files, lines);
+        return box.loadFile(files, lines).has_value();
     });
     return 0;
 }

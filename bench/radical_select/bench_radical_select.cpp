@@ -209,7 +209,7 @@ struct ShownRun
 
 enum class CancelBy { Nothing, Button, Escape };
 
-ShownRun shownRadicalSelect(const qm::PlatformServices &platform, const QString &root,
+ShownRun shownRadicalSelect(qm::PlatformServices &platform, const QString &root,
                             CancelBy cancelBy = CancelBy::Nothing, bool keepText = false)
 {
     ShownRun run;
@@ -354,7 +354,7 @@ FloorRun floorRun(const std::string &root, QSize area, const QFont &font)
     return f;
 }
 
-void shownTable(const qm::PlatformServices &platform, const QString &root, int files)
+void shownTable(qm::PlatformServices &platform, const QString &root, int files)
 {
     QSize area;
     QFont font;
@@ -423,7 +423,7 @@ void shownTable(const qm::PlatformServices &platform, const QString &root, int f
 // process, printing its times and peak memory for the parent.
 int memoryChild(const QString &side, const QString &root)
 {
-    const qm::PlatformServices platform;
+    qm::PlatformServices platform;
     QSize area;
     QFont font;
     {
@@ -501,7 +501,7 @@ int main(int argc, char *argv[])
     std::printf("made in %.1f s\n", made.elapsed() / 1e3);
     {
         std::printf("-- shown windows\n");
-        const qm::PlatformServices platform;
+        qm::PlatformServices platform;
         shownTable(platform, tmp.path(), (kTop + kTop * kSub) * kFilesPerDir);
     }
     if (large) {

@@ -69,8 +69,8 @@ int main(int argc, char **argv)
         ::close(fd);
     }
 
-    const qm::PlatformServices platform;
-    qm::frmMain w(platform.services());
+    qm::PlatformServices platform;
+    qm::frmMain w(platform.renameWindow());
     w.resize(1024, 768);
     w.show();
     w.Dir1->setPath(dir.path());

@@ -11,8 +11,9 @@ QImage banner(bool lit);   // 303 x 36
 QImage radical();          // 89 x 32
 QImage appIcon(int size = 64);  // size x size
 
-// The sizes of the application icon in the desktop's icon theme.
-inline constexpr int appIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes of the application icon in the desktop's icon theme, as the
+// package installs them (QM_ICON_SIZES in packaging/packaging.cmake).
+inline constexpr int appIconSizes[] = {QM_ICON_SIZES};
 
 // Toolbar pictures in image-list order: 1 clear, 2 help, 3 about, 4 print,
 // 5 quit, 6 save, 7 system info, 8 undo, 9 redo.

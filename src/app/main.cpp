@@ -57,6 +57,23 @@ void afterFirstPaint(QWidget *widget, std::function<void()> work)
     watcher->fallback.start(1000);
 }
 
+// The program's two main windows, each made afresh at every opening.
+class MainWindows : public qm::MainWindowOpener
+{
+public:
+    MainWindows(const qm::ListWindowServices &list, const qm::RenameWindowServices &rename)
+        : m_list(list)
+        , m_rename(rename)
+    {
+    }
+    void openList() override { qm::aber::showNew(m_list); }
+    void openRenamer() override { qm::frmMain::showNew(m_rename); }
+
+private:
+    const qm::ListWindowServices m_list;
+    const qm::RenameWindowServices m_rename;
+};
+
 } // namespace
 
 #include <cstdio>
@@ -131,26 +148,21 @@ int main(int argc, char *argv[])
     app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 
     qm::PlatformServices platform;
-    qm::AppServices services = platform.services();
-    qm::FrmsearchOpener radicalSelect;
-    services.radicalSelect = &radicalSelect;
-
-    // The chooser opens the main windows through these.
-    qm::MainWindowOpeners openers;
-    openers.openList = [services] { qm::aber::showNew(services); };
-    openers.openRenamer = [services] { qm::frmMain::showNew(services); };
+    qm::FrmsearchOpener radicalSelect(platform.radicalSelect());
+    // The chooser opens the main windows through this.
+    MainWindows mainWindows(platform.listWindow(radicalSelect), platform.renameWindow());
 
     // What the splash does not need waits until it is on the screen: the
     // start-up sound (the audio system's set-up) and the program's icon
     // (every size of it is decoded for the window manager).
     platform.soundPlayer().hold();
-    auto *splash = new qm::Scroll(services, openers);
+    auto *splash = new qm::Scroll(platform.splash(mainWindows));
     if (!splash->Form_Load()) {
         delete splash;
         return 0;
     }
     // A rename run that was killed in the middle is put right before anything else.
-    qm::OfferRecoveryOfUnfinishedRun(*services.lastBatch, *services.messageBoxes);
+    qm::OfferRecoveryOfUnfinishedRun(platform.lastBatch(), platform.messageBoxes());
     splash->show();
     afterFirstPaint(splash, [&app, &platform] {
         // The icon installed in the desktop's icon theme, at every size

@@ -28,13 +28,13 @@
 #include "shell/module1.h"
 #include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
+#include "shell/window_chrome.h"
 #include "sysinfo/frmSystemInfo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +51,8 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
+#include <tuple>
 
 namespace qm {
 
@@ -67,8 +69,6 @@ const QString dummy = QStringLiteral("dummy");
 const QString hoverBackground = QStringLiteral("Quillmark 3");
 const QString hoverLabel5 = QStringLiteral("Is your name %1?");
 const QString userNameJoin = QStringLiteral(": ");
-const QString banner = QStringLiteral(":/pictures/banner.png");
-const QString bannerLit = QStringLiteral(":/pictures/banner_lit.png");
 const QString toolbarPicture = QStringLiteral(":/pictures/toolbar/%1.png");
 const QString serifFace = QStringLiteral("MS Serif");
 const QString sansFace = QStringLiteral("MS Sans Serif");
@@ -102,48 +102,6 @@ protected:
 private:
     QWidget *m_window;
     std::function<bool(QKeyEvent *)> m_onKey;
-};
-
-// Pointer preview: every real mouse move over the window, whichever control
-// is under the pointer and whether or not that control takes moves (buttons,
-// the check box and labels pass them on to the background). Enter events do
-// not count: a window opening under a still pointer writes no hint.
-class PointerPreview : public QObject
-{
-public:
-    PointerPreview(QWidget *window, std::function<void(QPoint)> onMove)
-        : QObject(window), m_window(window), m_onMove(std::move(onMove))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show) {
-            m_last = QCursor::pos();
-            return false;
-        }
-        if (event->type() != QEvent::MouseMove)
-            return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != m_window)
-            return false;
-        // Only a move to another place is movement: not the move Qt makes up
-        // when a window appears under the pointer, nor the same move passed on
-        // to each parent.
-        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        if (at != m_last) {
-            m_last = at;
-            m_onMove(at);
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    std::function<void(QPoint)> m_onMove;
-    QPoint m_last;
 };
 
 QFont face(const QString &family, QFont::StyleHint hint, double points, bool bold = false)
@@ -231,9 +189,15 @@ const WindowLayout &aber::windowLayout()
 const QList<aber::ToolbarButton> &aber::toolbarButtons()
 {
     static const QList<ToolbarButton> buttons = {
-        {"a", "Quit", 5},        {"i", "Print", 4},       {"b", "Save", 6},
-        {"c", "Clear", 1},       {"d", "Undo", 8},        {"e", "Redo", 9},
-        {"f", "System Info", 7}, {"g", "About This program", 3}, {"h", "Help", 2},
+        {"a", "Quit", 5, [](aber &w) { w.close(); }},
+        {"i", "Print", 4, [](aber &w) { w.PrintMessage(); }},
+        {"b", "Save", 6, [](aber &w) { w.m_fileCommands->save(); }},
+        {"c", "Clear", 1, [](aber &w) { w.m_logic->clearList(); }},
+        {"d", "Undo", 8, [](aber &w) { w.m_logic->undo(); }},
+        {"e", "Redo", 9, [](aber &w) { w.m_logic->redo(); }},
+        {"f", "System Info", 7, [](aber &w) { w.showSystemInfo(); }},
+        {"g", "About This program", 3, [](aber &w) { w.showAbout(); }},
+        {"h", "Help", 2, [](aber &w) { w.showHelp(); }},
     };
     return buttons;
 }
@@ -327,16 +291,10 @@ private:
     aber &m_w;
 };
 
-aber::aber(const AppServices &services, QWidget *parent)
+aber::aber(const ListWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    // The list window's own ports: the browser's lister, the clipboard, the
-    // font dialog and the picture loader.
-    Q_ASSERT(m_services.directoryLister && m_services.clipboard && m_services.fontDialog && m_services.pictureLoader
-             && m_services.radicalSelect);
-    Q_ASSERT(m_services.printer && m_services.printerSetup && m_services.printClock && m_services.fileDialogs
-             && m_services.documentFiles);
     setObjectName(QStringLiteral("aber"));
     setWindowTitle(text::caption);
 
@@ -347,7 +305,7 @@ aber::aber(const AppServices &services, QWidget *parent)
     connectHandlers();
     installStatusTexts();
 
-    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, m_services.directoryLister, this);
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text2, &m_services.directoryLister, this);
     m_browser->start(QDir::currentPath());
     // After the coupling has given the file list its new path.
     connect(Dir1, &DirectoryTree::pathChanged, this, [this] { m_logic->directoryChanged(); });
@@ -363,13 +321,16 @@ aber::~aber()
     m_formatter.reset();
     m_fileCommands.reset();
     m_logic.reset();
-    // The view lets go of the document before the document goes.
-    delete RichTextBox2;
-    RichTextBox2 = nullptr;
+    // The view lets go of the document before the document goes. Its
+    // events while it is taken apart no longer reach this window's filter,
+    // which would ask a half-destroyed control for its viewport.
+    RichTextBox2->viewport()->removeEventFilter(this);
+    RichTextBox2->removeEventFilter(this);
+    delete std::exchange(RichTextBox2, nullptr);
     m_document.reset();
 }
 
-aber *aber::showNew(const AppServices &services)
+aber *aber::showNew(const ListWindowServices &services)
 {
     auto *window = new aber(services);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -397,21 +358,21 @@ void aber::createLogic()
     m_windowPort = std::make_unique<WindowPort>(*this);
     m_filesPort = std::make_unique<FilesPort>(*this);
     m_logic = std::make_unique<ListWindowLogic>(ListWindowPorts{
-        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, *m_services.clipboard,
-        *m_services.fontDialog, *m_services.pointer});
+        *m_document, *RichTextBox3, *m_windowPort, *m_filesPort, m_services.clipboard,
+        m_services.fontDialog, m_services.pointer});
     m_logic->applyCreationStates();
 
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, *m_services.messageBoxes,
-        *m_services.fileDialogs, *m_document});
+        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
+        m_services.fileDialogs, *m_document});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
-        *m_document, *m_windowPort, *m_services.messageBoxes, *m_services.printer, *m_formatter,
-        *m_services.printClock, *m_services.printerSetup});
+        *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
+        m_services.printClock, m_services.printerSetup});
     m_pictureView = std::make_unique<AberPictureView>(*this);
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
-        *m_windowPort, *m_filesPort, *m_pictureView, *m_services.pictureLoader, *m_services.pointer, *m_logic});
+        *m_windowPort, *m_filesPort, *m_pictureView, m_services.pictureLoader, m_services.pointer, *m_logic});
 }
 
 void aber::PrintMessage()
@@ -426,11 +387,8 @@ QObject *aber::control(ListControl which) const
 
 void aber::createControls()
 {
-    m_background = createNamed<QWidget>(this, "background");
-    m_background->setMouseTracking(true);
-    setCentralWidget(m_background);
-    // The design rectangles were made for a small 8-point face.
-    m_background->setFont(designFont());
+    m_chrome = new WindowChrome(this, "background");
+    m_background = m_chrome->background();
     QWidget *w = m_background;
 
     Toolbar1 = createNamed<QToolBar>(w, "Toolbar1");
@@ -439,23 +397,11 @@ void aber::createControls()
     Toolbar1->setIconSize(QSize(16, 16));
     ImageList1 = createNamed<ImageList>(this, "ImageList1");
 
-    StatusBar1 = createNamed<QStatusBar>(this, "StatusBar1");
-    statusPanel = createNamed<QLabel>(StatusBar1, "StatusBar1Panel1", text::statusDesign);
+    std::tie(StatusBar1, statusPanel) = m_chrome->createStatusBar("StatusBar1", "StatusBar1Panel1", text::statusDesign);
     statusPanel->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints, true));
-    StatusBar1->addWidget(statusPanel, 1);
     StatusBar1->setSizeGripEnabled(false);
-    setStatusBar(StatusBar1);
 
-    Image1 = createNamed<QLabel>(w, "Image1");
-    Image2 = createNamed<QLabel>(w, "Image2");
-    initMediaResources();
-    Image1->setPixmap(QPixmap(text::banner));
-    Image2->setPixmap(QPixmap(text::bannerLit));
-    for (QLabel *image : {Image1, Image2}) {
-        image->setScaledContents(true);
-        image->setMouseTracking(true);
-    }
-    Image2->hide();
+    std::tie(Image1, Image2) = m_chrome->createBanner("Image1", "Image2");
     Label5 = createNamed<QLabel>(w, "Label5");
     Label5->setMouseTracking(true);
     m_labelFonts.insert(Label5, Label5->font());
@@ -487,7 +433,7 @@ void aber::createControls()
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
-    m_document = std::make_unique<RichTextDocument>(m_services.documentFiles);
+    m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
@@ -560,7 +506,7 @@ void aber::installDocumentReports()
         return !m_transferMayCancel || !m_progress->wasCanceled();
     });
     m_document->setNotice([this](const QString &text) {
-        m_services.messageBoxes->show(text, MsgButtons::Ok, MsgIcon::Exclamation);
+        m_services.messageBoxes.show(text, MsgButtons::Ok, MsgIcon::Exclamation);
     });
 }
 
@@ -720,15 +666,16 @@ void aber::connectHandlers()
 
 void aber::installStatusTexts()
 {
-    m_buttonHints = {
-        {Command1, str(sid::HoverAddToList)},   {Command5, str(sid::HoverSaveToFile)},  {Command2, str(sid::HoverPrint)},
-        {Command3, str(sid::HoverClearList)}, {Command4, str(sid::HoverQuit)},  {Check1, str(sid::HoverViewPictures)},
-    };
-    new PointerPreview(this, [this](QPoint global) {
-        const QPoint at = m_background->mapFromGlobal(global);
-        if (m_background->rect().contains(at))
-            hoverOver(m_background->childAt(at));
-    });
+    // The buttons' hints are written in list view only.
+    m_chrome->addHoverTexts(
+        {
+            {Command1, str(sid::HoverAddToList)},   {Command5, str(sid::HoverSaveToFile)},  {Command2, str(sid::HoverPrint)},
+            {Command3, str(sid::HoverClearList)}, {Command4, str(sid::HoverQuit)},  {Check1, str(sid::HoverViewPictures)},
+        },
+        [this] { return !pictureView(); });
+    m_chrome->addHoverText(Label5, [this] { return text::hoverLabel5.arg(gbl_GetUserName(m_services.userNames)); });
+    m_chrome->setBackgroundText(text::hoverBackground);
+    m_chrome->followPointer();
     for (QWidget *watched : {static_cast<QWidget *>(Image2), m_background})
         watched->installEventFilter(this);
     new KeyPreview(this, [this](QKeyEvent *event) { return previewKey(event); });
@@ -780,13 +727,13 @@ void aber::setCaptions()
 
 void aber::Form_Load()
 {
-    m_services.pointer->saveCurrent();
+    m_services.pointer.saveCurrent();
     setUpWindow(this, windowLayout(), displayClass());
     m_helpFile = helpFilePath();
     m_logic->loadStep4();
     setCaptions();
     fitButtonCaptions(this);
-    Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services));
+    Label5->setText(str(sid::UserName) + text::userNameJoin + gbl_GetUserName(m_services.userNames));
 
     m_logic->loadStep7();
     m_logic->loadStep8();
@@ -814,24 +761,12 @@ bool aber::includePath() const
 
 void aber::toolbarButtonClick(const QString &key)
 {
-    if (key == QLatin1String("a"))
-        close();
-    else if (key == QLatin1String("i"))
-        PrintMessage();
-    else if (key == QLatin1String("b"))
-        m_fileCommands->save();
-    else if (key == QLatin1String("c"))
-        m_logic->clearList();
-    else if (key == QLatin1String("d"))
-        m_logic->undo();
-    else if (key == QLatin1String("e"))
-        m_logic->redo();
-    else if (key == QLatin1String("f"))
-        showSystemInfo();
-    else if (key == QLatin1String("g"))
-        showAbout();
-    else if (key == QLatin1String("h"))
-        showHelp();
+    for (const ToolbarButton &b : toolbarButtons()) {
+        if (key == QLatin1String(b.key)) {
+            b.click(*this);
+            return;
+        }
+    }
 }
 
 bool aber::previewKey(QKeyEvent *event)
@@ -865,7 +800,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
             return true;
         return QMainWindow::eventFilter(watched, event);
     }
-    if (watched == RichTextBox2->viewport() && type == QEvent::MouseButtonRelease) {
+    if (RichTextBox2 && watched == RichTextBox2->viewport() && type == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Qt::MouseButton button = mouse->button();
         const QPoint at = mouse->globalPosition().toPoint();
@@ -893,44 +828,12 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void aber::hoverOver(QWidget *under)
-{
-    if (!under) {
-        statusPanel->setText(text::hoverBackground);
-        showBanner(false);
-        return;
-    }
-    for (QWidget *w = under; w && w != m_background; w = w->parentWidget()) {
-        if (w == Image1) {
-            showBanner(true);
-            return;
-        }
-        if (w == Image2)
-            return;  // stays lit; the background switches it back
-        if (w == Label5) {
-            statusPanel->setText(text::hoverLabel5.arg(gbl_GetUserName(m_services)));
-            return;
-        }
-        if (const auto it = m_buttonHints.constFind(w); it != m_buttonHints.cend()) {
-            if (!pictureView())
-                statusPanel->setText(it.value());
-            return;
-        }
-    }
-}
-
 void aber::closeEvent(QCloseEvent *event)
 {
-    if (confirmQuit(m_services))
+    if (confirmQuit(m_services.messageBoxes))
         event->accept();
     else
         event->ignore();
-}
-
-void aber::showBanner(bool lit)
-{
-    Image2->setVisible(lit);
-    Image1->setVisible(!lit);
 }
 
 void aber::runFilter(const FilterCommand &command)
@@ -945,19 +848,19 @@ void aber::runFilter(const FilterCommand &command)
 
 void aber::showHelp()
 {
-    m_services.help->showContents(m_helpFile, this);
+    m_services.help.showContents(m_helpFile, this);
 }
 
 void aber::showSystemInfo()
 {
     // Made afresh for every opening and gone when it closes.
-    frmSystemInfo window(m_services, this);
+    frmSystemInfo window(m_services.systemInfo, this);
     window.exec();
 }
 
 void aber::showAbout()
 {
-    Form2::showModal(m_services, this);
+    Form2::showModal(this);
 }
 
 namespace {
@@ -997,7 +900,7 @@ void aber::showRadicalSelect()
     if (pictureView())
         return;
     RadicalSelectLink link(*this);
-    m_services.radicalSelect->open(m_services, link, this);
+    m_services.radicalSelect.open(link, this);
 }
 
 } // namespace qm

@@ -4,8 +4,8 @@
 // print it, collect a whole tree (Radical Select) and preview pictures.
 
 #include "listing/list_window_port.h"
+#include "listing/list_window_services.h"
 #include "listing/scratch_buffer.h"
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
 
 #include <QColor>
@@ -43,6 +43,7 @@ class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
 class RichTextDocument;
+class WindowChrome;
 struct FilterCommand;
 
 // The toolbar's nine pictures, 16 x 16, with light grey as the transparent
@@ -78,22 +79,24 @@ class aber : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit aber(const AppServices &services, QWidget *parent = nullptr);
+    explicit aber(const ListWindowServices &services, QWidget *parent = nullptr);
     ~aber() override;
 
     // Opens the window as the mode chooser does: maximized, gone when closed,
     // pending events run once before it returns.
-    static aber *showNew(const AppServices &services);
+    static aber *showNew(const ListWindowServices &services);
 
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
 
-    // The toolbar's buttons: key, tooltip and picture, in position order.
+    // The toolbar's buttons: key, tooltip, picture and what a click does, in
+    // position order.
     struct ToolbarButton
     {
         const char *key;
         const char *tooltip;
         int picture;  // in ImageList1
+        void (*click)(aber &);
     };
     static const QList<ToolbarButton> &toolbarButtons();
 
@@ -189,10 +192,6 @@ private:
     void Form_Load();
 
     void createLogic();
-    void showBanner(bool lit);
-    // The status-bar hint of the control under the pointer (nullptr: the
-    // background itself).
-    void hoverOver(QWidget *under);
     void runFilter(const FilterCommand &command);
     void showHelp();
     void showSystemInfo();
@@ -204,7 +203,7 @@ private:
     class FilesPort;
     class FileWindowPort;
 
-    AppServices m_services;
+    const ListWindowServices m_services;
     // The document RichTextBox2 shows; the logic, the file commands and
     // printing work on it directly.
     std::unique_ptr<RichTextDocument> m_document;
@@ -220,9 +219,9 @@ private:
     QHash<ListControl, QObject *> m_controls;
     QHash<QLabel *, QFont> m_labelFonts;  // before any fitting
     BrowserCoupling *m_browser = nullptr;
+    WindowChrome *m_chrome = nullptr;  // the background, banner, status bar and hover texts
     QWidget *m_background = nullptr;
     QList<QAction *> m_toolbarButtons;
-    QHash<QWidget *, QString> m_buttonHints;  // written in list view only
     QString m_helpFile;
     QPointer<QProgressDialog> m_progress;  // of a long transfer or load
     bool m_transferMayCancel = false;

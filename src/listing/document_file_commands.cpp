@@ -8,6 +8,20 @@
 
 namespace qm {
 
+namespace {
+
+// The message of a save or an open that failed: the headline, then what the
+// failure says on a line of its own.
+QString failureMessage(int headline, const Failure &failure)
+{
+    QString text = str(headline);
+    if (const QString why = failure.text(); !why.isEmpty())
+        text += QLatin1Char('\r') + why;
+    return text;
+}
+
+} // namespace
+
 SaveFormat saveFormatForName(const QString &name)
 {
     const QString last = name.right(3);
@@ -42,12 +56,8 @@ void DocumentFileCommands::save()
     }
     if (!confirmSaveTarget(*chosen) || !mayReplace(*chosen))
         return;
-    QString error;
-    if (!m_ports.store.save(*chosen, format, &error)) {
-        QString text = str(sid::SaveFailed);
-        if (!error.isEmpty())
-            text += QLatin1Char('\r') + error;
-        m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
+    if (const Result<void> saved = m_ports.store.save(*chosen, format); !saved) {
+        m_ports.boxes.show(failureMessage(sid::SaveFailed, saved.error()), MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     if (!m_fileLosingContent.isEmpty() && QDir::cleanPath(*chosen) == m_fileLosingContent)
@@ -98,17 +108,13 @@ void DocumentFileCommands::open()
             != MsgAnswer::Yes)
             return;
     }
-    QString error;
-    bool dropped = false;
-    if (!m_ports.store.load(choice.fileName, &error, &dropped)) {
+    const Result<LoadedFile> loaded = m_ports.store.load(choice.fileName);
+    if (!loaded) {
         // The reader knows why (a FIFO, a device, no rights): say it.
-        QString text = str(sid::OpenFailed);
-        if (!error.isEmpty())
-            text += QLatin1Char('\r') + error;
-        m_ports.boxes.show(text, MsgButtons::Ok, MsgIcon::Critical);
+        m_ports.boxes.show(failureMessage(sid::OpenFailed, loaded.error()), MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
-    m_fileLosingContent = dropped ? QDir::cleanPath(choice.fileName) : QString();
+    m_fileLosingContent = loaded->droppedContent ? QDir::cleanPath(choice.fileName) : QString();
     if (choice.readOnly)
         m_ports.document.setLocked(true);
     m_ports.view.processEvents();

@@ -7,6 +7,7 @@
 #include "listing/document_buffer.h"
 #include "listing/list_window_port.h"
 #include "listing/save_target.h"
+#include "shell/failure.h"
 #include "shell/message_boxes.h"
 
 #include <QString>
@@ -23,17 +24,23 @@ enum class SaveFormat { None, PlainText, RichText };
 // end; any other ending (also "Txt") saves nothing.
 SaveFormat saveFormatForName(const QString &name);
 
+// What an open that worked tells besides the new content.
+struct LoadedFile
+{
+    // The file held content (pictures, tables, alignment...) that the
+    // document does not keep.
+    bool droppedContent = false;
+};
+
 // Reading and writing the document's files.
 class DocumentStore
 {
 public:
     virtual ~DocumentStore() = default;
     // Writes the whole document; on failure any old file stays as it was.
-    virtual bool save(const QString &path, SaveFormat format, QString *error) = 0;
+    virtual Result<void> save(const QString &path, SaveFormat format) = 0;
     // Replaces the document with the file; on failure the document stays.
-    // *droppedContent tells whether the file held content (pictures,
-    // tables, alignment...) that the document does not keep.
-    virtual bool load(const QString &path, QString *error, bool *droppedContent) = 0;
+    virtual Result<LoadedFile> load(const QString &path) = 0;
     // What a save to path would write over.
     virtual SaveTarget inspect(const QString &path) = 0;
 };

@@ -1,21 +1,22 @@
 #include "listing/document_files.h"
 
+#include "shell/error_numbers.h"
+
 #include <QBuffer>
 
 namespace qm {
 
-bool DocumentFiles::writeAtomically(const QString &path, const ContentWriter &write, QString *error)
+Result<void> DocumentFiles::writeAtomically(const QString &path, const ContentWriter &write)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!write(buffer)) {
-        if (error)
-            *error = QStringLiteral("Cannot save \"%1\": the content could not be written.").arg(path);
-        return false;
+        return Failure{err::PathFileAccess, 0,
+                       QStringLiteral("Cannot save \"%1\": the content could not be written.").arg(path)};
     }
     buffer.close();
-    return writeAtomically(path, bytes, error);
+    return writeAtomically(path, bytes);
 }
 
 } // namespace qm

@@ -487,7 +487,9 @@ void ListWindowLogic::fontDialog()
         if (doc.selStrikethrough().value_or(false))
             m_fontState.strikethrough = true;
     }
-    const std::optional<FontDialogState> chosen = m_ports.fontDialog.choose(m_fontState, FontDialogPort::kFlags);
+    const std::optional<FontDialogState> chosen = m_ports.fontDialog.choose(
+        m_fontState,
+        FontDialogPort::ScreenAndPrinterFonts | FontDialogPort::ExistingFontsOnly | FontDialogPort::Effects);
     if (!chosen)
         return; // cancelled: nothing applied
     m_fontState = *chosen;

@@ -5,6 +5,7 @@
 
 #include "browser/filter_target.h"
 
+#include <QFlags>
 #include <QPoint>
 #include <QString>
 
@@ -158,13 +159,23 @@ struct FontDialogState
 class FontDialogPort
 {
 public:
-    // Screen and printer fonts, existing fonts only, effects.
-    static constexpr int kFlags = 3 + 65536 + 256;
+    // What the dialog offers. The values are the common dialog control's own
+    // bits: the font command's three together are 65795, as they always were.
+    enum Option {
+        ScreenFonts = 0x1,
+        PrinterFonts = 0x2,
+        ScreenAndPrinterFonts = ScreenFonts | PrinterFonts,
+        Effects = 0x100,             // underline, strikethrough and colour
+        ExistingFontsOnly = 0x10000, // no name the system lacks
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
     virtual ~FontDialogPort() = default;
     // Shows the dialog with the given state; the state as confirmed, or
     // nothing when the user cancelled. A dialog without a colour choice
     // returns the colour it was given.
-    virtual std::optional<FontDialogState> choose(const FontDialogState &state, int flags) = 0;
+    virtual std::optional<FontDialogState> choose(const FontDialogState &state, Options options) = 0;
 };
+Q_DECLARE_OPERATORS_FOR_FLAGS(FontDialogPort::Options)
 
 } // namespace qm

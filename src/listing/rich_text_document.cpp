@@ -4,6 +4,7 @@
 #include "listing/rtf_writer.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/error_numbers.h"
 #include "shell/text_bytes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -1017,21 +1018,23 @@ private:
 
 } // namespace
 
-bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QString *error, bool *droppedContent)
+Result<LoadedFile> RichTextDocument::loadFile(DocumentFiles &files, const QString &path)
 {
-    const std::unique_ptr<QFileDevice> file = files.openForReading(path, kMaxDocumentFileBytes, error);
-    if (!file)
-        return false;
+    Result<std::unique_ptr<QFileDevice>> opened = files.openForReading(path, kMaxDocumentFileBytes);
+    if (!opened)
+        return opened.error();
+    const std::unique_ptr<QFileDevice> file = std::move(*opened);
+    const auto cancelled = [&] {
+        return Failure{0, 0, QStringLiteral("The opening of \"%1\" was cancelled.").arg(path)};
+    };
     // Refused before it is read when the document it makes cannot fit; only
     // its start is looked at, for the length of its lines.
     if (const std::optional<qint64> available = files.availableMemory();
         available && memoryToOpen(file->size(), file->peek(1 << 16)) > *available) {
-        const QString text = str(sid::DocumentTooLargeForMemory);
-        if (error)
-            *error = text;
+        const Failure tooLarge{0, sid::DocumentTooLargeForMemory, {}};
         if (m_notice)
-            m_notice(text);
-        return false;
+            m_notice(tooLarge.text());
+        return tooLarge;
     }
     try {
         // Read through a device that reports the first half of the progress
@@ -1042,15 +1045,12 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
         RtfReader::Result result = RtfReader::read(&reading);
         if (reading.cancelled()) {
             reportEnd(StepKind::Load, 1);
-            if (error)
-                *error = QStringLiteral("The opening of \"%1\" was cancelled.").arg(path);
-            return false;
+            return cancelled();
         }
         if (file->error() != QFileDevice::NoError) {
             reportEnd(StepKind::Load, 1);
-            if (error)
-                *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString());
-            return false;
+            return Failure{err::PathFileAccess, 0,
+                           QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString())};
         }
         if (!result.wasRtf) {
             // Text without formatting shows in the document's own font and size.
@@ -1066,22 +1066,15 @@ bool RichTextDocument::loadFile(DocumentFiles &files, const QString &path, QStri
         const bool replaced = replaceContent(result.document);
         m_loadShare.reset();
         reportEnd(StepKind::Load, 1);
-        if (!replaced) {
-            if (error)
-                *error = QStringLiteral("The opening of \"%1\" was cancelled.").arg(path);
-            return false;
-        }
-        if (droppedContent)
-            *droppedContent = result.droppedContent;
-        return true;
+        if (!replaced)
+            return cancelled();
+        return LoadedFile{result.droppedContent};
     } catch (const std::bad_alloc &) {
         // The reader's model goes with the exception; the document is as it was.
         m_loadShare.reset();
         reportEnd(StepKind::Load, 1);
         tellOutOfMemory();
-        if (error)
-            *error = str(sid::DocumentOutOfMemory);
-        return false;
+        return Failure{0, sid::DocumentOutOfMemory, {}};
     }
 }
 
@@ -1094,13 +1087,12 @@ qint64 RichTextDocument::memoryToOpen(qint64 fileSize, const QByteArray &start)
     return fileSize * perCharacter + paragraphs * perParagraph;
 }
 
-bool RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode, QString *error) const
+Result<void> RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode) const
 {
     if (mode == SaveMode::RichText) {
         const RtfDocument model = toRtfDocument();
         const QString font = m_doc.defaultFont().family();
-        return files.writeAtomically(
-            path, [&](QIODevice &device) { return RtfWriter::write(model, &device, font); }, error);
+        return files.writeAtomically(path, [&](QIODevice &device) { return RtfWriter::write(model, &device, font); });
     }
     // Paragraph by paragraph, about a megabyte at a time.
     return files.writeAtomically(
@@ -1120,21 +1112,25 @@ bool RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveM
                 }
             }
             return ok && device.write(out) == out.size();
-        },
-        error);
+        });
 }
 
-bool RichTextDocument::save(const QString &path, SaveFormat format, QString *error)
+// Without files nothing reaches the disk, and the message says no more than
+// that the save or the open failed.
+Result<void> RichTextDocument::save(const QString &path, SaveFormat format)
 {
-    if (!m_files || format == SaveFormat::None)
-        return false;
-    return saveFile(*m_files, path, format == SaveFormat::PlainText ? SaveMode::PlainText : SaveMode::RichText,
-                    error);
+    if (!m_files)
+        return Failure{err::PathFileAccess, 0, {}};
+    if (format == SaveFormat::None)
+        return Failure{err::BadFileName, 0, {}};
+    return saveFile(*m_files, path, format == SaveFormat::PlainText ? SaveMode::PlainText : SaveMode::RichText);
 }
 
-bool RichTextDocument::load(const QString &path, QString *error, bool *droppedContent)
+Result<LoadedFile> RichTextDocument::load(const QString &path)
 {
-    return m_files && loadFile(*m_files, path, error, droppedContent);
+    if (!m_files)
+        return Failure{err::PathFileAccess, 0, {}};
+    return loadFile(*m_files, path);
 }
 
 SaveTarget RichTextDocument::inspect(const QString &path)

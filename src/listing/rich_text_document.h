@@ -71,13 +71,13 @@ public:
     void setAutomaticColor(std::uint32_t rgb) { m_automaticColor = rgb & 0xFFFFFFu; }
 
     // DocumentStore, through the files given at construction.
-    bool save(const QString &path, SaveFormat format, QString *error) override;
-    bool load(const QString &path, QString *error, bool *droppedContent = nullptr) override;
+    Result<void> save(const QString &path, SaveFormat format) override;
+    Result<LoadedFile> load(const QString &path) override;
     SaveTarget inspect(const QString &path) override;
 
     // Replaces the whole content with the file: RTF when it starts like RTF,
     // otherwise its text. One change event. On failure the content stays and
-    // *error (when given) says why. Positions are int, and one byte of a file
+    // the failure says why. Positions are int, and one byte of a file
     // may become two of them (LF to CR LF): a larger file cannot be a
     // document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
@@ -86,13 +86,10 @@ public:
     // history's copy at two bytes a character, and what the document keeps
     // for each paragraph (about 450 bytes, as a plain-text edit's document).
     static qint64 memoryToOpen(qint64 fileSize, const QByteArray &start);
-    // *droppedContent (when given): the file held content the document does not keep.
-    bool loadFile(DocumentFiles &files, const QString &path, QString *error = nullptr,
-                  bool *droppedContent = nullptr);
+    Result<LoadedFile> loadFile(DocumentFiles &files, const QString &path);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
     // into the new file, which replaces the old one only once it is complete.
-    bool saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText,
-                  QString *error = nullptr) const;
+    Result<void> saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText) const;
 
     // The content as the RTF model and back; setting is one change.
     RtfDocument toRtfDocument() const;

@@ -1,6 +1,6 @@
 #pragma once
 // The real adapters of every port, made once and owned here. The program and
-// the preview tools take their AppServices from one of these; it must
+// the preview tools take each window's services from one of these; it must
 // outlive every window it served. Needs the QApplication.
 
 #include "platform/help_browser.h"
@@ -23,7 +23,11 @@
 #include "platform/qt_sound_player.h"
 #include "platform/steady_clock.h"
 #include "platform/system_print_clock.h"
-#include "shell/app_services.h"
+#include "listing/list_window_services.h"
+#include "radical_select/radical_select_services.h"
+#include "renamer/rename_window_services.h"
+#include "shell/splash_services.h"
+#include "sysinfo/system_info_services.h"
 
 namespace qm {
 
@@ -36,7 +40,18 @@ public:
     PlatformServices(const PlatformServices &) = delete;
     PlatformServices &operator=(const PlatformServices &) = delete;
 
-    const AppServices &services() const { return m_services; }
+    // The main windows sit above the platform too: the program hands in
+    // the opener of the two.
+    SplashServices splash(MainWindowOpener &mainWindows);
+    SystemInfoServices systemInfo();
+    RadicalSelectServices radicalSelect();
+    // Radical Select's window sits above the platform: the program makes
+    // its opener from radicalSelect() and hands it in.
+    ListWindowServices listWindow(RadicalSelectOpener &radicalSelect);
+    RenameWindowServices renameWindow();
+
+    MessageBoxes &messageBoxes() { return m_messageBoxes; }
+    LastBatch &lastBatch() { return m_renameJournal; }
     QtSoundPlayer &soundPlayer() { return m_sound; }
 
 private:
@@ -61,7 +76,6 @@ private:
     SystemPrintClock m_printClock;
     QtDocumentDialogs m_fileDialogs;
     QtPictureLoader m_pictureLoader;
-    AppServices m_services;
 };
 
 } // namespace qm

@@ -1,14 +1,15 @@
 #include "platform/posix_document_files.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_save_target.h"
+#include "shell/error_numbers.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,16 +18,15 @@ namespace qm {
 
 namespace {
 
-QString systemError(int code)
+// The sentence with the path for %1 and the system's words for code for %2.
+Failure systemFailure(int code, const QString &sentence, const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return Failure{errorNumberForErrno(code), 0, sentence.arg(path, systemErrorText(code))};
 }
 
-bool fail(QString *error, const QString &text)
+Failure accessFailure(const QString &text)
 {
-    if (error)
-        *error = text;
-    return false;
+    return Failure{err::PathFileAccess, 0, text};
 }
 
 QString englishKind(SaveTargetKind kind)
@@ -45,41 +45,36 @@ QString englishKind(SaveTargetKind kind)
 
 } // namespace
 
-std::unique_ptr<QFileDevice> PosixDocumentFiles::openForReading(const QString &path, qint64 maxBytes, QString *error)
+Result<std::unique_ptr<QFileDevice>> PosixDocumentFiles::openForReading(const QString &path, qint64 maxBytes)
 {
     const QByteArray name = encodeFileName(path);
     // Not blocking: opening a FIFO would wait for a writer.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int code = errno;
-        fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, systemError(code)));
-        return nullptr;
-    }
-    auto refuse = [&](const QString &why) {
-        fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, why));
+    if (fd < 0)
+        return systemFailure(errno, QStringLiteral("Cannot open \"%1\": %2"), path);
+    auto refuse = [&](int number, const QString &why) {
         ::close(fd);
-        return nullptr;
+        return Failure{number, 0, QStringLiteral("Cannot read \"%1\": %2").arg(path, why)};
     };
+    auto refuseForErrno = [&](int code) { return refuse(errorNumberForErrno(code), systemErrorText(code)); };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return refuse(systemError(errno));
+        return refuseForErrno(errno);
     // Only regular files are documents: a FIFO would block, /dev/zero never end.
     if (S_ISDIR(st.st_mode))
-        return refuse(QStringLiteral("it is a folder"));
+        return refuse(err::PathFileAccess, QStringLiteral("it is a folder"));
     if (!S_ISREG(st.st_mode))
-        return refuse(QStringLiteral("it is not a regular file"));
+        return refuse(err::PathFileAccess, QStringLiteral("it is not a regular file"));
+    // Its positions would not fit a document.
     if (st.st_size > maxBytes)
-        return refuse(QStringLiteral("it is too large to open"));
+        return refuse(err::Overflow, QStringLiteral("it is too large to open"));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return refuse(systemError(errno));
+        return refuseForErrno(errno);
     auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString()));
-        return nullptr;
-    }
-    return file;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return refuse(err::PathFileAccess, file->errorString());
+    return std::unique_ptr<QFileDevice>(std::move(file));
 }
 
 SaveTarget PosixDocumentFiles::inspectSaveTarget(const QString &path)
@@ -87,23 +82,23 @@ SaveTarget PosixDocumentFiles::inspectSaveTarget(const QString &path)
     return inspectSaveTargetBytes(encodeFileName(path));
 }
 
-bool PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
+Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    return writeAtomically(
-        path, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
+    return writeAtomically(path, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); });
 }
 
-bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWriter &write, QString *error)
+Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const ContentWriter &write)
 {
     QByteArray target = encodeFileName(path);
     if (target.isEmpty())
-        return fail(error, QStringLiteral("No file name given."));
+        return Failure{err::BadFileName, 0, QStringLiteral("No file name given.")};
+    const QString cannotSave = QStringLiteral("Cannot save \"%1\": %2");
 
     // Saving through a symbolic link replaces the file it points to, not the
     // link itself; only a regular file (or nothing yet) is written over.
     const SaveTarget kind = inspectSaveTargetBytes(encodeFileName(path), &target);
     if (!isWritableKind(kind.kind))
-        return fail(error, QStringLiteral("Cannot save \"%1\": %2.").arg(path, englishKind(kind.kind)));
+        return accessFailure(QStringLiteral("Cannot save \"%1\": %2.").arg(path, englishKind(kind.kind)));
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0;
 
@@ -113,15 +108,13 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
     QByteArray temp = (dir == "/" ? QByteArray() : dir) + "/." + base.left(200) + ".XXXXXX";
 
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
-    }
+    if (fd < 0)
+        return systemFailure(errno, cannotSave, path);
 
     auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temp.constData());
-        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+        return systemFailure(code, cannotSave, path);
     };
 
     // The new file takes the old one's permissions, or the usual ones for a
@@ -169,18 +162,18 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
-        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+        return systemFailure(code, cannotSave, path);
     }
     // What was checked may have been swapped since: never rename over
     // anything but a regular file.
     if (struct stat now {}; ::lstat(target.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
         ::unlink(temp.constData());
-        return fail(error, QStringLiteral("Cannot save \"%1\": it is no longer a regular file.").arg(path));
+        return accessFailure(QStringLiteral("Cannot save \"%1\": it is no longer a regular file.").arg(path));
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
-        return fail(error, QStringLiteral("Cannot save \"%1\": %2").arg(path, systemError(code)));
+        return systemFailure(code, cannotSave, path);
     }
     // Make the rename itself durable.
     const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -188,7 +181,7 @@ bool PosixDocumentFiles::writeAtomically(const QString &path, const ContentWrite
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+    return {};
 }
 
 std::optional<qint64> PosixDocumentFiles::availableMemory(const QByteArray &meminfo)

@@ -15,10 +15,9 @@ namespace qm {
 class PosixDocumentFiles : public DocumentFiles
 {
 public:
-    std::unique_ptr<QFileDevice> openForReading(const QString &path, qint64 maxBytes,
-                                                QString *error = nullptr) override;
-    bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr) override;
-    bool writeAtomically(const QString &path, const ContentWriter &write, QString *error = nullptr) override;
+    Result<std::unique_ptr<QFileDevice>> openForReading(const QString &path, qint64 maxBytes) override;
+    Result<void> writeAtomically(const QString &path, const QByteArray &bytes) override;
+    Result<void> writeAtomically(const QString &path, const ContentWriter &write) override;
     // MemAvailable of /proc/meminfo.
     std::optional<qint64> availableMemory() const override;
     // The same from the text of /proc/meminfo.

@@ -1,5 +1,6 @@
 #include "platform/posix_file_renamer.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
 #include "shell/error_numbers.h"
 
@@ -21,14 +22,14 @@ namespace qm {
 
 namespace {
 
-RenameFailure failure(int number)
+Failure failure(int number)
 {
-    return RenameFailure{number, err::description(number)};
+    return Failure{number, 0, err::description(number)};
 }
 
-RenameFailure accessError(const QString &detail)
+Failure accessError(const QString &detail)
 {
-    return RenameFailure{err::PathFileAccess, err::description(err::PathFileAccess) + QStringLiteral(": ") + detail};
+    return Failure{err::PathFileAccess, 0, err::description(err::PathFileAccess) + QStringLiteral(": ") + detail};
 }
 
 struct SplitPath
@@ -81,11 +82,11 @@ private:
     bool m_owned;
 };
 
-RenameFailure noSafeRename(int error)
+Failure noSafeRename(int error)
 {
     return accessError(QStringLiteral("this file system cannot rename without the risk of replacing "
                                       "another file (%1)")
-                           .arg(QString::fromLocal8Bit(std::strerror(error))));
+                           .arg(systemErrorText(error)));
 }
 
 // Errors by which a file system says it lacks an operation, not that this
@@ -120,7 +121,7 @@ bool isOnlyOtherCase(DirectoryCalls &calls, int dirFd, const QByteArray &from, c
 // with O_CREAT|O_EXCL (or mkdir), which fails with EEXIST exactly when the
 // name is taken; the rename then can replace nothing but that empty
 // placeholder of ours, and the placeholder goes again if the rename fails.
-std::optional<RenameFailure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
                                                    const QByteArray &newLeaf, bool directory)
 {
     if (calls.createExclusive(dirFd, newLeaf.constData(), directory) != 0) {
@@ -208,29 +209,13 @@ DirectoryCalls &DirectoryCalls::system()
     return calls;
 }
 
-RenameFailure PosixFileRenamer::failureForErrno(int error)
+Failure PosixFileRenamer::failureForErrno(int error)
 {
-    switch (error) {
-    case EEXIST:
-    case ENOTEMPTY:
-        return failure(err::FileExists);
-    case ENOENT:
-        return failure(err::FileNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return failure(err::PermissionDenied);
-    case ENAMETOOLONG:
-    case EINVAL:
-        return failure(err::BadFileName);
-    case ENOTDIR:
-        return failure(err::PathNotFound);
-    default:
-        return accessError(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    const int number = errorNumberForErrno(error);
+    return number == err::PathFileAccess ? accessError(systemErrorText(error)) : failure(number);
 }
 
-std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
                                                             const QByteArray &newLeaf, DirectoryCalls &calls)
 {
     struct stat st;
@@ -256,7 +241,7 @@ std::optional<RenameFailure> PosixFileRenamer::renameByLink(int dirFd, const QBy
     return renameOverPlaceholder(calls, dirFd, oldLeaf, newLeaf, directory);
 }
 
-std::optional<RenameFailure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf,
                                                                const QByteArray &newLeaf)
 {
     if (m_calls.renameNoReplace(dirFd, oldLeaf.constData(), newLeaf.constData()) == 0)
@@ -268,7 +253,7 @@ std::optional<RenameFailure> PosixFileRenamer::renameNoReplace(int dirFd, const 
     return failureForErrno(error);
 }
 
-std::optional<RenameFailure> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf,
+std::optional<Failure> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf,
                                                               const QByteArray &newLeaf)
 {
     // A rename onto the same file does nothing, so the name changes in two
@@ -308,7 +293,7 @@ void PosixFileRenamer::endBatch()
     m_openDirectory.clear();
 }
 
-std::optional<RenameFailure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
+std::optional<Failure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
 {
     const QByteArray oldBytes = encodeFileName(oldPath);
     const QByteArray newBytes = encodeFileName(newPath);

@@ -43,26 +43,26 @@ public:
 
     // Both paths must name entries of the same directory; a new name that is
     // empty, "." or "..", or that would leave the directory, is refused (52).
-    std::optional<RenameFailure> rename(const QString &oldPath, const QString &newPath) override;
+    std::optional<Failure> rename(const QString &oldPath, const QString &newPath) override;
     // Within a batch the last directory stays open between renames.
     void beginBatch() override;
     void endBatch() override;
     ~PosixFileRenamer() override;
 
     // The failure reported for a system error number.
-    static RenameFailure failureForErrno(int error);
+    static Failure failureForErrno(int error);
 
     // The replacement-free fallback on its own, for file systems without the
     // flag: hard-links newLeaf to oldLeaf inside the directory dirFd, then
     // removes oldLeaf; without hard links (and for a directory), reserves
     // newLeaf and renames over the reservation. Public for tests.
-    static std::optional<RenameFailure> renameByLink(int dirFd, const QByteArray &oldLeaf,
+    static std::optional<Failure> renameByLink(int dirFd, const QByteArray &oldLeaf,
                                                      const QByteArray &newLeaf,
                                                      DirectoryCalls &calls = DirectoryCalls::system());
 
 private:
-    std::optional<RenameFailure> renameNoReplace(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
-    std::optional<RenameFailure> renameCaseOnly(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
+    std::optional<Failure> renameNoReplace(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
+    std::optional<Failure> renameCaseOnly(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
 
     DirectoryCalls &m_calls;
     bool m_inBatch = false;

@@ -1,5 +1,6 @@
 #include "platform/posix_rename_journal.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
 #include "shell/error_numbers.h"
 
@@ -217,13 +218,12 @@ void PosixRenameJournal::unmap()
     m_statusOffsets.clear();
 }
 
-bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorText)
+Result<void> PosixRenameJournal::begin(const QList<JournalStep> &steps)
 {
     unmap();
-    const auto fail = [errorText](const QString &what) {
-        if (errorText)
-            *errorText = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+    const auto fail = [](const QString &what) {
+        const int code = errno;
+        return Failure{errorNumberForErrno(code), 0, what + QStringLiteral(": ") + systemErrorText(code)};
     };
     if (!QDir().mkpath(m_directory))
         return fail(m_directory);
@@ -323,7 +323,7 @@ bool PosixRenameJournal::begin(const QList<JournalStep> &steps, QString *errorTe
     for (const qsizetype o : offsets)
         m_statusOffsets.append(stepsStart + o);
     m_statusOffsets.append(stateOffset);  // the last one is the state word
-    return true;
+    return {};
 }
 
 void PosixRenameJournal::mark(int k, char status)
@@ -503,7 +503,7 @@ UndoReport PosixRenameJournal::undo()
                     report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from),
                                              failed->number == err::FileExists ? UndoFailure::OldNameTaken
                                                                                : UndoFailure::RenameFailed,
-                                             failed->number == err::FileExists ? QString() : failed->description});
+                                             failed->number == err::FileExists ? QString() : failed->text()});
                 } else {
                     ++report.renamedBack;
                 }
@@ -532,7 +532,7 @@ UndoReport PosixRenameJournal::undo()
                 if (failed->number == err::FileExists)
                     notUndone(UndoFailure::OldNameTaken);
                 else
-                    notUndone(UndoFailure::RenameFailed, failed->description);
+                    notUndone(UndoFailure::RenameFailed, failed->text());
             } else {
                 ++report.renamedBack;
             }

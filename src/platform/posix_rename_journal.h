@@ -27,7 +27,7 @@ public:
     static QString defaultDirectory();
     QString journalPath() const;
 
-    bool begin(const QList<JournalStep> &steps, QString *errorText = nullptr) override;
+    Result<void> begin(const QList<JournalStep> &steps) override;
     void started(int k) override;
     void done(int k) override;
     void reverted(int k) override;

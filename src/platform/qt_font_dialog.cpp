@@ -6,9 +6,11 @@
 
 namespace qm {
 
-std::optional<FontDialogState> QtFontDialog::choose(const FontDialogState &state, int flags)
+std::optional<FontDialogState> QtFontDialog::choose(const FontDialogState &state, Options options)
 {
-    Q_UNUSED(flags); // screen and printer fonts, existing fonts: what the dialog offers anyway
+    // Qt's dialog lists the fonts the system has, for screen and printer
+    // alike, with its effects: what every option asks for anyway.
+    Q_UNUSED(options);
     QFont preset;
     if (!state.name.isEmpty())
         preset.setFamily(state.name);

@@ -15,7 +15,7 @@ public:
     explicit QtFontDialog(QWidget *owner = nullptr) : m_owner(owner) {}
     void setOwner(QWidget *owner) { m_owner = owner; }
 
-    std::optional<FontDialogState> choose(const FontDialogState &state, int flags) override;
+    std::optional<FontDialogState> choose(const FontDialogState &state, Options options) override;
 
 private:
     QWidget *m_owner;

@@ -102,12 +102,11 @@ const WindowLayout &frmsearch::windowLayout()
     return layout;
 }
 
-frmsearch::frmsearch(const AppServices &services, ListWindowLink &list, QWidget *parent)
+frmsearch::frmsearch(const RadicalSelectServices &services, ListWindowLink &list, QWidget *parent)
     : QDialog(parent)
     , m_services(services)
     , m_list(list)
 {
-    Q_ASSERT(m_services.directoryLister && m_services.clock);
     initMediaResources();
     setObjectName(QStringLiteral("frmsearch"));
     setModal(true);
@@ -148,9 +147,9 @@ frmsearch::frmsearch(const AppServices &services, ListWindowLink &list, QWidget 
 
     m_port = std::make_unique<WindowPort>(*this);
     m_logic = std::make_unique<RadicalSelectLogic>(RadicalSelectPorts{
-        *m_port, m_list, *m_services.directoryLister, *m_services.messageBoxes, *m_services.pointer, *m_services.clock});
+        *m_port, m_list, m_services.directoryLister, m_services.messageBoxes, m_services.pointer, m_services.clock});
 
-    m_browser = new BrowserCoupling(Drive1, Dir1, File1, nullptr, m_services.directoryLister, this);
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, nullptr, &m_services.directoryLister, this);
     // After the coupling has given the file list its new path.
     connect(Dir1, &DirectoryTree::pathChanged, this, &frmsearch::Dir1_Change);
     connect(cmdgo, &QPushButton::clicked, this, &frmsearch::cmdgo_Click);
@@ -204,9 +203,9 @@ void frmsearch::done(int result)
     m_list.setDirectory(Dir1->path());
 }
 
-void FrmsearchOpener::open(const AppServices &services, ListWindowLink &list, QWidget *parent)
+void FrmsearchOpener::open(ListWindowLink &list, QWidget *parent)
 {
-    frmsearch window(services, list, parent);
+    frmsearch window(m_services, list, parent);
     window.exec();
 }
 

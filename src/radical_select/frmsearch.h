@@ -5,7 +5,7 @@
 
 #include "radical_select/radical_select_logic.h"
 #include "radical_select/radical_select_opener.h"
-#include "shell/app_services.h"
+#include "radical_select/radical_select_services.h"
 #include "shell/layout_table.h"
 
 #include <QDialog>
@@ -30,9 +30,8 @@ class frmsearch : public QDialog
 {
     Q_OBJECT
 public:
-    // services.directoryLister and services.clock are required; list is the
-    // list window it works for.
-    frmsearch(const AppServices &services, ListWindowLink &list, QWidget *parent = nullptr);
+    // list is the list window it works for.
+    frmsearch(const RadicalSelectServices &services, ListWindowLink &list, QWidget *parent = nullptr);
     ~frmsearch() override;
 
     static const WindowLayout &windowLayout();
@@ -72,7 +71,7 @@ private:
     void Dir1_Change();
     void cmdgo_Click();
 
-    AppServices m_services;
+    const RadicalSelectServices m_services;
     ListWindowLink &m_list;
     std::unique_ptr<WindowPort> m_port;
     std::unique_ptr<RadicalSelectLogic> m_logic;
@@ -85,7 +84,11 @@ private:
 class FrmsearchOpener : public RadicalSelectOpener
 {
 public:
-    void open(const AppServices &services, ListWindowLink &list, QWidget *parent) override;
+    explicit FrmsearchOpener(const RadicalSelectServices &services) : m_services(services) {}
+    void open(ListWindowLink &list, QWidget *parent) override;
+
+private:
+    const RadicalSelectServices m_services;
 };
 
 } // namespace qm

@@ -21,8 +21,8 @@
 #include "shell/module1.h"
 #include "shell/named_control.h"
 #include "shell/visible_text.h"
+#include "shell/window_chrome.h"
 
-#include "resources/media.h"
 #include "sysinfo/frmSystemInfo.h"
 
 #include <QAction>
@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -47,6 +46,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace qm {
 
@@ -76,8 +76,6 @@ const QString frameStyle = QStringLiteral(
     "QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
     " left: 6px; padding: 0 2px; }");
-const QString banner = QStringLiteral(":/pictures/banner.png");
-const QString bannerLit = QStringLiteral(":/pictures/banner_lit.png");
 } // namespace text
 
 constexpr int kStartNumberLength = 4;
@@ -136,12 +134,10 @@ const WindowLayout &frmMain::windowLayout()
     return layout;
 }
 
-frmMain::frmMain(const AppServices &services, QWidget *parent)
+frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
 {
-    // The browser cannot work without a lister; the shell's ports are never null.
-    Q_ASSERT(m_services.directoryLister);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text::caption);
 
@@ -160,13 +156,13 @@ frmMain::frmMain(const AppServices &services, QWidget *parent)
     connectHandlers();
     installStatusTexts();
 
-    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text1, m_services.directoryLister, this);
+    m_browser = new BrowserCoupling(Drive1, Dir1, File1, Text1, &m_services.directoryLister, this);
     m_browser->start(QDir::currentPath());
 }
 
 frmMain::~frmMain() = default;
 
-frmMain *frmMain::showNew(const AppServices &services)
+frmMain *frmMain::showNew(const RenameWindowServices &services)
 {
     auto *window = new frmMain(services);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -176,12 +172,8 @@ frmMain *frmMain::showNew(const AppServices &services)
 
 void frmMain::createControls()
 {
-    m_background = createNamed<QWidget>(this, "background");
-    m_background->setMouseTracking(true);
-    setCentralWidget(m_background);
-    // The design rectangles were made for a small 8-point face; a larger
-    // default font would cut the captions.
-    m_background->setFont(designFont());
+    m_chrome = new WindowChrome(this, "background");
+    m_background = m_chrome->background();
     QWidget *w = m_background;
 
     Drive1 = createNamed<DriveListBox>(w, "Drive1");
@@ -225,16 +217,7 @@ void frmMain::createControls()
     Label1->setWordWrap(true);  // two lines fit its design height
     Text3 = createNamed<QLineEdit>(Frame1, "Text3");
 
-    Image1 = createNamed<QLabel>(w, "Image1");
-    Image2 = createNamed<QLabel>(w, "Image2");
-    initMediaResources();
-    Image1->setPixmap(QPixmap(text::banner));
-    Image2->setPixmap(QPixmap(text::bannerLit));
-    for (QLabel *image : {Image1, Image2}) {
-        image->setScaledContents(true);
-        image->setMouseTracking(true);
-    }
-    Image2->hide();
+    std::tie(Image1, Image2) = m_chrome->createBanner("Image1", "Image2");
 
     for (QGroupBox *frame : {Frame1, Frame2, Frame3})
         frame->setStyleSheet(text::frameStyle);
@@ -243,10 +226,7 @@ void frmMain::createControls()
     Line3 = makeLine(w, "Line3");
     Line4 = makeLine(w, "Line4");
 
-    StatusBar1 = createNamed<QStatusBar>(this, "StatusBar1");
-    statusPanel = createNamed<QLabel>(StatusBar1, "StatusBar1Panel1", text::statusDesign);
-    StatusBar1->addWidget(statusPanel, 1);
-    setStatusBar(StatusBar1);
+    std::tie(StatusBar1, statusPanel) = m_chrome->createStatusBar("StatusBar1", "StatusBar1Panel1", text::statusDesign);
 
     // What screen readers call the controls: the caption a sighted user
     // reads beside each one.
@@ -302,7 +282,7 @@ void frmMain::createMenus()
     mnuPreview = named(optionsMenu->addAction(str(sid::PreviewNewNames)), "mnuPreview");
     mnuUndo = named(optionsMenu->addAction(str(sid::UndoLastRename)), "mnuUndo");
     // Without a journal there is never a batch to undo.
-    mnuUndo->setVisible(m_services.lastBatch != nullptr);
+    mnuUndo->setVisible(m_services.history.has_value());
 
     h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
     help = named(h->addAction(str(sid::Help)), "help");
@@ -365,9 +345,9 @@ void frmMain::showPreview()
 
 void frmMain::UndoLastRenameCommand()
 {
-    if (!m_services.lastBatch)
+    if (!m_services.history)
         return;
-    if (UndoLastRename(*m_services.lastBatch, *m_services.messageBoxes, *m_services.pointer)) {
+    if (UndoLastRename(m_services.history->lastBatch, m_services.messageBoxes, m_services.pointer)) {
         refreshFileBrowser();
         updatePreview(true);
     }
@@ -390,7 +370,7 @@ void frmMain::updatePreview(bool selectionChanged)
 
 void frmMain::installStatusTexts()
 {
-    m_statusTexts = {
+    m_chrome->addHoverTexts({
         {Command1, str(sid::HoverSelect)},     {Command2, str(sid::HoverUnselect)},
         {Command3, str(sid::HoverRename)},     {Command4, text::hoverCommand4},
         {List2, text::hoverList2},         {Option1, str(sid::HoverKeepExtension)},
@@ -398,33 +378,17 @@ void frmMain::installStatusTexts()
         {Option4, str(sid::HoverIndex001)},         {Option5, str(sid::HoverIndex01)},
         {Option6, str(sid::HoverOtherStart)},  {Text2, text::hoverText2},
         {Text3, str(sid::HoverNewName)},       {Text4, text::hoverText4},
-        {m_background, text::hoverBackground},
-    };
-    for (auto it = m_statusTexts.cbegin(); it != m_statusTexts.cend(); ++it)
-        it.key()->installEventFilter(this);
-    Image1->installEventFilter(this);
-    Image2->installEventFilter(this);
+    });
+    m_chrome->setBackgroundText(text::hoverBackground);
+    m_chrome->followControls();
+    m_background->installEventFilter(this);  // its clicks
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Enter || type == QEvent::MouseMove) {
-        if (watched == Image1) {
-            showBanner(true);
-        } else if (watched == Image2) {
-            // The lit banner is where the pointer is: its moves must not
-            // reach the background, which would put the plain one back.
-            event->accept();
-            return true;
-        } else if (const auto it = m_statusTexts.constFind(watched); it != m_statusTexts.cend()) {
-            statusPanel->setText(it.value());
-            if (watched == m_background)
-                showBanner(false);
-        }
-    } else if (type == QEvent::MouseButtonPress && watched == m_background) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_background) {
         // A click beside the controls: remember the pointer, drop the file highlighting.
-        m_services.pointer->saveCurrent();
+        m_services.pointer.saveCurrent();
         File1->clearHighlight();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -441,12 +405,6 @@ void frmMain::focusAfterChoice(QWidget *field)
     });
 }
 
-void frmMain::showBanner(bool lit)
-{
-    Image2->setVisible(lit);
-    Image1->setVisible(!lit);
-}
-
 void frmMain::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -458,7 +416,7 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (confirmQuit(m_services))
+    if (confirmQuit(m_services.messageBoxes))
         event->accept();
     else
         event->ignore();
@@ -477,7 +435,7 @@ void frmMain::text4Changed(const QString &value)
 {
     if (value.isEmpty() || convertStartNumber(value))
         return;
-    m_services.messageBoxes->show(text::onlyNumbers, MsgButtons::Ok, MsgIcon::None, applicationTitle());
+    m_services.messageBoxes.show(text::onlyNumbers, MsgButtons::Ok, MsgIcon::None, applicationTitle());
     Text4->setText(text::startReplacement);
 }
 
@@ -515,7 +473,7 @@ void frmMain::SelectFiles()
     restorePointer();
 
     if (refused > 0)
-        m_services.messageBoxes->show(text::selectionFull, MsgButtons::Ok, MsgIcon::Information,
+        m_services.messageBoxes.show(text::selectionFull, MsgButtons::Ok, MsgIcon::Information,
                                       applicationTitle());
 }
 
@@ -593,23 +551,19 @@ RenameSettings frmMain::currentSettings() const
 
 void frmMain::RenameSelection()
 {
-    // Renaming is the one thing this window cannot stand in for.
-    Q_ASSERT(m_services.renamer);
-    if (!m_services.renamer)
-        return;
-    RenameEngine engine(*this, *m_services.messageBoxes, *m_services.renamer, m_services.directoryProbe,
-                        m_services.renameJournal);
+    RenameEngine engine(*this, m_services.messageBoxes, m_services.renamer, directoryProbe(),
+                        m_services.history ? &m_services.history->journal : nullptr);
     engine.RenameSelection(m_selection, currentSettings());
 }
 
 void frmMain::setWaitPointer()
 {
-    m_services.pointer->setWait();
+    m_services.pointer.setWait();
 }
 
 void frmMain::restorePointer()
 {
-    m_services.pointer->restore();
+    m_services.pointer.restore();
 }
 
 void frmMain::refreshFileBrowser()
@@ -629,14 +583,19 @@ QString frmMain::executableName() const
 
 void frmMain::showHelp()
 {
-    m_services.help->showContents(m_helpFile, this);
+    m_services.help.showContents(m_helpFile, this);
 }
 
 void frmMain::showSystemInfo()
 {
     // Made afresh for every opening and gone when it closes.
-    frmSystemInfo window(m_services, this);
+    frmSystemInfo window(m_services.systemInfo, this);
     window.exec();
+}
+
+DirectoryProbe *frmMain::directoryProbe() const
+{
+    return m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr;
 }
 
 } // namespace qm

@@ -4,11 +4,10 @@
 
 #include "renamer/command_states.h"
 #include "renamer/rename_engine.h"
+#include "renamer/rename_window_services.h"
 #include "renamer/selection_entry.h"
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -30,17 +29,18 @@ class DirectoryTree;
 class DriveListBox;
 class FileListBox;
 class frmNewNames;
+class WindowChrome;
 struct FilterCommand;
 
 class frmMain : public QMainWindow, public RenameHost
 {
     Q_OBJECT
 public:
-    explicit frmMain(const AppServices &services, QWidget *parent = nullptr);
+    explicit frmMain(const RenameWindowServices &services, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Opens the window as the mode chooser does: maximized, gone when closed.
-    static frmMain *showNew(const AppServices &services);
+    static frmMain *showNew(const RenameWindowServices &services);
 
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
@@ -141,7 +141,6 @@ private:
     void createMenus();
     void connectHandlers();
     void installStatusTexts();
-    void showBanner(bool lit);
     // Puts the caret into field after an option chose it, by mouse or keys.
     void focusAfterChoice(QWidget *field);
     void text3Changed(const QString &text);
@@ -155,12 +154,15 @@ private:
     // The one place that enables RENAME, "Clear the list" and "New".
     void updateCommandStates(SelectionCommand command, qsizetype entriesBefore);
 
-    AppServices m_services;
+    // The probe, where there is one, for the engine and the preview.
+    DirectoryProbe *directoryProbe() const;
+
+    const RenameWindowServices m_services;
     SelectionList m_selection;
     CommandStates m_commandStates;
     BrowserCoupling *m_browser = nullptr;
+    WindowChrome *m_chrome = nullptr;  // the background, banner, status bar and hover texts
     QWidget *m_background = nullptr;
-    QHash<QObject *, QString> m_statusTexts;
     QString m_helpFile;
     QPointer<frmNewNames> m_preview;
 };

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -50,7 +52,7 @@ QSize frmNewNames::clientTwipsFor(DisplayClass displayClass)
     }
 }
 
-frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
+frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmNewNames"));
@@ -61,7 +63,7 @@ frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
     tblNames = createNamed<QTableView>(this, "tblNames");
     cmdClose = createNamed<QPushButton>(this, "cmdClose", str(sid::MenuClose));
 
-    m_model = new NewNamesModel(probe, this);
+    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, this);
     tblNames->setModel(m_model);
     tblNames->setAccessibleName(str(sid::PreviewTitle));
     tblNames->setWordWrap(false);
@@ -81,9 +83,12 @@ frmNewNames::frmNewNames(DirectoryProbe *probe, QWidget *parent)
     setUpWindow(this, windowLayout(), displayClass);
     setClientSizeTwips(this, clientTwipsFor(displayClass));
     // The table has its size from the layout; the frame takes a few pixels.
+    // A column is never narrower than its heading, so that no language cuts
+    // one off in the small window; the check column takes what is left.
     const int tableWidth = tblNames->width() - 4;
+    const QHeaderView *header = tblNames->horizontalHeader();
     for (int c = 0; c < int(std::size(kColumnShare)); ++c)
-        tblNames->setColumnWidth(c, int(tableWidth * kColumnShare[c]));
+        tblNames->setColumnWidth(c, std::max(int(tableWidth * kColumnShare[c]), header->sectionSizeHint(c)));
     fitButtonCaptions(this);
 
     // Beside the rename window, which fills the screen: at its top right.
@@ -109,7 +114,7 @@ void frmNewNames::setSettings(const RenameSettings &settings)
 void frmNewNames::updateSummary()
 {
     if (const auto &failure = m_model->failure()) {
-        lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->description));
+        lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->text()));
         return;
     }
     lblSummary->setText(str(sid::PreviewSummary).arg(m_model->rowCount()).arg(m_model->problemCount()));

@@ -5,6 +5,7 @@
 // date as its fields, options and selection change.
 
 #include "renamer/new_names_model.h"
+#include "renamer/rename_window_services.h"
 #include "shell/layout_table.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class frmNewNames : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmNewNames(DirectoryProbe *probe, QWidget *parent = nullptr);
+    explicit frmNewNames(OptionalDirectoryProbe probe, QWidget *parent = nullptr);
     ~frmNewNames() override;
 
     static const WindowLayout &windowLayout();

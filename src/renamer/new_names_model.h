@@ -38,7 +38,7 @@ public:
     QString newNameAt(int row) const;
     RowProblem problemAt(int row) const;
     // The numbering failed (an empty or overflowing start number): no names.
-    const std::optional<RenameFailure> &failure() const { return m_plan.failure; }
+    const std::optional<Failure> &failure() const { return m_plan.failure; }
     int problemCount() const { return m_check.problemCount; }
 
 private:

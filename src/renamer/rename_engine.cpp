@@ -139,7 +139,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         selection, settings,
         numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
     if (plan.failure) {
-        ReportRenameError(plan.failure->number, plan.failure->description);
+        ReportRenameError(plan.failure->number, plan.failure->text());
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -197,11 +197,12 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
         for (const RenameStep &step : steps)
             planned.append(JournalStep{selection.at(step.entry).Directory, step.from, step.to});
         m_host.setWaitPointer();
-        QString why;
-        journaled = m_journal->begin(planned, &why);
+        const Result<void> begun = m_journal->begin(planned);
+        journaled = begun.has_value();
         m_host.restorePointer();
         if (!journaled
-            && m_boxes.show(str(sid::JournalNotWritten).arg(why) % kLineBreak % str(sid::RenameAnyway),
+            && m_boxes.show(str(sid::JournalNotWritten).arg(begun.error().text()) % kLineBreak
+                                % str(sid::RenameAnyway),
                             MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) != MsgAnswer::Ok) {
             m_host.ClearSelection();
             return;
@@ -209,7 +210,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     }
 
     m_host.setWaitPointer();
-    std::optional<RenameFailure> failure;
+    std::optional<Failure> failure;
     {
         const RenameBatch batch(m_renamer);
         // Where a cycle put an entry aside, a failure must not leave it
@@ -250,7 +251,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
             m_journal->finish();
     }
     if (failure) {
-        ReportRenameError(failure->number, failure->description);
+        ReportRenameError(failure->number, failure->text());
         return;
     }
     m_host.restorePointer();

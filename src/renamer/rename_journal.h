@@ -3,6 +3,8 @@
 // after a run that was killed in the middle. The real adapter keeps it under
 // $XDG_STATE_HOME/quillmark/ (platform/posix_rename_journal.h).
 
+#include "shell/failure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,9 +25,9 @@ class RenameJournal
 public:
     virtual ~RenameJournal() = default;
     // Writes the planned steps, with the identity of every file, and flushes
-    // them to disk before the first rename. False when that failed; then
-    // nothing of the run is journaled. errorText says why.
-    virtual bool begin(const QList<JournalStep> &steps, QString *errorText = nullptr) = 0;
+    // them to disk before the first rename. When that failed, nothing of
+    // the run is journaled; the failure's detail names the file and the cause.
+    virtual Result<void> begin(const QList<JournalStep> &steps) = 0;
     // Step k (as given to begin) is about to be renamed, and has been.
     virtual void started(int k) = 0;
     virtual void done(int k) = 0;

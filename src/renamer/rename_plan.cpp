@@ -199,7 +199,7 @@ NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, co
         int errorNumber = 0;
         const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
         if (!start) {
-            plan.failure = RenameFailure{errorNumber, err::description(errorNumber)};
+            plan.failure = Failure{errorNumber, 0, err::description(errorNumber)};
             return plan;
         }
         const qsizetype width = settings.StartText.size();
@@ -207,7 +207,7 @@ NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, co
         for (int k = 1; k <= count; ++k) {
             const int n = *start + k - 1;
             if (n > kMaxNumber) {
-                plan.failure = RenameFailure{err::Overflow, err::description(err::Overflow)};
+                plan.failure = Failure{err::Overflow, 0, err::description(err::Overflow)};
                 return plan;
             }
             updateOwnStartPrefix(width, n, zeroPrefix);

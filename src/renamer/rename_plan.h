@@ -35,7 +35,7 @@ struct FileFacts
 // The batch as numbered: entries in numbering order, each with its new name.
 struct NamePlan
 {
-    std::optional<RenameFailure> failure;  // a start number that fails; then nothing else is set
+    std::optional<Failure> failure;  // a start number that fails; then nothing else is set
     QList<int> order;                       // entry indices, first numbered first
     QStringList heads, tails, indexTexts;   // per entry index
     QStringList newNames;                   // per entry index, without directory

@@ -40,10 +40,9 @@ const WindowLayout &Form2::windowLayout()
     return layout;
 }
 
-Form2::Form2(const AppServices &services, QWidget *parent, bool ntFamily)
+Form2::Form2(QWidget *parent, bool ntFamily)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_services(services),
       m_scroller(CreditsScroller::stepFor(ntFamily))
 {
     setObjectName(QStringLiteral("Form2"));
@@ -96,9 +95,9 @@ void Form2::Form_Load()
     Timer1->start();
 }
 
-void Form2::showModal(const AppServices &services, QWidget *parent)
+void Form2::showModal(QWidget *parent)
 {
-    Form2 box(services, parent);
+    Form2 box(parent);
     box.exec();
 }
 

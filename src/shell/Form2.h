@@ -1,7 +1,6 @@
 #pragma once
 // The About box: the program's artwork and a slowly scrolling credits list.
 
-#include "shell/app_services.h"
 #include "shell/credits_scroller.h"
 #include "shell/layout_table.h"
 #include "shell/module1.h"
@@ -21,11 +20,10 @@ class Form2 : public QDialog
     Q_OBJECT
 public:
     // ntFamily chooses the scroll step (1 twip per tick, else 4).
-    explicit Form2(const AppServices &services, QWidget *parent = nullptr,
-                   bool ntFamily = gbl_IsWinNT());
+    explicit Form2(QWidget *parent = nullptr, bool ntFamily = gbl_IsWinNT());
 
     // Opens a fresh box modally over parent and returns when it closes.
-    static void showModal(const AppServices &services, QWidget *parent);
+    static void showModal(QWidget *parent);
 
     static const WindowLayout &windowLayout();
     // Twips the box sits above the centred position on a 640 x 480 screen.
@@ -51,7 +49,6 @@ protected:
 private:
     void Form_Load();
 
-    AppServices m_services;
     CreditsScroller m_scroller;
 };
 

@@ -42,10 +42,9 @@ const WindowLayout &Form5::windowLayout()
     return layout;
 }
 
-Form5::Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent)
+Form5::Form5(MainWindowOpener &mainWindows, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_services(services),
-      m_openers(std::move(openers))
+      m_mainWindows(mainWindows)
 {
     setObjectName(QStringLiteral("Form5"));
     // Discarded when it closes; every opening starts afresh.
@@ -85,11 +84,10 @@ void Form5::Form_Load()
 
 void Form5::openChosen()
 {
-    const std::function<void()> &open = Option2->isChecked() ? m_openers.openRenamer
-                                                             : m_openers.openList;
-    Q_ASSERT(open);
-    if (open)
-        open();
+    if (Option2->isChecked())
+        m_mainWindows.openRenamer();
+    else
+        m_mainWindows.openList();
 }
 
 void Form5::Command1_Click()

@@ -1,11 +1,10 @@
 #pragma once
 // The mode chooser: the user picks one of the program's two jobs.
 
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
+#include "shell/main_window_opener.h"
 
 #include <QWidget>
-#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -15,18 +14,11 @@ class QRadioButton;
 
 namespace qm {
 
-// Opens one of the main windows (shown without waiting); both are given.
-struct MainWindowOpeners
-{
-    std::function<void()> openList;
-    std::function<void()> openRenamer;
-};
-
 class Form5 : public QWidget
 {
     Q_OBJECT
 public:
-    Form5(const AppServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
+    explicit Form5(MainWindowOpener &mainWindows, QWidget *parent = nullptr);
 
     static const WindowLayout &windowLayout();
     // Twips the chooser sits above the centred position on a 640 x 480 screen.
@@ -50,8 +42,7 @@ private:
     // Opens the window of the chosen job.
     void openChosen();
 
-    AppServices m_services;
-    MainWindowOpeners m_openers;
+    MainWindowOpener &m_mainWindows;
 };
 
 } // namespace qm

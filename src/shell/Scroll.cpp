@@ -44,11 +44,10 @@ const WindowLayout &Scroll::windowLayout()
     return layout;
 }
 
-Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *parent)
+Scroll::Scroll(const SplashServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      SysInfo1(services.desktop),
-      m_services(services),
-      m_openers(std::move(openers))
+      SysInfo1(&services.desktop),
+      m_services(services)
 {
     setObjectName(QStringLiteral("Scroll"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -88,7 +87,7 @@ Scroll::Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *
 
 bool Scroll::Form_Load()
 {
-    if (gbl_CheckPrevInstance(m_services)) {
+    if (gbl_CheckPrevInstance(m_services.instanceGuard, m_services.messageBoxes)) {
         setWindowTitle(QString());
         return false;
     }
@@ -101,9 +100,9 @@ bool Scroll::Form_Load()
     Text1->setText(resolutionText(static_cast<float>(area.width()), static_cast<float>(area.height())));
     if (Text1->text().isEmpty()) {
         Timer2->stop();
-        m_services.messageBoxes->show(str(sid::ResolutionTooHigh), MsgButtons::Ok, MsgIcon::Critical,
+        m_services.messageBoxes.show(str(sid::ResolutionTooHigh), MsgButtons::Ok, MsgIcon::Critical,
                                       str(sid::ResolutionErrorTitle));
-        m_services.messageBoxes->beep();
+        m_services.messageBoxes.beep();
         return false;
     }
     setDisplayClass(displayClassForResolution(Text1->text()));
@@ -115,12 +114,12 @@ bool Scroll::Form_Load()
 
     if (gbl_GetFontRes() == QLatin1String("Large")) {
         Timer2->stop();
-        m_services.messageBoxes->beep();
-        m_services.messageBoxes->show(str(sid::LargeFonts), MsgButtons::Ok, MsgIcon::Critical,
+        m_services.messageBoxes.beep();
+        m_services.messageBoxes.show(str(sid::LargeFonts), MsgButtons::Ok, MsgIcon::Critical,
                                       str(sid::WrongFontTitle));
         return false;
     }
-    gbl_PlayWave(m_services, kStartupSound);
+    gbl_PlayWave(m_services.sound, kStartupSound);
     return true;
 }
 
@@ -141,14 +140,14 @@ void Scroll::shapeWindow()
 void Scroll::Command1_Click()
 {
     Timer2->stop();
-    auto *chooser = new Form5(m_services, m_openers);
+    auto *chooser = new Form5(m_services.mainWindows);
     chooser->show();
     close();
 }
 
 void Scroll::Command2_Click() { close(); }
 
-void Scroll::Timer2_Timer() { gbl_PlayWave(m_services, kStartupSound); }
+void Scroll::Timer2_Timer() { gbl_PlayWave(m_services.sound, kStartupSound); }
 
 void Scroll::keyPressEvent(QKeyEvent *event)
 {

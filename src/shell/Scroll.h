@@ -3,8 +3,8 @@
 // checks the font size, shows the artwork and plays the start-up sound.
 
 #include "shell/Form5.h"
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
+#include "shell/splash_services.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class Scroll : public QWidget
 {
     Q_OBJECT
 public:
-    Scroll(const AppServices &services, MainWindowOpeners openers, QWidget *parent = nullptr);
+    explicit Scroll(const SplashServices &services, QWidget *parent = nullptr);
 
     static const WindowLayout &windowLayout();
     // The splash keeps its left strip of this many pixels outside its shape.
@@ -57,8 +57,7 @@ protected:
 private:
     void shapeWindow();
 
-    AppServices m_services;
-    MainWindowOpeners m_openers;
+    const SplashServices m_services;
 };
 
 } // namespace qm

@@ -3,7 +3,6 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
-#include "shell/app_services.h"
 #include "shell/instance_guard.h"
 #include "shell/message_boxes.h"
 #include "shell/sound_player.h"
@@ -22,42 +21,41 @@ QString &userNameCache()
 }
 } // namespace
 
-QString gbl_GetUserName(const AppServices &services)
+QString gbl_GetUserName(UserNameSource &userNames)
 {
     QString &cache = userNameCache();
     if (!cache.isEmpty())
         return cache;
-    if (const std::optional<QString> name = services.userNames->userName())
+    if (const std::optional<QString> name = userNames.userName())
         cache = *name;
     return cache;
 }
 
 void resetUserNameCache() { userNameCache().clear(); }
 
-void gbl_PlayWave(const AppServices &services, int id)
+void gbl_PlayWave(SoundPlayer &sound, int id)
 {
     const QString path = QStringLiteral(":/sound/%1.wav").arg(id);
     if (QFile::exists(path))
-        services.sound->play(path);
+        sound.play(path);
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
 QString previousInstanceMessage() { return QStringLiteral("The program is already in use!"); }
 
-bool gbl_CheckPrevInstance(const AppServices &services)
+bool gbl_CheckPrevInstance(InstanceGuard &guard, MessageBoxes &boxes)
 {
-    if (!services.instanceGuard->earlierInstanceRunning())
+    if (!guard.earlierInstanceRunning())
         return false;
-    services.messageBoxes->show(previousInstanceMessage(), MsgButtons::Ok, MsgIcon::None, applicationTitle());
-    services.instanceGuard->activateEarlierInstance();
+    boxes.show(previousInstanceMessage(), MsgButtons::Ok, MsgIcon::None, applicationTitle());
+    guard.activateEarlierInstance();
     return true;
 }
 
-bool confirmQuit(const AppServices &services)
+bool confirmQuit(MessageBoxes &boxes)
 {
-    return services.messageBoxes->show(str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question,
-                                       str(sid::QuitTitle))
+    return boxes.show(str(sid::QuitQuestion), MsgButtons::OkCancel, MsgIcon::Question, str(sid::QuitTitle))
         == MsgAnswer::Ok;
 }
 

@@ -6,17 +6,20 @@
 
 namespace qm {
 
-struct AppServices;
+class InstanceGuard;
+class MessageBoxes;
+class SoundPlayer;
+class UserNameSource;
 
-// The logged-on user's name, asked of services.userNames once and then kept
+// The logged-on user's name, asked of userNames once and then kept
 // for the whole run. A failed or empty answer is not kept, so the next call
 // asks again.
-QString gbl_GetUserName(const AppServices &services);
+QString gbl_GetUserName(UserNameSource &userNames);
 
 // Starts the WAVE resource with this id (":/sound/<id>.wav") without waiting,
 // stopping a sound still playing, then lets pending events run once. A
-// missing resource or player is silent.
-void gbl_PlayWave(const AppServices &services, int id);
+// missing resource is silent.
+void gbl_PlayWave(SoundPlayer &sound, int id);
 
 // The message a second copy shows before it ends.
 QString previousInstanceMessage();
@@ -25,11 +28,11 @@ QString previousInstanceMessage();
 // user ("The program is already in use!", OK only, the application title),
 // asked the earlier copy to come to the front, and must end before it shows
 // any window. Returns false when this copy is the only one.
-bool gbl_CheckPrevInstance(const AppServices &services);
+bool gbl_CheckPrevInstance(InstanceGuard &guard, MessageBoxes &boxes);
 
 // The question every main window asks before it closes, "Quit Quillmark
 // Now?" with OK and Cancel; true when the user answers OK.
-bool confirmQuit(const AppServices &services);
+bool confirmQuit(MessageBoxes &boxes);
 
 // The program's platform family test; the About box scrolls by it. Always
 // true on this platform, whose timers deliver every tick.

@@ -93,7 +93,7 @@ const WindowLayout &frmSystemInfo::windowLayout()
     return layout;
 }
 
-frmSystemInfo::frmSystemInfo(const AppServices &services, QWidget *parent)
+frmSystemInfo::frmSystemInfo(const SystemInfoServices &services, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
@@ -161,13 +161,7 @@ void frmSystemInfo::Form_Load()
     Command1->setEnabled(true);
 
     // 4. The first queries, on a System of this opening.
-    m_system.reset();
-    if (!m_services.systemApi) {
-        // Without the port there is nothing to show; the rows stay empty.
-        m_loaded = true;
-        return;
-    }
-    m_system = std::make_unique<System>(*m_services.systemApi);
+    m_system = std::make_unique<System>(m_services.systemApi);
     const SystemFacts facts = readSystemFacts(*m_system);
 
     // 5. The drive details, made hidden, with an empty text.

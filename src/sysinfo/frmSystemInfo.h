@@ -2,10 +2,10 @@
 // The system information window: twenty facts about the system, one per row,
 // and the button that opens the drive details.
 
-#include "shell/app_services.h"
 #include "shell/layout_table.h"
 #include "sysinfo/frmSysteminfo2.h"
 #include "sysinfo/system.h"
+#include "sysinfo/system_info_services.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -24,7 +24,7 @@ class frmSystemInfo : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmSystemInfo(const AppServices &services, QWidget *parent = nullptr);
+    explicit frmSystemInfo(const SystemInfoServices &services, QWidget *parent = nullptr);
     ~frmSystemInfo() override;
 
     static const WindowLayout &windowLayout();
@@ -61,7 +61,7 @@ private:
     void Form_Unload();
     void Command1_Click();
 
-    AppServices m_services;
+    const SystemInfoServices m_services;
     std::unique_ptr<System> m_system;
     QPointer<frmSysteminfo2> m_details;
     bool m_loaded = false;

@@ -3,7 +3,6 @@
 // button, and the main windows' Tab order follows what the eye reads.
 
 #include "common/every_window.h"
-#include "common/fake_services.h"
 #include "listing/rich_text_box.h"
 #include "shell/display.h"
 
@@ -94,8 +93,8 @@ private slots:
     void everyWindow()
     {
         QFETCH(QString, window);
-        test::FakeServices s;
-        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s.services);
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
         // The splash sets its captions as it loads.
         if (auto *splash = qobject_cast<Scroll *>(w.get()))
             QVERIFY(splash->Form_Load());
@@ -174,8 +173,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, control);
         QFETCH(QString, name);
-        test::FakeServices s;
-        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s.services);
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QWidget *c = w->findChild<QWidget *>(control);
@@ -207,8 +206,8 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QStringList, order);
-        test::FakeServices s;
-        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s.services);
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         if (auto *doc = w->findChild<RichTextBox *>(QStringLiteral("RichTextBox2"))) {

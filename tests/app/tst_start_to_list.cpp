@@ -3,8 +3,9 @@
 // Undo, Redo, quit.
 
 #include "browser/browser_file_list.h"
-#include "common/fake_list_services.h"
-#include "common/fake_services.h"
+#include "common/fake_list_window_services.h"
+#include "common/fake_rename_window_services.h"
+#include "common/fake_splash_services.h"
 #include "common/top_level.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
@@ -45,20 +46,17 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
 
-        FakeServices fakes; // the desktop: 1024 x 768 without a task bar
-        fakes.userNames.answers = {QStringLiteral("anna")};
+        FakeSplashServices start; // the desktop: 1024 x 768 without a task bar
+        FakeListWindowServices list;
+        FakeRenameWindowServices rename;
+        list.userNames.answers = {QStringLiteral("anna")};
         PosixDirectoryLister lister;
-        ListWindowFakes list;
-        AppServices shell = fakes.services;
-        shell.directoryLister = &lister;
-        const AppServices services = list.wire(shell);
-        OrderedMessageBoxes &boxes = fakes.boxes;
+        OrderedMessageBoxes &boxes = list.boxes;
 
-        MainWindowOpeners openers;
-        openers.openList = [services] { aber::showNew(services); };
-        openers.openRenamer = [services] { frmMain::showNew(services); };
+        start.opener.onList = [s = list.services({.directoryLister = &lister})] { aber::showNew(s); };
+        start.opener.onRenamer = [s = rename.services({.directoryLister = &lister})] { frmMain::showNew(s); };
 
-        auto *splash = new Scroll(services, openers);
+        auto *splash = new Scroll(start.services());
         QVERIFY(splash->Form_Load());
         QCOMPARE(displayClass(), DisplayClass::Screen1024);
         splash->show();

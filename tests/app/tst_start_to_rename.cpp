@@ -2,10 +2,10 @@
 // Filenames", OK, three files highlighted, SELECT, a new name, RENAME, OK.
 
 #include "browser/browser_file_list.h"
-#include "common/fake_services.h"
+#include "common/fake_rename_window_services.h"
+#include "common/fake_splash_services.h"
 #include "common/top_level.h"
 #include "platform/posix_directory_lister.h"
-#include "platform/posix_file_renamer.h"
 #include "renamer/frmMain.h"
 #include "resources/strings.h"
 #include "shell/Form5.h"
@@ -55,17 +55,13 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
 
-        FakeServices fakes; // the desktop: 1024 x 768 without a task bar
-        PosixFileRenamer renamer;
+        FakeSplashServices start; // the desktop: 1024 x 768 without a task bar
+        FakeRenameWindowServices fakes;
         PosixDirectoryLister lister;
-        AppServices services = fakes.services;
-        services.renamer = &renamer;
-        services.directoryLister = &lister;
 
-        MainWindowOpeners openers;
-        openers.openRenamer = [services] { frmMain::showNew(services); };
+        start.opener.onRenamer = [s = fakes.services({.directoryLister = &lister})] { frmMain::showNew(s); };
 
-        auto *splash = new Scroll(services, openers);
+        auto *splash = new Scroll(start.services());
         QVERIFY(splash->Form_Load());
         QCOMPARE(displayClass(), DisplayClass::Screen1024);
         splash->show();

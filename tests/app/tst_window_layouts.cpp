@@ -4,7 +4,6 @@
 // the control.
 
 #include "common/every_window.h"
-#include "common/fake_services.h"
 #include "listing/aber.h"
 #include "listing/frmPrintConfirm.h"
 #include "radical_select/fake_radical_ports.h"
@@ -44,7 +43,7 @@ namespace {
 // control renamed, which must stop it (see setUpFailsLoudly).
 const char *const kRenamedRowArgument = "--set-up-with-renamed-row";
 
-using Services = test::FakeServices;
+using Services = test::WindowFixtures;
 
 
 // The room a control gives its caption, and what the caption needs, in
@@ -151,7 +150,7 @@ private slots:
         const WindowCase c = windowCases().value(window);
         // The constructor runs the set-up: a faulty row would stop here with
         // the window's and the control's names.
-        const std::unique_ptr<QWidget> w = c.make(s.services);
+        const std::unique_ptr<QWidget> w = c.make(s);
         const QStringList faults = layoutFaults(w.get(), *c.layout);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(c.layout->window, window);
@@ -198,7 +197,7 @@ private slots:
         setProgramLanguage(language);
         setDisplayClass(displayClass);
         Services s;
-        const std::unique_ptr<QWidget> w = windowCases().value(window).make(s.services);
+        const std::unique_ptr<QWidget> w = windowCases().value(window).make(s);
         if (auto *splash = qobject_cast<Scroll *>(w.get()))
             QVERIFY(splash->Form_Load());  // sets the splash's captions
         w->show();
@@ -215,7 +214,7 @@ private slots:
     void aRenamedRowIsNamedWithItsWindow()
     {
         Services s;
-        frmMain w(s.services);
+        frmMain w(s.rename.services());
         QCOMPARE(layoutFaults(&w, renamedFrmMainLayout()),
                  QStringList{QStringLiteral("frmMain: the layout row Textl names no control")});
         QCOMPARE(layoutFaults(&w, Form2::windowLayout()).value(0),
@@ -241,7 +240,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kRenamedRowArgument) == 0) {
         Services s;
-        frmMain w(s.services);
+        frmMain w(s.rename.services());
         setUpWindow(&w, renamedFrmMainLayout(), DisplayClass::None);
         std::printf("set up\n");
         return 0;

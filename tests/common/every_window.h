@@ -2,13 +2,17 @@
 // Every window of the program, made with the test services: the windows'
 // table tests (layouts, keyboard and screen-reader access) walk this list.
 
-#include "common/fake_list_services.h"
+#include "common/fake_list_window_services.h"
+#include "common/fake_radical_select_services.h"
+#include "common/fake_rename_window_services.h"
+#include "common/fake_splash_services.h"
 #include "listing/aber.h"
 #include "listing/frmPrintConfirm.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
+#include "sysinfo/fake_system_api.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
@@ -23,9 +27,21 @@
 
 namespace qm::test {
 
+// The fixture of every window's services; the windows made from it must
+// go before it.
+struct WindowFixtures
+{
+    FakeSplashServices splash;
+    FakeListWindowServices list;
+    FakeRenameWindowServices rename;
+    FakeRadicalSelectServices radicalSelect;
+    FakeSystemApi systemApi;
+    FakeListLink link;
+};
+
 struct WindowCase
 {
-    std::function<std::unique_ptr<QWidget>(const AppServices &)> make;
+    std::function<std::unique_ptr<QWidget>(WindowFixtures &)> make;
     const WindowLayout *layout;
 };
 
@@ -33,41 +49,29 @@ inline QHash<QString, WindowCase> windowCases()
 {
     return {
         {QStringLiteral("Scroll"),
-         {[](const AppServices &s) { return std::make_unique<Scroll>(s, MainWindowOpeners{}); },
+         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services()); },
           &Scroll::windowLayout()}},
         {QStringLiteral("Form5"),
-         {[](const AppServices &s) { return std::make_unique<Form5>(s, MainWindowOpeners{}); },
-          &Form5::windowLayout()}},
-        {QStringLiteral("Form2"),
-         {[](const AppServices &s) { return std::make_unique<Form2>(s); }, &Form2::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<Form5>(f.splash.opener); }, &Form5::windowLayout()}},
+        {QStringLiteral("Form2"), {[](WindowFixtures &) { return std::make_unique<Form2>(); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
-         {[](const AppServices &s) { return std::make_unique<frmMain>(s); }, &frmMain::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); },
+          &frmMain::windowLayout()}},
         {QStringLiteral("frmNewNames"),
-         {[](const AppServices &s) { return std::make_unique<frmNewNames>(s.directoryProbe); },
-          &frmNewNames::windowLayout()}},
+         {[](WindowFixtures &) { return std::make_unique<frmNewNames>(std::nullopt); }, &frmNewNames::windowLayout()}},
         {QStringLiteral("aber"),
-         {[](const AppServices &s) {
-              // The list window's own ports, which no window test leaves out.
-              static test::ListWindowFakes list;
-              const AppServices own = list.wire(s);
-              return std::make_unique<aber>(own);
-          },
-          &aber::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<aber>(f.list.services()); }, &aber::windowLayout()}},
         {QStringLiteral("frmsearch"),
-         {[](const AppServices &s) {
-              static test::FakeListLink list;
-              return std::make_unique<frmsearch>(s, list);
-          },
+         {[](WindowFixtures &f) { return std::make_unique<frmsearch>(f.radicalSelect.services(), f.link); },
           &frmsearch::windowLayout()}},
         {QStringLiteral("frmPrintConfirm"),
-         {[](const AppServices &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
+         {[](WindowFixtures &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
           &frmPrintConfirm::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
-         {[](const AppServices &s) { return std::make_unique<frmSystemInfo>(s); },
+         {[](WindowFixtures &f) { return std::make_unique<frmSystemInfo>(SystemInfoServices{.systemApi = f.systemApi}); },
           &frmSystemInfo::windowLayout()}},
         {QStringLiteral("frmSysteminfo2"),
-         {[](const AppServices &) { return std::make_unique<frmSysteminfo2>(); },
-          &frmSysteminfo2::windowLayout()}},
+         {[](WindowFixtures &) { return std::make_unique<frmSysteminfo2>(); }, &frmSysteminfo2::windowLayout()}},
     };
 }
 

@@ -147,11 +147,11 @@ public:
     // The answer: the state shown with these changes applied, or cancel.
     std::function<std::optional<FontDialogState>(const FontDialogState &)> answer;
     QList<FontDialogState> shown;
-    QList<int> flags;
-    std::optional<FontDialogState> choose(const FontDialogState &state, int f) override
+    QList<int> flags; // the options as the dialog control's bits
+    std::optional<FontDialogState> choose(const FontDialogState &state, Options options) override
     {
         shown << state;
-        flags << f;
+        flags << options.toInt();
         return answer ? answer(state) : std::optional<FontDialogState>(state);
     }
 };

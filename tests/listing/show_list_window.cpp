@@ -29,13 +29,12 @@ int main(int argc, char **argv)
     qm::test::useThisScreensDisplayClass();
 
     // The build tree's WMF player, two folders up from this tool.
-    const qm::PlatformServices platform(qEnvironmentVariableIsSet("QM_BINARY_DIR")
-                                            ? qm::test::wmfPlayerPath()
-                                            : QDir(QCoreApplication::applicationDirPath())
-                                                  .filePath(QStringLiteral("../../quillmark-wmf-player")));
-    qm::AppServices services = platform.services();
-    qm::FrmsearchOpener radicalSelect;
-    services.radicalSelect = &radicalSelect;
+    qm::PlatformServices platform(qEnvironmentVariableIsSet("QM_BINARY_DIR")
+                                      ? qm::test::wmfPlayerPath()
+                                      : QDir(QCoreApplication::applicationDirPath())
+                                            .filePath(QStringLiteral("../../quillmark-wmf-player")));
+    qm::FrmsearchOpener radicalSelect(platform.radicalSelect());
+    const qm::ListWindowServices services = platform.listWindow(radicalSelect);
 
     if (argc > 1)
         QDir::setCurrent(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());

@@ -4,6 +4,8 @@
 // The rich-text control: CR LF plain text and positions, the selection and
 // its font, locking, the highlight, the events, and its files.
 
+#include "common/failure_text.h"
+#include "common/test_tree.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_document.h"
 #include "listing/rtf_reader.h"
@@ -11,6 +13,7 @@
 #include "resources/strings.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
+#include "shell/error_numbers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,12 +41,7 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using qm::test::writeFile;
 
 // Opens every path as a folder's descriptor: the open succeeds and the first
 // read fails, as a disk error half-way through a file would.
@@ -51,15 +49,18 @@ class FilesThatFailToRead : public DocumentFiles
 {
 public:
     explicit FilesThatFailToRead(const QString &folder) : m_folder(folder) {}
-    std::unique_ptr<QFileDevice> openForReading(const QString &, qint64, QString *) override
+    Result<std::unique_ptr<QFileDevice>> openForReading(const QString &, qint64) override
     {
         const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_CLOEXEC);
         auto file = std::make_unique<QFile>();
         if (fd < 0 || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            return nullptr;
-        return file;
+            return Failure{err::PathFileAccess, 0, QStringLiteral("cannot open the folder")};
+        return std::unique_ptr<QFileDevice>(std::move(file));
     }
-    bool writeAtomically(const QString &, const QByteArray &, QString *) override { return false; }
+    Result<void> writeAtomically(const QString &, const QByteArray &) override
+    {
+        return Failure{err::PathFileAccess, 0, QStringLiteral("never written")};
+    }
     SaveTarget inspectSaveTarget(const QString &) override { return {}; }
 
 private:
@@ -510,8 +511,8 @@ void TestRichTextBox::rtfFileRoundTrip()
     box.setSelStart(7);
     box.setSelLength(8);
     box.setSelItalic(true);
-    QString error;
-    QVERIFY2(box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText, &error), qPrintable(error));
+    const Result<void> saved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText);
+    QVERIFY2(saved, qPrintable(test::failureText(saved)));
 
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
@@ -520,7 +521,8 @@ void TestRichTextBox::rtfFileRoundTrip()
 
     RichTextDocument other;
     QSignalSpy changed(&other, &RichTextDocument::changed);
-    QVERIFY2(other.loadFile(m_files, path, &error), qPrintable(error));
+    const Result<LoadedFile> loaded = other.loadFile(m_files, path);
+    QVERIFY2(loaded, qPrintable(test::failureText(loaded)));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(other.text(), box.text());
     other.setSelStart(0);
@@ -581,8 +583,8 @@ void TestRichTextBox::plainTextSave()
     box.setSelStart(0);
     box.setSelLength(5);
     box.setSelBold(true); // formatting does not reach a text file
-    QString error;
-    QVERIFY2(box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText, &error), qPrintable(error));
+    const Result<void> saved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
+    QVERIFY2(saved, qPrintable(test::failureText(saved)));
     QCOMPARE(readAll(path), QByteArray("a.txt\r\n\xC3\xA9.txt\r\n"));
 }
 
@@ -590,7 +592,7 @@ void TestRichTextBox::loadReplacesAndFiresOnce()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("in.rtf");
-    writeAll(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
+    writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
     RichTextDocument box;
     box.setSelText("old content\nmore");
     QSignalSpy changed(&box, &RichTextDocument::changed);
@@ -610,7 +612,7 @@ void TestRichTextBox::loadPlainTextFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
-    writeAll(path, "one\r\ntwo\xE9\n");
+    writeFile(path, "one\r\ntwo\xE9\n");
     RichTextBox view;
     RichTextDocument &box = view.content();
     QFont font("DejaVu Sans");
@@ -640,9 +642,9 @@ void TestRichTextBox::loadFailures()
     RichTextDocument box;
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    QString error;
-    QVERIFY(!box.loadFile(m_files, dir.filePath(name), &error));
-    QVERIFY(error.contains(name));
+    const Result<LoadedFile> loaded = box.loadFile(m_files, dir.filePath(name));
+    QVERIFY(!loaded);
+    QVERIFY(loaded.error().text().contains(name));
     QCOMPARE(box.text(), QString("kept"));
     QCOMPARE(changed.count(), 0);
 }
@@ -688,12 +690,11 @@ void TestRichTextBox::specialFilesAreRefused()
     RichTextDocument box;
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    QString error;
-    const bool loaded = box.loadFile(m_files, path, &error);
+    const Result<LoadedFile> loaded = box.loadFile(m_files, path);
     finished = true;
     watchdog.join();
     QVERIFY(!loaded);
-    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(loaded.error().text().contains(reason), qPrintable(loaded.error().text()));
     QCOMPARE(box.text(), QString("kept"));
     QCOMPARE(changed.count(), 0);
 }
@@ -705,8 +706,9 @@ void TestRichTextBox::readFailureKeepsTheContent()
     RichTextDocument box;
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    QString error;
-    QVERIFY(!box.loadFile(files, dir.filePath("list.rtf"), &error));
+    const Result<LoadedFile> loaded = box.loadFile(files, dir.filePath("list.rtf"));
+    QVERIFY(!loaded);
+    const QString error = loaded.error().text();
     QVERIFY2(error.startsWith("Cannot read \"" + dir.filePath("list.rtf") + "\": "), qPrintable(error));
     QCOMPARE(box.text(), QString("kept"));
     QCOMPARE(changed.count(), 0);
@@ -717,7 +719,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     // A file size limit makes the write fail half-way, as a full disk would.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    writeAll(path, "good old content");
+    writeFile(path, "good old content");
     RichTextDocument box;
     box.setSelText(QString(20000, 'x'));
 
@@ -727,14 +729,14 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     struct rlimit small = old;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString error;
-    const bool rtfSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText, &error);
-    const bool textSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
+    const Result<void> rtfSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText);
+    const Result<void> textSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
     QVERIFY(!rtfSaved);
     QVERIFY(!textSaved);
+    const QString error = rtfSaved.error().text();
     QVERIFY(!error.isEmpty());
     QVERIFY(error.contains("list.rtf"));
     QCOMPARE(readAll(path), QByteArray("good old content"));
@@ -761,9 +763,9 @@ void TestRichTextBox::saveToBadPlaces()
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     RichTextDocument box;
     box.setSelText("text");
-    QString error;
-    QVERIFY(!box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextDocument::SaveMode::RichText, &error));
-    QVERIFY(!error.isEmpty());
+    const Result<void> saved = box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextDocument::SaveMode::RichText);
+    QVERIFY(!saved);
+    QVERIFY(!saved.error().text().isEmpty());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"folder"});
 }
@@ -788,7 +790,7 @@ void TestRichTextBox::saveKeepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    writeAll(path, "old");
+    writeFile(path, "old");
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const QString link = dir.filePath("link.txt");
     QVERIFY(QFile::link(path, link));
@@ -978,23 +980,25 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     QStringList notices;
     box.setNotice([&](const QString &text) { notices << text; });
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    QString error;
     // Lines of 10 bytes, most of what a document keeps being per paragraph.
     QByteArray lines;
     for (int i = 0; i < 10000; ++i)
         lines += "name_0001\n";
-    writeAll(path, lines);
+    writeFile(path, lines);
     const qint64 need = RichTextDocument::memoryToOpen(lines.size(), lines.left(1 << 16));
     QVERIFY(need > 100000 * 6 + 10000 * 400);
     FilesWithLittleMemory little(need - 1);
-    QVERIFY(!box.loadFile(little, path, &error));
-    QCOMPARE(error, str(sid::DocumentTooLargeForMemory));
+    const Result<LoadedFile> refused = box.loadFile(little, path);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().text(), str(sid::DocumentTooLargeForMemory));
+    QCOMPARE(refused.error().stringId, sid::DocumentTooLargeForMemory);
     QCOMPARE(notices, QStringList{str(sid::DocumentTooLargeForMemory)});
     QCOMPARE(box.text(), QStringLiteral("before"));
     QCOMPARE(changed.count(), 0);
     // With just enough free it opens.
     FilesWithLittleMemory enough(need);
-    QVERIFY2(box.loadFile(enough, path, &error), qPrintable(error));
+    const Result<LoadedFile> opened = box.loadFile(enough, path);
+    QVERIFY2(opened, qPrintable(test::failureText(opened)));
     QCOMPARE(box.textLength(), 10000 * 11);
 }
 
@@ -1017,7 +1021,7 @@ void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
     QByteArray bytes;
     for (int i = 0; bytes.size() < (9 << 20); ++i)
         bytes += "/home/anna/pictures/holiday/IMG_" + QByteArray::number(i) + ".JPG\n";
-    writeAll(path, bytes);
+    writeFile(path, bytes);
     RichTextDocument box(&m_files);
     box.setSelText("before");
     int reports = 0;
@@ -1033,16 +1037,16 @@ void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
         return ++reports != stopAt;
     });
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    QString error;
-    const bool opened = box.load(path, &error);
+    const Result<LoadedFile> opened = box.load(path);
     QVERIFY(monotonic);
     if (stopAt == 0) {
-        QVERIFY2(opened, qPrintable(error));
+        QVERIFY2(opened, qPrintable(test::failureText(opened)));
         QVERIFY(reports >= 4);
         QCOMPARE(box.text(), QString::fromLatin1(bytes).replace("\n", "\r\n"));
         QCOMPARE(changed.count(), 1);
     } else {
         QVERIFY(!opened);
+        QCOMPARE(opened.error().text(), QStringLiteral("The opening of \"%1\" was cancelled.").arg(path));
         QCOMPARE(reports, stopAt);
         QCOMPARE(box.text(), QStringLiteral("before"));
         QCOMPARE(changed.count(), 0);

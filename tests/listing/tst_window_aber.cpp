@@ -4,8 +4,9 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_list_services.h"
+#include "common/fake_list_window_services.h"
 #include "common/image_match.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
@@ -57,11 +58,7 @@ Q_DECLARE_METATYPE(ListControl)
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 
 class FixedUser : public UserNameSource
 {
@@ -222,11 +219,11 @@ private:
     std::unique_ptr<aber> makeWindow(const QString &directory);
     QString dir() const { return m_tmp->path(); }
 
-    FakeMessageBoxes m_boxes;
-    qm::test::CountingPointer m_pointer;
-    qm::test::RecordingHelpViewer m_help;
-    qm::test::ScriptedLister m_lister;
-    qm::test::ListWindowFakes m_list;
+    qm::test::FakeListWindowServices m_list;
+    FakeMessageBoxes &m_boxes = m_list.boxes;
+    qm::test::CountingPointer &m_pointer = m_list.pointer;
+    qm::test::RecordingHelpViewer &m_help = m_list.help;
+    qm::test::ScriptedLister &m_lister = m_list.lister;
     QtPrinterDevice m_printer;
     QtPictureLoader m_pictureLoader{0, 0, qm::test::wmfPlayerPath()};
     FontDialogPort *m_fontDialog = nullptr;  // the fake's stand-in when set
@@ -309,21 +306,13 @@ void ListWindowTest::fontDialogKeepsEachRunsColour()
 
 std::unique_ptr<aber> ListWindowTest::makeWindow(const QString &directory)
 {
-    AppServices services;
-    services.messageBoxes = &m_boxes;
-    services.pointer = &m_pointer;
-    services.help = &m_help;
-    services.directoryLister = &m_lister;
-    services.userNames = &m_user;
-    services.systemApi = &m_systemApi;
-    services = m_list.wire(services);
-    services.printer = &m_printer;
-    services.pictureLoader = &m_pictureLoader;
-    if (m_fontDialog)
-        services.fontDialog = m_fontDialog;
     // The window starts in the current directory, as the program does.
     QDir::setCurrent(directory);
-    return std::make_unique<aber>(services);
+    return std::make_unique<aber>(m_list.services({.userNames = &m_user,
+                                                   .fontDialog = m_fontDialog,
+                                                   .printer = &m_printer,
+                                                   .pictureLoader = &m_pictureLoader,
+                                                   .systemApi = &m_systemApi}));
 }
 
 void ListWindowTest::captionsAndDesignState()

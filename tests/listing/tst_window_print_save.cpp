@@ -3,8 +3,8 @@
 // prints into PDF files read back with pdftotext and pdfinfo.
 
 #include "browser/browser_file_list.h"
-#include "common/fake_list_services.h"
-#include "common/fake_services.h"
+#include "common/fake_list_window_services.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@
 #include <memory>
 
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -57,13 +59,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // The output of a poppler tool, or an empty string when it failed.
@@ -138,6 +133,13 @@ double gapInSpaces(const Word &a, const Word &b, double spacePoints)
     return (b.xMin - a.xMax) / spacePoints;
 }
 
+// Document files on a machine with little memory free.
+class FilesWithLittleMemory : public PosixDocumentFiles
+{
+public:
+    std::optional<qint64> availableMemory() const override { return 1000; }
+};
+
 bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
@@ -171,6 +173,8 @@ private slots:
     void savedRtfOpensInLibreOffice();
     void namesThatAreNotPlainLines_data();
     void namesThatAreNotPlainLines();
+    void failureMessagesInEveryLanguage_data();
+    void failureMessagesInEveryLanguage();
 
     void printOnePageToPdf();
     void printThreePagesToPdf();
@@ -182,14 +186,14 @@ private slots:
     void printerSetupEntry();
 
 private:
-    std::unique_ptr<aber> makeWindow();
+    // files: where the documents go; the fakes' own when null.
+    std::unique_ptr<aber> makeWindow(DocumentFiles *files = nullptr);
     // The document with one line per name, through Add to List.
     void fill(aber &w, const QStringList &names);
     QString path(const QString &name) const { return m_tmp->filePath(name); }
     QString pdf() const { return m_out->filePath(QStringLiteral("print.pdf")); }
 
-    std::unique_ptr<FakeServices> m_fakes;
-    std::unique_ptr<ListWindowFakes> m_list;
+    std::unique_ptr<FakeListWindowServices> m_fakes;
     std::unique_ptr<QtPrinterDevice> m_printer;
     std::unique_ptr<QTemporaryDir> m_tmp;  // listed by the window
     std::unique_ptr<QTemporaryDir> m_out;  // the prints
@@ -204,8 +208,7 @@ void PrintSaveTest::initTestCase()
 
 void PrintSaveTest::init()
 {
-    m_fakes = std::make_unique<FakeServices>();
-    m_list = std::make_unique<ListWindowFakes>();
+    m_fakes = std::make_unique<FakeListWindowServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     m_out = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid() && m_out->isValid());
@@ -219,12 +222,10 @@ void PrintSaveTest::cleanup()
     QDir::setCurrent(m_startDir);
 }
 
-std::unique_ptr<aber> PrintSaveTest::makeWindow()
+std::unique_ptr<aber> PrintSaveTest::makeWindow(DocumentFiles *files)
 {
-    AppServices s = m_list->wire(m_fakes->services);
-    s.printer = m_printer.get();
     QDir::setCurrent(m_tmp->path());
-    return std::make_unique<aber>(s);
+    return std::make_unique<aber>(m_fakes->services({.documentFiles = files, .printer = m_printer.get()}));
 }
 
 void PrintSaveTest::fill(aber &w, const QStringList &names)
@@ -277,7 +278,7 @@ void PrintSaveTest::save()
     if (!emptyDocument)
         fill(*w, {QStringLiteral("a.txt"), QStringLiteral("b \u00e9.txt")});
     const QString target = path(name);
-    m_list->fileDialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
+    m_fakes->fileDialogs.saveAnswers = {name.isEmpty() ? std::optional<QString>() : std::optional<QString>(target)};
     w->Command5->setEnabled(true);
     w->Command5->click();
     QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -285,7 +286,7 @@ void PrintSaveTest::save()
 
     // The dialog as the command prepares it, unless the list was empty.
     if (message == -1) {
-        QVERIFY(m_list->fileDialogs.saveRequests.isEmpty());
+        QVERIFY(m_fakes->fileDialogs.saveRequests.isEmpty());
         QCOMPARE(m_fakes->boxes.shown.size(), 1);
         QCOMPARE(m_fakes->boxes.shown.first().text, QStringLiteral("Your list is empty."));
         QCOMPARE(m_fakes->boxes.shown.first().title, QStringLiteral("Nothing to save"));
@@ -294,8 +295,8 @@ void PrintSaveTest::save()
         QVERIFY(!QFileInfo::exists(target));
         return;
     }
-    QCOMPARE(m_list->fileDialogs.saveRequests.size(), 1);
-    const FileDialogRequest request = m_list->fileDialogs.saveRequests.first();
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.size(), 1);
+    const FileDialogRequest request = m_fakes->fileDialogs.saveRequests.first();
     QCOMPARE(request.filter, QStringLiteral("All Files (*.*)|*.*|RTF Files (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt"));
     QCOMPARE(request.filterIndex, 2);
     QCOMPARE(request.flags, 6);
@@ -331,15 +332,15 @@ void PrintSaveTest::saveProposesTheNameLastChosen()
 {
     writeFile(path(QStringLiteral("old.rtf")), "{\\rtf1 old\\par}");
     auto w = makeWindow();
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("old.rtf")), false}};
     w->openss->trigger();
-    m_list->fileDialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
+    m_fakes->fileDialogs.saveAnswers = {path(QStringLiteral("new.rtf")), std::nullopt};
     w->savess->setEnabled(true);
     w->savess->trigger();
     w->toolbarButtonClick(QStringLiteral("b"));
-    QCOMPARE(m_list->fileDialogs.saveRequests.size(), 2);
-    QCOMPARE(m_list->fileDialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
-    QCOMPARE(m_list->fileDialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.size(), 2);
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.at(0).fileName, path(QStringLiteral("old.rtf")));
+    QCOMPARE(m_fakes->fileDialogs.saveRequests.at(1).fileName, path(QStringLiteral("new.rtf")));
     QVERIFY(readAll(path(QStringLiteral("new.rtf"))).contains("old"));
 }
 
@@ -385,7 +386,7 @@ void PrintSaveTest::saveOverWhatIsNotAFile()
     auto w = makeWindow();
     w->show();
     fill(*w, {QStringLiteral("a.txt")});
-    m_list->fileDialogs.saveAnswers = {target};
+    m_fakes->fileDialogs.saveAnswers = {target};
     w->Command5->setEnabled(true);
     w->Command5->click();
 
@@ -429,7 +430,7 @@ void PrintSaveTest::saveOverAReadOnlyFile()
     auto w = makeWindow();
     w->show();
     fill(*w, {QStringLiteral("a.txt")});
-    m_list->fileDialogs.saveAnswers = {target};
+    m_fakes->fileDialogs.saveAnswers = {target};
     if (answer >= 0)
         m_fakes->boxes.answers = {MsgAnswer(answer)};
     w->Command5->setEnabled(true);
@@ -472,14 +473,14 @@ void PrintSaveTest::savingOverAFileThatHeldMoreAsks()
     QFETCH(bool, replaced);
     writeFile(path(QStringLiteral("opened.rtf")), opened);
     auto w = makeWindow();
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("opened.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("opened.rtf")), false}};
     w->openss->trigger();
     QVERIFY(!w->RichTextBox2->text().isEmpty());
     w->RichTextBox2->setSelText(QStringLiteral("added\r\n"));
     w->savess->setEnabled(true);
     for (qsizetype i = 0; i < targets.size(); ++i) {
         m_fakes->boxes.shown.clear();
-        m_list->fileDialogs.saveAnswers = {path(targets.at(i))};
+        m_fakes->fileDialogs.saveAnswers = {path(targets.at(i))};
         if (questions.at(i) >= 0)
             m_fakes->boxes.answers = {questions.at(i) ? MsgAnswer::Yes : MsgAnswer::No};
         w->savess->trigger();
@@ -545,17 +546,17 @@ void PrintSaveTest::open()
     const QString before = w->RichTextBox2->text();
     w->Command3->hide();
     const QString chosen = name.isEmpty() ? QString() : QDir(m_tmp->path()).absoluteFilePath(name);
-    m_list->fileDialogs.openAnswers = {OpenChoice{chosen, false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{chosen, false}};
     if (question >= 0)
         m_fakes->boxes.answers = {question ? MsgAnswer::Yes : MsgAnswer::No};
     w->openss->trigger();
 
-    QCOMPARE(m_list->fileDialogs.openRequests.size(), 1);
-    QCOMPARE(m_list->fileDialogs.openRequests.first().filter,
+    QCOMPARE(m_fakes->fileDialogs.openRequests.size(), 1);
+    QCOMPARE(m_fakes->fileDialogs.openRequests.first().filter,
              QStringLiteral("Rich Text File (*.rtf)|*.rtf|TXT Files (*.txt)|*.txt|All Files (*.*)|*.*"));
-    QCOMPARE(m_list->fileDialogs.openRequests.first().fileName, QString());
+    QCOMPARE(m_fakes->fileDialogs.openRequests.first().fileName, QString());
     // Fixed flags: the read-only box shown and unticked.
-    QCOMPARE(m_list->fileDialogs.openRequests.first().flags, 0);
+    QCOMPARE(m_fakes->fileDialogs.openRequests.first().flags, 0);
     if (!failure.isEmpty()) {
         QVERIFY(!m_fakes->boxes.shown.isEmpty());
         const qm::test::ShownBox box = m_fakes->boxes.shown.takeLast();
@@ -584,17 +585,78 @@ void PrintSaveTest::open()
     QVERIFY(!w->RichTextBox2->isLocked());
 }
 
+// The messages of a save or an open that failed, whole, in each language:
+// the headline from the string table, then why on a line of its own, as
+// the system and the reader word it.
+void PrintSaveTest::failureMessagesInEveryLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("command"); // "save" or "open"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("littleMemory");
+    const struct
+    {
+        const char *name;
+        Language language;
+    } languages[] = {{"en", Language::English}, {"de", Language::German}, {"es", Language::Spanish},
+                     {"pt", Language::Portuguese}, {"sv", Language::Swedish}};
+    for (const auto &l : languages) {
+        const int language = int(l.language);
+        QTest::addRow("%s: save into a missing folder", l.name) << language << "save" << "missing/list.rtf" << false;
+        QTest::addRow("%s: open a folder", l.name) << language << "open" << "folder.rtf" << false;
+        QTest::addRow("%s: open what memory cannot hold", l.name) << language << "open" << "list.rtf" << true;
+    }
+}
+
+void PrintSaveTest::failureMessagesInEveryLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(bool, littleMemory);
+    setProgramLanguage(Language(language));
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    QDir(m_tmp->path()).mkdir(QStringLiteral("folder.rtf"));
+    if (command == QLatin1String("open"))
+        writeFile(path(QStringLiteral("list.rtf")), "{\\rtf1\\ansi one\\par two\\par}");
+    FilesWithLittleMemory little;
+    auto w = makeWindow(littleMemory ? &little : nullptr);
+    w->show();
+    const QString target = path(name);
+    QStringList expected;
+    if (command == QLatin1String("save")) {
+        fill(*w, {QStringLiteral("a.txt")});
+        m_fakes->fileDialogs.saveAnswers = {target};
+        w->Command5->click();
+        expected << str(sid::SaveFailed) + QStringLiteral("\rCannot save \"%1\": %2")
+                                                .arg(target, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    } else {
+        m_fakes->fileDialogs.openAnswers = {OpenChoice{target, false}};
+        w->openss->trigger();
+        if (littleMemory)
+            expected << str(sid::DocumentTooLargeForMemory)
+                     << str(sid::OpenFailed) + QLatin1Char('\r') + str(sid::DocumentTooLargeForMemory);
+        else
+            expected << str(sid::OpenFailed) + QStringLiteral("\rCannot read \"%1\": it is a folder").arg(target);
+    }
+    QStringList shown;
+    for (const ShownBox &box : m_fakes->boxes.shown)
+        shown << box.text;
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_fakes->boxes.shown.last().icon, MsgIcon::Critical);
+}
+
 void PrintSaveTest::readOnlyStaysLocked()
 {
     writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par}");
     auto w = makeWindow();
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), true}};
     w->openss->trigger();
     QVERIFY(w->RichTextBox2->isLocked());
     w->Command3->click();
     QVERIFY(w->RichTextBox2->text().isEmpty());
     QVERIFY(w->RichTextBox2->isLocked());
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
     w->openss->trigger();
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\n"));
     QVERIFY(w->RichTextBox2->isLocked());
@@ -605,7 +667,7 @@ void PrintSaveTest::undoAfterOpenChangesNothing()
     writeFile(path(QStringLiteral("a.rtf")), "{\\rtf1 a\\par b\\par}");
     auto w = makeWindow();
     QCOMPARE(w->logic().UndoList().count(), 1);
-    m_list->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{path(QStringLiteral("a.rtf")), false}};
     w->openss->trigger();
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("a\r\nb\r\n"));
     QCOMPARE(w->logic().UndoList().count(), 1);
@@ -642,7 +704,7 @@ void PrintSaveTest::savedRtfOpensInLibreOffice()
     const QStringList names = {QStringLiteral("alpha.txt"), QStringLiteral("b\u00e9ta \u041f.txt"), QStringLiteral("gamma.txt")};
     fill(*w, names);
     const QString saved = m_out->filePath(QStringLiteral("list.rtf"));
-    m_list->fileDialogs.saveAnswers = {saved};
+    m_fakes->fileDialogs.saveAnswers = {saved};
     w->Command5->click();
     QVERIFY(readAll(saved).startsWith("{\\rtf"));
 
@@ -713,7 +775,7 @@ void PrintSaveTest::namesThatAreNotPlainLines()
     w->cmdRedo->click();
 
     const QString saved = m_out->filePath(QStringLiteral("list.txt"));
-    m_list->fileDialogs.saveAnswers = {saved};
+    m_fakes->fileDialogs.saveAnswers = {saved};
     w->Command5->click();
     QByteArray expected;
     for (const QByteArray &line : shown)
@@ -973,7 +1035,7 @@ void PrintSaveTest::printerSetupEntry()
     auto w = makeWindow();
     w->Check1->setChecked(true); // no guard
     w->printsetup->trigger();
-    QCOMPARE(m_list->printerSetup.shown, QList<PrinterDialogForm>{PrinterDialogForm::Setup});
+    QCOMPARE(m_fakes->printerSetup.shown, QList<PrinterDialogForm>{PrinterDialogForm::Setup});
     // In picture view the print commands print nothing.
     w->printerss->setEnabled(true);
     w->printerss->trigger();

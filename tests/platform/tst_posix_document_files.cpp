@@ -3,6 +3,8 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
+#include "common/failure_text.h"
+#include "shell/error_numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "common/character_device.h"
+#include "common/test_tree.h"
 #include <QtTest>
 
 #include <new>
@@ -30,10 +33,12 @@ QStringList entries(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool writeAll(const QString &path, const QByteArray &bytes)
+using qm::test::writeFile;
+
+// The file that was opened, or null.
+std::unique_ptr<QFileDevice> opened(Result<std::unique_ptr<QFileDevice>> result)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    return result ? std::move(*result) : nullptr;
 }
 
 } // namespace
@@ -55,6 +60,8 @@ private slots:
     void availableMemory();
     void writesOnlyOverARegularFile_data();
     void writesOnlyOverARegularFile();
+    void failuresCarryTheirNumber_data();
+    void failuresCarryTheirNumber();
 
 private:
     PosixDocumentFiles m_files;
@@ -77,9 +84,10 @@ void TestPosixDocumentFiles::sizeLimitIsInclusive()
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
     const QByteArray bytes(size, 'n');
-    QVERIFY(writeAll(path, bytes));
-    QString error;
-    const auto file = m_files.openForReading(path, 10, &error);
+    QVERIFY(writeFile(path, bytes));
+    Result<std::unique_ptr<QFileDevice>> result = m_files.openForReading(path, 10);
+    const QString error = test::failureText(result);
+    const auto file = opened(std::move(result));
     QCOMPARE(bool(file), opens);
     if (opens) {
         QVERIFY(error.isEmpty());
@@ -98,8 +106,8 @@ void TestPosixDocumentFiles::openedFileReadsBlocking()
     // started later inherits it.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    QVERIFY(writeAll(path, "{\\rtf1 x}"));
-    const auto file = m_files.openForReading(path, 100);
+    QVERIFY(writeFile(path, "{\\rtf1 x}"));
+    const auto file = opened(m_files.openForReading(path, 100));
     QVERIFY(file);
     const int flags = ::fcntl(file->handle(), F_GETFL);
     QVERIFY(flags >= 0);
@@ -113,14 +121,14 @@ void TestPosixDocumentFiles::undecodableNames()
     QTemporaryDir dir;
     const QByteArray raw = QFile::encodeName(dir.path()) + "/liste\xE9.txt";
     const QString name = decodeFileName(raw);
-    QString error;
-    QVERIFY2(m_files.writeAtomically(name, "content", &error), qPrintable(error));
+    const Result<void> written = m_files.writeAtomically(name, "content");
+    QVERIFY2(written, qPrintable(test::failureText(written)));
     struct stat st {};
     QCOMPARE(::stat(raw.constData(), &st), 0);
     QCOMPARE(qint64(st.st_size), qint64(7));
-    const auto file = m_files.openForReading(name, 100, &error);
-    QVERIFY2(file, qPrintable(error));
-    QCOMPARE(file->readAll(), QByteArray("content"));
+    Result<std::unique_ptr<QFileDevice>> file = m_files.openForReading(name, 100);
+    QVERIFY2(file, qPrintable(test::failureText(file)));
+    QCOMPARE((*file)->readAll(), QByteArray("content"));
 }
 
 void TestPosixDocumentFiles::writeReplacesByRename()
@@ -129,13 +137,13 @@ void TestPosixDocumentFiles::writeReplacesByRename()
     // had the old file open still reads it whole.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    QVERIFY(writeAll(path, "old content"));
-    const auto before = m_files.openForReading(path, 100);
+    QVERIFY(writeFile(path, "old content"));
+    const auto before = opened(m_files.openForReading(path, 100));
     QVERIFY(before);
-    QString error;
-    QVERIFY2(m_files.writeAtomically(path, "new", &error), qPrintable(error));
+    const Result<void> written = m_files.writeAtomically(path, "new");
+    QVERIFY2(written, qPrintable(test::failureText(written)));
     QCOMPARE(before->readAll(), QByteArray("old content"));
-    const auto after = m_files.openForReading(path, 100);
+    const auto after = opened(m_files.openForReading(path, 100));
     QVERIFY(after);
     QCOMPARE(after->readAll(), QByteArray("new"));
     QCOMPARE(entries(dir), QStringList{"list.txt"});
@@ -147,7 +155,7 @@ void TestPosixDocumentFiles::newFileGetsTheUsualPermissions()
     QTemporaryDir dir;
     const QString path = dir.filePath("new.rtf");
     const mode_t mask = ::umask(022);
-    const bool written = m_files.writeAtomically(path, "x");
+    const bool written = m_files.writeAtomically(path, "x").has_value();
     ::umask(mask);
     QVERIFY(written);
     struct stat st {};
@@ -174,7 +182,7 @@ void TestPosixDocumentFiles::streamedWrite()
     QFETCH(int, failAt);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    QVERIFY(writeAll(path, "old content"));
+    QVERIFY(writeFile(path, "old content"));
     const QByteArray piece(1 << 16, 'p');
     int written = 0;
     auto writer = [&](QIODevice &device) {
@@ -193,11 +201,13 @@ void TestPosixDocumentFiles::streamedWrite()
     bool ok = false;
     bool threw = false;
     try {
-        ok = m_files.writeAtomically(path, DocumentFiles::ContentWriter(writer), &error);
+        const Result<void> result = m_files.writeAtomically(path, DocumentFiles::ContentWriter(writer));
+        ok = result.has_value();
+        error = test::failureText(result);
     } catch (const std::bad_alloc &) {
         threw = true;
     }
-    const auto file = m_files.openForReading(path, 1 << 24);
+    const auto file = opened(m_files.openForReading(path, 1 << 24));
     QVERIFY(file);
     if (failAt < 0) {
         QVERIFY2(ok, qPrintable(error));
@@ -271,11 +281,11 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     int socketFd = -1;
     const auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
     if (make == QLatin1String("file") || make == QLatin1String("readonly")) {
-        QVERIFY(writeAll(path, "old"));
+        QVERIFY(writeFile(path, "old"));
         if (make == QLatin1String("readonly"))
             QVERIFY(::chmod(name.constData(), 0444) == 0);
     } else if (make == QLatin1String("link to file")) {
-        QVERIFY(writeAll(real, "old"));
+        QVERIFY(writeFile(real, "old"));
         QVERIFY(::symlink("real.rtf", name.constData()) == 0);
     } else if (make == QLatin1String("dangling")) {
         QVERIFY(::symlink("missing.rtf", name.constData()) == 0);
@@ -304,8 +314,9 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     QCOMPARE(target.throughLink, throughLink);
     QCOMPARE(target.readOnly, readOnly);
 
-    QString error;
-    const bool written = m_files.writeAtomically(path, "new", &error);
+    const Result<void> result = m_files.writeAtomically(path, "new");
+    const bool written = result.has_value();
+    const QString error = test::failureText(result);
     QCOMPARE(written, reason.isEmpty());
     if (!written) {
         QVERIFY2(error.contains(reason), qPrintable(error));
@@ -337,6 +348,71 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     QCOMPARE(::stat(name.constData(), &after), 0);
     if (existed)
         QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+}
+
+// Each refusal carries the error number of its cause, beside its words
+// (which name the path and say what failed).
+void TestPosixDocumentFiles::failuresCarryTheirNumber_data()
+{
+    QTest::addColumn<QString>("operation"); // "open" or "save"
+    QTest::addColumn<QString>("name");      // under the temporary folder; empty: no name at all
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("start");     // of the detail, after the path's quote
+    const QString absent = QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("open: no such file") << "open" << "gone.txt" << err::FileNotFound << ": " + absent;
+    QTest::newRow("open: through a file") << "open" << "file.txt/x" << err::PathNotFound
+                                          << ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("open: a folder") << "open" << "folder" << err::PathFileAccess << ": it is a folder";
+    QTest::newRow("open: a FIFO") << "open" << "fifo" << err::PathFileAccess << ": it is not a regular file";
+    QTest::newRow("open: too large") << "open" << "large.txt" << err::Overflow << ": it is too large to open";
+    QTest::newRow("save: no such folder") << "save" << "gone/list.rtf" << err::FileNotFound << ": " + absent;
+    QTest::newRow("save: over a folder") << "save" << "folder" << err::PathFileAccess << ": it is a folder.";
+    QTest::newRow("save: no name") << "save" << "" << err::BadFileName << "";
+    QTest::newRow("save: no rights") << "save" << "locked/list.rtf" << err::PermissionDenied
+                                     << ": " + QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+void TestPosixDocumentFiles::failuresCarryTheirNumber()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(QString, start);
+    if (name.startsWith(QLatin1String("locked/")) && ::geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("file.txt"), "x"));
+    QVERIFY(writeFile(dir.filePath("large.txt"), QByteArray(101, 'x')));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner);
+    });
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    std::optional<Failure> failure;
+    if (operation == QLatin1String("open")) {
+        const Result<std::unique_ptr<QFileDevice>> file = m_files.openForReading(path, 100);
+        QVERIFY(!file);
+        failure = file.error();
+        QVERIFY2(failure->detail.startsWith("Cannot open \"" + path + "\"")
+                     || failure->detail.startsWith("Cannot read \"" + path + "\""),
+                 qPrintable(failure->detail));
+    } else {
+        const Result<void> written = m_files.writeAtomically(path, "new");
+        QVERIFY(!written);
+        failure = written.error();
+        QVERIFY2(path.isEmpty() ? failure->detail == "No file name given."
+                                : failure->detail.startsWith("Cannot save \"" + path + "\""),
+                 qPrintable(failure->detail));
+    }
+    QCOMPARE(failure->number, number);
+    QCOMPARE(failure->stringId, 0);
+    QVERIFY2(failure->detail.mid(failure->detail.indexOf(QLatin1String("\":")) + 1).startsWith(start),
+             qPrintable(failure->detail));
+    QCOMPARE(failure->text(), failure->detail);
 }
 
 QTEST_GUILESS_MAIN(TestPosixDocumentFiles)

@@ -8,14 +8,15 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_message_boxes.h"
-#include "common/fake_list_services.h"
+#include "common/fake_list_window_services.h"
+#include "common/fake_radical_select_services.h"
 #include "common/fake_window_ports.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "browser/tree_reader.h"
 #include "platform/posix_directory_lister.h"
-#include "platform/steady_clock.h"
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "resources/strings.h"
@@ -44,16 +45,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace qm;
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::makeTree;
+using qm::test::touch;
 
 QString crlf(const QStringList &lines)
 {
@@ -153,12 +152,12 @@ private:
     bool runRadical(aber &w, const std::function<void(frmsearch *)> &inside);
     QString dir() const { return m_tmp->path(); }
 
-    test::FakeMessageBoxes m_boxes;
-    test::CountingPointer m_pointer;
-    test::ScriptedLister m_lister;
-    test::ListWindowFakes m_list;
-    SteadyClock m_clock;
-    FrmsearchOpener m_opener;
+    test::FakeRadicalSelectServices m_radical;
+    test::FakeMessageBoxes &m_boxes = m_radical.boxes;
+    test::CountingPointer &m_pointer = m_radical.pointer;
+    test::ScriptedLister &m_lister = m_radical.lister;
+    test::FakeListWindowServices m_list;
+    std::optional<FrmsearchOpener> m_opener;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_startDir;
 };
@@ -187,15 +186,14 @@ void TestWindowFrmsearch::cleanup()
 
 std::unique_ptr<aber> TestWindowFrmsearch::makeList(const QString &directory, DirectoryLister *lister)
 {
-    AppServices shell;
-    shell.messageBoxes = &m_boxes;
-    shell.pointer = &m_pointer;
-    shell.directoryLister = lister ? lister : &m_lister;
-    shell.clock = &m_clock;
-    AppServices services = m_list.wire(shell);
-    services.radicalSelect = &m_opener;
+    // The list window shares Radical Select's boxes, pointer and lister, as in the program.
+    const RadicalSelectServices radical = m_radical.services({.directoryLister = lister});
+    m_opener.emplace(radical);
     QDir::setCurrent(directory);
-    auto w = std::make_unique<aber>(services);
+    auto w = std::make_unique<aber>(m_list.services({.messageBoxes = &radical.messageBoxes,
+                                                     .pointer = &radical.pointer,
+                                                     .directoryLister = &radical.directoryLister,
+                                                     .radicalSelect = &*m_opener}));
     w->show();
     return w;
 }
@@ -218,10 +216,7 @@ void TestWindowFrmsearch::controlsAndCaptions()
 {
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     QCOMPARE(f.objectName(), QStringLiteral("frmsearch"));
     QCOMPARE(f.windowTitle(), QStringLiteral("Radical Select"));
     QVERIFY(f.isModal());
@@ -252,14 +247,10 @@ void TestWindowFrmsearch::controlsAndCaptions()
 
 void TestWindowFrmsearch::label2FollowsTheDirectory()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("sub")));
-    touch(dir() + QStringLiteral("/sub/x.txt"));
+    QVERIFY(makeTree(dir(), {"sub/x.txt"}));
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     QVERIFY(f.Dir1->setPath(dir() + QStringLiteral("/sub")));
     QCOMPARE(f.Label2->text(), dir() + QStringLiteral("/sub"));
     QCOMPARE(f.File1->path(), dir() + QStringLiteral("/sub"));
@@ -272,10 +263,7 @@ void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
     m_lister.unreadable = {QStringLiteral("/media/none")};
     test::FakeListLink list;
     list.dir = dir();
-    AppServices services;
-    services.directoryLister = &m_lister;
-    services.clock = &m_clock;
-    frmsearch f(services, list);
+    frmsearch f(m_radical.services(), list);
     emit f.Drive1->driveChosen(QStringLiteral("/media/none"));
     QCOMPARE(f.Dir1->path(), dir());
     QCOMPARE(f.Label2->text(), dir());
@@ -286,13 +274,7 @@ void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
 void TestWindowFrmsearch::startPutsThePathsInLevelOrder()
 {
     // Names that sort before the top files: level order, not alphabetical.
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("a_sub/deeper")));
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral(".cache")));
-    touch(dir() + QStringLiteral("/z1"));
-    touch(dir() + QStringLiteral("/z2"));
-    touch(dir() + QStringLiteral("/a_sub/c"));
-    touch(dir() + QStringLiteral("/a_sub/deeper/d"));
-    touch(dir() + QStringLiteral("/.cache/x"));
+    QVERIFY(makeTree(dir(), {"a_sub/deeper/", ".cache/", "z1", "z2", "a_sub/c", "a_sub/deeper/d", ".cache/x"}));
     auto w = makeList(dir());
     QPointer<frmsearch> seen;
     QVERIFY(runRadical(*w, [&](frmsearch *f) {
@@ -317,9 +299,7 @@ void TestWindowFrmsearch::startPutsThePathsInLevelOrder()
 
 void TestWindowFrmsearch::selectedTextIsReplaced()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("tree/s")));
-    touch(dir() + QStringLiteral("/tree/a"));
-    touch(dir() + QStringLiteral("/tree/s/c"));
+    QVERIFY(makeTree(dir(), {"tree/s/", "tree/a", "tree/s/c"}));
     auto w = makeList(dir());
     w->RichTextBox2->setSelText(QStringLiteral("keep OLD keep"));
     w->RichTextBox2->setSelStart(5);
@@ -339,9 +319,7 @@ void TestWindowFrmsearch::selectedTextIsReplaced()
 
 void TestWindowFrmsearch::undoRemovesTheWholeBlock()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("tree/s/t")));
-    for (const char *f : {"/tree/a", "/tree/b", "/tree/s/c", "/tree/s/t/d"})
-        touch(dir() + QLatin1String(f));
+    QVERIFY(makeTree(dir(), {"tree/s/t/", "tree/a", "tree/b", "tree/s/c", "tree/s/t/d"}));
     auto w = makeList(dir());
     w->RichTextBox2->setSelText(QStringLiteral("before\nafter"));
     w->RichTextBox2->setSelStart(8);
@@ -372,8 +350,7 @@ void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory_data()
 void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory()
 {
     QFETCH(QString, how);
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("other")));
-    touch(dir() + QStringLiteral("/other/file"));
+    QVERIFY(makeTree(dir(), {"other/file"}));
     auto w = makeList(dir());
     QPointer<frmsearch> seen;
     QVERIFY(runRadical(*w, [&](frmsearch *f) {
@@ -395,8 +372,7 @@ void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory()
 
 void TestWindowFrmsearch::nothingFoundKeepsTheWindowOpen()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("empty/.git")));
-    touch(dir() + QStringLiteral("/empty/.git/config"));
+    QVERIFY(makeTree(dir(), {"empty/.git/config"}));
     auto w = makeList(dir());
     w->RichTextBox2->setSelText(QStringLiteral("text"));
     bool stillOpen = false, barShown = false;
@@ -489,9 +465,7 @@ void TestWindowFrmsearch::cancelDuringALongWalk()
 void TestWindowFrmsearch::windowStaysLiveWhileTheDiskStalls()
 {
     const QString root = dir() + QStringLiteral("/tree");
-    QVERIFY(QDir(root).mkpath(QStringLiteral("mount")));
-    touch(root + QStringLiteral("/a"));
-    touch(root + QStringLiteral("/mount/b"));
+    QVERIFY(makeTree(root, {"mount/", "a", "mount/b"}));
     StallingLister stalling;
     stalling.stallAt = root + QStringLiteral("/mount");
     auto w = makeList(dir(), &stalling);

@@ -24,17 +24,17 @@ public:
     void beginBatch() override { ++batchesBegun; }
     void endBatch() override { ++batchesEnded; }
 
-    std::optional<RenameFailure> rename(const QString &oldPath, const QString &newPath) override
+    std::optional<Failure> rename(const QString &oldPath, const QString &newPath) override
     {
         requests.append({oldPath, newPath});
         if (batchesBegun != batchesEnded + 1)
             ++requestsOutsideBatch;
         if (!existing.contains(oldPath))
-            return RenameFailure{53, QStringLiteral("File not found")};
+            return Failure{53, 0, QStringLiteral("File not found")};
         if (oldPath == newPath)
             return std::nullopt;
         if (existing.contains(newPath))
-            return RenameFailure{58, QStringLiteral("File already exists")};
+            return Failure{58, 0, QStringLiteral("File already exists")};
         existing.remove(oldPath);
         existing.insert(newPath);
         return std::nullopt;

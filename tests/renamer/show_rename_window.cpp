@@ -34,8 +34,8 @@ int main(int argc, char **argv)
         argc -= 2;
     }
 
-    const qm::PlatformServices platform;
-    auto *w = new qm::frmMain(platform.services());
+    qm::PlatformServices platform;
+    auto *w = new qm::frmMain(platform.renameWindow());
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (argc > 1)
         w->Dir1->setPath(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());

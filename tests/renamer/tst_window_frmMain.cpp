@@ -1,8 +1,8 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_services.h"
-#include "platform/posix_file_renamer.h"
+#include "common/fake_rename_window_services.h"
+#include "common/test_tree.h"
 #include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
 #include "resources/strings.h"
@@ -35,11 +35,7 @@ using qm::test::FakeMessageBoxes;
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 
 QStringList listed(const QListWidget *list)
 {
@@ -137,14 +133,13 @@ private slots:
 private:
     std::unique_ptr<frmMain> makeWindow(const QString &directory);
 
-    std::unique_ptr<qm::test::FakeServices> m_fakes;
-    PosixFileRenamer m_renamer;
+    std::unique_ptr<qm::test::FakeRenameWindowServices> m_fakes;
     std::unique_ptr<QTemporaryDir> m_tmp;
 };
 
 void RenameWindowTest::init()
 {
-    m_fakes = std::make_unique<qm::test::FakeServices>();
+    m_fakes = std::make_unique<qm::test::FakeRenameWindowServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     setDisplayClass(DisplayClass::None);
@@ -157,9 +152,7 @@ void RenameWindowTest::cleanup()
 
 std::unique_ptr<frmMain> RenameWindowTest::makeWindow(const QString &directory)
 {
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    auto w = std::make_unique<frmMain>(services);
+    auto w = std::make_unique<frmMain>(m_fakes->services());
     if (!directory.isEmpty())
         w->Dir1->setPath(directory);
     return w;
@@ -1069,9 +1062,7 @@ void RenameWindowTest::helpOpensContents()
 void RenameWindowTest::systemInfoOpensModally()
 {
     PosixSystemApi systemApi;
-    AppServices services = m_fakes->services;
-    services.systemApi = &systemApi;
-    frmMain w(services);
+    frmMain w(m_fakes->services({.systemApi = &systemApi}));
     w.Dir1->setPath(m_tmp->path());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

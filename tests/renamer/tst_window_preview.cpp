@@ -4,9 +4,9 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_services.h"
+#include "common/fake_rename_window_services.h"
+#include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
-#include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
@@ -17,12 +17,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,12 +35,7 @@ using namespace qm;
 
 namespace {
 
-void write(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(content);
-}
+using qm::test::writeFile;
 
 // A column of the table, row by row, as the view shows it.
 QStringList column(const frmNewNames *preview, int c)
@@ -75,20 +72,21 @@ private slots:
     void marksRowsThatWouldFail();
     void numberingFailureIsShown();
     void undoThroughTheMenu();
+    void headingsFitInEveryLanguage_data();
+    void headingsFitInEveryLanguage();
 
 private:
     std::unique_ptr<frmMain> makeWindow();
     void apply(frmMain *w, const Step &step);
 
-    std::unique_ptr<test::FakeServices> m_fakes;
-    PosixFileRenamer m_renamer;
+    std::unique_ptr<test::FakeRenameWindowServices> m_fakes;
     PosixDirectoryProbe m_probe;
     std::unique_ptr<QTemporaryDir> m_tmp;
 };
 
 void PreviewWindowTest::init()
 {
-    m_fakes = std::make_unique<test::FakeServices>();
+    m_fakes = std::make_unique<test::FakeRenameWindowServices>();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     setDisplayClass(DisplayClass::None);
@@ -101,10 +99,7 @@ void PreviewWindowTest::cleanup()
 
 std::unique_ptr<frmMain> PreviewWindowTest::makeWindow()
 {
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    services.directoryProbe = &m_probe;
-    auto w = std::make_unique<frmMain>(services);
+    auto w = std::make_unique<frmMain>(m_fakes->services({.directoryProbe = m_probe}));
     w->Dir1->setPath(m_tmp->path());
     return w;
 }
@@ -154,7 +149,7 @@ void PreviewWindowTest::previewIsWhatRenameDoes()
     const QList<int> sizes{3, 1, 5, 2, 4};
     for (int i = 0; i < names.size(); ++i) {
         const QString path = m_tmp->filePath(names.at(i));
-        write(path, QByteArray(sizes.at(i), char('a' + i)));
+        writeFile(path, QByteArray(sizes.at(i), char('a' + i)));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + 1000 * ((i * 3) % 5)),
@@ -205,7 +200,7 @@ void PreviewWindowTest::previewIsWhatRenameDoes()
 void PreviewWindowTest::followsFieldsOptionsAndSelection()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     auto w = makeWindow();
     w->File1->highlightAll();
     w->SelectFiles();
@@ -262,7 +257,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
     QFETCH(QString, newExtension);
     QFETCH(QStringList, checks);
     for (const char *n : {"a.jpg", "b.jpg", "a.png", "x0002.jpg"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     auto w = makeWindow();
     // a.jpg, b.jpg, a.png: with "*" and jpg the third becomes a.jpg, which stays.
     for (const QString &n : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("a.png")}) {
@@ -284,7 +279,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
 
 void PreviewWindowTest::numberingFailureIsShown()
 {
-    write(m_tmp->filePath("a.txt"), "a");
+    writeFile(m_tmp->filePath("a.txt"), "a");
     auto w = makeWindow();
     w->File1->highlightAll();
     w->SelectFiles();
@@ -302,15 +297,10 @@ void PreviewWindowTest::numberingFailureIsShown()
 void PreviewWindowTest::undoThroughTheMenu()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
-    AppServices services = m_fakes->services;
-    services.renamer = &m_renamer;
-    services.directoryProbe = &m_probe;
-    services.renameJournal = &journal;
-    services.lastBatch = &journal;
-    frmMain w(services);
+    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
     QCOMPARE(w.mnuUndo->text(), str(sid::UndoLastRename));
@@ -333,6 +323,44 @@ void PreviewWindowTest::undoThroughTheMenu()
     QFile b(m_tmp->filePath("b.txt"));
     QVERIFY(b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), QByteArray("b.txt"));
+}
+
+void PreviewWindowTest::headingsFitInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<DisplayClass>("displayClass");
+    const std::pair<const char *, Language> languages[] = {{"en", Language::English}, {"de", Language::German},
+                                                           {"es", Language::Spanish}, {"pt", Language::Portuguese},
+                                                           {"sv", Language::Swedish}};
+    const std::pair<const char *, DisplayClass> classes[] = {
+        {"640", DisplayClass::Screen640}, {"800", DisplayClass::Screen800}, {"1024", DisplayClass::Screen1024}};
+    for (const auto &[tag, language] : languages)
+        for (const auto &[size, display] : classes)
+            QTest::addRow("%s at %s", tag, size) << language << display;
+}
+
+// Every heading shows whole, also in the small window: a column starts no
+// narrower than its heading, and the check column still has room for its own.
+void PreviewWindowTest::headingsFitInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(DisplayClass, displayClass);
+    setProgramLanguage(language);
+    setDisplayClass(displayClass);
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    frmNewNames preview(m_probe);
+    const QHeaderView *header = preview.tblNames->horizontalHeader();
+    const int columns = preview.tblNames->model()->columnCount();
+    int used = 0;
+    for (int c = 0; c < columns - 1; ++c) {
+        const QString heading = preview.tblNames->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(preview.tblNames->columnWidth(c) >= header->sectionSizeHint(c),
+                 qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(heading).arg(preview.tblNames->columnWidth(c))
+                                .arg(header->sectionSizeHint(c))));
+        used += preview.tblNames->columnWidth(c);
+    }
+    QVERIFY2(preview.tblNames->width() - 4 - used >= header->sectionSizeHint(columns - 1),
+             qPrintable(QStringLiteral("%1 px left for the last heading").arg(preview.tblNames->width() - 4 - used)));
 }
 
 QTEST_MAIN(PreviewWindowTest)

@@ -7,7 +7,6 @@
 // ACTIVATED <objectName>, ENDED.
 
 #include "platform/qt_instance_guard.h"
-#include "shell/app_services.h"
 #include "shell/message_boxes.h"
 #include "shell/module1.h"
 
@@ -49,11 +48,8 @@ int main(int argc, char *argv[])
         return 2;
     qm::QtInstanceGuard guard(QString::fromLocal8Bit(argv[1]));
     PrintingMessageBoxes boxes;
-    qm::AppServices services;
-    services.messageBoxes = &boxes;
-    services.instanceGuard = &guard;
 
-    if (qm::gbl_CheckPrevInstance(services)) {
+    if (qm::gbl_CheckPrevInstance(guard, boxes)) {
         say(QStringLiteral("ENDED"));
         return 0;
     }

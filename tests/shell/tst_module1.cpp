@@ -1,8 +1,8 @@
 #include "shell/module1.h"
 
 #include "common/fake_shell_ports.h"
-#include "shell/app_services.h"
 #include "shell/desktop_metrics.h"
+#include "shell/do_nothing_ports.h"
 #include "shell/help_viewer.h"
 #include "shell/instance_guard.h"
 #include "shell/message_boxes.h"
@@ -35,7 +35,7 @@ private slots:
     void onlyCopyGoesOn();
     void secondCopyTellsActivatesAndEnds();
     void noGuardMeansOnlyCopy();
-    void servicesNotGivenDoNothing();
+    void standInsDoNothing();
 
     void ntFamily() { QVERIFY(gbl_IsWinNT()); }
 };
@@ -44,10 +44,8 @@ void TestModule1::userNameIsAskedOnceAndKept()
 {
     FakeUserNames names;
     names.answers = {QStringLiteral("anna"), QStringLiteral("bert")};
-    AppServices services;
-    services.userNames = &names;
-    QCOMPARE(gbl_GetUserName(services), QStringLiteral("anna"));
-    QCOMPARE(gbl_GetUserName(services), QStringLiteral("anna"));
+    QCOMPARE(gbl_GetUserName(names), QStringLiteral("anna"));
+    QCOMPARE(gbl_GetUserName(names), QStringLiteral("anna"));
     QCOMPARE(names.calls, 1);
 }
 
@@ -63,11 +61,9 @@ void TestModule1::userNameFailureIsAskedAgain()
     QFETCH(std::optional<QString>, firstAnswer);
     FakeUserNames names;
     names.answers = {firstAnswer, QStringLiteral("carla")};
-    AppServices services;
-    services.userNames = &names;
-    QCOMPARE(gbl_GetUserName(services), QString());
-    QCOMPARE(gbl_GetUserName(services), QStringLiteral("carla"));
-    QCOMPARE(gbl_GetUserName(services), QStringLiteral("carla"));
+    QCOMPARE(gbl_GetUserName(names), QString());
+    QCOMPARE(gbl_GetUserName(names), QStringLiteral("carla"));
+    QCOMPARE(gbl_GetUserName(names), QStringLiteral("carla"));
     QCOMPARE(names.calls, 2);
 }
 
@@ -85,24 +81,19 @@ void TestModule1::userNameIsReturnedWhole()
     QFETCH(QString, name);
     FakeUserNames names;
     names.answers = {name};
-    AppServices services;
-    services.userNames = &names;
-    QCOMPARE(gbl_GetUserName(services), name);
+    QCOMPARE(gbl_GetUserName(names), name);
 }
 
 void TestModule1::userNameWithoutSource()
 {
-    AppServices services;
-    QCOMPARE(gbl_GetUserName(services), QString());
+    QCOMPARE(gbl_GetUserName(doNothingUserNames()), QString());
 }
 
 void TestModule1::playWaveStartsTheResource()
 {
     FakeSoundPlayer sound;
-    AppServices services;
-    services.sound = &sound;
-    gbl_PlayWave(services, 555);
-    gbl_PlayWave(services, 555);
+    gbl_PlayWave(sound, 555);
+    gbl_PlayWave(sound, 555);
     QCOMPARE(sound.played, QStringList({QStringLiteral(":/sound/555.wav"),
                                         QStringLiteral(":/sound/555.wav")}));
 }
@@ -110,24 +101,19 @@ void TestModule1::playWaveStartsTheResource()
 void TestModule1::playWaveOfMissingResourceIsSilent()
 {
     FakeSoundPlayer sound;
-    AppServices services;
-    services.sound = &sound;
-    gbl_PlayWave(services, 999);
+    gbl_PlayWave(sound, 999);
     QVERIFY(sound.played.isEmpty());
     // No player at all is silent too.
-    AppServices none;
-    gbl_PlayWave(none, 555);
+    gbl_PlayWave(doNothingSound(), 555);
 }
 
 void TestModule1::playWaveLetsPendingEventsRun()
 {
     FakeSoundPlayer sound;
-    AppServices services;
-    services.sound = &sound;
     bool ran = false;
     QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
     QVERIFY(!ran);
-    gbl_PlayWave(services, 555);
+    gbl_PlayWave(sound, 555);
     QVERIFY(ran);
 }
 
@@ -135,10 +121,7 @@ void TestModule1::onlyCopyGoesOn()
 {
     OrderedMessageBoxes boxes;
     FakeInstanceGuard guard;
-    AppServices services;
-    services.messageBoxes = &boxes;
-    services.instanceGuard = &guard;
-    QVERIFY(!gbl_CheckPrevInstance(services));
+    QVERIFY(!gbl_CheckPrevInstance(guard, boxes));
     QCOMPARE(guard.checks, 1);
     QCOMPARE(guard.activations, 0);
     QVERIFY(boxes.shown.isEmpty());
@@ -150,10 +133,7 @@ void TestModule1::secondCopyTellsActivatesAndEnds()
     FakeInstanceGuard guard;
     guard.earlier = true;
     guard.log = &boxes.log;
-    AppServices services;
-    services.messageBoxes = &boxes;
-    services.instanceGuard = &guard;
-    QVERIFY(gbl_CheckPrevInstance(services));
+    QVERIFY(gbl_CheckPrevInstance(guard, boxes));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown.at(0).text, QStringLiteral("The program is already in use!"));
     QCOMPARE(boxes.shown.at(0).buttons, MsgButtons::Ok);
@@ -165,30 +145,22 @@ void TestModule1::secondCopyTellsActivatesAndEnds()
 
 void TestModule1::noGuardMeansOnlyCopy()
 {
-    AppServices services;
-    QVERIFY(!gbl_CheckPrevInstance(services));
+    QVERIFY(!gbl_CheckPrevInstance(doNothingInstanceGuard(), doNothingMessageBoxes()));
 }
 
-// Every shell port has a stand-in, so that windows never check for one: boxes
+// Every shell port has a stand-in where nobody is there to answer: boxes
 // are answered with their first button, no earlier copy runs, there is no
 // desktop and no user name.
-void TestModule1::servicesNotGivenDoNothing()
+void TestModule1::standInsDoNothing()
 {
-    const AppServices none;
-    QVERIFY(none.messageBoxes && none.pointer && none.sound && none.help && none.userNames
-            && none.instanceGuard && none.desktop);
-    QCOMPARE(none.messageBoxes->show(QStringLiteral("q"), MsgButtons::OkCancel, MsgIcon::Question), MsgAnswer::Ok);
-    QCOMPARE(none.messageBoxes->show(QStringLiteral("q"), MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::Yes);
-    QVERIFY(!none.instanceGuard->earlierInstanceRunning());
-    QVERIFY(!none.desktop->workAreaTwips().isValid());
-    QCOMPARE(none.desktop->systemFontHeightPixels(), std::nullopt);
-    QCOMPARE(none.userNames->userName(), std::nullopt);
-    QVERIFY(!gbl_CheckPrevInstance(none));
-    QCOMPARE(gbl_GetUserName(none), QString());
-    // The job ports have no stand-in: the windows that need them ask for them.
-    QCOMPARE(none.renamer, nullptr);
-    QCOMPARE(none.directoryLister, nullptr);
-    QCOMPARE(none.systemApi, nullptr);
+    QCOMPARE(doNothingMessageBoxes().show(QStringLiteral("q"), MsgButtons::OkCancel, MsgIcon::Question), MsgAnswer::Ok);
+    QCOMPARE(doNothingMessageBoxes().show(QStringLiteral("q"), MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::Yes);
+    QVERIFY(!doNothingInstanceGuard().earlierInstanceRunning());
+    QVERIFY(!doNothingDesktop().workAreaTwips().isValid());
+    QCOMPARE(doNothingDesktop().systemFontHeightPixels(), std::nullopt);
+    QCOMPARE(doNothingUserNames().userName(), std::nullopt);
+    QVERIFY(!gbl_CheckPrevInstance(doNothingInstanceGuard(), doNothingMessageBoxes()));
+    QCOMPARE(gbl_GetUserName(doNothingUserNames()), QString());
 }
 
 int main(int argc, char *argv[])

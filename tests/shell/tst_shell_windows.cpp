@@ -1,4 +1,4 @@
-#include "common/fake_services.h"
+#include "common/fake_splash_services.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
@@ -24,7 +24,7 @@ using namespace qm::test;
 
 namespace {
 
-using Fixture = FakeServices;
+using Fixture = FakeSplashServices;
 
 QList<Form5 *> openChoosers()
 {
@@ -133,7 +133,7 @@ void TestShellWindows::splashStartUp()
     Fixture f;
     f.desktop.workArea = workArea;
     f.desktop.fontHeight = fontHeight;
-    auto *splash = new Scroll(f.services, {});
+    auto *splash = new Scroll(f.services());
     QCOMPARE(splash->Form_Load(), goesOn);
     QCOMPARE(splash->Text1->text(), resolution);
     QCOMPARE(qm::displayClass(), displayClass);
@@ -150,7 +150,7 @@ void TestShellWindows::splashMessages()
     {
         Fixture f;
         f.desktop.workArea = QSizeF(9000, 9000);
-        auto *splash = new Scroll(f.services, {});
+        auto *splash = new Scroll(f.services());
         QVERIFY(!splash->Form_Load());
         QCOMPARE(f.boxes.shown.size(), 1);
         QCOMPARE(f.boxes.shown.at(0).text, str(190));
@@ -163,7 +163,7 @@ void TestShellWindows::splashMessages()
     {
         Fixture f;
         f.desktop.fontHeight = 20;
-        auto *splash = new Scroll(f.services, {});
+        auto *splash = new Scroll(f.services());
         QVERIFY(!splash->Form_Load());
         QCOMPARE(splash->gbl_GetFontRes(), QStringLiteral("Large"));
         QCOMPARE(f.boxes.shown.size(), 1);
@@ -179,7 +179,7 @@ void TestShellWindows::splashMessages()
 void TestShellWindows::splashShapeLayoutAndPlace()
 {
     Fixture f;
-    auto *splash = new Scroll(f.services, {});
+    auto *splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash->Command2->text(), QStringLiteral("Cancel"));
@@ -209,9 +209,9 @@ void TestShellWindows::splashShapeLayoutAndPlace()
 void TestShellWindows::picturesAreShown()
 {
     Fixture f;
-    auto *splash = new Scroll(f.services, {});
-    auto *chooser = new Form5(f.services, {});
-    Form2 box(f.services);
+    auto *splash = new Scroll(f.services());
+    auto *chooser = new Form5(f.opener);
+    Form2 box;
     QCOMPARE(splash->Image1->pixmap().size(), QSize(200, 353));
     QCOMPARE(splash->Image3->pixmap().size(), QSize(209, 34));
     QCOMPARE(chooser->Image1->pixmap().size(), QSize(200, 353));
@@ -224,7 +224,7 @@ void TestShellWindows::splashSecondCopyShowsNothing()
 {
     Fixture f;
     f.guard.earlier = true;
-    auto *splash = new Scroll(f.services, {});
+    auto *splash = new Scroll(f.services());
     QVERIFY(!splash->Form_Load());
     QCOMPARE(f.boxes.shown.size(), 1);
     QCOMPARE(f.boxes.shown.at(0).text, QStringLiteral("The program is already in use!"));
@@ -239,7 +239,7 @@ void TestShellWindows::splashSecondCopyShowsNothing()
 void TestShellWindows::splashTimerReplaysTheSound()
 {
     Fixture f;
-    auto *splash = new Scroll(f.services, {});
+    auto *splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     QCOMPARE(splash->Timer2->interval(), 3500);
     QVERIFY(splash->Timer2->isActive());
@@ -254,7 +254,7 @@ void TestShellWindows::splashTimerReplaysTheSound()
 void TestShellWindows::splashOkOpensChooser()
 {
     Fixture f;
-    QPointer<Scroll> splash = new Scroll(f.services, {});
+    QPointer<Scroll> splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     splash->show();
     QVERIFY(openChoosers().isEmpty());
@@ -277,7 +277,7 @@ void TestShellWindows::splashCancelAndEscClose()
 {
     QFETCH(bool, escape);
     Fixture f;
-    QPointer<Scroll> splash = new Scroll(f.services, {});
+    QPointer<Scroll> splash = new Scroll(f.services());
     QVERIFY(splash->Form_Load());
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
@@ -291,8 +291,8 @@ void TestShellWindows::splashCancelAndEscClose()
 
 void TestShellWindows::chooserLoads()
 {
-    Fixture f;
-    auto *chooser = new Form5(f.services, {});
+    RecordingMainWindowOpener opener;
+    auto *chooser = new Form5(opener);
     QCOMPARE(chooser->objectName(), QStringLiteral("Form5"));
     QCOMPARE(chooser->windowTitle(), QStringLiteral("Quillmark 2.0"));
     QVERIFY(chooser->windowFlags() & Qt::FramelessWindowHint);
@@ -326,33 +326,26 @@ void TestShellWindows::chooserOk()
     QFETCH(bool, pickRename);
     QFETCH(QString, opened);
     Fixture f;
-    QStringList calls;
-    MainWindowOpeners openers;
-    openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(f.services, openers);
+    RecordingMainWindowOpener opener;
+    QPointer<Form5> chooser = new Form5(opener);
     chooser->show();
     if (pickRename)  // on its caption
         QTest::mouseClick(chooser->Option2, Qt::LeftButton, {}, QPoint(30, chooser->Option2->height() / 2));
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
-    QCOMPARE(calls, QStringList{opened});
+    QCOMPARE(opener.calls, QStringList{opened});
     QVERIFY(f.boxes.shown.isEmpty());
     QTRY_VERIFY(chooser.isNull());
 }
 
 void TestShellWindows::chooserEscOpensNothing()
 {
-    Fixture f;
-    QStringList calls;
-    MainWindowOpeners openers;
-    openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(f.services, openers);
+    RecordingMainWindowOpener opener;
+    QPointer<Form5> chooser = new Form5(opener);
     chooser->show();
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     QTest::keyClick(chooser, Qt::Key_Escape);
     QTRY_VERIFY(chooser.isNull());
-    QVERIFY(calls.isEmpty());
+    QVERIFY(opener.calls.isEmpty());
 }
 
 void TestShellWindows::chooserEnterPressesOk_data()
@@ -373,12 +366,8 @@ void TestShellWindows::chooserEnterPressesOk()
     QFETCH(bool, focusOnOk);
     QFETCH(int, key);
     QFETCH(QString, opened);
-    Fixture f;
-    QStringList calls;
-    MainWindowOpeners openers;
-    openers.openList = [&calls] { calls << QStringLiteral("list"); };
-    openers.openRenamer = [&calls] { calls << QStringLiteral("renamer"); };
-    QPointer<Form5> chooser = new Form5(f.services, openers);
+    RecordingMainWindowOpener opener;
+    QPointer<Form5> chooser = new Form5(opener);
     chooser->show();
     chooser->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(chooser));
@@ -395,7 +384,7 @@ void TestShellWindows::chooserEnterPressesOk()
     }
     QCOMPARE(QApplication::focusWidget(), focus);
     QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(calls, QStringList{opened});
+    QCOMPARE(opener.calls, QStringList{opened});
     QTRY_VERIFY(chooser.isNull());
 }
 
@@ -416,16 +405,15 @@ void TestShellWindows::chooserPlace()
     if (!standardScreen())
         QSKIP("positions are given for an 800 x 600 screen at 96 DPI");
     setDisplayClass(displayClass);
-    Fixture f;
-    auto *chooser = new Form5(f.services, {});
+    RecordingMainWindowOpener opener;
+    auto *chooser = new Form5(opener);
     QCOMPARE(chooser->pos(), pos);
     delete chooser;
 }
 
 void TestShellWindows::aboutLoads()
 {
-    Fixture f;
-    Form2 box(f.services);
+    Form2 box;
     QCOMPARE(box.windowTitle(), QStringLiteral("Quillmark (About)"));
     QCOMPARE(box.List1->count(), 24);
     QStringList items;
@@ -471,8 +459,7 @@ void TestShellWindows::aboutTicks()
     QFETCH(int, ticks);
     QFETCH(int, offset);
     QFETCH(int, listY);
-    Fixture f;
-    Form2 box(f.services, nullptr, ntFamily);
+    Form2 box(nullptr, ntFamily);
     box.Timer1->stop();
     for (int i = 0; i < ticks; ++i)
         box.Timer1_Timer();
@@ -482,17 +469,15 @@ void TestShellWindows::aboutTicks()
 
 void TestShellWindows::aboutTimerScrolls()
 {
-    Fixture f;
-    Form2 box(f.services);
+    Form2 box;
     box.show();
     QTRY_VERIFY(box.List1->y() < 0);
 }
 
 void TestShellWindows::aboutReopensFresh()
 {
-    Fixture f;
     {
-        Form2 box(f.services);
+        Form2 box;
         box.show();
         for (int i = 0; i < 300; ++i)
             box.Timer1_Timer();
@@ -503,7 +488,7 @@ void TestShellWindows::aboutReopensFresh()
         QCOMPARE(int(box.scroller().offset()), 0);
         QVERIFY(!box.Timer1->isActive());
     }
-    Form2 again(f.services);
+    Form2 again;
     QCOMPARE(int(again.scroller().offset()), 0);
     QCOMPARE(again.List1->pos(), QPoint(0, 0));
     QVERIFY(again.Timer1->isActive());
@@ -511,8 +496,7 @@ void TestShellWindows::aboutReopensFresh()
 
 void TestShellWindows::aboutEscCloses()
 {
-    Fixture f;
-    Form2 box(f.services);
+    Form2 box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.Timer1_Timer();
@@ -523,8 +507,7 @@ void TestShellWindows::aboutEscCloses()
 
 void TestShellWindows::aboutEnterCloses()
 {
-    Fixture f;
-    Form2 box(f.services);
+    Form2 box;
     box.show();
     box.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&box));
@@ -551,8 +534,7 @@ void TestShellWindows::aboutPlace()
     if (!standardScreen())
         QSKIP("positions are given for an 800 x 600 screen at 96 DPI");
     setDisplayClass(displayClass);
-    Fixture f;
-    Form2 box(f.services);
+    Form2 box;
     QCOMPARE(box.pos(), pos);
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/platform_services.h"
 #include "resources/media.h"
-#include "shell/app_services.h"
 #include "shell/display.h"
 #include "sysinfo/frmSystemInfo.h"
 
@@ -29,8 +28,8 @@ int main(int argc, char *argv[])
                         : width >= 800 ? DisplayClass::Screen800
                                        : DisplayClass::Screen640);
 
-    const qm::PlatformServices platform;
-    qm::frmSystemInfo window(platform.services());
+    qm::PlatformServices platform;
+    qm::frmSystemInfo window(platform.systemInfo());
     if (args.contains(QStringLiteral("--details")))
         QTimer::singleShot(700, window.Command1, &QPushButton::click);
     window.exec();

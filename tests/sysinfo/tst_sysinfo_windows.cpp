@@ -1,6 +1,5 @@
 #include "fake_system_api.h"
 #include "resources/strings.h"
-#include "shell/app_services.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/window_placement.h"
@@ -8,6 +7,7 @@
 #include "sysinfo/frmSystemInfo.h"
 #include "sysinfo/frmSysteminfo2.h"
 #include "sysinfo/system.h"
+#include "sysinfo/system_info_services.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -82,7 +82,6 @@ private slots:
     void escAndCancelClose();
     void escInDetailsClosesOnlyThem();
     void closingEmptiesTheWindow();
-    void withoutPortRowsStayEmpty();
     void openingDoesNotWaitForAStalledDrive();
     void unreadableFactsShowAsUnknown();
 };
@@ -101,8 +100,7 @@ void TestSysinfoWindows::captionsAndValues()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
 
     const QList<std::tuple<const char *, const char *, int, QString>> rows = {
@@ -152,8 +150,7 @@ void TestSysinfoWindows::windowShape()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     QCOMPARE(window.windowTitle(), QStringLiteral("System Information"));
     QCOMPARE(window.objectName(), QStringLiteral("frmSystemInfo"));
@@ -193,8 +190,7 @@ void TestSysinfoWindows::controlsWhereTheLayoutPutsThem()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     auto rect = [](int l, int t, int w, int h) {
         return QRect(twipsToPixelsX(l), twipsToPixelsY(t), twipsToPixelsX(w), twipsToPixelsY(h));
@@ -234,8 +230,7 @@ void TestSysinfoWindows::placement()
     setDisplayClass(displayClass);
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     const QSizeF screen = screenSizeTwips();
     QCOMPARE(window.pos(), QPoint(twipsToPixelsX(centredOrigin(screen.width(), 9480) + shift),
@@ -249,8 +244,7 @@ void TestSysinfoWindows::detailsHoldTheReport()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     System system(api);
     const QString report = driveReport(system, system.DriveList());
@@ -273,8 +267,7 @@ void TestSysinfoWindows::moreInformationShowsDetailsThenDisables()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -300,8 +293,7 @@ void TestSysinfoWindows::reopeningStartsAfresh()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     {
         frmSystemInfo first(services);
         first.show();
@@ -335,8 +327,7 @@ void TestSysinfoWindows::showingTheSameWindowAgainQueriesAgain()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     window.show();
     closeModalSoon([](QWidget *) {});
@@ -369,8 +360,7 @@ void TestSysinfoWindows::escAndCancelClose()
     QFETCH(bool, useEsc);
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     int result = -1;
     QTimer::singleShot(0, &window, [&] {
@@ -389,8 +379,7 @@ void TestSysinfoWindows::escInDetailsClosesOnlyThem()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     window.show();
     bool sawDetails = false;
@@ -410,8 +399,7 @@ void TestSysinfoWindows::closingEmptiesTheWindow()
 {
     FakeSystemApi api;
     fillFake(api);
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     window.show();
     QVERIFY(!window.Text2->text().isEmpty());
@@ -422,16 +410,6 @@ void TestSysinfoWindows::closingEmptiesTheWindow()
     QVERIFY(window.Command1->text().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.findChildren<frmSysteminfo2 *>().isEmpty());
-}
-
-void TestSysinfoWindows::withoutPortRowsStayEmpty()
-{
-    AppServices services;
-    frmSystemInfo window(services);
-    QCOMPARE(window.Label1->text(), QStringLiteral("Operating System"));
-    QVERIFY(window.Text2->text().isEmpty());
-    QVERIFY(window.details() == nullptr);
-    QTest::mouseClick(window.Command1, Qt::LeftButton); // nothing to show, and no crash
 }
 
 void TestSysinfoWindows::openingDoesNotWaitForAStalledDrive()
@@ -450,8 +428,7 @@ void TestSysinfoWindows::openingDoesNotWaitForAStalledDrive()
         QSemaphore never;
         never.tryAcquire(1, 3000);
     };
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     QElapsedTimer timer;
     timer.start();
     frmSystemInfo window(services);
@@ -477,8 +454,7 @@ void TestSysinfoWindows::unreadableFactsShowAsUnknown()
     FakeSystemApi api;
     api.addDrive(QStringLiteral("/"), SystemApi::DriveUnknown, quint64(4096), 0);
     api.processor = SystemApi::ProcessorInfo{586, 0, 0};
-    AppServices services;
-    services.systemApi = &api;
+    const SystemInfoServices services{.systemApi = api};
     frmSystemInfo window(services);
     const QString unknown = QStringLiteral("unknown");
     for (QLineEdit *box : {window.Text2, window.Text3, window.Text11, window.Text12, window.Text14, window.Text15,

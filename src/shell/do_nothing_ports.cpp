@@ -1,4 +1,4 @@
-#include "shell/app_services.h"
+#include "shell/do_nothing_ports.h"
 
 #include "shell/desktop_metrics.h"
 #include "shell/help_viewer.h"
