@@ -133,6 +133,7 @@ void LayoutAhead::clear()
         m_jobs.clear();
         m_queued.clear();
         ++m_generation;
+        m_ready.wait(lock, [&] { return !m_busy; });
         dropped.swap(m_done);
     }
     // The layouts go while the thread whose fonts they use still runs.
@@ -176,6 +177,7 @@ void LayoutAhead::run()
         m_jobs.pop_front();
         const int block = job.block;
         const std::uint64_t generation = m_generation;
+        m_busy = true;
         lock.unlock();
 
         // As the page formatter lays out such a paragraph on its own thread:
@@ -202,6 +204,7 @@ void LayoutAhead::run()
             paragraph = {};
             lock.lock();
         }
+        m_busy = false;
         m_ready.notify_all();
     }
 }

@@ -76,7 +76,9 @@ public:
     // Gives a layout it made back to the thread to free: freeing another
     // thread's memory here costs more than laying it out did.
     void discard(LaidParagraph paragraph);
-    // Forgets every job and drops every layout not taken.
+    // Forgets every job and drops every layout not taken; returns once the
+    // thread has stopped working, so that nothing but this thread touches
+    // the fonts afterwards (a PDF job embeds them when it ends).
     void clear();
 
 private:
@@ -94,6 +96,7 @@ private:
     std::vector<std::unique_ptr<QTextLayout>> m_discarded;
     std::uint64_t m_generation = 0;
     bool m_stop = false;
+    bool m_busy = false;
     bool m_noThread = false;
     std::unique_ptr<QThread> m_thread;
 };
