@@ -1,8 +1,9 @@
 #pragma once
 // The list window's logic on the real rich-text control, with quiet ports in
 // place of the window's controls, as the benchmarks drive it: loaded as the
-// window loads, with a file list of given names.
+// window loads (the tests' harness), with a file list of given names.
 
+#include "common/list_window_logic_harness.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
 #include "listing/scratch_buffer.h"
@@ -71,15 +72,8 @@ struct StillPointer : MousePointer
     void restore() override {}
 };
 
-struct ListWindowHarness
+struct QuietListPorts
 {
-    ListWindowHarness() : logic(ListWindowPorts{doc, scratch, window, files, clipboard, fonts, pointer})
-    {
-        logic.applyCreationStates();
-        logic.loadStep4();
-        logic.loadStep7();
-        logic.loadStep8();
-    }
     RichTextDocument doc;
     ScratchBuffer scratch;
     QuietWindow window;
@@ -87,7 +81,8 @@ struct ListWindowHarness
     NoClipboard clipboard;
     NoFontDialog fonts;
     StillPointer pointer;
-    ListWindowLogic logic;
 };
+
+using ListWindowHarness = test::ListWindowLogicHarness<QuietListPorts>;
 
 } // namespace qm::bench

@@ -66,7 +66,7 @@ public:
 class NoSetup : public PrinterSetupPort
 {
 public:
-    void showPrinter(int) override {}
+    void showPrinter(PrinterDialogForm) override {}
 };
 
 } // namespace

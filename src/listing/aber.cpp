@@ -51,6 +51,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 #include <tuple>
 
 namespace qm {
@@ -320,9 +321,12 @@ aber::~aber()
     m_formatter.reset();
     m_fileCommands.reset();
     m_logic.reset();
-    // The view lets go of the document before the document goes.
-    delete RichTextBox2;
-    RichTextBox2 = nullptr;
+    // The view lets go of the document before the document goes. Its
+    // events while it is taken apart no longer reach this window's filter,
+    // which would ask a half-destroyed control for its viewport.
+    RichTextBox2->viewport()->removeEventFilter(this);
+    RichTextBox2->removeEventFilter(this);
+    delete std::exchange(RichTextBox2, nullptr);
     m_document.reset();
 }
 
@@ -796,7 +800,7 @@ bool aber::eventFilter(QObject *watched, QEvent *event)
             return true;
         return QMainWindow::eventFilter(watched, event);
     }
-    if (watched == RichTextBox2->viewport() && type == QEvent::MouseButtonRelease) {
+    if (RichTextBox2 && watched == RichTextBox2->viewport() && type == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Qt::MouseButton button = mouse->button();
         const QPoint at = mouse->globalPosition().toPoint();

@@ -33,7 +33,7 @@ void ListPrinting::PrintMessage()
 
 void ListPrinting::printSetup()
 {
-    m_ports.setup.showPrinter(PrinterSetupPort::kSetupFlags);
+    m_ports.setup.showPrinter(PrinterDialogForm::Setup);
 }
 
 } // namespace qm

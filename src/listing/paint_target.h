@@ -19,6 +19,11 @@ public:
     // Device pixels per inch.
     virtual double resolutionX() const = 0;
     virtual double resolutionY() const = 0;
+    // Whether text reaches the device as glyphs to write down (a PDF), not
+    // as pixels drawn from the font here: only then may its paragraphs be
+    // laid out on another thread, whose fonts are then read but never
+    // rendered on this one.
+    virtual bool writesGlyphs() const { return false; }
 };
 
 } // namespace qm

@@ -58,17 +58,18 @@ struct TwipsBox
     bool operator==(const TwipsBox &) const = default;
 };
 
-// The formatter's request: the devices to draw on and to format for, the
-// content and page rectangles in twips (relative to the printable area), and
-// the range of characters from cpMin to cpMax - 1 (cpMax -1: to the end).
+// The formatter's request: the device to draw on and the one to measure
+// fonts for, the content and page rectangles in twips (relative to the
+// printable area), and the characters from `from` to `to` - 1 (`to` -1: to
+// the end).
 struct FormatRange
 {
-    PrinterDevice *hdc = nullptr;
-    PrinterDevice *hdcTarget = nullptr;
-    TwipsBox rc;
-    TwipsBox rcPage;
-    int cpMin = 0;
-    int cpMax = -1;
+    PrinterDevice *device = nullptr;
+    PrinterDevice *measureDevice = nullptr;
+    TwipsBox content;
+    TwipsBox page;
+    int from = 0;
+    int to = -1;
 };
 
 // The rich-text control's page formatter. Positions count the document's
@@ -79,10 +80,10 @@ public:
     virtual ~PageFormatter() = default;
     // The length of the document's plain text.
     virtual int textLength() const = 0;
-    // Draws the part of the document from cpMin that fits into rc and
-    // returns the position of the first character that did not fit (the
-    // text length when everything did); a negative value when it could not
-    // draw on hdc.
+    // Draws the part of the document from range.from that fits into
+    // range.content and returns the position of the first character that did
+    // not fit (the text length when everything did); a negative value when
+    // it could not draw on range.device.
     virtual int formatRange(const FormatRange &range) = 0;
     // Drops what the formatter kept between calls.
     virtual void release() = 0;
@@ -98,15 +99,19 @@ public:
     virtual QString dateText() const = 0;
 };
 
+// The forms the platform's printer dialog is shown in.
+enum class PrinterDialogForm {
+    // Chooses the printer (or a file) and its paper; prints nothing.
+    Setup,
+};
+
 // The platform's printer dialog; what the user chooses there (a printer, or
 // printing to a file) is what the printer device prints on afterwards.
 class PrinterSetupPort
 {
 public:
-    // The print setup form of the printer dialog.
-    static constexpr int kSetupFlags = 64;
     virtual ~PrinterSetupPort() = default;
-    virtual void showPrinter(int flags) = 0;
+    virtual void showPrinter(PrinterDialogForm form) = 0;
 };
 
 } // namespace qm

@@ -18,6 +18,7 @@ namespace {
 struct PlacedBlock
 {
     QTextLayout *layout;
+    QPen pen;
     double y;
 };
 
@@ -42,7 +43,11 @@ int RichTextFormatter::textLength() const
 void RichTextFormatter::release()
 {
     m_resume = {};
-    m_carried.reset();
+    m_carried = {};
+    m_ahead.clear();
+    m_aheadLast = m_aheadNext = -1;
+    m_laidOutAhead = 0;
+    m_plainFormats.clear();
     m_width = -1;
     m_device = nullptr;
     m_pages = 0;
@@ -63,35 +68,161 @@ int RichTextFormatter::blockAt(int plain) const
     return low;
 }
 
-std::unique_ptr<QTextLayout> RichTextFormatter::layoutBlock(int blockNumber, const QPaintDevice *device,
-                                                            double width) const
+namespace {
+
+// Whether a font and a pen draw a run of this format exactly as the format
+// does: its font's properties and a plain colour; no background, outline,
+// raised text, capitals, anchor or underline of another style or colour.
+bool fontAndPenCarry(const QTextCharFormat &format)
 {
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int key = it.key();
+        if (key == QTextFormat::ForegroundBrush) {
+            if (format.foreground().style() != Qt::SolidPattern)
+                return false;
+        } else if (key == QTextFormat::TextUnderlineStyle) {
+            const auto style = format.underlineStyle();
+            if (style != QTextCharFormat::NoUnderline && style != QTextCharFormat::SingleUnderline)
+                return false;
+        } else if (key == QTextFormat::FontCapitalization
+                   || key < QTextFormat::FirstFontProperty || key > QTextFormat::FontPixelSize) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Tabs and embedded objects are drawn only from a format list.
+bool drawnOnlyWithFormats(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QChar::ObjectReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RichTextFormatter::PlainFormat &RichTextFormatter::plainFormat(const QTextCharFormat &format,
+                                                              const QPaintDevice *device)
+{
+    const QFont base = m_document.defaultFont();
+    if (!(base == m_plainBase) || base.resolveMask() != m_plainBase.resolveMask()) {
+        m_plainFormats.clear();
+        m_plainBase = base;
+    }
+    for (PlainFormat &known : m_plainFormats) {
+        if (known.format == format)
+            return known;
+    }
+    // As a layout resolves a run's format against its own font, which is
+    // the document's font for the device.
+    const QFont font = format.font().resolve(QFont(base, const_cast<QPaintDevice *>(device)));
+    const QBrush foreground = format.foreground();
+    const QPen pen = foreground.style() == Qt::NoBrush ? QPen(Qt::black) : QPen(foreground, 0);
+    // A document of many formats keeps only the first ones.
+    static constexpr std::size_t kKept = 64;
+    if (m_plainFormats.size() >= kKept)
+        m_plainFormats.pop_back();
+    m_plainFormats.push_back({format, font, pen, {}, false});
+    return m_plainFormats.back();
+}
+
+RichTextFormatter::PlainFormat *RichTextFormatter::plainFormatOf(const QString &text,
+                                                                 const QList<QTextLayout::FormatRange> &formats,
+                                                                 const QPaintDevice *device)
+{
+    if (text.isEmpty() || formats.size() != 1 || formats.front().start != 0 || formats.front().length != text.size()
+        || !fontAndPenCarry(formats.front().format) || drawnOnlyWithFormats(text))
+        return nullptr;
+    return &plainFormat(formats.front().format, device);
+}
+
+void RichTextFormatter::layOutAhead(int blockNumber, const QPaintDevice *device, double width)
+{
+    // A page and more: the thread lays out the next page while this one
+    // draws and writes the page before.
+    static constexpr int kAhead = 200;
+    if (blockNumber != m_aheadLast + 1 || m_aheadNext < 0) {
+        // Not in order: what was handed ahead is of no use.
+        m_ahead.clear();
+        m_aheadNext = blockNumber + 1;
+        m_aheadBlock = QTextBlock();
+    }
+    m_aheadLast = blockNumber;
+    // Handed on in batches, so that the threads seldom wake each other.
+    if (m_aheadNext > blockNumber + kAhead / 2)
+        return;
+    const int last = std::min(blockNumber + kAhead, m_document.blockCount() - 1);
+    if (m_aheadNext > last)
+        return;
+    if (!m_aheadBlock.isValid() || m_aheadBlock.blockNumber() != m_aheadNext)
+        m_aheadBlock = m_document.findBlockByNumber(m_aheadNext);
+    QTextOption option = m_document.defaultTextOption();
+    const QFont base = m_document.defaultFont();
+    std::vector<LayoutAhead::Job> jobs;
+    for (; m_aheadNext <= last && m_aheadBlock.isValid(); ++m_aheadNext, m_aheadBlock = m_aheadBlock.next()) {
+        const QString text = m_aheadBlock.text();
+        const QList<QTextLayout::FormatRange> formats = m_aheadBlock.textFormats();
+        // Paragraphs of several formats are laid out here, when they come.
+        PlainFormat *plain = plainFormatOf(text, formats, device);
+        if (!plain)
+            continue;
+        if (!plain->copied) {
+            plain->ownCopy = LayoutAhead::ownCopy(plain->format);
+            plain->copied = true;
+        }
+        option.setTextDirection(m_aheadBlock.textDirection());
+        jobs.push_back({m_aheadNext, text, plain->ownCopy, base, option, m_dpiX, m_dpiY, width, plain->pen});
+    }
+    // Without a thread everything is laid out here.
+    m_ahead.add(std::move(jobs));
+}
+
+RichTextFormatter::Paragraph RichTextFormatter::layoutBlock(int blockNumber, const QPaintDevice *device, double width)
+{
+    if (m_aheadAllowed) {
+        Paragraph ahead = m_ahead.take(blockNumber);
+        layOutAhead(blockNumber, device, width);
+        if (ahead.layout) {
+            ++m_laidOutAhead;
+            return ahead;
+        }
+    }
+
     const QTextBlock block = m_document.findBlockByNumber(blockNumber);
-    // The runs' formats resolve against the document's font; an empty
-    // paragraph takes its height from its mark's format, as on screen.
-    const QFont base = block.length() > 1 ? m_document.defaultFont()
-                                          : block.charFormat().font().resolve(m_document.defaultFont());
-    auto layout = std::make_unique<QTextLayout>(block.text(), base, const_cast<QPaintDevice *>(device));
+    const QString text = block.text();
+    const QList<QTextLayout::FormatRange> formats = block.textFormats();
+    Paragraph paragraph;
+    paragraph.pen = QPen(Qt::black);
+    auto *paintDevice = const_cast<QPaintDevice *>(device);
+    if (text.isEmpty()) {
+        // An empty paragraph takes its height from its mark's format, as on
+        // screen.
+        const QFont mark = block.charFormat().font().resolve(m_document.defaultFont());
+        paragraph.layout = std::make_unique<QTextLayout>(text, mark, paintDevice);
+    } else if (const PlainFormat *plain = plainFormatOf(text, formats, device)) {
+        // A paragraph in one format is laid out in that format's font: a
+        // format list makes every layout build a format table of its own,
+        // which costs as much as the shaping.
+        paragraph.layout = std::make_unique<QTextLayout>(text, plain->font, paintDevice);
+        paragraph.pen = plain->pen;
+    } else {
+        // The runs' formats resolve against the document's font.
+        paragraph.layout = std::make_unique<QTextLayout>(text, m_document.defaultFont(), paintDevice);
+        paragraph.layout->setFormats(formats);
+    }
     QTextOption option = m_document.defaultTextOption();
     option.setTextDirection(block.textDirection());
-    layout->setTextOption(option);
-    layout->setFormats(block.textFormats());
-    layout->setCacheEnabled(true);
-    double y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setLeadingIncluded(true);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    return layout;
+    layOutLines(*paragraph.layout, option, width);
+    return paragraph;
 }
 
 int RichTextFormatter::formatRange(const FormatRange &range)
 {
-    auto *target = dynamic_cast<PaintTarget *>(range.hdc);
+    auto *target = dynamic_cast<PaintTarget *>(range.device);
     if (!target)
         return -1;
     QPainter *painter = target->painter();
@@ -99,54 +230,61 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         return -1;
     const double sx = target->resolutionX() / 1440.0;
     const double sy = target->resolutionY() / 1440.0;
-    const QRectF rc(range.rc.left * sx, range.rc.top * sy, (range.rc.right - range.rc.left) * sx,
-                    (range.rc.bottom - range.rc.top) * sy);
-    if (rc.width() <= 0 || rc.height() <= 0)
+    const QRectF content(range.content.left * sx, range.content.top * sy, (range.content.right - range.content.left) * sx,
+                    (range.content.bottom - range.content.top) * sy);
+    if (content.width() <= 0 || content.height() <= 0)
         return -1;
 
     const int total = textLength();
-    const int end = range.cpMax < 0 ? total : std::min(range.cpMax, total);
-    if (range.cpMin >= end)
+    const int end = range.to < 0 ? total : std::min(range.to, total);
+    if (range.from >= end)
         return total;
 
     // What the last page kept holds only for the same device, width and text.
     const QPaintDevice *device = target->paintDevice();
-    if (device != m_device || rc.width() != m_width || m_resume.revision != m_document.revision()) {
+    if (device != m_device || content.width() != m_width || m_resume.revision != m_document.revision()) {
         m_resume = {};
-        m_carried.reset();
+        m_carried = {};
+        m_ahead.clear();
+        m_aheadLast = m_aheadNext = -1;
+        m_plainFormats.clear();
         m_device = device;
-        m_width = rc.width();
+        m_width = content.width();
+        m_dpiX = device->logicalDpiX();
+        m_dpiY = device->logicalDpiY();
+        m_aheadAllowed = m_layOutAheadOn && target->writesGlyphs();
     }
 
     // The paragraph and line the page starts with.
     int blockNumber = 0;
     int lineIndex = 0;
-    std::unique_ptr<QTextLayout> first;
-    if (range.cpMin == m_resume.plain && m_carried) {
+    Paragraph first;
+    if (range.from == m_resume.plain && m_carried.layout) {
         blockNumber = m_resume.block;
         lineIndex = m_resume.line;
         first = std::move(m_carried);
     } else {
-        m_carried.reset();
-        blockNumber = blockAt(range.cpMin);
-        first = layoutBlock(blockNumber, device, rc.width());
+        m_carried = {};
+        blockNumber = blockAt(range.from);
+        first = layoutBlock(blockNumber, device, content.width());
         const QTextBlock block = m_document.findBlockByNumber(blockNumber);
-        const int inBlock = std::min(range.cpMin - (block.position() + blockNumber), block.length() - 1);
-        lineIndex = std::max(0, first->lineForTextPosition(std::max(0, inBlock)).lineNumber());
+        const int inBlock = std::min(range.from - (block.position() + blockNumber), block.length() - 1);
+        lineIndex = std::max(0, first.layout->lineForTextPosition(std::max(0, inBlock)).lineNumber());
     }
     m_resume = {};
 
     // Lines go on the page while they fit; a line taller than the page still
     // goes on one, cut off.
-    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    std::vector<Paragraph> layouts;
     std::vector<PlacedBlock> placed;
-    const double top = first->lineCount() > 0 ? first->lineAt(lineIndex).y() : 0;
+    const double top = first.layout->lineCount() > 0 ? first.layout->lineAt(lineIndex).y() : 0;
     double blockY = -top;
     double bottom = 0;
     bool anything = false;
     int next = total;
     const int firstLine = lineIndex;
-    std::unique_ptr<QTextLayout> layout = std::move(first);
+    Paragraph paragraph = std::move(first);
+    QTextLayout *layout = paragraph.layout.get();
     QTextBlock block = m_document.findBlockByNumber(blockNumber);
     for (;;) {
         bool stop = false;
@@ -154,7 +292,7 @@ int RichTextFormatter::formatRange(const FormatRange &range)
             const QTextLine line = layout->lineAt(lineIndex);
             const int plain = block.position() + line.textStart() + blockNumber;
             const double lineBottom = blockY + line.y() + line.height();
-            if (anything && (plain >= end || lineBottom > rc.height() + 0.01)) {
+            if (anything && (plain >= end || lineBottom > content.height() + 0.01)) {
                 next = plain;
                 stop = true;
                 break;
@@ -165,35 +303,42 @@ int RichTextFormatter::formatRange(const FormatRange &range)
         if (stop) {
             // This paragraph goes on on the next page.
             if (lineIndex > (layouts.empty() ? firstLine : 0))
-                placed.push_back({layout.get(), blockY});
+                placed.push_back({layout, paragraph.pen, blockY});
             m_resume = {next, blockNumber, lineIndex, m_document.revision()};
             break;
         }
-        placed.push_back({layout.get(), blockY});
+        placed.push_back({layout, paragraph.pen, blockY});
         blockY += layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1).y()
                 + layout->lineAt(layout->lineCount() - 1).height() : 0;
-        layouts.push_back(std::move(layout));
+        layouts.push_back(std::move(paragraph));
         block = block.next();
         ++blockNumber;
         if (!block.isValid())
             break;
         lineIndex = 0;
-        layout = layoutBlock(blockNumber, device, rc.width());
+        paragraph = layoutBlock(blockNumber, device, content.width());
+        layout = paragraph.layout.get();
     }
 
     painter->save();
     painter->setPen(Qt::black);
-    const double height = std::min(bottom, rc.height());
-    painter->setClipRect(QRectF(rc.left(), rc.top(), rc.width(), height));
-    painter->translate(rc.left(), rc.top());
+    const double height = std::min(bottom, content.height());
+    painter->setClipRect(QRectF(content.left(), content.top(), content.width(), height));
+    painter->translate(content.left(), content.top());
     // Only the page's own lines; a half pixel inside so that the lines
     // before and after are left for their own pages.
-    const QRectF lines(0, 0.5, rc.width(), std::max(0.0, bottom - 1.0));
-    for (const PlacedBlock &b : placed)
+    const QRectF lines(0, 0.5, content.width(), std::max(0.0, bottom - 1.0));
+    for (const PlacedBlock &b : placed) {
+        painter->setPen(b.pen);
         b.layout->draw(painter, QPointF(0, b.y), {}, lines);
+    }
     painter->restore();
+    for (Paragraph &done : layouts)
+        m_ahead.discard(std::move(done));
     if (m_resume.plain >= 0)
-        m_carried = std::move(layout);
+        m_carried = std::move(paragraph);
+    else
+        m_ahead.discard(std::move(paragraph));
     ++m_pages;
     return next;
 }

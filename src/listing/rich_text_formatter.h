@@ -5,13 +5,19 @@
 // reads the document and never changes it: each page lays out only the
 // paragraphs it shows, with their character formats, on layouts of its own.
 
+#include "listing/layout_ahead.h"
 #include "listing/print_ports.h"
 
+#include <QFont>
+#include <QPen>
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
+#include <vector>
 
-class QTextLayout;
 class QPaintDevice;
 
 namespace qm {
@@ -32,8 +38,24 @@ public:
 
     // How often a page was formatted since the last release (for tests).
     int formattedPages() const { return m_pages; }
+    // Whether paragraphs are laid out ahead on a thread of their own when
+    // the device allows it (on unless turned off, to compare with).
+    void setLayOutAhead(bool on) { m_layOutAheadOn = on; }
+    // How many paragraphs were laid out ahead since the last release.
+    int laidOutAhead() const { return m_laidOutAhead; }
 
 private:
+    using Paragraph = LaidParagraph;
+    // A format that a font and a pen carry whole, resolved for the device.
+    struct PlainFormat
+    {
+        QTextCharFormat format;
+        QFont font;
+        QPen pen;
+        // For the thread that lays out ahead, made when it first needs it.
+        QTextCharFormat ownCopy;
+        bool copied = false;
+    };
     // Where the last page stopped: the paragraph and the line the next page
     // starts with, and that paragraph's layout, so that a paragraph cut by a
     // page break is laid out once.
@@ -44,14 +66,38 @@ private:
         int line = 0;
         int revision = -1;
     };
-    std::unique_ptr<QTextLayout> layoutBlock(int blockNumber, const QPaintDevice *device, double width) const;
+    Paragraph layoutBlock(int blockNumber, const QPaintDevice *device, double width);
+    // The paragraph's one plain format, when it has one and its text needs
+    // no format list.
+    PlainFormat *plainFormatOf(const QString &text, const QList<QTextLayout::FormatRange> &formats,
+                               const QPaintDevice *device);
+    PlainFormat &plainFormat(const QTextCharFormat &format, const QPaintDevice *device);
+    // Hands the paragraphs after the one being laid out to the thread that
+    // lays out ahead, up to a page and more past it.
+    void layOutAhead(int blockNumber, const QPaintDevice *device, double width);
     // The paragraph that holds a CR LF position (a position inside the break
     // counts to the paragraph before it).
     int blockAt(int plain) const;
 
     const QTextDocument &m_document;
+    // Before every layout it may have made, so that it ends after them. It
+    // runs as long as the formatter: a PDF job keeps the fonts it drew with
+    // until the job ends, and fonts live in the thread that made them.
+    LayoutAhead m_ahead;
+    bool m_layOutAheadOn = true;
+    bool m_aheadAllowed = false;
+    int m_laidOutAhead = 0;
+    // The paragraph laid out last in order, and the next one to hand ahead.
+    int m_aheadLast = -1;
+    int m_aheadNext = -1;
+    QTextBlock m_aheadBlock;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
     Resume m_resume;
-    std::unique_ptr<QTextLayout> m_carried;
+    Paragraph m_carried;
+    // The plain formats met since the device or the document's font changed.
+    std::vector<PlainFormat> m_plainFormats;
+    QFont m_plainBase;
     double m_width = -1;
     const QPaintDevice *m_device = nullptr;
     int m_pages = 0;

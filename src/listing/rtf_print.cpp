@@ -63,13 +63,13 @@ void PrintRichText(const PrintTarget &target, int leftMargin, int topMargin, int
     printLineOrFail(printer, kOneSpace);
 
     FormatRange fr;
-    fr.hdc = &printer;
-    fr.hdcTarget = &printer;
-    fr.rc = contentRectangle(printer, leftMargin, topMargin, rightMargin, bottomMargin);
-    fr.rcPage = pageRectangle(printer);
-    fr.cpMin = 0;
-    fr.cpMax = -1;
-    if (fr.rc.right <= fr.rc.left || fr.rc.bottom <= fr.rc.top)
+    fr.device = &printer;
+    fr.measureDevice = &printer;
+    fr.content = contentRectangle(printer, leftMargin, topMargin, rightMargin, bottomMargin);
+    fr.page = pageRectangle(printer);
+    fr.from = 0;
+    fr.to = -1;
+    if (fr.content.right <= fr.content.left || fr.content.bottom <= fr.content.top)
         throw PrintFailure("the paper leaves no room inside the margins");
 
     const int textLength = richText.textLength();
@@ -82,11 +82,11 @@ void PrintRichText(const PrintTarget &target, int leftMargin, int topMargin, int
         if (next >= textLength)
             break;
         // A page that places nothing would be printed again and again.
-        if (next <= fr.cpMin) {
+        if (next <= fr.from) {
             richText.release();
             throw PrintFailure("the page formatter placed nothing on a page");
         }
-        fr.cpMin = next;
+        fr.from = next;
         if (!printer.newPage()) {
             richText.release();
             throw PrintFailure("the printer refused a new page: " + printer.lastError().toStdString());
@@ -99,8 +99,8 @@ void PrintRichText(const PrintTarget &target, int leftMargin, int topMargin, int
             richText.release();
             throw;
         }
-        fr.hdc = &printer;
-        fr.hdcTarget = &printer;
+        fr.device = &printer;
+        fr.measureDevice = &printer;
     }
     richText.release();
     if (!printer.endDoc())

@@ -355,9 +355,9 @@ void prepareSetupDialog(QPrintDialog &dialog)
 
 } // namespace
 
-void QtPrinterSetup::showPrinter(int flags)
+void QtPrinterSetup::showPrinter(PrinterDialogForm form)
 {
-    Q_UNUSED(flags); // the setup form: choose the printer (or a file), no page range
+    Q_UNUSED(form); // the only form: choose the printer (or a file), no page range
     QPrintDialog dialog(&m_device.printer(), QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CommonDialog1Printer"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);

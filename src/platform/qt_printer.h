@@ -58,6 +58,8 @@ public:
     QPaintDevice *paintDevice() override { return &printer(); }
     double resolutionX() const override;
     double resolutionY() const override;
+    // Printers and PDF files get PDF from Qt's PDF engine.
+    bool writesGlyphs() const override { return true; }
 
 private:
     bool begin();
@@ -85,7 +87,7 @@ class QtPrinterSetup : public PrinterSetupPort
 {
 public:
     explicit QtPrinterSetup(QtPrinterDevice &device) : m_device(device) {}
-    void showPrinter(int flags) override;
+    void showPrinter(PrinterDialogForm form) override;
 
 private:
     QtPrinterDevice &m_device;

@@ -7,6 +7,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "common/test_tree.h"
 #include "platform/posix_directory_lister.h"
 
 #include <QDir>
@@ -47,11 +48,7 @@ private:
     PosixDirectoryLister m_real;
 };
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 
 FilterCommand command(const QString &pattern, FilterSelection selection)
 {

@@ -1,5 +1,6 @@
 #include "browser/browser_file_model.h"
 #include "browser/browser_listing.h"
+#include "common/test_tree.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_directory_lister.h"
 
@@ -156,11 +157,7 @@ void BrowserListingTest::pathChain()
 }
 
 namespace {
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 QStringList sorted(QStringList l)
 {
     l.sort();

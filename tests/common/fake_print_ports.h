@@ -138,8 +138,8 @@ public:
         if (cannotDraw)
             return -1;
         if (stall)
-            return range.cpMin;
-        return std::min(length, range.cpMin + perPage);
+            return range.from;
+        return std::min(length, range.from + perPage);
     }
     void release() override { ++releases; }
 };
@@ -156,8 +156,8 @@ public:
 class RecordingPrinterSetup : public PrinterSetupPort
 {
 public:
-    QList<int> shown;
-    void showPrinter(int flags) override { shown.append(flags); }
+    QList<PrinterDialogForm> shown;
+    void showPrinter(PrinterDialogForm form) override { shown.append(form); }
 };
 
 class ScriptedFileDialogs : public DocumentFileDialogs

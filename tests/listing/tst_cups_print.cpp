@@ -8,6 +8,7 @@
 
 #include "common/fake_message_boxes.h"
 #include "common/fake_print_ports.h"
+#include "common/test_tree.h"
 #include "listing/fake_list_window.h"
 #include "listing/list_printing.h"
 #include "listing/rtf_print.h"
@@ -38,14 +39,6 @@ const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 constexpr int kWaitMs = 60000;
-
-bool writeText(const QString &path, const QString &text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(text.toUtf8()) >= 0;
-}
 
 int freePort()
 {
@@ -120,20 +113,22 @@ void CupsPrintTest::initTestCase()
     const int port = freePort();
     QVERIFY(port > 0);
     m_server = QStringLiteral("127.0.0.1:%1").arg(port);
-    QVERIFY(writeText(root + QStringLiteral("/conf/cupsd.conf"),
+    QVERIFY(writeFile(root + QStringLiteral("/conf/cupsd.conf"),
                       QStringLiteral("Listen 127.0.0.1:%1\nLogLevel info\nWebInterface No\nBrowsing No\n"
                                      "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                      "<Location /admin>\nOrder allow,deny\nAllow all\n</Location>\n")
-                          .arg(port)));
-    QVERIFY(writeText(root + QStringLiteral("/conf/cups-files.conf"),
+                          .arg(port)
+                          .toUtf8()));
+    QVERIFY(writeFile(root + QStringLiteral("/conf/cups-files.conf"),
                       QStringLiteral("ServerRoot %1/conf\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
                                      "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
                                      "PageLog %1/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
                                      "SystemGroup root\n")
-                          .arg(root)));
+                          .arg(root)
+                          .toUtf8()));
     m_queue = QStringLiteral("qmtest%1").arg(getpid());
     m_queueConf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(m_queue);
-    QVERIFY(writeText(m_queueConf, QStringLiteral("Out %1/out\nAnonDirName %1/out\nLabel 0\nGrp root\n").arg(root)));
+    QVERIFY(writeFile(m_queueConf, QStringLiteral("Out %1/out\nAnonDirName %1/out\nLabel 0\nGrp root\n").arg(root).toUtf8()));
 
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
     m_cupsd.start(kCupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/conf/cupsd.conf"),

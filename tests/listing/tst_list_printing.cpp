@@ -107,10 +107,10 @@ void ListPrintingTest::onePage()
     QCOMPARE(lines.at(4).y, 4 * 240); // after the rule
     // The formatter once, from the start to the end, on the printer.
     QCOMPARE(h.formatter.calls.size(), 1);
-    QCOMPARE(h.formatter.calls.first().cpMin, 0);
-    QCOMPARE(h.formatter.calls.first().cpMax, -1);
-    QCOMPARE(h.formatter.calls.first().hdc, &h.printer);
-    QCOMPARE(h.formatter.calls.first().hdcTarget, &h.printer);
+    QCOMPARE(h.formatter.calls.first().from, 0);
+    QCOMPARE(h.formatter.calls.first().to, -1);
+    QCOMPARE(h.formatter.calls.first().device, &h.printer);
+    QCOMPARE(h.formatter.calls.first().measureDevice, &h.printer);
     QCOMPARE(h.formatter.releases, 1);
     QCOMPARE(RTFPRINT::PageNumber, 1);
     QVERIFY(h.printing.lastFailure().isEmpty());
@@ -126,7 +126,7 @@ void ListPrintingTest::threePages()
     QCOMPARE(RTFPRINT::PageNumber, 3);
     QCOMPARE(h.formatter.calls.size(), 3);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(h.formatter.calls.at(i).cpMin, i * 100);
+        QCOMPARE(h.formatter.calls.at(i).from, i * 100);
     const QStringList headers = {kFirst, QStringLiteral("  Date= 01.02.2003    Page=  2"),
                                  QStringLiteral("  Date= 01.02.2003    Page=  3")};
     for (int page = 1; page <= 3; ++page) {
@@ -149,8 +149,8 @@ void ListPrintingTest::contentRectangleFollowsTheOffsets()
     h.printer.offsetPixels = 150; // a quarter inch: 360 twips
     h.printing.PrintMessage();
     const FormatRange r = h.formatter.calls.first();
-    QCOMPARE(r.rc, (TwipsBox{1440 - 360, 1440 - 360, 12240 - 1440 - 360, 15840 - 1440 - 360}));
-    QCOMPARE(r.rcPage, (TwipsBox{0, 0, 12240 - 720, 15840 - 720}));
+    QCOMPARE(r.content, (TwipsBox{1440 - 360, 1440 - 360, 12240 - 1440 - 360, 15840 - 1440 - 360}));
+    QCOMPARE(r.page, (TwipsBox{0, 0, 12240 - 720, 15840 - 720}));
 }
 
 void ListPrintingTest::headerStartsAtTheWidthOfFiftySpaces_data()
@@ -263,7 +263,7 @@ void ListPrintingTest::printSetupShowsTheSetupForm()
     Harness h;
     h.window.picture = true; // no guard here
     h.printing.printSetup();
-    QCOMPARE(h.setup.shown, QList<int>{64});
+    QCOMPARE(h.setup.shown, QList<PrinterDialogForm>{PrinterDialogForm::Setup});
 }
 
 QTEST_GUILESS_MAIN(ListPrintingTest)

@@ -3,9 +3,7 @@
 // List, the Edit commands, the key and mouse rules, the font dialog, the
 // picture-mode guard and the file type commands.
 
-#include "fake_document_buffer.h"
-#include "fake_list_window.h"
-#include "listing/list_window_logic.h"
+#include "common/list_window_logic_harness.h"
 
 #include <QTest>
 
@@ -15,24 +13,8 @@ using C = ListControl;
 
 namespace {
 
-struct Harness
+struct Harness : ListWindowLogicHarness<>
 {
-    Harness() : logic(ListWindowPorts{doc, scratch, window, files, clipboard, fonts, pointer})
-    {
-        logic.applyCreationStates();
-        logic.loadStep4();
-        logic.loadStep7();
-        logic.loadStep8();
-    }
-    FakeDocumentBuffer doc;
-    FakeDocumentBuffer scratch;
-    FakeListWindow window;
-    FakeFileList files;
-    FakeClipboard clipboard;
-    FakeFontDialog fonts;
-    FakeMousePointer pointer;
-    ListWindowLogic logic;
-
     bool on(C c) const { return window.isEnabled(c); }
     void select(const QStringList &names)
     {

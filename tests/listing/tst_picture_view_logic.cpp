@@ -2,10 +2,8 @@
 // display class, the switch in both directions step by step, the preview of
 // the current entry and its failures.
 
-#include "fake_document_buffer.h"
-#include "fake_list_window.h"
+#include "common/list_window_logic_harness.h"
 #include "fake_picture_view.h"
-#include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
 #include "shell/error_numbers.h"
 
@@ -28,18 +26,9 @@ QString pathOf(const QString &name)
     return kDir + QLatin1Char('/') + name;
 }
 
-struct Harness
+struct Harness : ListWindowLogicHarness<>
 {
-    Harness()
-        : logic(ListWindowPorts{doc, scratch, window, files, clipboard, fonts, pointer})
-        , picture(PictureViewPorts{window, files, view, loader, pointer, logic})
-    {
-        files.dir = kDir;
-        logic.applyCreationStates();
-        logic.loadStep4();
-        logic.loadStep7();
-        logic.loadStep8();
-    }
+    Harness() { files.dir = kDir; }
     // Check1 as the user ticks it: the flag changes, the switch runs.
     void setCheck(bool on)
     {
@@ -56,17 +45,9 @@ struct Harness
         picture.preview();
     }
 
-    FakeDocumentBuffer doc;
-    FakeDocumentBuffer scratch;
-    FakeListWindow window;
-    FakeFileList files;
-    FakeClipboard clipboard;
-    FakeFontDialog fonts;
-    FakeMousePointer pointer;
     FakePictureView view;
     FakePictureLoader loader;
-    ListWindowLogic logic;
-    PictureViewLogic picture;
+    PictureViewLogic picture{PictureViewPorts{window, files, view, loader, pointer, logic}};
 };
 
 const FakePicture *shown(const PictureHandle &p)

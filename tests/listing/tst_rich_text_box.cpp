@@ -5,6 +5,7 @@
 // its font, locking, the highlight, the events, and its files.
 
 #include "common/failure_text.h"
+#include "common/test_tree.h"
 #include "listing/rich_text_box.h"
 #include "listing/rich_text_document.h"
 #include "listing/rtf_reader.h"
@@ -40,12 +41,7 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using qm::test::writeFile;
 
 // Opens every path as a folder's descriptor: the open succeeds and the first
 // read fails, as a disk error half-way through a file would.
@@ -596,7 +592,7 @@ void TestRichTextBox::loadReplacesAndFiresOnce()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("in.rtf");
-    writeAll(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
+    writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\par{\\b second}\\line third}");
     RichTextDocument box;
     box.setSelText("old content\nmore");
     QSignalSpy changed(&box, &RichTextDocument::changed);
@@ -616,7 +612,7 @@ void TestRichTextBox::loadPlainTextFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
-    writeAll(path, "one\r\ntwo\xE9\n");
+    writeFile(path, "one\r\ntwo\xE9\n");
     RichTextBox view;
     RichTextDocument &box = view.content();
     QFont font("DejaVu Sans");
@@ -723,7 +719,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     // A file size limit makes the write fail half-way, as a full disk would.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    writeAll(path, "good old content");
+    writeFile(path, "good old content");
     RichTextDocument box;
     box.setSelText(QString(20000, 'x'));
 
@@ -794,7 +790,7 @@ void TestRichTextBox::saveKeepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    writeAll(path, "old");
+    writeFile(path, "old");
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const QString link = dir.filePath("link.txt");
     QVERIFY(QFile::link(path, link));
@@ -988,7 +984,7 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     QByteArray lines;
     for (int i = 0; i < 10000; ++i)
         lines += "name_0001\n";
-    writeAll(path, lines);
+    writeFile(path, lines);
     const qint64 need = RichTextDocument::memoryToOpen(lines.size(), lines.left(1 << 16));
     QVERIFY(need > 100000 * 6 + 10000 * 400);
     FilesWithLittleMemory little(need - 1);
@@ -1025,7 +1021,7 @@ void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
     QByteArray bytes;
     for (int i = 0; bytes.size() < (9 << 20); ++i)
         bytes += "/home/anna/pictures/holiday/IMG_" + QByteArray::number(i) + ".JPG\n";
-    writeAll(path, bytes);
+    writeFile(path, bytes);
     RichTextDocument box(&m_files);
     box.setSelText("before");
     int reports = 0;

@@ -5,8 +5,12 @@
 #include "common/fake_print_ports.h"
 #include "listing/paint_target.h"
 #include "listing/rich_text_formatter.h"
+#include "platform/qt_printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -145,6 +149,26 @@ std::unique_ptr<QTextDocument> makeDocument(const QString &kind)
             if (i % 9 == 0)
                 c.insertBlock(); // an empty paragraph between
         }
+    } else if (kind == QLatin1String("one format each")) {
+        // Every paragraph in a single format of its own: each is laid out
+        // in that format's font, without a format list.
+        for (int i = 0; i < 120; ++i) {
+            if (i)
+                c.insertBlock();
+            QTextCharFormat f;
+            f.setFontPointSize(7 + (i % 5) * 3);
+            if (i % 3 == 0)
+                f.setFontFamilies({QStringLiteral("DejaVu Serif")});
+            f.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(i % 4 == 1);
+            f.setFontUnderline(i % 5 == 2);
+            f.setFontStrikeOut(i % 7 == 3);
+            if (i % 3 == 1)
+                f.setForeground(QColor(0x20, 0x80, 0x30));
+            add(i % 11 == 5 ? QStringLiteral("tab\tstop %1 underlined").arg(i)
+                            : QStringLiteral("/home/anna/Pictures/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
+                f);
+        }
     } else if (kind == QLatin1String("wrapped")) {
         // Paragraphs that wrap over many lines and over page breaks.
         for (int p = 0; p < 6; ++p) {
@@ -179,6 +203,8 @@ private slots:
     void pagesAsTheDocumentLaysThemOut();
     void aPageFromAnyPosition();
     void theDocumentStaysAsItWas();
+    void layingOutAheadWritesTheSamePdf_data();
+    void layingOutAheadWritesTheSamePdf();
 };
 
 void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut_data()
@@ -187,6 +213,7 @@ void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut_data()
     QTest::addColumn<int>("minimumPages");
     QTest::newRow("short lines") << "lines" << 4;
     QTest::newRow("fonts, sizes, bold, italic, underline, strike-through, colours") << "formats" << 4;
+    QTest::newRow("one format per paragraph") << "one format each" << 4;
     QTest::newRow("paragraphs wrapping over page breaks") << "wrapped" << 4;
     QTest::newRow("a line taller than the page") << "taller than a page" << 2;
 }
@@ -200,8 +227,8 @@ void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut()
     const QSize size(4 * kDpi, 5 * kDpi);
     PicturePrinter printer(size.width(), size.height());
     FormatRange fr;
-    fr.hdc = fr.hdcTarget = &printer;
-    fr.rc = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
+    fr.device = fr.measureDevice = &printer;
+    fr.content = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
     const double width = 3 * kDpi, height = 4 * kDpi;
 
     RichTextFormatter formatter(*doc);
@@ -209,11 +236,11 @@ void RichTextFormatterTest::pagesAsTheDocumentLaysThemOut()
     QList<int> ends;
     for (;;) {
         const int next = formatter.formatRange(fr);
-        QVERIFY(next > fr.cpMin);
+        QVERIFY(next > fr.from);
         ends.append(next);
         if (next >= formatter.textLength() || ends.size() > 500)
             break;
-        fr.cpMin = next;
+        fr.from = next;
         printer.newPicture();
     }
     printer.finish();
@@ -245,27 +272,27 @@ void RichTextFormatterTest::aPageFromAnyPosition()
     const auto doc = makeDocument(QStringLiteral("wrapped"));
     PicturePrinter printer(4 * kDpi, 5 * kDpi);
     FormatRange fr;
-    fr.hdc = fr.hdcTarget = &printer;
-    fr.rc = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
+    fr.device = fr.measureDevice = &printer;
+    fr.content = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
     RichTextFormatter inOrder(*doc);
     QList<int> ends;
     for (int page = 0; page < 4; ++page) {
         ends.append(inOrder.formatRange(fr));
-        fr.cpMin = ends.last();
+        fr.from = ends.last();
     }
     // Fresh formatters asked for page 3 alone, and for a position inside its
     // first line, give the same end.
     for (const int start : {ends.at(1), ends.at(1) + 3}) {
         RichTextFormatter fresh(*doc);
-        fr.cpMin = start;
+        fr.from = start;
         QCOMPARE(fresh.formatRange(fr), ends.at(2));
     }
-    // cpMax ends the page early, at the first line starting at or after it.
+    // An end position ends the page early, at the first line starting at or after it.
     RichTextFormatter limited(*doc);
-    fr.cpMin = 0;
-    fr.cpMax = ends.at(0) / 2;
+    fr.from = 0;
+    fr.to = ends.at(0) / 2;
     const int next = limited.formatRange(fr);
-    QVERIFY(next >= fr.cpMax && next < ends.at(0));
+    QVERIFY(next >= fr.to && next < ends.at(0));
 }
 
 void RichTextFormatterTest::theDocumentStaysAsItWas()
@@ -277,18 +304,79 @@ void RichTextFormatterTest::theDocumentStaysAsItWas()
     const QString html = doc->toHtml();
     PicturePrinter printer(4 * kDpi, 5 * kDpi);
     FormatRange fr;
-    fr.hdc = fr.hdcTarget = &printer;
-    fr.rc = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
+    fr.device = fr.measureDevice = &printer;
+    fr.content = {720, 720, 4 * 1440 - 720, 5 * 1440 - 720};
     RichTextFormatter formatter(*doc);
-    while (fr.cpMin < formatter.textLength()) {
+    while (fr.from < formatter.textLength()) {
         const int next = formatter.formatRange(fr);
-        QVERIFY(next > fr.cpMin);
-        fr.cpMin = next;
+        QVERIFY(next > fr.from);
+        fr.from = next;
     }
     formatter.release();
     QCOMPARE(doc->revision(), revision);
     QCOMPARE(doc->documentLayout()->documentSize(), screenSize);
     QCOMPARE(doc->toHtml(), html);
+}
+
+void RichTextFormatterTest::layingOutAheadWritesTheSamePdf_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("short lines") << "lines";
+    QTest::newRow("one format per paragraph") << "one format each";
+    QTest::newRow("fonts, sizes, bold, italic, underline, strike-through, colours") << "formats";
+}
+
+// On a printer the paragraphs after the one being drawn are laid out on a
+// thread of their own: the PDF is the same, byte for byte but its date, as
+// when every paragraph is laid out on the printer's thread.
+void RichTextFormatterTest::layingOutAheadWritesTheSamePdf()
+{
+    QFETCH(QString, kind);
+    const auto doc = makeDocument(kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto print = [&](bool ahead, int *laidOutAhead) -> QByteArray {
+        const QString path = dir.filePath(ahead ? QStringLiteral("ahead.pdf") : QStringLiteral("here.pdf"));
+        QtPrinterDevice printer;
+        printer.printer().setPageSize(QPageSize(QPageSize::A5));
+        printer.setPdfOutput(path);
+        RichTextFormatter formatter(*doc);
+        formatter.setLayOutAhead(ahead);
+        FormatRange fr;
+        fr.device = fr.measureDevice = &printer;
+        fr.content = {720, 720, printer.printableWidth() - 720, printer.printableHeight() - 720};
+        for (int pages = 0; pages < 500; ++pages) {
+            const int next = formatter.formatRange(fr);
+            if (next <= fr.from || next >= formatter.textLength())
+                break;
+            fr.from = next;
+            if (!printer.newPage())
+                return {};
+        }
+        *laidOutAhead = formatter.laidOutAhead();
+        formatter.release();
+        if (!printer.endDoc())
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        // The one thing that differs: when the file was made.
+        return QString::fromLatin1(file.readAll())
+            .replace(QRegularExpression(QStringLiteral("/CreationDate \\(D:[0-9Z+\\-']*\\)")), QString())
+            .toLatin1();
+    };
+    int here = -1, ahead = -1;
+    const QByteArray expected = print(false, &here);
+    const QByteArray printed = print(true, &ahead);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(here, 0);
+    if (kind != QLatin1String("formats")) {
+        QVERIFY2(ahead > 0, "nothing was laid out ahead");
+    } else {
+        // Paragraphs of several formats are laid out on the printer's thread.
+        QCOMPARE(ahead, 0);
+    }
+    QVERIFY(printed == expected);
 }
 
 QTEST_MAIN(RichTextFormatterTest)

@@ -2,9 +2,7 @@
 // real rich-text control (keys typed into it) and on the fake buffer (the
 // same edits made through its interface). Both must end alike.
 
-#include "fake_document_buffer.h"
-#include "fake_list_window.h"
-#include "listing/list_window_logic.h"
+#include "common/list_window_logic_harness.h"
 #include "listing/rich_text_box.h"
 
 #include <QApplication>
@@ -19,24 +17,8 @@ namespace {
 // "backspace", "return", "undo", "redo".
 using Steps = QStringList;
 
-struct Harness
-{
-    explicit Harness(DocumentBuffer &doc)
-        : logic(ListWindowPorts{doc, scratch, window, files, clipboard, fonts, pointer})
-    {
-        logic.applyCreationStates();
-        logic.loadStep4();
-        logic.loadStep7();
-        logic.loadStep8();
-    }
-    FakeDocumentBuffer scratch;
-    FakeListWindow window;
-    FakeFileList files;
-    FakeClipboard clipboard;
-    FakeFontDialog fonts;
-    FakeMousePointer pointer;
-    ListWindowLogic logic;
-};
+// The logic on the document of the row's control, real or fake.
+using Harness = ListWindowLogicHarness<FakeListPorts<DocumentBuffer &>>;
 
 QString shown(QString s)
 {

@@ -6,6 +6,7 @@
 #include "common/fake_message_boxes.h"
 #include "common/fake_list_window_services.h"
 #include "common/image_match.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
@@ -57,11 +58,7 @@ Q_DECLARE_METATYPE(ListControl)
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 
 class FixedUser : public UserNameSource
 {

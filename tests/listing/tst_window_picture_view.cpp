@@ -7,6 +7,7 @@
 #include "common/fake_message_boxes.h"
 #include "common/fake_list_window_services.h"
 #include "common/fake_window_ports.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/picture_fixtures.h"
 #include "listing/picture_view_logic.h"
@@ -34,12 +35,7 @@ using namespace qm;
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
+using qm::test::writeFile;
 
 bool hasPicture(const QLabel *label)
 {
@@ -122,7 +118,7 @@ void PictureViewWindowTest::click(aber &w, const QString &name)
 void PictureViewWindowTest::eachTypeShowsWithItsSizeLine()
 {
     QVERIFY(qm::test::writePictureSet(m_tmp->path()));
-    write(m_tmp->filePath(QStringLiteral("notes.txt")), "text");
+    writeFile(m_tmp->filePath(QStringLiteral("notes.txt")), "text");
     auto w = makeWindow();
     QVERIFY(w);
     QCOMPARE(w->File1->count(), 7);
@@ -246,7 +242,7 @@ void PictureViewWindowTest::entriesWhileOnAndOff()
 void PictureViewWindowTest::notAPictureEmptiesBothBoxes()
 {
     QVERIFY(qm::test::writePictureSet(m_tmp->path()));
-    write(m_tmp->filePath(QStringLiteral("notes.txt")), "not a picture at all");
+    writeFile(m_tmp->filePath(QStringLiteral("notes.txt")), "not a picture at all");
     auto w = makeWindow();
     QVERIFY(w);
     w->Check1->click();
@@ -279,7 +275,7 @@ void PictureViewWindowTest::stretchOnRealSizes()
     QFETCH(QSize, pixels);
     QFETCH(bool, stretched);
     QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
-    write(m_tmp->filePath(QStringLiteral("p.bmp")), qm::test::bmpPicture(pixels.width(), pixels.height()));
+    writeFile(m_tmp->filePath(QStringLiteral("p.bmp")), qm::test::bmpPicture(pixels.width(), pixels.height()));
     auto w = makeWindow();
     QVERIFY(w);
     w->Check1->click();
@@ -336,7 +332,7 @@ void PictureViewWindowTest::largePhotographShows()
 {
     // 20000 x 20000 pixels, more than a picture is decoded whole: decoded
     // smaller, shown stretched, with its size line.
-    write(m_tmp->filePath(QStringLiteral("large.jpg")), qm::test::flatJpeg(20000, 20000));
+    writeFile(m_tmp->filePath(QStringLiteral("large.jpg")), qm::test::flatJpeg(20000, 20000));
     auto w = makeWindow();
     QVERIFY(w);
     w->Check1->click();

@@ -4,6 +4,7 @@
 
 #include "browser/browser_file_list.h"
 #include "common/fake_list_window_services.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
@@ -58,13 +59,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // The output of a poppler tool, or an empty string when it failed.
@@ -1041,7 +1035,7 @@ void PrintSaveTest::printerSetupEntry()
     auto w = makeWindow();
     w->Check1->setChecked(true); // no guard
     w->printsetup->trigger();
-    QCOMPARE(m_fakes->printerSetup.shown, QList<int>{64});
+    QCOMPARE(m_fakes->printerSetup.shown, QList<PrinterDialogForm>{PrinterDialogForm::Setup});
     // In picture view the print commands print nothing.
     w->printerss->setEnabled(true);
     w->printerss->trigger();

@@ -228,7 +228,7 @@ void TestFileDialogs::printerSetupOutputFile()
         browse->click();
         checked = true;
     });
-    setup.showPrinter(0);
+    setup.showPrinter(PrinterDialogForm::Setup);
     QVERIFY(checked);
     QVERIFY(browsed);
     QCOMPARE(openedEntries(), QStringList());

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "common/character_device.h"
+#include "common/test_tree.h"
 #include <QtTest>
 
 #include <new>
@@ -32,11 +33,7 @@ QStringList entries(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using qm::test::writeFile;
 
 // The file that was opened, or null.
 std::unique_ptr<QFileDevice> opened(Result<std::unique_ptr<QFileDevice>> result)
@@ -87,7 +84,7 @@ void TestPosixDocumentFiles::sizeLimitIsInclusive()
     QTemporaryDir dir;
     const QString path = dir.filePath("names.txt");
     const QByteArray bytes(size, 'n');
-    QVERIFY(writeAll(path, bytes));
+    QVERIFY(writeFile(path, bytes));
     Result<std::unique_ptr<QFileDevice>> result = m_files.openForReading(path, 10);
     const QString error = test::failureText(result);
     const auto file = opened(std::move(result));
@@ -109,7 +106,7 @@ void TestPosixDocumentFiles::openedFileReadsBlocking()
     // started later inherits it.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    QVERIFY(writeAll(path, "{\\rtf1 x}"));
+    QVERIFY(writeFile(path, "{\\rtf1 x}"));
     const auto file = opened(m_files.openForReading(path, 100));
     QVERIFY(file);
     const int flags = ::fcntl(file->handle(), F_GETFL);
@@ -140,7 +137,7 @@ void TestPosixDocumentFiles::writeReplacesByRename()
     // had the old file open still reads it whole.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    QVERIFY(writeAll(path, "old content"));
+    QVERIFY(writeFile(path, "old content"));
     const auto before = opened(m_files.openForReading(path, 100));
     QVERIFY(before);
     const Result<void> written = m_files.writeAtomically(path, "new");
@@ -185,7 +182,7 @@ void TestPosixDocumentFiles::streamedWrite()
     QFETCH(int, failAt);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.rtf");
-    QVERIFY(writeAll(path, "old content"));
+    QVERIFY(writeFile(path, "old content"));
     const QByteArray piece(1 << 16, 'p');
     int written = 0;
     auto writer = [&](QIODevice &device) {
@@ -284,11 +281,11 @@ void TestPosixDocumentFiles::writesOnlyOverARegularFile()
     int socketFd = -1;
     const auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
     if (make == QLatin1String("file") || make == QLatin1String("readonly")) {
-        QVERIFY(writeAll(path, "old"));
+        QVERIFY(writeFile(path, "old"));
         if (make == QLatin1String("readonly"))
             QVERIFY(::chmod(name.constData(), 0444) == 0);
     } else if (make == QLatin1String("link to file")) {
-        QVERIFY(writeAll(real, "old"));
+        QVERIFY(writeFile(real, "old"));
         QVERIFY(::symlink("real.rtf", name.constData()) == 0);
     } else if (make == QLatin1String("dangling")) {
         QVERIFY(::symlink("missing.rtf", name.constData()) == 0);
@@ -384,8 +381,8 @@ void TestPosixDocumentFiles::failuresCarryTheirNumber()
     if (name.startsWith(QLatin1String("locked/")) && ::geteuid() == 0)
         QSKIP("root writes into a read-only folder");
     QTemporaryDir dir;
-    QVERIFY(writeAll(dir.filePath("file.txt"), "x"));
-    QVERIFY(writeAll(dir.filePath("large.txt"), QByteArray(101, 'x')));
+    QVERIFY(writeFile(dir.filePath("file.txt"), "x"));
+    QVERIFY(writeFile(dir.filePath("large.txt"), QByteArray(101, 'x')));
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     QVERIFY(QDir(dir.path()).mkdir("locked"));
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);

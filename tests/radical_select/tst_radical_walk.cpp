@@ -3,6 +3,8 @@
 // are not UTF-8, unreadable directories and trees past 32767 entries; and
 // the time-taken text.
 
+#include "common/run_as_nobody.h"
+#include "common/test_tree.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_tree_reader.h"
@@ -47,12 +49,8 @@ QStringList walkAll(DirectoryLister &lister, const QString &start)
     return text == expected ? out : QStringList{QStringLiteral("<collected text differs>")};
 }
 
-bool makeDir(const QByteArray &path) { return ::mkdir(path.constData(), 0755) == 0; }
-bool makeFile(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    return fd >= 0 && ::close(fd) == 0;
-}
+using test::makeDir;
+using test::touch;
 
 // The files of directory in the order the disk lists them.
 // The files of a directory as the walk's listing gives them (no link followed).
@@ -178,13 +176,13 @@ private slots:
         for (const char *d : {"/s", "/s/t", "/.cache", "/u"})
             QVERIFY(makeDir(r + d));
         for (const char *f : {"/b", "/a", "/s/c", "/s/t/d", "/.cache/hidden", "/.dotfile", "/u/e"})
-            QVERIFY(makeFile(r + f));
+            QVERIFY(touch(r + f));
         // A link back to the start (a loop) and one to a file: both are files.
         QCOMPARE(::symlink(r.constData(), (r + "/loop").constData()), 0);
         QCOMPARE(::symlink((r + "/a").constData(), (r + "/s/to_a").constData()), 0);
         // A name that is not UTF-8.
         const QByteArray latin1 = r + "/s/caf\xe9";
-        QVERIFY(makeFile(latin1));
+        QVERIFY(touch(latin1));
         // QTemporaryDir cannot name it to remove it.
         const auto removeLatin1 = qScopeGuard([&] { ::unlink(latin1.constData()); });
 
@@ -217,9 +215,9 @@ private slots:
         const QByteArray r = encodeFileName(tmp.path());
         QVERIFY(makeDir(r + "/locked"));
         QVERIFY(makeDir(r + "/open"));
-        QVERIFY(makeFile(r + "/locked/secret"));
-        QVERIFY(makeFile(r + "/open/x"));
-        QVERIFY(makeFile(r + "/top"));
+        QVERIFY(touch(r + "/locked/secret"));
+        QVERIFY(touch(r + "/open/x"));
+        QVERIFY(touch(r + "/top"));
         QCOMPARE(::chmod(r.constData(), 0755), 0);
         QCOMPARE(::chmod((r + "/locked").constData(), 0), 0);
         const QStringList expected{tmp.path() + QStringLiteral("/top"), tmp.path() + QStringLiteral("/open/x")};
@@ -239,20 +237,11 @@ private slots:
             QVERIFY(ok);
             return;
         }
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            ::_exit(walkAndCount() ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        const test::NobodyRun run = test::runAsNobody(walkAndCount);
         ::chmod((r + "/locked").constData(), 0755);
-        QVERIFY(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 2)
+        if (run == test::NobodyRun::NotNobody)
             QSKIP("cannot give up root to test an unreadable directory");
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(run, test::NobodyRun::Passed);
     }
 
     // 2,000 levels of three-letter names: the deepest paths are nearly twice
@@ -320,7 +309,7 @@ private slots:
         const int width = 120;
         for (int i = 0; i < width; ++i) {
             const QByteArray d = r + "/d" + QByteArray::number(i);
-            QVERIFY(makeDir(d) && makeDir(d + "/sub") && makeFile(d + "/sub/f") && makeFile(d + "/g"));
+            QVERIFY(makeDir(d) && makeDir(d + "/sub") && touch(d + "/sub/f") && touch(d + "/g"));
         }
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -351,8 +340,8 @@ private slots:
     {
         QTemporaryDir tmp, outside;
         const QByteArray r = encodeFileName(tmp.path());
-        QVERIFY(makeDir(r + "/victim") && makeFile(r + "/victim/inside") && makeFile(r + "/top"));
-        QVERIFY(makeFile(encodeFileName(outside.path()) + "/secret"));
+        QVERIFY(makeDir(r + "/victim") && touch(r + "/victim/inside") && touch(r + "/top"));
+        QVERIFY(touch(encodeFileName(outside.path()) + "/secret"));
 
         struct SwappingReader : PosixTreeReader
         {

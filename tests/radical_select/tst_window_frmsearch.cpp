@@ -11,6 +11,7 @@
 #include "common/fake_list_window_services.h"
 #include "common/fake_radical_select_services.h"
 #include "common/fake_window_ports.h"
+#include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
 #include "listing/rich_text_box.h"
@@ -50,11 +51,8 @@ using namespace qm;
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::makeTree;
+using qm::test::touch;
 
 QString crlf(const QStringList &lines)
 {
@@ -249,8 +247,7 @@ void TestWindowFrmsearch::controlsAndCaptions()
 
 void TestWindowFrmsearch::label2FollowsTheDirectory()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("sub")));
-    touch(dir() + QStringLiteral("/sub/x.txt"));
+    QVERIFY(makeTree(dir(), {"sub/x.txt"}));
     test::FakeListLink list;
     list.dir = dir();
     frmsearch f(m_radical.services(), list);
@@ -277,13 +274,7 @@ void TestWindowFrmsearch::unreadableDriveLeavesTheDirectory()
 void TestWindowFrmsearch::startPutsThePathsInLevelOrder()
 {
     // Names that sort before the top files: level order, not alphabetical.
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("a_sub/deeper")));
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral(".cache")));
-    touch(dir() + QStringLiteral("/z1"));
-    touch(dir() + QStringLiteral("/z2"));
-    touch(dir() + QStringLiteral("/a_sub/c"));
-    touch(dir() + QStringLiteral("/a_sub/deeper/d"));
-    touch(dir() + QStringLiteral("/.cache/x"));
+    QVERIFY(makeTree(dir(), {"a_sub/deeper/", ".cache/", "z1", "z2", "a_sub/c", "a_sub/deeper/d", ".cache/x"}));
     auto w = makeList(dir());
     QPointer<frmsearch> seen;
     QVERIFY(runRadical(*w, [&](frmsearch *f) {
@@ -308,9 +299,7 @@ void TestWindowFrmsearch::startPutsThePathsInLevelOrder()
 
 void TestWindowFrmsearch::selectedTextIsReplaced()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("tree/s")));
-    touch(dir() + QStringLiteral("/tree/a"));
-    touch(dir() + QStringLiteral("/tree/s/c"));
+    QVERIFY(makeTree(dir(), {"tree/s/", "tree/a", "tree/s/c"}));
     auto w = makeList(dir());
     w->RichTextBox2->setSelText(QStringLiteral("keep OLD keep"));
     w->RichTextBox2->setSelStart(5);
@@ -330,9 +319,7 @@ void TestWindowFrmsearch::selectedTextIsReplaced()
 
 void TestWindowFrmsearch::undoRemovesTheWholeBlock()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("tree/s/t")));
-    for (const char *f : {"/tree/a", "/tree/b", "/tree/s/c", "/tree/s/t/d"})
-        touch(dir() + QLatin1String(f));
+    QVERIFY(makeTree(dir(), {"tree/s/t/", "tree/a", "tree/b", "tree/s/c", "tree/s/t/d"}));
     auto w = makeList(dir());
     w->RichTextBox2->setSelText(QStringLiteral("before\nafter"));
     w->RichTextBox2->setSelStart(8);
@@ -363,8 +350,7 @@ void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory_data()
 void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory()
 {
     QFETCH(QString, how);
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("other")));
-    touch(dir() + QStringLiteral("/other/file"));
+    QVERIFY(makeTree(dir(), {"other/file"}));
     auto w = makeList(dir());
     QPointer<frmsearch> seen;
     QVERIFY(runRadical(*w, [&](frmsearch *f) {
@@ -386,8 +372,7 @@ void TestWindowFrmsearch::leavingMovesTheListWindowsDirectory()
 
 void TestWindowFrmsearch::nothingFoundKeepsTheWindowOpen()
 {
-    QVERIFY(QDir(dir()).mkpath(QStringLiteral("empty/.git")));
-    touch(dir() + QStringLiteral("/empty/.git/config"));
+    QVERIFY(makeTree(dir(), {"empty/.git/config"}));
     auto w = makeList(dir());
     w->RichTextBox2->setSelText(QStringLiteral("text"));
     bool stillOpen = false, barShown = false;
@@ -480,9 +465,7 @@ void TestWindowFrmsearch::cancelDuringALongWalk()
 void TestWindowFrmsearch::windowStaysLiveWhileTheDiskStalls()
 {
     const QString root = dir() + QStringLiteral("/tree");
-    QVERIFY(QDir(root).mkpath(QStringLiteral("mount")));
-    touch(root + QStringLiteral("/a"));
-    touch(root + QStringLiteral("/mount/b"));
+    QVERIFY(makeTree(root, {"mount/", "a", "mount/b"}));
     StallingLister stalling;
     stalling.stallAt = root + QStringLiteral("/mount");
     auto w = makeList(dir(), &stalling);

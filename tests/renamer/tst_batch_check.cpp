@@ -6,6 +6,7 @@
 #include "fake_file_renamer.h"
 #include "fake_rename_host.h"
 
+#include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
 #include "renamer/rename_engine.h"
@@ -82,16 +83,6 @@ QStringList numbered(const QString &pattern, int from, int to)
 
 // Real files: name -> content.
 using Files = QMap<QString, QByteArray>;
-
-bool write(const QDir &dir, const Files &files)
-{
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        QFile f(dir.filePath(it.key()));
-        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
-            return false;
-    }
-    return true;
-}
 
 Files read(const QDir &dir)
 {
@@ -339,7 +330,7 @@ void TestBatchCheck::realShiftAndSwapKeepEveryFile()
         before.insert(QStringLiteral("file%1.txt").arg(k), QByteArray::number(k * 1111));
     before.insert("x2.t", "two");
     before.insert("x1.t", "one");
-    QVERIFY(write(dir, before));
+    QVERIFY(test::makeTree(tmp.path(), before.keys(), [&](const QString &name) { return before.value(name); }));
 
     PosixFileRenamer renamer;
     PosixDirectoryProbe probe;

@@ -1,5 +1,7 @@
 #include "fake_rename_host.h"
 
+#include "common/run_as_nobody.h"
+#include "common/test_tree.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_file_renamer.h"
 #include "renamer/rename_engine.h"
@@ -18,7 +20,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using qm::IndexScheme;
@@ -56,15 +57,9 @@ Names afterRenames(Names names, const Renames &renames)
     return names;
 }
 
-bool makeFile(const QByteArray &dir, const QByteArray &name, const QByteArray &content)
-{
-    const int fd = ::open((dir + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, content.constData(), content.size()) == content.size();
-    ::close(fd);
-    return ok;
-}
+using qm::test::createFile;
+using qm::test::NobodyRun;
+using qm::test::runAsNobody;
 
 QByteArray readFile(const QByteArray &path)
 {
@@ -114,7 +109,7 @@ struct Fixture
     bool create(const QList<QByteArray> &names, bool select = true)
     {
         for (const QByteArray &name : names) {
-            if (!makeFile(dir, name, name))
+            if (!createFile(dir + '/' + name, name))
                 return false;
             if (select && !selection.append(tmp.path(), qm::decodeFileName(name)))
                 return false;
@@ -303,7 +298,7 @@ void TestPosixFileRenamer::directoryEndingInSeparator()
 {
     // A directory reported with its separator (as a root is) gives "//".
     Fixture f;
-    QVERIFY(makeFile(f.dir, "a.txt", "a"));
+    QVERIFY(createFile(f.dir + "/a.txt", "a"));
     QVERIFY(f.selection.append(f.tmp.path() + "/", "a.txt"));
     const Names before = snapshot(f.dir);
     f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index01, true, ""));
@@ -380,7 +375,7 @@ void TestPosixFileRenamer::nameLeavingTheDirectory()
     QCOMPARE(::mkdir((f.dir + "/sub").constData(), 0755), 0);
     QCOMPARE(::mkdir((f.dir + "/x.").constData(), 0755), 0);
     for (const QByteArray &name : {QByteArray("a.txt"), QByteArray("b.txt")}) {
-        QVERIFY(makeFile(f.dir, name, name));
+        QVERIFY(createFile(f.dir + '/' + name, name));
         QVERIFY(f.selection.append(qm::decodeFileName(f.dir), qm::decodeFileName(name)));
     }
     const Names before = snapshot(f.dir);
@@ -452,21 +447,14 @@ void TestPosixFileRenamer::readOnlyDirectory()
     }
 
     // Root ignores the mode, so the run happens in a child that gave up root.
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
+    const NobodyRun run = runAsNobody([&] {
         f.engine.RenameSelection(f.selection, makeSettings("x", IndexScheme::Index0001, true, ""));
-        ::_exit(f.lastTitle() == QStringLiteral("Error 70") && f.selection.isEmpty() ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+        return f.lastTitle() == QStringLiteral("Error 70") && f.selection.isEmpty();
+    });
     ::chmod(f.dir.constData(), 0755);
-    QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
+    if (run == NobodyRun::NotNobody)
         QSKIP("cannot give up root to test a read-only directory");
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(run, NobodyRun::Passed);
     QCOMPARE(snapshot(f.dir), before);
 }
 
@@ -476,8 +464,8 @@ void TestPosixFileRenamer::nameNotValidUtf8()
     // The Latin-1 name and its UTF-8 twin side by side: only the first may move.
     const QByteArray latin1 = "caf\xe9.txt";
     const QByteArray utf8 = "caf\xc3\xa9.txt";
-    QVERIFY(makeFile(f.dir, latin1, "latin1"));
-    QVERIFY(makeFile(f.dir, utf8, "utf8"));
+    QVERIFY(createFile(f.dir + '/' + latin1, "latin1"));
+    QVERIFY(createFile(f.dir + '/' + utf8, "utf8"));
     const QString decoded = qm::decodeFileName(latin1);
     QVERIFY(decoded != qm::decodeFileName(utf8));
     QVERIFY(f.selection.append(f.tmp.path(), decoded));
@@ -594,7 +582,7 @@ void TestPosixFileRenamer::batchAcrossDirectories()
     QTemporaryDir two;
     const QByteArray d1 = qm::encodeFileName(one.path());
     const QByteArray d2 = qm::encodeFileName(two.path());
-    QVERIFY(makeFile(d1, "a", "1a") && makeFile(d1, "b", "1b") && makeFile(d2, "a", "2a"));
+    QVERIFY(createFile(d1 + "/a", "1a") && createFile(d1 + "/b", "1b") && createFile(d2 + "/a", "2a"));
     const int descriptors = openDescriptors();
 
     PosixFileRenamer renamer;
@@ -617,7 +605,7 @@ void TestPosixFileRenamer::batchAcrossDirectories()
     // A directory replaced after the batch is looked up afresh.
     QVERIFY(one.remove());
     QCOMPARE(::mkdir(d1.constData(), 0755), 0);
-    QVERIFY(makeFile(d1, "n", "new"));
+    QVERIFY(createFile(d1 + "/n", "new"));
     QVERIFY(!renamer.rename(one.path() + "/n", one.path() + "/m"));
     QCOMPARE(snapshot(d1), Names({"m"}));
     ::unlink((d1 + "/m").constData());
@@ -665,8 +653,8 @@ void TestPosixFileRenamer::fallbackRenamesDirectoryWithoutReplacing()
     Fixture f;
     QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
     QCOMPARE(::mkdir((f.dir + "/full").constData(), 0755), 0);
-    QVERIFY(makeFile(f.dir + "/full", "x", "x"));
-    QVERIFY(makeFile(f.dir + "/d", "inner", "inner"));
+    QVERIFY(createFile(f.dir + "/full/x", "x"));
+    QVERIFY(createFile(f.dir + "/d/inner", "inner"));
     const int fd = ::open(f.dir.constData(), O_PATH | O_DIRECTORY);
     QVERIFY(fd >= 0);
     // A directory cannot be hard-linked: its new name is reserved instead.
@@ -825,9 +813,9 @@ void TestPosixFileRenamer::caseOnlyChangeOnAFatImageThroughFuse()
         QSKIP("fusefat cannot mount here");
     const auto unmountAtEnd = qScopeGuard([&] { QProcess::execute(unmount, {"-u", mount}); });
     const QByteArray dir = QFile::encodeName(mount);
-    QVERIFY(makeFile(dir, "photo.JPG", "picture"));
-    QVERIFY(makeFile(dir, "b.txt", "b"));
-    QVERIFY(makeFile(dir, "a.txt", "a"));
+    QVERIFY(createFile(dir + "/photo.JPG", "picture"));
+    QVERIFY(createFile(dir + "/b.txt", "b"));
+    QVERIFY(createFile(dir + "/a.txt", "a"));
 
     PosixFileRenamer renamer;
     const auto file = renamer.rename(mount + "/photo.JPG", mount + "/photo.jpg");

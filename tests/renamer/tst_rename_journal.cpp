@@ -6,6 +6,7 @@
 
 #include "fake_rename_host.h"
 
+#include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
@@ -63,15 +64,12 @@ QList<QByteArray> contents(const Hashes &h)
 // next one's name and f6 the first's: one cycle, through a temporary name.
 const QStringList kSelected{"f6.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat", "f5.dat"};
 
-bool makeFiles(const QString &dir, const QStringList &names)
+using test::makeTree;
+
+// What each test file holds: its own name, and a length of its own.
+QByteArray ownContent(const QString &name)
 {
-    for (const QString &n : names) {
-        QFile f(dir + "/" + n);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write(n.toUtf8() + QByteArray(100 + int(n.size()) * 7, 'x'));
-    }
-    return true;
+    return name.toUtf8() + QByteArray(100 + int(name.size()) * 7, 'x');
 }
 
 struct Engine
@@ -174,7 +172,7 @@ private:
 void TestRenameJournal::journalIsOnDiskBeforeTheFirstRename()
 {
     QTemporaryDir tmp, state;
-    QVERIFY(makeFiles(tmp.path(), kSelected));
+    QVERIFY(makeTree(tmp.path(), kSelected, ownContent));
     CheckingCalls calls(state.path());
     SelectionList selection;
     test::FakeRenameHost host{&selection};
@@ -212,8 +210,8 @@ void TestRenameJournal::journalThatCannotBeWrittenAsks()
     QFETCH(MsgAnswer, answer);
     QFETCH(bool, renamed);
     QTemporaryDir tmp, state;
-    QVERIFY(makeFiles(tmp.path(), {"a1.dat", "a2.dat"}));
-    QVERIFY(makeFiles(state.path(), {"blocked"}));  // a file where the directory would be
+    QVERIFY(makeTree(tmp.path(), {"a1.dat", "a2.dat"}, ownContent));
+    QVERIFY(makeTree(state.path(), {"blocked"}, ownContent));  // a file where the directory would be
     Engine e(state.filePath("blocked/quillmark"));
     e.boxes.answers = {MsgAnswer::Ok, answer};
     const Hashes before = hashes(tmp.path());
@@ -238,7 +236,7 @@ void TestRenameJournal::undoRestoresEveryName()
 {
     QTemporaryDir tmp, state;
     const QStringList names{"f6.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat", "f5.dat", "other name.txt"};
-    QVERIFY(makeFiles(tmp.path(), names));
+    QVERIFY(makeTree(tmp.path(), names, ownContent));
     const Hashes before = hashes(tmp.path());
     Engine e(state.path());
     e.run(tmp.path(), kSelected, "1");
@@ -266,14 +264,14 @@ void TestRenameJournal::undoRestoresEveryName()
 void TestRenameJournal::undoNeverReplaces()
 {
     QTemporaryDir tmp, state;
-    QVERIFY(makeFiles(tmp.path(), {"a1.dat", "a2.dat", "a3.dat"}));
+    QVERIFY(makeTree(tmp.path(), {"a1.dat", "a2.dat", "a3.dat"}, ownContent));
     Engine e(state.path());
     e.run(tmp.path(), {"a1.dat", "a2.dat", "a3.dat"}, "7");  // f7, f8, f9
     QCOMPARE(hashes(tmp.path()).keys(), (QStringList{"f7.dat", "f8.dat", "f9.dat"}));
     // Someone takes an old name, and puts another file under a new name.
     // (The other file is made before the old one goes, so that it cannot
     // get the old one's inode number.)
-    QVERIFY(makeFiles(tmp.path(), {"a1.dat", "other"}));
+    QVERIFY(makeTree(tmp.path(), {"a1.dat", "other"}, ownContent));
     QVERIFY(::rename(QFile::encodeName(tmp.filePath("other")).constData(),
                      QFile::encodeName(tmp.filePath("f8.dat")).constData()) == 0);
     const Hashes before = hashes(tmp.path());
@@ -306,7 +304,7 @@ void TestRenameJournal::killedRunsAreRecovered_data()
 void TestRenameJournal::killAndRecover(const QString &work, const QString &mode, int n, bool undo, bool secondName)
 {
     QTemporaryDir state;
-    QVERIFY(makeFiles(work, kSelected));
+    QVERIFY(makeTree(work, kSelected, ownContent));
     {
         QFile order(work + "/../order.txt");
         QVERIFY(order.open(QIODevice::WriteOnly));
@@ -412,7 +410,7 @@ void TestRenameJournal::killedRunOnFuse()
     QVERIFY(QDir(tmp.filePath("mnt")).mkdir("work"));
     const QString work = tmp.filePath("mnt/work");
     // The mount must really lack the flag, or this tests nothing new.
-    QVERIFY(makeFiles(work, {"probe"}));
+    QVERIFY(makeTree(work, {"probe"}, ownContent));
     QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(work + "/probe").constData(), AT_FDCWD,
                          QFile::encodeName(work + "/probe2").constData(), RENAME_NOREPLACE), -1);
     QVERIFY(QFile::remove(work + "/probe"));

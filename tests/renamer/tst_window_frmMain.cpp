@@ -2,6 +2,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_rename_window_services.h"
+#include "common/test_tree.h"
 #include "platform/posix_system_api.h"
 #include "renamer/frmMain.h"
 #include "resources/strings.h"
@@ -34,11 +35,7 @@ using qm::test::FakeMessageBoxes;
 
 namespace {
 
-void touch(const QString &path)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-}
+using qm::test::touch;
 
 QStringList listed(const QListWidget *list)
 {

@@ -5,6 +5,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_rename_window_services.h"
+#include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_rename_journal.h"
 #include "renamer/frmMain.h"
@@ -34,12 +35,7 @@ using namespace qm;
 
 namespace {
 
-void write(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(content);
-}
+using qm::test::writeFile;
 
 // A column of the table, row by row, as the view shows it.
 QStringList column(const frmNewNames *preview, int c)
@@ -153,7 +149,7 @@ void PreviewWindowTest::previewIsWhatRenameDoes()
     const QList<int> sizes{3, 1, 5, 2, 4};
     for (int i = 0; i < names.size(); ++i) {
         const QString path = m_tmp->filePath(names.at(i));
-        write(path, QByteArray(sizes.at(i), char('a' + i)));
+        writeFile(path, QByteArray(sizes.at(i), char('a' + i)));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + 1000 * ((i * 3) % 5)),
@@ -204,7 +200,7 @@ void PreviewWindowTest::previewIsWhatRenameDoes()
 void PreviewWindowTest::followsFieldsOptionsAndSelection()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     auto w = makeWindow();
     w->File1->highlightAll();
     w->SelectFiles();
@@ -261,7 +257,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
     QFETCH(QString, newExtension);
     QFETCH(QStringList, checks);
     for (const char *n : {"a.jpg", "b.jpg", "a.png", "x0002.jpg"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     auto w = makeWindow();
     // a.jpg, b.jpg, a.png: with "*" and jpg the third becomes a.jpg, which stays.
     for (const QString &n : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("a.png")}) {
@@ -283,7 +279,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
 
 void PreviewWindowTest::numberingFailureIsShown()
 {
-    write(m_tmp->filePath("a.txt"), "a");
+    writeFile(m_tmp->filePath("a.txt"), "a");
     auto w = makeWindow();
     w->File1->highlightAll();
     w->SelectFiles();
@@ -301,7 +297,7 @@ void PreviewWindowTest::numberingFailureIsShown()
 void PreviewWindowTest::undoThroughTheMenu()
 {
     for (const char *n : {"a.txt", "b.txt", "c.txt"})
-        write(m_tmp->filePath(n), n);
+        writeFile(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
     frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));

@@ -2,6 +2,7 @@
 // own, follows links inside the page, and reports a file it cannot open.
 
 #include "common/fake_message_boxes.h"
+#include "common/test_tree.h"
 #include "platform/file_name_codec.h"
 #include "platform/help_browser.h"
 #include "shell/help_viewer.h"
@@ -39,11 +40,7 @@ QByteArray samplePage()
     return page;
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
+using qm::test::writeFile;
 
 QDialog *viewerOf(QWidget *owner)
 {
