@@ -15,13 +15,6 @@ namespace {
 
 // A paragraph of the page: its layout and where its top stands, in the
 // page's coordinates (0 is the top of the page's first line).
-struct PlacedBlock
-{
-    QTextLayout *layout;
-    QPen pen;
-    double y;
-};
-
 } // namespace
 
 RichTextFormatter::RichTextFormatter(const QTextDocument &document) : m_document(document) {}
@@ -220,71 +213,66 @@ RichTextFormatter::Paragraph RichTextFormatter::layoutBlock(int blockNumber, con
     return paragraph;
 }
 
-int RichTextFormatter::formatRange(const FormatRange &range)
+// The content rectangle in device pixels.
+QRectF RichTextFormatter::contentRect(const PaintTarget &target, const TwipsBox &box)
 {
-    auto *target = dynamic_cast<PaintTarget *>(range.device);
-    if (!target)
-        return -1;
-    QPainter *painter = target->painter();
-    if (!painter)
-        return -1;
-    const double sx = target->resolutionX() / 1440.0;
-    const double sy = target->resolutionY() / 1440.0;
-    const QRectF content(range.content.left * sx, range.content.top * sy, (range.content.right - range.content.left) * sx,
-                    (range.content.bottom - range.content.top) * sy);
-    if (content.width() <= 0 || content.height() <= 0)
-        return -1;
+    const double sx = target.resolutionX() / 1440.0;
+    const double sy = target.resolutionY() / 1440.0;
+    return QRectF(box.left * sx, box.top * sy, (box.right - box.left) * sx, (box.bottom - box.top) * sy);
+}
 
-    const int total = textLength();
-    const int end = range.to < 0 ? total : std::min(range.to, total);
-    if (range.from >= end)
-        return total;
+// What the last page kept holds only for the same device, width and text.
+void RichTextFormatter::keepOnlyWhatHolds(PaintTarget &target, double width)
+{
+    const QPaintDevice *device = target.paintDevice();
+    if (device == m_device && width == m_width && m_resume.revision == m_document.revision())
+        return;
+    m_resume = {};
+    m_carried = {};
+    m_ahead.clear();
+    m_aheadLast = m_aheadNext = -1;
+    m_plainFormats.clear();
+    m_device = device;
+    m_width = width;
+    m_dpiX = device->logicalDpiX();
+    m_dpiY = device->logicalDpiY();
+    m_aheadAllowed = m_layOutAheadOn && target.writesGlyphs();
+}
 
-    // What the last page kept holds only for the same device, width and text.
-    const QPaintDevice *device = target->paintDevice();
-    if (device != m_device || content.width() != m_width || m_resume.revision != m_document.revision()) {
-        m_resume = {};
-        m_carried = {};
-        m_ahead.clear();
-        m_aheadLast = m_aheadNext = -1;
-        m_plainFormats.clear();
-        m_device = device;
-        m_width = content.width();
-        m_dpiX = device->logicalDpiX();
-        m_dpiY = device->logicalDpiY();
-        m_aheadAllowed = m_layOutAheadOn && target->writesGlyphs();
-    }
-
-    // The paragraph and line the page starts with.
-    int blockNumber = 0;
-    int lineIndex = 0;
-    Paragraph first;
-    if (range.from == m_resume.plain && m_carried.layout) {
-        blockNumber = m_resume.block;
-        lineIndex = m_resume.line;
-        first = std::move(m_carried);
+// The paragraph and line the page starts with: the ones the last page
+// stopped at, or those that hold the position.
+RichTextFormatter::PageStart RichTextFormatter::pageStart(int from, double width)
+{
+    PageStart start;
+    if (from == m_resume.plain && m_carried.layout) {
+        start.block = m_resume.block;
+        start.line = m_resume.line;
+        start.paragraph = std::move(m_carried);
     } else {
         m_carried = {};
-        blockNumber = blockAt(range.from);
-        first = layoutBlock(blockNumber, device, content.width());
-        const QTextBlock block = m_document.findBlockByNumber(blockNumber);
-        const int inBlock = std::min(range.from - (block.position() + blockNumber), block.length() - 1);
-        lineIndex = std::max(0, first.layout->lineForTextPosition(std::max(0, inBlock)).lineNumber());
+        start.block = blockAt(from);
+        start.paragraph = layoutBlock(start.block, m_device, width);
+        const QTextBlock block = m_document.findBlockByNumber(start.block);
+        const int inBlock = std::min(from - (block.position() + start.block), block.length() - 1);
+        start.line = std::max(0, start.paragraph.layout->lineForTextPosition(std::max(0, inBlock)).lineNumber());
     }
     m_resume = {};
+    return start;
+}
 
-    // Lines go on the page while they fit; a line taller than the page still
-    // goes on one, cut off.
-    std::vector<Paragraph> layouts;
-    std::vector<PlacedBlock> placed;
-    const double top = first.layout->lineCount() > 0 ? first.layout->lineAt(lineIndex).y() : 0;
-    double blockY = -top;
-    double bottom = 0;
-    bool anything = false;
-    int next = total;
+// Lines go on the page while they fit; a line taller than the page still
+// goes on one, cut off. Where the page stops is kept for the next one.
+RichTextFormatter::Page RichTextFormatter::fillPage(PageStart start, int end, const QRectF &content)
+{
+    Page page;
+    page.next = textLength();
+    int blockNumber = start.block;
+    int lineIndex = start.line;
     const int firstLine = lineIndex;
-    Paragraph paragraph = std::move(first);
+    Paragraph paragraph = std::move(start.paragraph);
     QTextLayout *layout = paragraph.layout.get();
+    double blockY = layout->lineCount() > 0 ? -layout->lineAt(lineIndex).y() : 0;
+    bool anything = false;
     QTextBlock block = m_document.findBlockByNumber(blockNumber);
     for (;;) {
         bool stop = false;
@@ -293,54 +281,82 @@ int RichTextFormatter::formatRange(const FormatRange &range)
             const int plain = block.position() + line.textStart() + blockNumber;
             const double lineBottom = blockY + line.y() + line.height();
             if (anything && (plain >= end || lineBottom > content.height() + 0.01)) {
-                next = plain;
+                page.next = plain;
                 stop = true;
                 break;
             }
-            bottom = lineBottom;
+            page.bottom = lineBottom;
             anything = true;
         }
         if (stop) {
             // This paragraph goes on on the next page.
-            if (lineIndex > (layouts.empty() ? firstLine : 0))
-                placed.push_back({layout, paragraph.pen, blockY});
-            m_resume = {next, blockNumber, lineIndex, m_document.revision()};
+            if (lineIndex > (page.done.empty() ? firstLine : 0))
+                page.placed.push_back({layout, paragraph.pen, blockY});
+            m_resume = {page.next, blockNumber, lineIndex, m_document.revision()};
             break;
         }
-        placed.push_back({layout, paragraph.pen, blockY});
+        page.placed.push_back({layout, paragraph.pen, blockY});
         blockY += layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1).y()
                 + layout->lineAt(layout->lineCount() - 1).height() : 0;
-        layouts.push_back(std::move(paragraph));
+        page.done.push_back(std::move(paragraph));
         block = block.next();
         ++blockNumber;
         if (!block.isValid())
             break;
         lineIndex = 0;
-        paragraph = layoutBlock(blockNumber, device, content.width());
+        paragraph = layoutBlock(blockNumber, m_device, content.width());
         layout = paragraph.layout.get();
     }
+    page.last = std::move(paragraph);
+    return page;
+}
 
-    painter->save();
-    painter->setPen(Qt::black);
-    const double height = std::min(bottom, content.height());
-    painter->setClipRect(QRectF(content.left(), content.top(), content.width(), height));
-    painter->translate(content.left(), content.top());
+void RichTextFormatter::drawPage(QPainter &painter, const QRectF &content, const Page &page)
+{
+    painter.save();
+    painter.setPen(Qt::black);
+    const double height = std::min(page.bottom, content.height());
+    painter.setClipRect(QRectF(content.left(), content.top(), content.width(), height));
+    painter.translate(content.left(), content.top());
     // Only the page's own lines; a half pixel inside so that the lines
     // before and after are left for their own pages.
-    const QRectF lines(0, 0.5, content.width(), std::max(0.0, bottom - 1.0));
-    for (const PlacedBlock &b : placed) {
-        painter->setPen(b.pen);
-        b.layout->draw(painter, QPointF(0, b.y), {}, lines);
+    const QRectF lines(0, 0.5, content.width(), std::max(0.0, page.bottom - 1.0));
+    for (const PlacedBlock &b : page.placed) {
+        painter.setPen(b.pen);
+        b.layout->draw(&painter, QPointF(0, b.y), {}, lines);
     }
-    painter->restore();
-    for (Paragraph &done : layouts)
+    painter.restore();
+}
+
+int RichTextFormatter::formatRange(const FormatRange &range)
+{
+    auto *target = dynamic_cast<PaintTarget *>(range.device);
+    if (!target)
+        return -1;
+    QPainter *painter = target->painter();
+    if (!painter)
+        return -1;
+    const QRectF content = contentRect(*target, range.content);
+    if (content.width() <= 0 || content.height() <= 0)
+        return -1;
+
+    const int total = textLength();
+    const int end = range.to < 0 ? total : std::min(range.to, total);
+    if (range.from >= end)
+        return total;
+
+    keepOnlyWhatHolds(*target, content.width());
+    Page page = fillPage(pageStart(range.from, content.width()), end, content);
+    drawPage(*painter, content, page);
+    for (Paragraph &done : page.done)
         m_ahead.discard(std::move(done));
+    // A paragraph cut by the page break is carried over, laid out already.
     if (m_resume.plain >= 0)
-        m_carried = std::move(paragraph);
+        m_carried = std::move(page.last);
     else
-        m_ahead.discard(std::move(paragraph));
+        m_ahead.discard(std::move(page.last));
     ++m_pages;
-    return next;
+    return page.next;
 }
 
 } // namespace qm

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QPen>
+#include <QRectF>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -19,9 +20,11 @@
 #include <vector>
 
 class QPaintDevice;
+class QPainter;
 
 namespace qm {
 
+class PaintTarget;
 class RichTextDocument;
 
 class RichTextFormatter : public PageFormatter
@@ -66,6 +69,35 @@ private:
         int line = 0;
         int revision = -1;
     };
+    // A paragraph's layout placed on the page, y its top.
+    struct PlacedBlock
+    {
+        QTextLayout *layout;
+        QPen pen;
+        double y;
+    };
+    struct PageStart
+    {
+        int block = 0;
+        int line = 0;
+        Paragraph paragraph;
+    };
+    // One page: the paragraphs placed on it, those that ended on it, the last
+    // one laid out (cut by the break, or the document's last), where its
+    // lines end and the position the next page starts at.
+    struct Page
+    {
+        std::vector<PlacedBlock> placed;
+        std::vector<Paragraph> done;
+        Paragraph last;
+        double bottom = 0;
+        int next = 0;
+    };
+    static QRectF contentRect(const PaintTarget &target, const TwipsBox &box);
+    void keepOnlyWhatHolds(PaintTarget &target, double width);
+    PageStart pageStart(int from, double width);
+    Page fillPage(PageStart start, int end, const QRectF &content);
+    static void drawPage(QPainter &painter, const QRectF &content, const Page &page);
     Paragraph layoutBlock(int blockNumber, const QPaintDevice *device, double width);
     // The paragraph's one plain format, when it has one and its text needs
     // no format list.
