@@ -4,6 +4,7 @@
 // the control.
 
 #include "common/every_window.h"
+#include "common/languages.h"
 #include "listing/aber.h"
 #include "listing/frmPrintConfirm.h"
 #include "radical_select/fake_radical_ports.h"
@@ -177,13 +178,10 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<Language>("language");
         QTest::addColumn<DisplayClass>("displayClass");
-        const std::pair<Language, const char *> languages[] = {
-            {Language::English, "en"}, {Language::German, "de"}, {Language::Spanish, "es"},
-            {Language::Portuguese, "pt"}, {Language::Swedish, "sv"}};
         const DisplayClass classes[] = {DisplayClass::None, DisplayClass::Screen640, DisplayClass::Screen800,
                                         DisplayClass::Screen1024};
         for (const QString &window : windowCases().keys()) {
-            for (const auto &[language, code] : languages) {
+            for (const auto &[code, language] : test::kLanguages) {
                 for (const DisplayClass c : classes)
                     QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
             }

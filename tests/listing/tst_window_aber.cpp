@@ -6,6 +6,7 @@
 #include "common/fake_message_boxes.h"
 #include "common/fake_list_window_services.h"
 #include "common/image_match.h"
+#include "common/languages.h"
 #include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/list_window_logic.h"
@@ -710,11 +711,8 @@ void ListWindowTest::captionsFit_data()
 {
     QTest::addColumn<DisplayClass>("displayClass");
     QTest::addColumn<Language>("language");
-    const std::pair<Language, const char *> languages[] = {{Language::English, "en"}, {Language::German, "de"},
-                                                            {Language::Spanish, "es"}, {Language::Portuguese, "pt"},
-                                                            {Language::Swedish, "sv"}};
     for (const DisplayClass c : {DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024}) {
-        for (const auto &[language, name] : languages)
+        for (const auto &[name, language] : test::kLanguages)
             QTest::addRow("%d %s", int(c), name) << c << language;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "browser/browser_file_list.h"
 #include "common/fake_list_window_services.h"
+#include "common/languages.h"
 #include "common/test_tree.h"
 #include "listing/aber.h"
 #include "listing/document_file_commands.h"
@@ -594,13 +595,7 @@ void PrintSaveTest::failureMessagesInEveryLanguage_data()
     QTest::addColumn<QString>("command"); // "save" or "open"
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("littleMemory");
-    const struct
-    {
-        const char *name;
-        Language language;
-    } languages[] = {{"en", Language::English}, {"de", Language::German}, {"es", Language::Spanish},
-                     {"pt", Language::Portuguese}, {"sv", Language::Swedish}};
-    for (const auto &l : languages) {
+    for (const auto &l : test::kLanguages) {
         const int language = int(l.language);
         QTest::addRow("%s: save into a missing folder", l.name) << language << "save" << "missing/list.rtf" << false;
         QTest::addRow("%s: open a folder", l.name) << language << "open" << "folder.rtf" << false;

@@ -5,6 +5,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_rename_window_services.h"
+#include "common/languages.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_rename_journal.h"
@@ -329,12 +330,9 @@ void PreviewWindowTest::headingsFitInEveryLanguage_data()
 {
     QTest::addColumn<Language>("language");
     QTest::addColumn<DisplayClass>("displayClass");
-    const std::pair<const char *, Language> languages[] = {{"en", Language::English}, {"de", Language::German},
-                                                           {"es", Language::Spanish}, {"pt", Language::Portuguese},
-                                                           {"sv", Language::Swedish}};
     const std::pair<const char *, DisplayClass> classes[] = {
         {"640", DisplayClass::Screen640}, {"800", DisplayClass::Screen800}, {"1024", DisplayClass::Screen1024}};
-    for (const auto &[tag, language] : languages)
+    for (const auto &[tag, language] : test::kLanguages)
         for (const auto &[size, display] : classes)
             QTest::addRow("%s at %s", tag, size) << language << display;
 }

@@ -2,6 +2,7 @@
 // failure gives in each language, and a result that holds exactly one of
 // its value and its failure.
 
+#include "common/languages.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/error_numbers.h"
@@ -31,13 +32,7 @@ private slots:
         QTest::addColumn<int>("stringId");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("tableText"); // the start; then "\r" + detail when there is one
-        const struct
-        {
-            const char *name;
-            Language language;
-        } languages[] = {{"en", Language::English}, {"de", Language::German}, {"es", Language::Spanish},
-                         {"pt", Language::Portuguese}, {"sv", Language::Swedish}};
-        for (const auto &l : languages) {
+        for (const auto &l : test::kLanguages) {
             const QString table = StringTable(l.language).text(sid::DocumentTooLargeForMemory);
             QTest::addRow("%s: table text alone", l.name) << l.language << sid::DocumentTooLargeForMemory << QString()
                                                           << table;
