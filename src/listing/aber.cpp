@@ -370,7 +370,8 @@ void aber::createLogic()
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
         m_services.printClock, m_services.printerSetup});
-    m_pictureView = std::make_unique<AberPictureView>(*this);
+    m_pictureView = std::make_unique<AberPictureView>(PictureViewControls{
+        this, Label1, Label2, Label3, Image3, Image4, cmdUndo, cmdRedo, cmdDummy, RichTextBox2, view, Text2, File1});
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
         *m_windowPort, *m_filesPort, *m_pictureView, m_services.pictureLoader, m_services.pointer, *m_logic});
 }
@@ -637,7 +638,7 @@ void aber::connectHandlers()
         Check1->setChecked(!Check1->isChecked());
         m_pictureLogic->switchView();
     });
-    new PreviewTrigger(*this, *m_pictureView, *m_pictureLogic);
+    new PreviewTrigger(this, File1, *m_pictureView, *m_pictureLogic);
     connect(radi, &QAction::triggered, this, &aber::showRadicalSelect);
 
     // Saving, opening and printing.
