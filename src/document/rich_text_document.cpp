@@ -338,6 +338,14 @@ void RichTextDocument::setSelText(const QString &text)
             insertInSteps(inserted);
             return;
         }
+        if (inserted.size() > kCheckedCharacters) {
+            const qint64 lines = inserted.count(u'\n');
+            if (!fitsInMemory(storageNow(), {inserted.size(), lines, 2 * lines + 2},
+                              memory::recordedChange(inserted.size() + lines))) {
+                tellOutOfMemory();
+                return;
+            }
+        }
         QTextCursor cursor = m_cursor;
         // One edit block: removing the selection and inserting are one
         // change, reported once the caret stands after the inserted text.
@@ -409,7 +417,7 @@ void RichTextDocument::insertInSteps(const QString &inserted)
 
     beginOwnEdit();
     m_bulk = true;
-    const StepsEnd end = insertTextInSteps(cursor, inserted, replacing);
+    const StepsEnd end = insertTextInSteps(cursor, inserted, replacing, wasEmpty);
     if (end != StepsEnd::Complete) {
         // Back to the text and selection as they were: no change to report.
         const bool takenBack = takeBackInsertion(start, cursor.position(), wasEmpty, replacing ? &replaced : nullptr);
@@ -458,26 +466,50 @@ void RichTextDocument::endCompleteSteps(const QTextCursor &caret, MakeHint makeH
 }
 
 RichTextDocument::StepsEnd RichTextDocument::insertTextInSteps(QTextCursor &cursor, const QString &inserted,
-                                                               bool replacing)
+                                                               bool replacing, bool wasEmpty)
 {
+    const qsizetype total = inserted.size();
+    const qint64 lines = inserted.count(u'\n');
+    // Its end needs the change's copies once it is complete, or, taken back
+    // out of a document with other text, the compaction of the buffer.
+    const qint64 finish = std::max(memory::recordedChange(total + lines),
+                                   wasEmpty ? 0 : bufferAfter(total) * memory::kBytesPerCharacter);
+    // The fragments counted once; every line adds at most two, every step
+    // two more where it splits the text it goes into.
+    memory::TextStorage now = storageNow();
+    qint64 linesDone = 0;
+    const auto restFits = [&](qsizetype done) {
+        now.characters = m_doc.characterCount();
+        now.paragraphs = m_doc.blockCount();
+        const qint64 linesLeft = lines - linesDone;
+        return fitsInMemory(now, {total - done, linesLeft, 2 * linesLeft + 2}, finish);
+    };
     try {
+        if (!restFits(0))
+            return StepsEnd::OutOfMemory;
         if (replacing) {
             const EditBlock block(cursor);
             cursor.removeSelectedText();
         }
-        const qsizetype total = inserted.size();
         qsizetype done = 0;
         while (done < total) {
             qsizetype n = std::min<qsizetype>(kStepCharacters, total - done);
             if (done + n < total && inserted.at(done + n - 1).isHighSurrogate())
                 --n;
+            const QString step = inserted.mid(done, n);
+            const qint64 stepLines = step.count(u'\n');
             {
                 const EditBlock block(cursor);
-                cursor.insertText(inserted.mid(done, n));
+                cursor.insertText(step);
             }
             done += n;
+            linesDone += stepLines;
+            now.fragments += 2 * stepLines + 2;
             if (done < total && m_stepReport && !m_stepReport(StepKind::Insert, done, total))
                 return StepsEnd::Cancelled;
+            // The next step is begun only when the rest fits.
+            if (done < total && !restFits(done))
+                return StepsEnd::OutOfMemory;
         }
     } catch (const std::bad_alloc &) {
         return StepsEnd::OutOfMemory;
@@ -491,6 +523,7 @@ bool RichTextDocument::takeBackInsertion(int start, int end, bool wasEmpty, cons
         if (wasEmpty) {
             // Much faster than removing a million paragraphs one by one.
             m_doc.clear();
+            m_removedSinceClear = 0;
         } else {
             QTextCursor back(&m_doc);
             back.setPosition(start);
@@ -684,6 +717,7 @@ void RichTextDocument::onContentsChange(int position, int removed, int added)
 {
     if (m_relayout)
         return;
+    m_removedSinceClear += std::max(0, removed);
     if (m_bulk) {
         // One step of a stepped edit: the counts follow; its runs were
         // looked at before, and its hint is made at its end.
@@ -764,6 +798,41 @@ void RichTextDocument::onCursorMoved()
     m_lastSelLength = length;
     emit selChanged();
     notifySelChange();
+}
+
+// ---- memory ----
+
+memory::TextStorage RichTextDocument::storageNow() const
+{
+    if (m_fragments.revision != m_contentRevision) {
+        qint64 count = 0;
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            ++count; // the paragraph break, a fragment of its own
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                ++count;
+        }
+        m_fragments = {m_contentRevision, count};
+    }
+    return {m_doc.characterCount(), m_doc.blockCount(), m_fragments.count};
+}
+
+qint64 RichTextDocument::bufferAfter(qint64 added) const
+{
+    return m_doc.characterCount() + m_removedSinceClear + added;
+}
+
+bool RichTextDocument::fitsInMemory(const memory::TextStorage &rest, qint64 finish) const
+{
+    return fitsInMemory(storageNow(), rest, finish);
+}
+
+bool RichTextDocument::fitsInMemory(const memory::TextStorage &now, const memory::TextStorage &rest,
+                                    qint64 finish) const
+{
+    if (!m_memory)
+        return true;
+    const qint64 need = memory::storageGrowth(now, m_removedSinceClear, rest) + finish;
+    return memory::fits(m_memory->headroom(), need);
 }
 
 // ---- model ----
@@ -887,7 +956,7 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
 
     beginOwnEdit();
     m_bulk = true;
-    const StepsEnd end = appendInSteps(source, formats, hadContent);
+    const StepsEnd end = appendInSteps(source, formats, hadContent, plainRemoved);
     if (end != StepsEnd::Complete) {
         const bool removed = removeAppended(hadContent, oldEnd);
         endBulk();
@@ -907,11 +976,38 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
 
 RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &source,
                                                            const std::vector<QTextCharFormat> &formats,
-                                                           bool hadContent)
+                                                           bool hadContent, qint64 oldPlain)
 {
     const QTextBlockFormat blockFormat;
     const QTextCharFormat breakFormat;
     bool complete = true;
+    bool outOfMemory = false;
+
+    // What it adds: every paragraph a break and a fragment for it, and a
+    // fragment for every piece (at most one a paragraph and one a run).
+    const qint64 paragraphs = source.paragraphCount();
+    const qint64 pieces = paragraphs + source.runCount();
+    const qint64 characters = source.text().size() + paragraphs;
+    // Its end: the change's copies, and with old text to remove, the
+    // compaction of the buffer that held both and the history's copy of
+    // the old text (taking it back compacts the same buffer, for less).
+    qint64 finish = memory::recordedChange(source.text().size() + 2 * (paragraphs - 1));
+    if (hadContent)
+        finish += bufferAfter(characters) * memory::kBytesPerCharacter + oldPlain * memory::kBytesPerCharacter;
+    memory::TextStorage now = storageNow();
+    qint64 paragraphsDone = 0;
+    qint64 piecesDone = 0;
+    qint64 charactersDone = 0;
+    const auto restFits = [&] {
+        now.characters = m_doc.characterCount();
+        now.paragraphs = m_doc.blockCount();
+        const qint64 paragraphsLeft = paragraphs - paragraphsDone;
+        return fitsInMemory(now, {characters - charactersDone, paragraphsLeft, paragraphsLeft + pieces - piecesDone},
+                            finish);
+    };
+    if (!restFits())
+        return StepsEnd::OutOfMemory;
+
     QTextCursor cursor(&m_doc);
     cursor.movePosition(QTextCursor::End);
     // The edit block is closed while the step report runs (it may let a
@@ -931,20 +1027,31 @@ RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &so
         qsizetype sinceReport = 0;
         source.forEachPiece(
             [&](qsizetype paragraph) {
-                if (complete && paragraph > 0)
+                if (complete && paragraph > 0) {
                     cursor.insertBlock(blockFormat, breakFormat);
+                    ++paragraphsDone;
+                    ++charactersDone;
+                    ++now.fragments;
+                }
             },
             [&](QStringView text, int format) {
                 if (!complete)
                     return;
                 insertPiece(cursor, text, formats[size_t(format)]);
                 done += text.size();
+                charactersDone += text.size();
+                ++piecesDone;
+                ++now.fragments;
                 sinceReport += text.size();
                 if (sinceReport >= kStepCharacters && done < total) {
                     sinceReport = 0;
                     cursor.endEditBlock();
                     blockOpen = false;
+                    // The next step is begun only when the rest fits, as
+                    // the report (which may paint) has left the memory.
                     complete = reportLoadStep(done, total);
+                    outOfMemory = complete && !restFits();
+                    complete = complete && !outOfMemory;
                     cursor.beginEditBlock();
                     blockOpen = true;
                 }
@@ -956,6 +1063,8 @@ RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &so
             cursor.endEditBlock();
         return StepsEnd::OutOfMemory;
     }
+    if (outOfMemory)
+        return StepsEnd::OutOfMemory;
     return complete ? StepsEnd::Complete : StepsEnd::Cancelled;
 }
 
@@ -976,6 +1085,7 @@ bool RichTextDocument::removeAppended(bool hadContent, int oldEnd)
             range.removeSelectedText();
         } else {
             m_doc.clear();
+            m_removedSinceClear = 0;
         }
     } catch (const std::bad_alloc &) {
         return false;
@@ -1062,8 +1172,8 @@ Result<LoadedFile> RichTextDocument::loadFile(DocumentFiles &files, const QStrin
     };
     // Refused before it is read when the document it makes cannot fit; only
     // its start is looked at, for the length of its lines.
-    if (const std::optional<qint64> available = files.availableMemory();
-        available && memoryToOpen(file->size(), file->peek(1 << 16)) > *available) {
+    if (m_memory
+        && !memory::fits(m_memory->headroom(), memory::toOpen(file->size(), file->peek(1 << 16), textLength()))) {
         const Failure tooLarge{0, sid::DocumentTooLargeForMemory, {}};
         if (m_notice)
             m_notice(tooLarge.text());
@@ -1109,15 +1219,6 @@ Result<LoadedFile> RichTextDocument::loadFile(DocumentFiles &files, const QStrin
         tellOutOfMemory();
         return Failure{0, sid::DocumentOutOfMemory, {}};
     }
-}
-
-qint64 RichTextDocument::memoryToOpen(qint64 fileSize, const QByteArray &start)
-{
-    constexpr qint64 perCharacter = 3 * 2;
-    constexpr qint64 perParagraph = 450;
-    const qint64 breaks = std::max(start.count('\n'), start.count("\\par"));
-    const qint64 paragraphs = start.isEmpty() ? 1 : 1 + breaks * fileSize / start.size();
-    return fileSize * perCharacter + paragraphs * perParagraph;
 }
 
 Result<void> RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode) const

@@ -9,6 +9,8 @@
 #include "document/document_buffer.h"
 #include "document/document_files.h"
 #include "document/document_store.h"
+#include "document/memory_headroom.h"
+#include "document/memory_need.h"
 #include "rtf/rtf_document.h"
 
 #include <QFont>
@@ -70,6 +72,10 @@ public:
     std::uint32_t automaticColor() const { return m_automaticColor; }
     void setAutomaticColor(std::uint32_t rgb) { m_automaticColor = rgb & 0xFFFFFFu; }
 
+    // Where large loads and insertions learn, before each step, whether it
+    // fits; without it they go in unchecked. It must outlive the document.
+    void setMemory(const MemoryHeadroom *memory) { m_memory = memory; }
+
     // DocumentStore, through the files given at construction.
     Result<void> save(const QString &path, SaveFormat format) override;
     Result<LoadedFile> load(const QString &path) override;
@@ -81,11 +87,6 @@ public:
     // may become two of them (LF to CR LF): a larger file cannot be a
     // document and is refused unread.
     static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    // What opening a file of fileSize bytes may take at its peak, from a
-    // sample of its start: the reader's text, the document's and the undo
-    // history's copy at two bytes a character, and what the document keeps
-    // for each paragraph (about 450 bytes, as a plain-text edit's document).
-    static qint64 memoryToOpen(qint64 fileSize, const QByteArray &start);
     Result<LoadedFile> loadFile(DocumentFiles &files, const QString &path);
     // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
     // into the new file, which replaces the old one only once it is complete.
@@ -116,8 +117,12 @@ public:
 
     // Large insertions and loads go in by steps of this many characters,
     // each of which can be taken back: a step report may cancel between
-    // them, and an allocation that fails leaves the document as it was.
+    // them, and a step that would not fit in memory is not begun, leaving
+    // the document as it was.
     static constexpr qsizetype kStepCharacters = 1 << 19;
+    // An insertion of more than this many characters (a paste) is checked
+    // against the memory before it goes in, even when it is one step.
+    static constexpr qsizetype kCheckedCharacters = 1 << 16;
     // Called between the steps with what is done of the total; false
     // cancels, and the document stays as it was (no change event). Once the
     // work is over, done or not, it is called with done equal to total.
@@ -180,13 +185,14 @@ private:
     // A stepped edit that went through is one change, its hint made by makeHint.
     template <typename MakeHint>
     void endCompleteSteps(const QTextCursor &caret, MakeHint makeHint);
-    StepsEnd insertTextInSteps(QTextCursor &cursor, const QString &inserted, bool replacing);
+    StepsEnd insertTextInSteps(QTextCursor &cursor, const QString &inserted, bool replacing, bool wasEmpty);
     // Takes the text between start and end out again, and puts back what it
     // replaced; false when memory ran out on the way.
     bool takeBackInsertion(int start, int end, bool wasEmpty, const QTextDocumentFragment *replaced);
     // The new text after the old, in its paragraphs, reported step by step.
+    // oldPlain: the plain length of the text the new one replaces.
     StepsEnd appendInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                           bool hadContent);
+                           bool hadContent, qint64 oldPlain);
     bool reportLoadStep(qint64 done, qint64 total);
     // After a cancelled load: the new text out again; false when memory ran out.
     bool removeAppended(bool hadContent, int oldEnd);
@@ -194,6 +200,16 @@ private:
     void endBulk();
     void reportEnd(StepKind kind, qint64 total);
     void tellOutOfMemory();
+    // ---- memory ----
+    // What Qt's storage holds now (its fragments counted once per content).
+    memory::TextStorage storageNow() const;
+    // Whether adding `rest` to the storage as it stands, and then `finish`
+    // (what the edit's end or its taking back needs), fits.
+    bool fitsInMemory(const memory::TextStorage &rest, qint64 finish) const;
+    bool fitsInMemory(const memory::TextStorage &now, const memory::TextStorage &rest, qint64 finish) const;
+    // The most the text buffer may hold once `added` more characters are in:
+    // the live text, what was removed since it was last emptied, the added.
+    qint64 bufferAfter(qint64 added) const;
     void setLongRuns(bool on);
     // Notes a long run in text, or in the paragraph around position when it
     // is long enough to hold one.
@@ -204,7 +220,17 @@ private:
     void endOwnEdit();
 
     DocumentFiles *m_files = nullptr;
+    const MemoryHeadroom *m_memory = nullptr;
     QTextDocument m_doc;
+    // Characters removed from the storage since it was last emptied: its
+    // buffer may still hold them (it is compacted only when nearly full).
+    qint64 m_removedSinceClear = 0;
+    // The storage's fragments for one state of the content.
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        qint64 count = 0;
+    } m_fragments;
     QTextCursor m_cursor;
     bool m_locked = false;
     bool m_selectionHidden = false;

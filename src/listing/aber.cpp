@@ -435,6 +435,7 @@ void aber::createControls()
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
     m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
+    m_document->setMemory(&m_services.memory);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));

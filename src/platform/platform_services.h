@@ -7,6 +7,7 @@
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_document_files.h"
+#include "platform/posix_memory_headroom.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
 #include "platform/posix_system_api.h"
@@ -69,6 +70,7 @@ private:
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;
+    PosixMemoryHeadroom m_memory;
     QtClipboard m_clipboard;
     QtFontDialog m_fontDialog;
     QtPrinterDevice m_printer;

@@ -209,32 +209,4 @@ Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const Cont
     return {};
 }
 
-std::optional<qint64> PosixDocumentFiles::availableMemory(const QByteArray &meminfo)
-{
-    for (const QByteArray &line : meminfo.split('\n')) {
-        if (!line.startsWith("MemAvailable:"))
-            continue;
-        const QList<QByteArray> words = line.mid(13).simplified().split(' ');
-        bool ok = false;
-        const qint64 value = words.value(0).toLongLong(&ok);
-        if (!ok || value < 0)
-            return std::nullopt;
-        const QByteArray unit = words.value(1).toLower();
-        if (unit == "kb")
-            return value * 1024;
-        if (unit.isEmpty() || unit == "b")
-            return value;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> PosixDocumentFiles::availableMemory() const
-{
-    QFile file(QStringLiteral("/proc/meminfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return availableMemory(file.read(1 << 16));
-}
-
 } // namespace qm

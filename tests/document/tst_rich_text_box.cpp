@@ -6,6 +6,7 @@
 
 #include "common/failure_text.h"
 #include "common/test_tree.h"
+#include "document/fake_memory_headroom.h"
 #include "document/rich_text_box.h"
 #include "document/rich_text_document.h"
 #include "resources/string_ids.h"
@@ -42,6 +43,7 @@ QByteArray readAll(const QString &path)
 }
 
 using qm::test::writeFile;
+using qm::test::FakeMemoryHeadroom;
 
 // Opens every path as a folder's descriptor: the open succeeds and the first
 // read fails, as a disk error half-way through a file would.
@@ -130,6 +132,8 @@ private slots:
     void longRunsBreakAnywhere();
     void steppedEditsCanBeTakenBack_data();
     void steppedEditsCanBeTakenBack();
+    void editsStopBeforeMemoryRunsOut_data();
+    void editsStopBeforeMemoryRunsOut();
     void fileTooLargeForMemoryIsRefused();
     void largeFileOpensWholeOrNotAtAll_data();
     void largeFileOpensWholeOrNotAtAll();
@@ -956,20 +960,72 @@ void TestRichTextBox::steppedEditsCanBeTakenBack()
     QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
 }
 
-namespace {
-
-// Real files, and a machine with little memory free.
-class FilesWithLittleMemory : public PosixDocumentFiles
+void TestRichTextBox::editsStopBeforeMemoryRunsOut_data()
 {
-public:
-    explicit FilesWithLittleMemory(qint64 free) : m_free(free) {}
-    std::optional<qint64> availableMemory() const override { return m_free; }
+    // Qt's storage does not survive an allocation that fails, so a large
+    // edit asks before it begins and before each of its steps whether the
+    // rest still fits; when it does not, the document stays as it was.
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<int>("steps");   // characters: steps of kStepCharacters (0: one paste of 100,000)
+    QTest::addColumn<int>("noneFrom"); // the question from which no memory is left
+    QTest::addColumn<bool>("fits");
+    for (bool load : {false, true}) {
+        const char *what = load ? "load" : "insertion";
+        QTest::addRow("%s with room enough", what) << load << 4 << 0 << true;
+        QTest::addRow("%s refused before its first step", what) << load << 4 << 1 << false;
+        QTest::addRow("%s stopped after steps", what) << load << 4 << 3 << false;
+    }
+    QTest::newRow("a large paste that does not fit") << false << 0 << 1 << false;
+}
 
-private:
-    qint64 m_free;
-};
+void TestRichTextBox::editsStopBeforeMemoryRunsOut()
+{
+    QFETCH(bool, load);
+    QFETCH(int, steps);
+    QFETCH(int, noneFrom);
+    QFETCH(bool, fits);
+    RichTextDocument box;
+    box.setSelText("keep\nthis");
+    box.setSelStart(2);
+    box.setSelLength(5);
+    const QString textBefore = box.text();
+    FakeMemoryHeadroom room(qint64(64) << 30);
+    room.noneFrom = noneFrom;
+    box.setMemory(&room);
+    QStringList notices;
+    box.setNotice([&](const QString &text) { notices << text; });
+    HintCheck hints(box);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
 
-} // namespace
+    QString big;
+    const qsizetype size = steps > 0 ? steps * RichTextDocument::kStepCharacters : 100000;
+    for (int i = 0; big.size() < size; ++i)
+        big += QStringLiteral("name %1.txt\n").arg(i);
+    if (load)
+        box.setRtfDocument(RtfDocument::fromPlainText(big));
+    else
+        box.setSelText(big);
+
+    QVERIFY(room.asked >= 1);
+    if (fits) {
+        QVERIFY(room.asked >= steps); // asked before every step
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(notices.isEmpty());
+        QVERIFY(box.textLength() > size);
+        return;
+    }
+    if (noneFrom > 1)
+        QCOMPARE(room.asked, noneFrom); // stopped at the first answer of none
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(box.text(), textBefore);
+    QCOMPARE(box.selStart(), 2);
+    QCOMPARE(box.selLength(), 5);
+    QCOMPARE(notices, QStringList{str(sid::DocumentOutOfMemory)});
+    // The next edit is described against the text as it was.
+    box.setSelText("x");
+    QCOMPARE(changed.count(), 1);
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+}
 
 void TestRichTextBox::fileTooLargeForMemoryIsRefused()
 {
@@ -985,10 +1041,11 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     for (int i = 0; i < 10000; ++i)
         lines += "name_0001\n";
     writeFile(path, lines);
-    const qint64 need = RichTextDocument::memoryToOpen(lines.size(), lines.left(1 << 16));
-    QVERIFY(need > 100000 * 6 + 10000 * 400);
-    FilesWithLittleMemory little(need - 1);
-    const Result<LoadedFile> refused = box.loadFile(little, path);
+    const qint64 need = memory::withMargin(memory::toOpen(lines.size(), lines.left(1 << 16), box.textLength()));
+    QVERIFY(need > 100000 * 6 + 10000 * 200);
+    FakeMemoryHeadroom room(need - 1);
+    box.setMemory(&room);
+    const Result<LoadedFile> refused = box.loadFile(m_files, path);
     QVERIFY(!refused);
     QCOMPARE(refused.error().text(), str(sid::DocumentTooLargeForMemory));
     QCOMPARE(refused.error().stringId, sid::DocumentTooLargeForMemory);
@@ -996,8 +1053,8 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     QCOMPARE(box.text(), QStringLiteral("before"));
     QCOMPARE(changed.count(), 0);
     // With just enough free it opens.
-    FilesWithLittleMemory enough(need);
-    const Result<LoadedFile> opened = box.loadFile(enough, path);
+    room.room = need;
+    const Result<LoadedFile> opened = box.loadFile(m_files, path);
     QVERIFY2(opened, qPrintable(test::failureText(opened)));
     QCOMPARE(box.textLength(), 10000 * 11);
 }

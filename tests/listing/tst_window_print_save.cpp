@@ -134,13 +134,6 @@ double gapInSpaces(const Word &a, const Word &b, double spacePoints)
     return (b.xMin - a.xMax) / spacePoints;
 }
 
-// Document files on a machine with little memory free.
-class FilesWithLittleMemory : public PosixDocumentFiles
-{
-public:
-    std::optional<qint64> availableMemory() const override { return 1000; }
-};
-
 bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
@@ -188,7 +181,7 @@ private slots:
 
 private:
     // files: where the documents go; the fakes' own when null.
-    std::unique_ptr<aber> makeWindow(DocumentFiles *files = nullptr);
+    std::unique_ptr<aber> makeWindow();
     // The document with one line per name, through Add to List.
     void fill(aber &w, const QStringList &names);
     QString path(const QString &name) const { return m_tmp->filePath(name); }
@@ -223,10 +216,10 @@ void PrintSaveTest::cleanup()
     QDir::setCurrent(m_startDir);
 }
 
-std::unique_ptr<aber> PrintSaveTest::makeWindow(DocumentFiles *files)
+std::unique_ptr<aber> PrintSaveTest::makeWindow()
 {
     QDir::setCurrent(m_tmp->path());
-    return std::make_unique<aber>(m_fakes->services({.documentFiles = files, .printer = m_printer.get()}));
+    return std::make_unique<aber>(m_fakes->services({.printer = m_printer.get()}));
 }
 
 void PrintSaveTest::fill(aber &w, const QStringList &names)
@@ -614,8 +607,9 @@ void PrintSaveTest::failureMessagesInEveryLanguage()
     QDir(m_tmp->path()).mkdir(QStringLiteral("folder.rtf"));
     if (command == QLatin1String("open"))
         writeFile(path(QStringLiteral("list.rtf")), "{\\rtf1\\ansi one\\par two\\par}");
-    FilesWithLittleMemory little;
-    auto w = makeWindow(littleMemory ? &little : nullptr);
+    if (littleMemory)
+        m_fakes->memory.room = 1000; // bytes
+    auto w = makeWindow();
     w->show();
     const QString target = path(name);
     QStringList expected;
