@@ -159,14 +159,15 @@ Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const QByt
 
 Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const ContentWriter &write)
 {
-    QByteArray target = encodeFileName(path);
-    if (target.isEmpty())
+    const QByteArray name = encodeFileName(path);
+    if (name.isEmpty())
         return Failure{err::BadFileName, 0, QStringLiteral("No file name given.")};
     const QString cannotSave = QStringLiteral("Cannot save \"%1\": %2");
 
     // Saving through a symbolic link replaces the file it points to, not the
     // link itself; only a regular file (or nothing yet) is written over.
-    const SaveTarget kind = inspectSaveTargetBytes(encodeFileName(path), &target);
+    QByteArray target = name;
+    const SaveTarget kind = inspectSaveTargetBytes(name, &target);
     if (!isWritableKind(kind.kind))
         return accessFailure(QStringLiteral("Cannot save \"%1\": %2.").arg(path, englishKind(kind.kind)));
     struct stat st {};
