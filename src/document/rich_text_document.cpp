@@ -1,14 +1,13 @@
 #include "document/rich_text_document.h"
 
+#include "document/line_breaks.h"
+
 #include "resources/string_ids.h"
 #include "resources/strings.h"
-#include "rtf/rtf_reader.h"
-#include "rtf/rtf_writer.h"
-#include "shell/error_numbers.h"
-#include "shell/text_bytes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QSet>
 #include <QTextDocumentFragment>
 
 #include <cmath>
@@ -17,9 +16,6 @@
 namespace qm {
 
 namespace {
-
-constexpr char16_t kParagraphSeparator = 0x2029;
-constexpr char16_t kLineSeparator = 0x2028;
 
 // Text handed to the document: every CR LF, CR, LF or separator becomes the
 // one line feed that QTextCursor turns into a paragraph break.
@@ -40,24 +36,6 @@ QString normalizedBreaks(const QString &text)
             out += QChar(c);
         }
     }
-    return out;
-}
-
-// The document's separators as CR LF.
-QString withCrLf(const QString &raw, qsizetype breaks)
-{
-    QString out;
-    out.reserve(raw.size() + breaks);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char16_t c = raw.at(i).unicode();
-        if (c == kParagraphSeparator || c == kLineSeparator || c == u'\n') {
-            out.append(QStringView(raw).sliced(start, i - start));
-            out += QLatin1String("\r\n");
-            start = i + 1;
-        }
-    }
-    out.append(QStringView(raw).sliced(start));
     return out;
 }
 
@@ -138,9 +116,8 @@ public:
 
 } // namespace
 
-RichTextDocument::RichTextDocument(DocumentFiles *files, QObject *parent)
+RichTextDocument::RichTextDocument(QObject *parent)
     : QObject(parent)
-    , m_files(files)
     , m_cursor(&m_doc)
 {
     // No undo history in the QTextDocument: it would step through its own
@@ -887,7 +864,7 @@ inline void insertPiece(QTextCursor &cursor, QStringView text, const QTextCharFo
 
 } // namespace
 
-bool RichTextDocument::replaceContent(const RtfDocument &source)
+RichTextDocument::StepsEnd RichTextDocument::replaceContent(const RtfDocument &source)
 {
     std::vector<QTextCharFormat> formats;
     formats.reserve(size_t(source.formats().size()));
@@ -932,7 +909,7 @@ bool RichTextDocument::replaceContent(const RtfDocument &source)
     cursor.endEditBlock();
     setCursor(QTextCursor(&m_doc));
     endOwnEdit();
-    return true;
+    return StepsEnd::Complete;
 }
 
 void RichTextDocument::setRtfDocument(const RtfDocument &source)
@@ -944,8 +921,9 @@ void RichTextDocument::setRtfDocument(const RtfDocument &source)
     }
 }
 
-bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                                      bool longRunsBefore)
+RichTextDocument::StepsEnd RichTextDocument::replaceInSteps(const RtfDocument &source,
+                                                            const std::vector<QTextCharFormat> &formats,
+                                                            bool longRunsBefore)
 {
     // The new text goes in after the old one, which goes only once the new
     // text is complete: a cancelled or failed load leaves the old document.
@@ -965,13 +943,13 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
         reportEnd(StepKind::Load, source.text().size());
         if (end == StepsEnd::OutOfMemory || !removed)
             tellOutOfMemory();
-        return false;
+        return end;
     }
     if (hadContent)
         removeOldContent(oldEnd);
     reportEnd(StepKind::Load, source.text().size());
     endCompleteSteps(QTextCursor(&m_doc), [&] { return DocumentChange{0, 0, plainRemoved, source.plainText()}; });
-    return true;
+    return StepsEnd::Complete;
 }
 
 RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &source,
@@ -1107,169 +1085,133 @@ void RichTextDocument::removeOldContent(int oldEnd)
     range.endEditBlock();
 }
 
-// ---- files ----
+// ---- content ----
 
-namespace {
-
-// The file as the reader reads it, a few megabytes at a time: every step is
-// reported, and a report that says stop ends the reading.
-class ReportingReader : public QIODevice
+QString RichTextDocument::defaultFontName() const
 {
-public:
-    static constexpr qint64 kStepBytes = 4 << 20;
-    ReportingReader(QIODevice &source, std::function<bool(qint64)> report)
-        : m_source(source), m_report(std::move(report))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_source.size(); }
-    bool seek(qint64 position) override { return QIODevice::seek(position) && m_source.seek(position); }
-    bool cancelled() const { return m_cancelled; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        // As much as asked for, as a file gives it, in reported steps.
-        qint64 got = 0;
-        while (got < maxSize && !m_cancelled) {
-            const qint64 n = m_source.read(data + got, std::min(maxSize - got, kStepBytes));
-            if (n < 0)
-                return got > 0 ? got : -1;
-            if (n == 0)
-                break;
-            got += n;
-            m_done += n;
-            if (m_done - m_reported >= kStepBytes && m_done < size()) {
-                m_reported = m_done;
-                m_cancelled = !m_report(m_done);
-            }
-        }
-        if (m_cancelled && got == 0)
-            return -1;
-        return got;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QIODevice &m_source;
-    std::function<bool(qint64)> m_report;
-    qint64 m_done = 0;
-    qint64 m_reported = 0;
-    bool m_cancelled = false;
-};
-
-} // namespace
-
-Result<LoadedFile> RichTextDocument::loadFile(DocumentFiles &files, const QString &path)
-{
-    Result<std::unique_ptr<QFileDevice>> opened = files.openForReading(path, kMaxDocumentFileBytes);
-    if (!opened)
-        return opened.error();
-    const std::unique_ptr<QFileDevice> file = std::move(*opened);
-    const auto cancelled = [&] {
-        return Failure{0, 0, QStringLiteral("The opening of \"%1\" was cancelled.").arg(path)};
-    };
-    // Refused before it is read when the document it makes cannot fit; only
-    // its start is looked at, for the length of its lines.
-    if (m_memory
-        && !memory::fits(m_memory->headroom(), memory::toOpen(file->size(), file->peek(1 << 16), textLength()))) {
-        const Failure tooLarge{0, sid::DocumentTooLargeForMemory, {}};
-        if (m_notice)
-            m_notice(tooLarge.text());
-        return tooLarge;
-    }
-    try {
-        // Read through a device that reports the first half of the progress
-        // and stops the reading when the user cancels.
-        ReportingReader reading(*file, [this, size = std::max<qint64>(1, file->size())](qint64 done) {
-            return !m_stepReport || m_stepReport(StepKind::Load, std::min(done, size), 2 * size);
-        });
-        RtfReader::Result result = RtfReader::read(&reading);
-        if (reading.cancelled()) {
-            reportEnd(StepKind::Load, 1);
-            return cancelled();
-        }
-        if (file->error() != QFileDevice::NoError) {
-            reportEnd(StepKind::Load, 1);
-            return Failure{err::PathFileAccess, 0,
-                           QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString())};
-        }
-        if (!result.wasRtf) {
-            // Text without formatting shows in the document's own font and size.
-            const int halfPoints = int(std::lround(m_doc.defaultFont().pointSizeF() * 2));
-            result.document.transformFormats([&](RtfCharFormat format) {
-                format.halfPoints = halfPoints > 0 ? halfPoints : 24;
-                return format;
-            });
-        }
-        // Putting the text in is the second half of the opening's progress.
-        const qint64 characters = std::max<qint64>(1, result.document.text().size());
-        m_loadShare = LoadShare{characters, characters, 2 * characters};
-        const bool replaced = replaceContent(result.document);
-        m_loadShare.reset();
-        reportEnd(StepKind::Load, 1);
-        if (!replaced)
-            return cancelled();
-        return LoadedFile{result.droppedContent};
-    } catch (const std::bad_alloc &) {
-        // The reader's model goes with the exception; the document is as it was.
-        m_loadShare.reset();
-        reportEnd(StepKind::Load, 1);
-        tellOutOfMemory();
-        return Failure{0, sid::DocumentOutOfMemory, {}};
-    }
+    return m_doc.defaultFont().family();
 }
 
-Result<void> RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode) const
+bool RichTextDocument::forEachParagraph(const ParagraphVisit &visit) const
 {
-    if (mode == SaveMode::RichText) {
-        const RtfDocument model = toRtfDocument();
-        const QString font = m_doc.defaultFont().family();
-        return files.writeAtomically(path, [&](QIODevice &device) { return RtfWriter::write(model, &device, font); });
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (!visit(block.text()))
+            return false;
     }
-    // Paragraph by paragraph, about a megabyte at a time.
-    return files.writeAtomically(
-        path,
-        [&](QIODevice &device) {
-            QByteArray out;
-            bool ok = true;
-            for (QTextBlock block = m_doc.begin(); block.isValid() && ok; block = block.next()) {
-                if (block != m_doc.begin())
-                    out += "\r\n";
-                const QString raw = block.text();
-                // A name's bytes that were not UTF-8 go back as they were.
-                out += encodeKeepingBytes(withCrLf(raw, raw.count(QChar(kLineSeparator))));
-                if (out.size() > (1 << 20)) {
-                    ok = device.write(out) == out.size();
-                    out.clear();
+    return true;
+}
+
+void RichTextDocument::forEachFormat(const FormatVisit &visit) const
+{
+    const QFont base = m_doc.defaultFont();
+    // When every character format the document has ever made looks alike
+    // (a list as the program writes it), that look is the one its runs use,
+    // if it has any text: no walk over the paragraphs.
+    {
+        const QList<QTextFormat> all = m_doc.allFormats();
+        std::optional<RunFormat> look;
+        bool alike = true;
+        for (const QTextFormat &format : all) {
+            if (!format.isCharFormat())
+                continue;
+            const RunFormat mine = rtfFormatOf(format.toCharFormat(), base);
+            if (!look)
+                look = mine;
+            else if (*look != mine) {
+                alike = false;
+                break;
+            }
+        }
+        if (alike) {
+            if (look && m_doc.characterCount() > m_doc.blockCount()) {
+                for (qsizetype key = 0; key < all.size(); ++key) {
+                    if (all.at(key).isCharFormat())
+                        visit(int(key), *look);
                 }
             }
-            return ok && device.write(out) == out.size();
-        });
+            return;
+        }
+    }
+    // Otherwise each format is looked at once, in the order of the text.
+    QSet<int> seen;
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int key = fragment.charFormatIndex();
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                visit(key, rtfFormatOf(fragment.charFormat(), base));
+            }
+        }
+    }
 }
 
-// Without files nothing reaches the disk, and the message says no more than
-// that the save or the open failed.
-Result<void> RichTextDocument::save(const QString &path, SaveFormat format)
+bool RichTextDocument::forEachRun(const ParagraphStart &paragraph, const RunVisit &run) const
 {
-    if (!m_files)
-        return Failure{err::PathFileAccess, 0, {}};
-    if (format == SaveFormat::None)
-        return Failure{err::BadFileName, 0, {}};
-    return saveFile(*m_files, path, format == SaveFormat::PlainText ? SaveMode::PlainText : SaveMode::RichText);
+    const QFont base = m_doc.defaultFont();
+    QHash<int, RunFormat> formats;
+    qsizetype index = 0;
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next(), ++index) {
+        if (!paragraph(index))
+            return false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int key = fragment.charFormatIndex();
+            auto format = formats.constFind(key);
+            if (format == formats.constEnd())
+                format = formats.insert(key, rtfFormatOf(fragment.charFormat(), base));
+            if (!run(fragment.text(), key, *format))
+                return false;
+        }
+    }
+    return true;
 }
 
-Result<LoadedFile> RichTextDocument::load(const QString &path)
+// ---- loading ----
+
+qint64 RichTextDocument::replacedLength() const
 {
-    if (!m_files)
-        return Failure{err::PathFileAccess, 0, {}};
-    return loadFile(*m_files, path);
+    return textLength();
 }
 
-SaveTarget RichTextDocument::inspect(const QString &path)
+int RichTextDocument::plainTextHalfPoints() const
 {
-    return m_files ? m_files->inspectSaveTarget(path) : SaveTarget{};
+    return int(std::lround(m_doc.defaultFont().pointSizeF() * 2));
+}
+
+bool RichTextDocument::reportLoading(qint64 done, qint64 total)
+{
+    return !m_stepReport || m_stepReport(StepKind::Load, done, total);
+}
+
+DocumentLoadTarget::LoadEnd RichTextDocument::replaceWithLoaded(const RtfDocument &model, const Progress &progress)
+{
+    m_loadShare = progress;
+    StepsEnd end = StepsEnd::OutOfMemory;
+    try {
+        end = replaceContent(model);
+    } catch (...) {
+        m_loadShare.reset();
+        throw;
+    }
+    m_loadShare.reset();
+    switch (end) {
+    case StepsEnd::Complete: return LoadEnd::Complete;
+    case StepsEnd::Cancelled: return LoadEnd::Cancelled;
+    case StepsEnd::OutOfMemory: break;
+    }
+    return LoadEnd::OutOfMemory;
+}
+
+void RichTextDocument::loadEnded()
+{
+    reportEnd(StepKind::Load, 1);
+}
+
+void RichTextDocument::tell(const QString &notice)
+{
+    if (m_notice)
+        m_notice(notice);
 }
 
 } // namespace qm

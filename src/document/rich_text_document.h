@@ -2,13 +2,14 @@
 // The list window's document without its widget: a QTextDocument holding the
 // text and its runs of formats, presented as plain text with CR LF line
 // breaks and counted that way (a paragraph break is two characters), with one
-// selection, the selection's font, a locked state and a hideable highlight,
-// and its RTF and plain-text files read and written through DocumentFiles.
+// selection, the selection's font, a locked state and a hideable highlight.
+// It is content only: writers read it (DocumentContent) and a store fills it
+// from a file (DocumentLoadTarget); its files are the store's.
 // Views (RichTextBox) show it and mirror its selection; it works without one.
 
 #include "document/document_buffer.h"
-#include "document/document_files.h"
-#include "document/document_store.h"
+#include "document/document_content.h"
+#include "document/document_load_target.h"
 #include "document/memory_headroom.h"
 #include "document/memory_need.h"
 #include "rtf/rtf_document.h"
@@ -23,15 +24,12 @@
 
 namespace qm {
 
-class RichTextDocument : public QObject, public DocumentBuffer, public DocumentStore
+class RichTextDocument : public QObject, public DocumentBuffer, public DocumentContent, public DocumentLoadTarget
 {
     Q_OBJECT
 
 public:
-    enum class SaveMode { RichText = 0, PlainText = 1 };
-
-    // files: where load() and save() reach the disk; without them they fail.
-    explicit RichTextDocument(DocumentFiles *files = nullptr, QObject *parent = nullptr);
+    explicit RichTextDocument(QObject *parent = nullptr);
     ~RichTextDocument() override;
 
     QString text() const override;
@@ -76,21 +74,20 @@ public:
     // fits; without it they go in unchecked. It must outlive the document.
     void setMemory(const MemoryHeadroom *memory) { m_memory = memory; }
 
-    // DocumentStore, through the files given at construction.
-    Result<void> save(const QString &path, SaveFormat format) override;
-    Result<LoadedFile> load(const QString &path) override;
-    SaveTarget inspect(const QString &path) override;
+    // DocumentContent: what writers read.
+    QString defaultFontName() const override;
+    bool forEachParagraph(const ParagraphVisit &visit) const override;
+    void forEachFormat(const FormatVisit &visit) const override;
+    bool forEachRun(const ParagraphStart &paragraph, const RunVisit &run) const override;
 
-    // Replaces the whole content with the file: RTF when it starts like RTF,
-    // otherwise its text. One change event. On failure the content stays and
-    // the failure says why. Positions are int, and one byte of a file
-    // may become two of them (LF to CR LF): a larger file cannot be a
-    // document and is refused unread.
-    static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    Result<LoadedFile> loadFile(DocumentFiles &files, const QString &path);
-    // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
-    // into the new file, which replaces the old one only once it is complete.
-    Result<void> saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText) const;
+    // DocumentLoadTarget: what an open fills. The progress goes to the step
+    // report as a Load, the notices to the notice.
+    qint64 replacedLength() const override;
+    int plainTextHalfPoints() const override;
+    bool reportLoading(qint64 done, qint64 total) override;
+    LoadEnd replaceWithLoaded(const RtfDocument &model, const Progress &progress) override;
+    void loadEnded() override;
+    void tell(const QString &notice) override;
 
     // The content as the RTF model and back; setting is one change.
     RtfDocument toRtfDocument() const;
@@ -164,14 +161,14 @@ private:
     std::optional<T> uniform(Extract extract) const;
     void mergeFormat(const QTextCharFormat &format);
     void setCursor(const QTextCursor &cursor);
-    bool replaceContent(const RtfDocument &source);
+    // How the steps of an edit ended.
+    enum class StepsEnd { Complete, Cancelled, OutOfMemory };
+    StepsEnd replaceContent(const RtfDocument &source);
 
     // ---- stepped edits: a large insertion, a large load ----
     void insertInSteps(const QString &inserted);
-    bool replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                        bool longRunsBefore);
-    // How the steps of an edit ended.
-    enum class StepsEnd { Complete, Cancelled, OutOfMemory };
+    StepsEnd replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
+                            bool longRunsBefore);
     // The selection and typing format before an edit, to go back to.
     struct CaretBefore
     {
@@ -219,7 +216,6 @@ private:
     void beginOwnEdit();
     void endOwnEdit();
 
-    DocumentFiles *m_files = nullptr;
     const MemoryHeadroom *m_memory = nullptr;
     QTextDocument m_doc;
     // Characters removed from the storage since it was last emptied: its
@@ -240,15 +236,8 @@ private:
     // Inside a stepped edit: its change is described once, at its end.
     bool m_bulk = false;
     StepReport m_stepReport;
-    // The part of a load's progress that putting the text in takes: reports
-    // of done characters are before + done * span / characters of whole.
-    struct LoadShare
-    {
-        qint64 before = 0;
-        qint64 span = 1;
-        qint64 whole = 1;
-    };
-    std::optional<LoadShare> m_loadShare;
+    // The part of an opening's progress that putting the text in takes.
+    std::optional<Progress> m_loadShare;
     Notice m_notice;
 
     int m_lastSelStart = 0;

@@ -5,6 +5,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "document/document_file_store.h"
 #include "document/rich_text_box.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
@@ -365,7 +366,7 @@ void aber::createLogic()
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
         *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
-        m_services.fileDialogs, *m_document});
+        m_services.fileDialogs, *m_store});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
@@ -434,8 +435,10 @@ void aber::createControls()
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
     cmdDummy->setFocusPolicy(Qt::NoFocus);
-    m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
+    m_document = std::make_unique<RichTextDocument>();
     m_document->setMemory(&m_services.memory);
+    m_store = std::make_unique<DocumentFileStore>(m_services.documentFiles, *m_document, *m_document,
+                                                  &m_services.memory);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));

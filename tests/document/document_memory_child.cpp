@@ -20,6 +20,7 @@
 // message that it is not). A crash is the signal it dies of.
 
 #include "common/list_window_logic_harness.h"
+#include "document/document_file_store.h"
 #include "document/memory_need.h"
 #include "document/rich_text_document.h"
 #include "platform/posix_document_files.h"
@@ -81,8 +82,9 @@ int main(int argc, char **argv)
 
     PosixDocumentFiles files;
     PosixMemoryHeadroom memory;
-    RichTextDocument document(&files);
+    RichTextDocument document;
     document.setMemory(&memory);
+    DocumentFileStore store(files, document, document, &memory);
     qm::test::ListWindowLogicHarness<qm::test::FakeListPorts<DocumentBuffer &>> list(document);
     document.setSelText(QStringLiteral("a line typed before\n"));
     const QString before = document.text();
@@ -126,7 +128,7 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::ReadOnly))
             return 2;
         expectedLength = file.size() + file.readAll().count('\n');
-        const Result<LoadedFile> loaded = document.load(path);
+        const Result<LoadedFile> loaded = store.load(path);
         if (loaded)
             list.logic.removeNewestSnapshot(); // as the open command does
     } else if (mode == QLatin1String("insert")) {
