@@ -1,6 +1,8 @@
 // The program's command line: --help and --version answer and end without a
 // display to connect to; anything else it does not know ends with status 2.
 
+#include "common/portuguese_forms.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -106,6 +108,8 @@ void TestCommandLine::helpSpeaksTheLanguage()
             left << words;
     }
     QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("in English: \"%1\" in\n%2").arg(left.join(QStringLiteral("\", \"")), answer)));
+    if (locale.startsWith(QLatin1String("pt")))
+        QVERIFY2(qm::test::europeanPortugueseIn(answer).isEmpty(), qPrintable(answer));
 }
 
 void TestCommandLine::answers_data()

@@ -9,6 +9,7 @@
 // In English it hears every source, which is the list to compare with.
 
 #include "common/languages.h"
+#include "common/portuguese_forms.h"
 #include "listing/document_file_commands.h"
 #include "platform/qt_document_dialogs.h"
 #include "platform/qt_font_dialog.h"
@@ -389,10 +390,6 @@ const LocaleCase kLocales[] = {{"de_DE.UTF-8", Language::German},  {"es_ES.UTF-8
                                {"es_AR.UTF-8", Language::Spanish}, {"pt_BR.UTF-8", Language::Portuguese},
                                {"pt_PT.UTF-8", Language::Portuguese}, {"sv_SE.UTF-8", Language::Swedish}};
 
-// Words of European Portuguese: our Portuguese is Brazilian throughout.
-const char *const kEuropeanPortuguese[] = {"ficheiro", "Ficheiro", "ecrã", "Ecrã", "utilizador", "Utilizador",
-                                           "registo", "Registo", "Guardar", "guardar", "transferir"};
-
 } // namespace
 
 class TestQtDialogTexts : public QObject
@@ -482,11 +479,10 @@ void TestQtDialogTexts::noQtTextStaysEnglish()
             english << text;
     }
     QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("left in English: \"%1\"").arg(english.join(QStringLiteral("\", \"")))));
+    // Qt's Portuguese is the program's one, Brazilian, in Portugal too.
     if (language == Language::Portuguese) {
-        for (const QString &text : texts) {
-            for (const char *word : kEuropeanPortuguese)
-                QVERIFY2(!text.contains(QLatin1String(word)), qPrintable(text));
-        }
+        for (const QString &text : texts)
+            QVERIFY2(qm::test::europeanPortugueseIn(text).isEmpty(), qPrintable(text));
     }
 }
 

@@ -1,6 +1,7 @@
 // The string table: the ids of every text set, the English wording, the
 // blanks and the form of every text, and how the language is chosen.
 
+#include "common/portuguese_forms.h"
 #include "resources/strings.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,7 @@ private slots:
     void givenRowsInEveryLanguage();
     void translationsAreTheirOwn_data();
     void translationsAreTheirOwn();
+    void portugueseIsBrazilianThroughout();
     void reviewedWording_data();
     void reviewedWording();
     void languageForLocale_data();
@@ -507,6 +509,23 @@ void TestStrings::translationsAreTheirOwn()
     // Captions that cannot be left in English.
     for (int id : {102, 104, 136, 153, 155, 156, 170, 198, 209, 211})
         QVERIFY2(table.text(id) != english.text(id), qPrintable(QString::number(id)));
+}
+
+// Brazil and Portugal share one text set; it speaks one Portuguese, the
+// Brazilian one of its windows ("arquivo", "salvar"), in every text.
+void TestStrings::portugueseIsBrazilianThroughout()
+{
+    const qm::StringTable table(Language::Portuguese);
+    QStringList european;
+    for (int id : expectedIds()) {
+        const QStringList found = qm::test::europeanPortugueseIn(table.text(id));
+        if (!found.isEmpty())
+            european << QStringLiteral("%1: %2").arg(id).arg(found.join(QStringLiteral(", ")));
+    }
+    QVERIFY2(european.isEmpty(), qPrintable(european.join(QLatin1Char('\n'))));
+    // The forms the windows use.
+    QVERIFY(table.text(198).contains(QLatin1String("Arquivo")));
+    QVERIFY(table.text(158).contains(QLatin1String("Salvar")));
 }
 
 void TestStrings::languageForLocale_data()
