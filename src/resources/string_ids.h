@@ -152,6 +152,8 @@ inline constexpr int SaveEndingNotSaved = 240;
 inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
+// A text asked as a question ("Print?"): %1 and the language's marks.
+inline constexpr int AsQuestion = 243;
 
 // Our own: the command line.
 inline constexpr int CommandLineDescription = 300;

@@ -167,6 +167,7 @@ const EnglishRow englishRows[] = {
     {240, "Your list was not saved: only a name ending in txt, TXT, rtf or RTF is saved."},
     {241, "Your list could not be saved. An existing file of that name is left as it was."},
     {242, "Open as read-only"},
+    {243, "%1?"},
     {300, "Renames files in one run, and writes lists of file names into a document to print or save. It takes no file names."},
     {301, "Quillmark takes no file names: %1"},
     {302, "Displays this help."},
@@ -211,7 +212,7 @@ QList<int> expectedIds()
             ids.append(id);
     }
     // Our own, after the original table: the save messages, the read-only box.
-    ids << 240 << 241 << 242;
+    ids << 240 << 241 << 242 << 243;
     // The command line, the keyboard and screen-reader texts.
     ids << 300 << 301 << 302 << 303 << 304 << 305;
     // The document's memory messages and the progress of long transfers.
@@ -259,6 +260,7 @@ private slots:
     void translationsAreTheirOwn_data();
     void translationsAreTheirOwn();
     void portugueseIsBrazilianThroughout();
+    void spanishQuestionsOpenWithTheirMark();
     void countChoicesAreWellFormed_data();
     void countChoicesAreWellFormed();
     void oneCountInEveryLanguage_data();
@@ -314,7 +316,7 @@ void TestStrings::everyIdInEveryLanguage()
     QVERIFY(!table.contains(229));
     QVERIFY(table.text(229).isEmpty());
     QVERIFY(!table.contains(100));
-    QVERIFY(!table.contains(243));
+    QVERIFY(!table.contains(244));
 }
 
 void TestStrings::resourceLinesAreWellFormed_data()
@@ -540,6 +542,29 @@ const QHash<int, int> countedMessages = {{371, 2}, {373, 1}, {378, 1}, {384, 2},
 // A choice is {N:singular|plural}, N one of the message's counts; nothing
 // else in a table uses braces or bars.
 const QRegularExpression choice(QStringLiteral("\\{([1-9]):([^{}|]*)\\|([^{}|]*)\\}"));
+
+// Every Spanish question opens with "¿" before the words it asks; the
+// question form that the print question is made with as well.
+void TestStrings::spanishQuestionsOpenWithTheirMark()
+{
+    const qm::StringTable table(Language::Spanish);
+    for (int id : expectedIds()) {
+        const QString text = table.text(id);
+        // 239 is given as it stands in every language's table.
+        if (id == 239)
+            continue;
+        qsizetype open = -1;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (text.at(at) == u'¿')
+                open = at;
+            if (text.at(at) == u'?') {
+                QVERIFY2(open >= 0, qPrintable(QStringLiteral("%1: %2").arg(id).arg(text)));
+                open = -1;
+            }
+        }
+    }
+    QCOMPARE(table.text(243).arg(table.text(167)), QStringLiteral("¿Imprimir?"));
+}
 
 void TestStrings::countChoicesAreWellFormed_data()
 {
