@@ -3,7 +3,9 @@
 // button, and the main windows' Tab order follows what the eye reads.
 
 #include "common/every_window.h"
+#include "common/languages.h"
 #include "listing/rich_text_box.h"
+#include "resources/strings.h"
 #include "shell/display.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -72,6 +76,80 @@ QStringList tabWalk(QWidget *window, bool backwards = false)
     return seen;
 }
 
+// The access key a caption marks ("&File": F), or nothing when it marks
+// none; why it is no good, when it is not.
+struct AccessKey
+{
+    QChar key;
+    QString fault;
+};
+
+AccessKey accessKeyOf(const QString &caption)
+{
+    AccessKey found;
+    int marks = 0;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+            ++i;  // an ampersand of the text
+            continue;
+        }
+        ++marks;
+        if (i + 1 < caption.size())
+            found.key = caption.at(i + 1).toUpper();
+    }
+    if (marks == 0)
+        found.fault = QStringLiteral("no access key");
+    else if (marks > 1)
+        found.fault = QStringLiteral("%1 access keys").arg(marks);
+    // A key every keyboard has: a Latin letter or a digit.
+    else if (found.key.unicode() > 0x7F || !found.key.isLetterOrNumber())
+        found.fault = QStringLiteral("access key \"%1\" is no letter of every keyboard").arg(found.key);
+    return found;
+}
+
+// Every entry of menu and of its submenus has a key of its own within its
+// menu; the faults found, one line each.
+QStringList menuKeyFaults(const QMenu *menu)
+{
+    QStringList faults;
+    QHash<QChar, QString> taken;
+    for (const QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const AccessKey key = accessKeyOf(a->text());
+        if (!key.fault.isEmpty())
+            faults << QStringLiteral("%1 \"%2\": %3").arg(menu->objectName(), a->text(), key.fault);
+        else if (taken.contains(key.key))
+            faults << QStringLiteral("%1: \"%2\" and \"%3\" both take %4").arg(menu->objectName(), taken.value(key.key), a->text(), key.key);
+        else
+            taken.insert(key.key, a->text());
+        if (a->menu())
+            faults << menuKeyFaults(a->menu());
+    }
+    return faults;
+}
+
+Qt::Key keyOf(QChar letter)
+{
+    return letter.isDigit() ? Qt::Key(Qt::Key_0 + letter.digitValue()) : Qt::Key(Qt::Key_A + (letter.unicode() - 'A'));
+}
+
+// The windows with a menu bar.
+QStringList windowsWithMenus()
+{
+    QStringList out;
+    for (const QString &window : test::windowCases().keys()) {
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
+        if (w->findChild<QMenuBar *>())
+            out << window;
+    }
+    out.sort();
+    return out;
+}
+
 // Decorative or covered buttons that are no Tab stop on purpose.
 const QStringList kNoTabStop = {QStringLiteral("Command5@frmMain"), QStringLiteral("cmdDummy@aber")};
 
@@ -82,6 +160,61 @@ class TestKeyboardAccess : public QObject
     Q_OBJECT
 private slots:
     void init() { setDisplayClass(DisplayClass::Screen800); }
+    void cleanup() { setProgramLanguage(Language::English); }
+
+    // Alt and a letter opens each menu, the letter the title marks; within
+    // an open menu each entry has a letter of its own. In every language.
+    void menuAccessKeys_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Language>("language");
+        const QStringList windows = windowsWithMenus();
+        QVERIFY(windows.contains(QStringLiteral("aber")) && windows.contains(QStringLiteral("frmMain")));
+        for (const QString &window : windows) {
+            for (const test::NamedLanguage &l : test::kLanguages)
+                QTest::addRow("%s %s", qPrintable(window), l.name) << window << l.language;
+        }
+    }
+
+    void menuAccessKeys()
+    {
+        QFETCH(QString, window);
+        QFETCH(Language, language);
+        setProgramLanguage(language);
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        const QMenuBar *bar = w->findChild<QMenuBar *>();
+        QVERIFY(bar);
+        QStringList faults;
+        QHash<QChar, QString> titles;
+        for (const QAction *title : bar->actions()) {
+            const AccessKey key = accessKeyOf(title->text());
+            if (!key.fault.isEmpty())
+                faults << QStringLiteral("menu bar \"%1\": %2").arg(title->text(), key.fault);
+            else if (titles.contains(key.key))
+                faults << QStringLiteral("menu bar: \"%1\" and \"%2\" both take %3").arg(titles.value(key.key), title->text(), key.key);
+            else
+                titles.insert(key.key, title->text());
+            QVERIFY(title->menu());
+            faults << menuKeyFaults(title->menu());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // Alt and the title's letter, from wherever the focus is, opens that menu.
+        for (const QAction *title : bar->actions()) {
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+            QTest::keyClick(focus, keyOf(accessKeyOf(title->text()).key), Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(title->menu()));
+            QTest::keyClick(title->menu(), Qt::Key_Escape);
+            title->menu()->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+    }
 
     void everyWindow_data()
     {

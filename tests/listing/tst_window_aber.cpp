@@ -401,13 +401,14 @@ void ListWindowTest::menus()
     auto w = makeWindow(dir());
     QAction *a = w->findChild<QAction *>(action);
     QVERIFY(a);
-    QCOMPARE(a->text(), caption);
+    // The words as designed; their access keys are the keyboard test's.
+    QCOMPARE(withoutAccessKeys(a->text()), caption);
     QCOMPARE(a->shortcut(), shortcut);
-    QCOMPARE(w->File->title(), QStringLiteral("File"));
-    QCOMPARE(w->s->title(), QStringLiteral("Option"));
-    QCOMPARE(w->mnuEdit->title(), QStringLiteral("Edit"));
-    QCOMPARE(w->selecte->title(), QStringLiteral("Select"));
-    QCOMPARE(w->help->title(), QStringLiteral("Help"));
+    QCOMPARE(withoutAccessKeys(w->File->title()), QStringLiteral("File"));
+    QCOMPARE(withoutAccessKeys(w->s->title()), QStringLiteral("Option"));
+    QCOMPARE(withoutAccessKeys(w->mnuEdit->title()), QStringLiteral("Edit"));
+    QCOMPARE(withoutAccessKeys(w->selecte->title()), QStringLiteral("Select"));
+    QCOMPARE(withoutAccessKeys(w->help->title()), QStringLiteral("Help"));
 }
 
 void ListWindowTest::menuOrder()

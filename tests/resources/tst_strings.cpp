@@ -252,6 +252,8 @@ private slots:
     void resourceLinesAreWellFormed();
     void englishText_data();
     void englishText();
+    void accessKeys_data();
+    void accessKeys();
     void blanksAtTheEnds_data();
     void blanksAtTheEnds();
     void givenRowsInEveryLanguage_data();
@@ -342,7 +344,10 @@ void TestStrings::resourceLinesAreWellFormed()
         QVERIFY2(!seen.contains(id), qPrintable(QStringLiteral("id %1 twice").arg(id)));
         seen.insert(id);
         QVERIFY2(!match.captured(2).isEmpty(), qPrintable(QStringLiteral("id %1 is empty").arg(id)));
-        QCOMPARE(table.text(id), match.captured(2));
+        // The line as it stands is the caption; the text is what the user
+        // reads, without the access-key mark.
+        QCOMPARE(table.caption(id), match.captured(2));
+        QCOMPARE(table.text(id), qm::withoutAccessKeys(match.captured(2)));
     }
     QCOMPARE(seen.size(), expectedIds().size());
 }
@@ -362,6 +367,28 @@ void TestStrings::englishText()
     static const qm::StringTable english(Language::English);
     QVERIFY(english.contains(id));
     QCOMPARE(english.text(id), expected);
+}
+
+void TestStrings::accessKeys_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << "Quit?" << "Quit?";
+    QTest::newRow("first letter") << "&File" << "File";
+    QTest::newRow("inside a word") << "Cu&t" << "Cut";
+    QTest::newRow("before a blank at the end") << "&Paste " << "Paste ";
+    QTest::newRow("an ampersand of its own") << "Print && Save" << "Print & Save";
+    QTest::newRow("an ampersand beside a mark") << "&Tom && Jerry" << "Tom & Jerry";
+    QTest::newRow("a mark at the very end") << "odd&" << "odd";
+    QTest::newRow("a letter outside ASCII") << "Ü&ber" << "Über";
+}
+
+// What the user reads of a menu caption: the mark of its access key gone.
+void TestStrings::accessKeys()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QCOMPARE(qm::withoutAccessKeys(caption), text);
 }
 
 void TestStrings::blanksAtTheEnds_data()
