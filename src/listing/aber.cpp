@@ -562,6 +562,9 @@ void aber::createMenus()
     instr = entry(help, "instr", QKeySequence(Qt::Key_F1));
     named(help->addSeparator(), "helpSeparator1");
     system = entry(help, "system");
+    // The About box has a way from the keyboard here too: the toolbar takes no focus.
+    named(help->addSeparator(), "helpSeparator2");
+    mnuAbout = entry(help, "mnuAbout");
 
     // The shortcuts work wherever the focus is in this window, ahead of the
     // controls' own keys (giveMenuKeysPriority).
@@ -628,6 +631,7 @@ void aber::connectHandlers()
     connect(quitter, &QAction::triggered, this, &QWidget::close);
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
+    connect(mnuAbout, &QAction::triggered, this, &aber::showAbout);
     // Check1 runs the switch whenever its value changes; the view entry
     // changes the value (one run) and runs the switch again, which changes
     // nothing the second time.
@@ -712,6 +716,7 @@ void aber::setCaptions()
     help->setTitle(menuText(sid::Help));
     instr->setText(menuText(sid::Help));
     system->setText(menuText(sid::SystemInfoEntry));
+    mnuAbout->setText(menuText(sid::MenuAbout));
 
     Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
     Check1->setText(str(sid::ViewPictureFiles));

@@ -236,4 +236,7 @@ inline constexpr int SaveTargetIsLinkTo = 426;    // %1: what the link leads to
 inline constexpr int SaveTargetIsUnknown = 427;
 inline constexpr int SaveTargetIsFile = 428;
 
+// Our own: the list window's Help menu entry for the About box.
+inline constexpr int MenuAbout = 460;
+
 } // namespace qm::sid

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -214,6 +215,51 @@ private slots:
             title->menu()->close();
             QTRY_VERIFY(!QApplication::activePopupWidget());
         }
+    }
+
+    // The About box, which only the toolbar opened, from the keyboard: its
+    // entry in the Help menu.
+    void aboutBoxFromTheKeyboard_data()
+    {
+        QTest::addColumn<Language>("language");
+        for (const test::NamedLanguage &l : test::kLanguages)
+            QTest::newRow(l.name) << l.language;
+    }
+
+    void aboutBoxFromTheKeyboard()
+    {
+        QFETCH(Language, language);
+        setProgramLanguage(language);
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(QStringLiteral("aber")).make(s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *helpMenu = w->findChild<QMenu *>(QStringLiteral("help"));
+        auto *about = w->findChild<QAction *>(QStringLiteral("mnuAbout"));
+        QVERIFY(helpMenu && about);
+        QVERIFY(helpMenu->actions().contains(about));
+
+        const AccessKey menuKey = accessKeyOf(helpMenu->title());
+        const AccessKey entryKey = accessKeyOf(about->text());
+        QVERIFY2(menuKey.fault.isEmpty() && entryKey.fault.isEmpty(), qPrintable(menuKey.fault + entryKey.fault));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(focus, keyOf(menuKey.key), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(helpMenu));
+        // The box is modal: it is seen and closed from the event loop it runs.
+        QString opened;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = QLatin1String(box->metaObject()->className());
+                box->reject();
+            }
+        });
+        poll.start(10);
+        QTest::keyClick(helpMenu, keyOf(entryKey.key));
+        QTRY_COMPARE(opened, QStringLiteral("qm::Form2"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     void everyWindow_data()

@@ -391,6 +391,7 @@ void ListWindowTest::menus_data()
     QTest::newRow("psdfiles") << "psdfiles" << "Select WMF -files" << QKeySequence();
     QTest::newRow("instr") << "instr" << "Help" << QKeySequence("F1");
     QTest::newRow("system") << "system" << "System Info" << QKeySequence();
+    QTest::newRow("mnuAbout") << "mnuAbout" << "About Quillmark" << QKeySequence();
 }
 
 void ListWindowTest::menus()
@@ -432,7 +433,8 @@ void ListWindowTest::menuOrder()
              (QStringList{"radi", "-", "selects", "-", "exe", "Allprg", "-", "DOC", "TXT", "RTF", "pdfiles", "alltxt",
                           "-", "JPG", "GIF", "BMP", "psdfiles", "iconz", "cursor", "Allpicture", "-", "htm",
                           "Allinternet"}));
-    QCOMPARE(names(w->help), (QStringList{"instr", "-", "system"}));
+    // The About box's entry is our own, after the designed ones.
+    QCOMPARE(names(w->help), (QStringList{"instr", "-", "system", "-", "mnuAbout"}));
 }
 
 void ListWindowTest::commandStatesAtLoad_data()
