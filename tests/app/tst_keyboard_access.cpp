@@ -5,6 +5,7 @@
 #include "common/every_window.h"
 #include "common/languages.h"
 #include "listing/rich_text_box.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/display.h"
 
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+
+#include <functional>
 
 using namespace qm;
 
@@ -50,7 +54,7 @@ bool takesTab(const QWidget *w)
 
 // The controls Tab reaches from the window's first one, in order, until the
 // chain comes round again.
-QStringList tabWalk(QWidget *window, bool backwards = false)
+QStringList tabWalk(QWidget *window, bool backwards = false, const std::function<void(QWidget *)> &atEachStop = {})
 {
     QApplication::setActiveWindow(window);
     window->activateWindow();
@@ -72,6 +76,8 @@ QStringList tabWalk(QWidget *window, bool backwards = false)
             break;
         visited << focus;
         seen << focus->objectName();
+        if (atEachStop)
+            atEachStop(focus);
         QTest::keyClick(focus, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
     }
     return seen;
@@ -151,6 +157,30 @@ QStringList windowsWithMenus()
     return out;
 }
 
+// A window of the table, shown and active, as a user finds it.
+std::unique_ptr<QWidget> openWindow(const QString &name, test::WindowFixtures &s)
+{
+    std::unique_ptr<QWidget> w = test::windowCases().value(name).make(s);
+    w->show();
+    if (QTest::qWaitForWindowExposed(w.get())) {
+        QApplication::setActiveWindow(w.get());
+        QTest::qWaitForWindowActive(w.get());
+    }
+    return w;
+}
+
+// The status bar's panel of a main window; nullptr for the others.
+QLabel *statusPanel(const QWidget *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("StatusBar1Panel1"));
+}
+
+QString accessibleDescription(QWidget *w)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Description) : QString();
+}
+
 // Decorative or covered buttons that are no Tab stop on purpose.
 const QStringList kNoTabStop = {QStringLiteral("Command5@frmMain"), QStringLiteral("cmdDummy@aber")};
 
@@ -183,11 +213,8 @@ private slots:
         QFETCH(Language, language);
         setProgramLanguage(language);
         test::WindowFixtures s;
-        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const std::unique_ptr<QWidget> w = openWindow(window, s);
+        QVERIFY(w->isActiveWindow());
 
         const QMenuBar *bar = w->findChild<QMenuBar *>();
         QVERIFY(bar);
@@ -231,11 +258,8 @@ private slots:
         QFETCH(Language, language);
         setProgramLanguage(language);
         test::WindowFixtures s;
-        const std::unique_ptr<QWidget> w = test::windowCases().value(QStringLiteral("aber")).make(s);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const std::unique_ptr<QWidget> w = openWindow(QStringLiteral("aber"), s);
+        QVERIFY(w->isActiveWindow());
         auto *helpMenu = w->findChild<QMenu *>(QStringLiteral("help"));
         auto *about = w->findChild<QAction *>(QStringLiteral("mnuAbout"));
         QVERIFY(helpMenu && about);
@@ -260,6 +284,93 @@ private slots:
         QTest::keyClick(helpMenu, keyOf(entryKey.key));
         QTRY_COMPARE(opened, QStringLiteral("qm::Form2"));
         QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The status bar's hint of a control shows when the control takes the
+    // focus, not only under the pointer, and it is the control's description
+    // to assistive tools; in the window's language.
+    void focusShowsTheHint_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("id");          // the hint's string, or
+        QTest::addColumn<QString>("literal"); // the hint fixed in the window
+        QTest::addColumn<Language>("language");
+        struct Row { const char *window, *control; int id; const char *literal; };
+        const Row rows[] = {
+            {"frmMain", "Command1", sid::HoverSelect, nullptr},
+            {"frmMain", "Command2", sid::HoverUnselect, nullptr},
+            {"frmMain", "Command3", sid::HoverRename, nullptr},
+            {"frmMain", "Command4", 0, "Opens a path to cyberspace and lets you in(?) or as it says"},
+            {"frmMain", "List2", 0, "Files to Rename goes here"},
+            {"frmMain", "Option1", sid::HoverKeepExtension, nullptr},
+            {"frmMain", "Option2", sid::HoverNewExtension, nullptr},
+            {"frmMain", "Option3", sid::HoverIndex0001, nullptr},
+            {"frmMain", "Option4", sid::HoverIndex001, nullptr},
+            {"frmMain", "Option5", sid::HoverIndex01, nullptr},
+            {"frmMain", "Option6", sid::HoverOtherStart, nullptr},
+            {"frmMain", "Text2", 0, "New extension goes here, usually 3 characters sometimes 4 or 5"},
+            {"frmMain", "Text3", sid::HoverNewName, nullptr},
+            {"frmMain", "Text4", 0, "Your own start number. Example: 0048, 0334 or any other 4 digit number"},
+            {"aber", "Command1", sid::HoverAddToList, nullptr},
+            {"aber", "Command5", sid::HoverSaveToFile, nullptr},
+            {"aber", "Command2", sid::HoverPrint, nullptr},
+            {"aber", "Command3", sid::HoverClearList, nullptr},
+            {"aber", "Command4", sid::HoverQuit, nullptr},
+            {"aber", "Check1", sid::HoverViewPictures, nullptr},
+        };
+        for (const test::NamedLanguage &l : test::kLanguages) {
+            for (const Row &r : rows)
+                QTest::addRow("%s %s %s", r.window, r.control, l.name)
+                    << r.window << r.control << r.id << QString::fromLatin1(r.literal ? r.literal : "") << l.language;
+        }
+    }
+
+    void focusShowsTheHint()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(int, id);
+        QFETCH(QString, literal);
+        QFETCH(Language, language);
+        setProgramLanguage(language);
+        const QString hint = id ? str(id) : literal;
+        QVERIFY(!hint.isEmpty());
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = openWindow(window, s);
+        QVERIFY(w->isActiveWindow());
+        auto *c = w->findChild<QWidget *>(control);
+        QVERIFY(c);
+        QCOMPARE(accessibleDescription(c), hint);
+
+        // Fields and buttons off at the start take the focus once they are on.
+        c->setEnabled(true);
+        QLabel *panel = statusPanel(w.get());
+        QVERIFY(panel);
+        panel->setText(QStringLiteral("before"));
+        c->setFocus(Qt::TabFocusReason);
+        QVERIFY(c->hasFocus());
+        QCOMPARE(panel->text(), hint);
+    }
+
+    // In picture view the list window's button hints are not written, by
+    // the pointer nor by the focus.
+    void pictureViewKeepsThePanel()
+    {
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = openWindow(QStringLiteral("aber"), s);
+        QVERIFY(w->isActiveWindow());
+        auto *check = w->findChild<QAbstractButton *>(QStringLiteral("Check1"));
+        QVERIFY(check);
+        check->click();
+        QVERIFY(check->isChecked());
+        QLabel *panel = statusPanel(w.get());
+        panel->setText(QStringLiteral("before"));
+        auto *quit = w->findChild<QWidget *>(QStringLiteral("Command4"));
+        quit->setFocus(Qt::TabFocusReason);
+        QVERIFY(quit->hasFocus());
+        QCOMPARE(panel->text(), QStringLiteral("before"));
+        QCOMPARE(accessibleDescription(quit), str(sid::HoverQuit));
     }
 
     void everyWindow_data()
@@ -295,8 +406,16 @@ private slots:
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1String(", "))));
 
         // Tab reaches each enabled button (a group of option buttons at its
-        // chosen one); the toolbar's buttons repeat the menus.
-        const QStringList walked = tabWalk(w.get());
+        // chosen one); the toolbar's buttons repeat the menus. Where the
+        // window has a status bar, each stop with a description shows it there.
+        QLabel *panel = statusPanel(w.get());
+        QStringList hintsUnseen;
+        const QStringList walked = tabWalk(w.get(), false, [&](QWidget *stop) {
+            const QString hint = accessibleDescription(stop);
+            if (panel && !hint.isEmpty() && panel->text() != hint)
+                hintsUnseen << QStringLiteral("%1: \"%2\"").arg(stop->objectName(), panel->text());
+        });
+        QVERIFY2(hintsUnseen.isEmpty(), qPrintable(hintsUnseen.join(QLatin1String(", "))));
         QStringList missed;
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!shownIn(b, w.get()) || !b->isEnabled() || qobject_cast<QToolBar *>(b->parentWidget()))
