@@ -20,6 +20,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/menu_shortcuts.h"
 #include "shell/display.h"
@@ -431,8 +432,7 @@ void aber::createControls()
 
     // Made before the document so that the document covers it. It takes the
     // focus only when the program gives it: no Tab stop.
-    cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
-    cmdDummy->setFocusPolicy(Qt::NoFocus);
+    cmdDummy = createNamed<FocusHolder>(w, "cmdDummy", text::dummy);
     m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);

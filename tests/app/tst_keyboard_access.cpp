@@ -181,6 +181,58 @@ QString accessibleDescription(QWidget *w)
     return face ? face->text(QAccessible::Description) : QString();
 }
 
+// Whether the user sees w: it and its parents are shown, and no control
+// drawn after it covers it whole.
+bool seenInWindow(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *c = w; c && c != window; c = c->parentWidget()) {
+        if (c->isHidden())
+            return false;
+        const QWidget *parent = c->parentWidget();
+        if (!parent)
+            break;
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(c)) + 1; i < siblings.size(); ++i) {
+            const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
+            if (above && !above->isWindow() && !above->isHidden() && above->geometry().contains(c->geometry()))
+                return false;
+        }
+    }
+    return true;
+}
+
+// A frame drawn as a line: thin, with nothing inside.
+bool isLine(const QWidget *w)
+{
+    const auto *frame = qobject_cast<const QFrame *>(w);
+    return frame && !qobject_cast<const QLabel *>(w) && w->findChildren<QWidget *>().isEmpty()
+           && qMin(w->width(), w->height()) <= 3;
+}
+
+// What assistive tools read of every object under face that they should
+// not: a thing the eye does not see that is not marked invisible, a line
+// that is no separator or has a name, a frame that draws none read as one.
+void collectMisreadings(QAccessibleInterface *face, const QWidget *window, QStringList &out)
+{
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface *child = face->child(i);
+        if (!child)
+            continue;
+        auto *w = qobject_cast<QWidget *>(child->object());
+        const QString what = w ? w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className()) : QString();
+        if (w && !child->state().invisible && !seenInWindow(w, window))
+            out << QStringLiteral("%1 is read out (\"%2\") but not seen").arg(what, child->text(QAccessible::Name));
+        if (w && seenInWindow(w, window) && isLine(w)
+            && (child->role() != QAccessible::Separator || !child->text(QAccessible::Name).isEmpty()))
+            out << QStringLiteral("line %1 reads as role %2 \"%3\"").arg(what).arg(int(child->role())).arg(child->text(QAccessible::Name));
+        if (auto *frame = qobject_cast<QFrame *>(w); frame && frame->frameShape() == QFrame::NoFrame && !isLine(w)
+                                                      && child->role() == QAccessible::Border)
+            out << QStringLiteral("%1 draws no frame but reads as one").arg(what);
+        if (!child->state().invisible)
+            collectMisreadings(child, window, out);
+    }
+}
+
 // Decorative or covered buttons that are no Tab stop on purpose.
 const QStringList kNoTabStop = {QStringLiteral("Command5@frmMain"), QStringLiteral("cmdDummy@aber")};
 
@@ -371,6 +423,82 @@ private slots:
         QVERIFY(quit->hasFocus());
         QCOMPARE(panel->text(), QStringLiteral("before"));
         QCOMPARE(accessibleDescription(quit), str(sid::HoverQuit));
+    }
+
+    // Each window reads as what it is, with its name; under it, nothing the
+    // eye does not see is read out, and lines are separators.
+    void windowsReadAsWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("role");
+        const QHash<QString, QAccessible::Role> roles = {
+            {"Scroll", QAccessible::Dialog},        {"Form5", QAccessible::Dialog},
+            {"Form2", QAccessible::Dialog},         {"frmMain", QAccessible::Window},
+            {"frmNewNames", QAccessible::Window},   {"aber", QAccessible::Window},
+            {"frmsearch", QAccessible::Dialog},     {"frmPrintConfirm", QAccessible::Dialog},
+            {"frmSystemInfo", QAccessible::Dialog}, {"frmSysteminfo2", QAccessible::Dialog},
+        };
+        QStringList windows = test::windowCases().keys();
+        windows.sort();
+        for (const QString &window : windows) {
+            QVERIFY2(roles.contains(window), qPrintable(window));
+            QTest::newRow(qPrintable(window)) << window << int(roles.value(window));
+        }
+    }
+
+    void windowsReadAsWhatTheyAre()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, role);
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = test::windowCases().value(window).make(s);
+        if (auto *splash = qobject_cast<Scroll *>(w.get()))
+            QVERIFY(splash->Form_Load());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w.get());
+        QVERIFY(face);
+        QCOMPARE(int(face->role()), role);
+        QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), "the window has no name");
+        QStringList misread;
+        collectMisreadings(face, w.get(), misread);
+        QVERIFY2(misread.isEmpty(), qPrintable(misread.join(QLatin1Char('\n'))));
+    }
+
+    // An undo hands the focus to a hidden button for a moment: a screen
+    // reader, told of every focus change, hears of nothing it could not see.
+    void undoAnnouncesNothingHidden()
+    {
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = openWindow(QStringLiteral("aber"), s);
+        QVERIFY(w->isActiveWindow());
+        auto *doc = w->findChild<RichTextBox *>(QStringLiteral("RichTextBox2"));
+        auto *undo = w->findChild<QPushButton *>(QStringLiteral("cmdUndo"));
+        QVERIFY(doc && undo);
+        doc->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(doc, QStringLiteral("abc"));
+        QVERIFY(undo->isEnabled());
+        undo->setFocus(Qt::TabFocusReason);
+
+        // What Qt tells assistive tools of each widget that takes the focus.
+        QStringList heard;
+        bool documentHeard = false;
+        const QMetaObject::Connection watch = connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
+            QAccessibleInterface *face = now ? QAccessible::queryAccessibleInterface(now) : nullptr;
+            if (!face || face->state().invisible)
+                return;
+            const QString name = face->text(QAccessible::Name);
+            if (!seenInWindow(now, w.get()) || name.isEmpty())
+                heard << QStringLiteral("%1 \"%2\"").arg(now->objectName(), name);
+            documentHeard = documentHeard || now == doc;
+        });
+        QTest::keyClick(undo, Qt::Key_Space);
+        disconnect(watch);
+        QCOMPARE(doc->toPlainText(), QStringLiteral("ab"));
+        QVERIFY(doc->hasFocus());
+        QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("read out: ") + heard.join(QLatin1String(", "))));
+        QVERIFY(documentHeard);
     }
 
     void everyWindow_data()
