@@ -3,6 +3,7 @@
 // button, and the main windows' Tab order follows what the eye reads.
 
 #include "common/every_window.h"
+#include "browser/browser_file_list.h"
 #include "common/languages.h"
 #include "listing/rich_text_box.h"
 #include "resources/string_ids.h"
@@ -10,6 +11,7 @@
 #include "shell/display.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -501,6 +504,54 @@ private slots:
         QVERIFY(documentHeard);
     }
 
+    // The row the focus shows on as it comes into a file list with nothing
+    // highlighted is no choice yet: the first arrow key chooses it, as it
+    // would from no row; a highlighted row is where the focus comes to.
+    void fileListFocusRow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        test::WindowFixtures s;
+        const std::unique_ptr<QWidget> w = openWindow(QStringLiteral("frmMain"), s);
+        QVERIFY(w->isActiveWindow());
+        auto *files = w->findChild<FileListBox *>(QStringLiteral("File1"));
+        QVERIFY(files);
+        files->setPath(dir.path());
+        QCOMPARE(files->count(), 4);
+        auto *pattern = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+
+        // By the mouse the click chooses; the focus alone makes nothing current.
+        pattern->setFocus(Qt::TabFocusReason);
+        files->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!files->currentIndex().isValid());
+
+        pattern->setFocus(Qt::TabFocusReason);
+        files->setFocus(Qt::TabFocusReason);
+        QCOMPARE(files->currentIndex().row(), 0);
+        QVERIFY(files->highlightedRows().isEmpty());
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(files->currentIndex().row(), 0);
+        QCOMPARE(files->highlightedRows(), QList<int>{0});
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(files->currentIndex().row(), 1);
+        QCOMPARE(files->highlightedRows(), QList<int>{1});
+
+        // Refilled with the third row highlighted, the focus comes to it.
+        files->refresh();
+        files->highlightRow(2);
+        QVERIFY(!files->currentIndex().isValid());
+        pattern->setFocus(Qt::TabFocusReason);
+        files->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(files->currentIndex().row(), 2);
+        QCOMPARE(files->highlightedRows(), QList<int>{2});
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(files->currentIndex().row(), 3);
+    }
+
     void everyWindow_data()
     {
         QTest::addColumn<QString>("window");
@@ -536,14 +587,44 @@ private slots:
         // Tab reaches each enabled button (a group of option buttons at its
         // chosen one); the toolbar's buttons repeat the menus. Where the
         // window has a status bar, each stop with a description shows it there.
+        // A list with rows shows at once where the focus is (a current row,
+        // drawn), and taking the focus highlights nothing.
         QLabel *panel = statusPanel(w.get());
-        QStringList hintsUnseen;
+        QStringList hintsUnseen, focusUnseen;
+        QHash<QAbstractItemView *, QModelIndexList> highlighted;
+        for (QAbstractItemView *view : w->findChildren<QAbstractItemView *>()) {
+            if (view->model() && view->selectionModel())
+                highlighted.insert(view, view->selectionModel()->selectedIndexes());
+        }
+        int listsEntered = 0;
         const QStringList walked = tabWalk(w.get(), false, [&](QWidget *stop) {
             const QString hint = accessibleDescription(stop);
             if (panel && !hint.isEmpty() && panel->text() != hint)
                 hintsUnseen << QStringLiteral("%1: \"%2\"").arg(stop->objectName(), panel->text());
+            auto *view = qobject_cast<QAbstractItemView *>(stop);
+            if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
+                return;
+            ++listsEntered;
+            const QModelIndex current = view->currentIndex();
+            if (!current.isValid()) {
+                focusUnseen << view->objectName() + QStringLiteral(": no current row");
+                return;
+            }
+            if (view->selectionModel()->selectedIndexes() != highlighted.value(view))
+                focusUnseen << view->objectName() + QStringLiteral(": the focus changed the highlighting");
+            // The current row is drawn as such: without it the list looks otherwise.
+            const QImage withFocus = view->grab().toImage();
+            view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            const QImage without = view->grab().toImage();
+            view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+            if (withFocus == without)
+                focusUnseen << view->objectName() + QStringLiteral(": the current row is not drawn");
         });
         QVERIFY2(hintsUnseen.isEmpty(), qPrintable(hintsUnseen.join(QLatin1String(", "))));
+        QVERIFY2(focusUnseen.isEmpty(), qPrintable(focusUnseen.join(QLatin1String(", "))));
+        // The browsers' file lists list the test's directory: never empty.
+        if (w->findChild<FileListBox *>())
+            QVERIFY(listsEntered > 0);
         QStringList missed;
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!shownIn(b, w.get()) || !b->isEnabled() || qobject_cast<QToolBar *>(b->parentWidget()))
