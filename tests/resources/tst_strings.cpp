@@ -226,8 +226,8 @@ QList<int> expectedIds()
     // Why an open failed; what a save must not write over.
     for (int id = 415; id <= 428; ++id)
         ids.append(id);
-    // The list window's About entry.
-    ids << 460;
+    // The list window's About entry; a start without a display.
+    ids << 460 << 461;
     return ids;
 }
 
