@@ -5,7 +5,7 @@
 #include "common/every_window.h"
 #include "browser/browser_file_list.h"
 #include "common/languages.h"
-#include "listing/rich_text_box.h"
+#include "document/rich_text_box.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/display.h"
