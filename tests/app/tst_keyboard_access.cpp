@@ -288,11 +288,19 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
-        // Alt and the title's letter, from wherever the focus is, opens that menu.
-        for (const QAction *title : bar->actions()) {
-            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        // Alt and the title's letter opens that menu, wherever the focus is:
+        // each title from each control Tab reaches, in turn.
+        const QStringList stops = tabWalk(w.get());
+        QVERIFY(!stops.isEmpty());
+        const QList<QAction *> titleActions = bar->actions();
+        for (qsizetype i = 0; i < qMax(stops.size(), titleActions.size()); ++i) {
+            const QAction *title = titleActions.at(i % titleActions.size());
+            auto *focus = w->findChild<QWidget *>(stops.at(i % stops.size()));
+            QVERIFY(focus);
+            focus->setFocus(Qt::TabFocusReason);
             QTest::keyClick(focus, keyOf(accessKeyOf(title->text()).key), Qt::AltModifier);
-            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(title->menu()));
+            QTRY_VERIFY2(QApplication::activePopupWidget() == title->menu(),
+                         qPrintable(QStringLiteral("%1 from %2").arg(title->text(), focus->objectName())));
             QTest::keyClick(title->menu(), Qt::Key_Escape);
             title->menu()->close();
             QTRY_VERIFY(!QApplication::activePopupWidget());
