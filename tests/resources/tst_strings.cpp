@@ -256,6 +256,8 @@ private slots:
     void englishText();
     void accessKeys_data();
     void accessKeys();
+    void accessKeysOnlyInMenus_data();
+    void accessKeysOnlyInMenus();
     void blanksAtTheEnds_data();
     void blanksAtTheEnds();
     void givenRowsInEveryLanguage_data();
@@ -391,6 +393,30 @@ void TestStrings::accessKeys()
     QFETCH(QString, caption);
     QFETCH(QString, text);
     QCOMPARE(qm::withoutAccessKeys(caption), text);
+}
+
+void TestStrings::accessKeysOnlyInMenus_data()
+{
+    everyIdInEveryLanguage_data();
+}
+
+// Only a menu's captions mark an access key; anywhere else an "&" would be
+// dropped from what the user reads, so a text that wants one writes "&&".
+// Each menu caption marks exactly one.
+void TestStrings::accessKeysOnlyInMenus()
+{
+    QFETCH(Language, language);
+    static const QSet<int> menuCaptions = {
+        141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165, 166, 167, 168, 169, 170,
+        171, 172, 173, 174, 175, 177, 178, 179, 180, 181, 182, 183, 198, 199, 200, 201, 202, 203, 204, 205,
+        206, 207, 208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460};
+    const qm::StringTable table(language);
+    for (int id : table.ids()) {
+        const QString caption = table.caption(id);
+        const int marks = int(caption.count(QLatin1Char('&')) - 2 * caption.count(QLatin1String("&&")));
+        QVERIFY2(marks == (menuCaptions.contains(id) ? 1 : 0),
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(caption)));
+    }
 }
 
 void TestStrings::blanksAtTheEnds_data()
