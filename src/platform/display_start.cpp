@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace qm {
 
@@ -28,6 +29,7 @@ struct Watch
     QByteArray message;  // already in the locale's encoding
     int status = 1;
     QtMessageHandler previous = nullptr;
+    std::mutex heldLock;  // a thread Qt starts meanwhile may say something too
     QList<HeldMessage> held;
 };
 
@@ -49,6 +51,7 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
         watch->previous(type, context, text);
         return;
     }
+    const std::lock_guard<std::mutex> lock(watch->heldLock);
     watch->held.append({type, QByteArray(context.category), QByteArray(context.file), QByteArray(context.function),
                         context.line, text});
 }
@@ -57,13 +60,16 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
 
 DisplayStart::DisplayStart(const QString &message, int status)
 {
-    watch = new Watch{message.toLocal8Bit(), status, nullptr, {}};
+    watch = new Watch;
+    watch->message = message.toLocal8Bit();
+    watch->status = status;
     watch->previous = qInstallMessageHandler(onMessage);
 }
 
 DisplayStart::~DisplayStart()
 {
     qInstallMessageHandler(watch->previous);
+    const std::lock_guard<std::mutex> lock(watch->heldLock);
     for (const HeldMessage &m : std::as_const(watch->held)) {
         const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
                                          m.function.isNull() ? nullptr : m.function.constData(),
