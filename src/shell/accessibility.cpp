@@ -52,8 +52,9 @@ QAccessibleInterface *tunedFactory(const QString &className, QObject *object)
     if (!widget)
         return nullptr;
     using Kind = TunedWidget::Kind;
+    // Not Border: assistive tools read that as a frame, a window's.
     if (className == QLatin1String(DecorativeButton::staticMetaObject.className()))
-        return new TunedWidget(widget, QAccessible::Border, Kind::Named);
+        return new TunedWidget(widget, QAccessible::Client, Kind::Nameless);
     if (className == QLatin1String(SeparatorLine::staticMetaObject.className()))
         return new TunedWidget(widget, QAccessible::Separator, Kind::Nameless);
     if (className == QLatin1String(FocusHolder::staticMetaObject.className()))

@@ -11,8 +11,8 @@
 
 namespace qm {
 
-// A button that is decoration only: no Tab stop, and assistive tools see a
-// border, not a control that can be pressed.
+// A button that is decoration only: no Tab stop, and to assistive tools a
+// plain area without a name, not a control that can be pressed.
 class DecorativeButton : public QPushButton
 {
     Q_OBJECT

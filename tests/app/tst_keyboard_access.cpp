@@ -214,7 +214,7 @@ bool isLine(const QWidget *w)
 
 // What assistive tools read of every object under face that they should
 // not: a thing the eye does not see that is not marked invisible, a line
-// that is no separator or has a name, a frame that draws none read as one.
+// that is no separator or has a name, anything read as a (window's) frame.
 void collectMisreadings(QAccessibleInterface *face, const QWidget *window, QStringList &out)
 {
     for (int i = 0; i < face->childCount(); ++i) {
@@ -228,9 +228,9 @@ void collectMisreadings(QAccessibleInterface *face, const QWidget *window, QStri
         if (w && seenInWindow(w, window) && isLine(w)
             && (child->role() != QAccessible::Separator || !child->text(QAccessible::Name).isEmpty()))
             out << QStringLiteral("line %1 reads as role %2 \"%3\"").arg(what).arg(int(child->role())).arg(child->text(QAccessible::Name));
-        if (auto *frame = qobject_cast<QFrame *>(w); frame && frame->frameShape() == QFrame::NoFrame && !isLine(w)
-                                                      && child->role() == QAccessible::Border)
-            out << QStringLiteral("%1 draws no frame but reads as one").arg(what);
+        // Border is read as a frame, which to assistive tools is a window's.
+        if (child->role() == QAccessible::Border)
+            out << QStringLiteral("%1 reads as a frame").arg(what);
         if (!child->state().invisible)
             collectMisreadings(child, window, out);
     }
