@@ -10,10 +10,10 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
+#include "document/document_buffer.h"
+#include "document/rich_text_document.h"
 #include "listing/aber.h"
-#include "listing/document_buffer.h"
 #include "listing/document_file_commands.h"
-#include "listing/rich_text_document.h"
 #include "platform/platform_services.h"
 #include "radical_select/frmsearch.h"
 #include "shell/message_boxes.h"

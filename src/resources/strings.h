@@ -36,6 +36,10 @@ bool countsAsOne(Language language, qint64 count);
 // counts are %1, %2 and so on, written as plain digits.
 QString withCounts(const QString &text, Language language, const QList<qint64> &counts);
 
+// A caption as the user reads it: its access-key marks ("&File" marks F
+// for Alt+F) taken out, and "&&" read as one "&".
+QString withoutAccessKeys(const QString &caption);
+
 class StringTable
 {
 public:
@@ -51,11 +55,16 @@ public:
     {
         return withCounts(text(id), m_language, QList<qint64>(counts));
     }
+
+    // The text of id with its access-key mark, for a menu ("&File"); the
+    // same as text where the table marks none.
+    QString caption(int id) const { return m_captions.value(id, m_texts.value(id)); }
     QList<int> ids() const;
 
 private:
     Language m_language;
     QHash<int, QString> m_texts;
+    QHash<int, QString> m_captions;  // only the texts that hold a mark
 };
 
 // The table of the running program, in the language of the user's locale
@@ -68,5 +77,8 @@ void setProgramLanguage(Language language);
 inline QString str(int id) { return strings().text(id); }
 // A message that counts, with its counts: str(sid::KeptTheirNames, {n}).
 inline QString str(int id, std::initializer_list<qint64> counts) { return strings().text(id, counts); }
+
+// The same for a menu's title or entry: with its access key.
+inline QString menuText(int id) { return strings().caption(id); }
 
 } // namespace qm

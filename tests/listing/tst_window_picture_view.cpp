@@ -8,10 +8,10 @@
 #include "common/fake_list_window_services.h"
 #include "common/fake_window_ports.h"
 #include "common/test_tree.h"
+#include "document/rich_text_box.h"
 #include "listing/aber.h"
 #include "listing/picture_fixtures.h"
 #include "listing/picture_view_logic.h"
-#include "listing/rich_text_box.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/qt_picture_loader.h"
 #include "common/wmf_player_path.h"
@@ -197,9 +197,11 @@ void PictureViewWindowTest::firstDownAfterSwitchingOnPreviewsTheFirstFile()
     QApplication::setActiveWindow(w.get());
     w->Check1->click();
     QVERIFY(w->File1->hasFocus());
-    // Nothing is highlighted, so nothing is current: Down goes to the first row.
+    // Nothing is highlighted: the focus shows on the first row, which is no
+    // choice yet, and Down chooses it.
     QVERIFY(w->File1->highlightedRows().isEmpty());
-    QVERIFY(!w->File1->currentIndex().isValid());
+    QCOMPARE(w->File1->currentIndex().row(), 0);
+    QVERIFY(w->Label2->text().isEmpty());
     QTest::keyClick(w->File1, Qt::Key_Down);
     QCOMPARE(w->File1->currentIndex().row(), 0);
     QCOMPARE(w->File1->highlightedRows(), QList<int>{0});
