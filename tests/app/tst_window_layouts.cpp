@@ -268,6 +268,39 @@ QStringList textClashes(const QWidget *window, const WindowLayout &layout)
     return clashes;
 }
 
+// One row for every window, language and display class given.
+void addWindowRows(const QList<DisplayClass> &classes)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<DisplayClass>("displayClass");
+    for (const QString &window : windowCases().keys()) {
+        for (const auto &[code, language] : test::kLanguages) {
+            for (const DisplayClass c : classes)
+                QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
+        }
+    }
+}
+
+// The window made in the language for the display class, with its captions
+// set and shown; a main window fills the screen of its class. Null when it
+// did not come up.
+std::unique_ptr<QWidget> showInLanguage(const QString &window, Language language, DisplayClass displayClass, Services &s)
+{
+    setProgramLanguage(language);
+    setDisplayClass(displayClass);
+    const WindowCase c = windowCases().value(window);
+    std::unique_ptr<QWidget> w = c.make(s);
+    if (auto *splash = qobject_cast<Scroll *>(w.get()); splash && !splash->Form_Load())
+        return nullptr;  // Form_Load sets the splash's captions
+    if (!c.layout->clientTwips.isValid() && displayClass != DisplayClass::None)
+        w->resize(int(displayClass), int(displayClass) * 3 / 4);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    return w;
+}
+
 // frmMain's layout with its pattern field renamed by one letter.
 WindowLayout renamedFrmMainLayout()
 {
@@ -330,52 +363,27 @@ private slots:
 
     void captionsFitInEveryLanguage_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<Language>("language");
-        QTest::addColumn<DisplayClass>("displayClass");
-        const DisplayClass classes[] = {DisplayClass::None, DisplayClass::Screen640, DisplayClass::Screen800,
-                                        DisplayClass::Screen1024};
-        for (const QString &window : windowCases().keys()) {
-            for (const auto &[code, language] : test::kLanguages) {
-                for (const DisplayClass c : classes)
-                    QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
-            }
-        }
+        addWindowRows({DisplayClass::None, DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024});
     }
     void captionsFitInEveryLanguage()
     {
         QFETCH(QString, window);
         QFETCH(Language, language);
         QFETCH(DisplayClass, displayClass);
-        setProgramLanguage(language);
-        setDisplayClass(displayClass);
         Services s;
-        const std::unique_ptr<QWidget> w = windowCases().value(window).make(s);
-        if (auto *splash = qobject_cast<Scroll *>(w.get()))
-            QVERIFY(splash->Form_Load());  // sets the splash's captions
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const std::unique_ptr<QWidget> w = showInLanguage(window, language, displayClass, s);
+        QVERIFY(w);
         QStringList cut;
         for (const CaptionRoom &r : captionRooms(w.get())) {
             if (r.needed > r.room)
                 cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(r.control, r.caption).arg(r.needed).arg(r.room);
         }
-        setProgramLanguage(Language::English);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void captionsKeepClearOfTheirNeighbours_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<Language>("language");
-        QTest::addColumn<DisplayClass>("displayClass");
-        const DisplayClass classes[] = {DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024};
-        for (const QString &window : windowCases().keys()) {
-            for (const auto &[code, language] : test::kLanguages) {
-                for (const DisplayClass c : classes)
-                    QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
-            }
-        }
+        addWindowRows({DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024});
     }
     // No text of a control is cut off, and none runs into another control:
     // the texts of every language in the rectangles of every display class.
@@ -384,22 +392,14 @@ private slots:
         QFETCH(QString, window);
         QFETCH(Language, language);
         QFETCH(DisplayClass, displayClass);
-        setProgramLanguage(language);
-        setDisplayClass(displayClass);
         Services s;
-        const WindowCase c = windowCases().value(window);
-        const std::unique_ptr<QWidget> w = c.make(s);
-        if (auto *splash = qobject_cast<Scroll *>(w.get()))
-            QVERIFY(splash->Form_Load());
-        // A main window fills the screen of its class.
-        if (!c.layout->clientTwips.isValid())
-            w->resize(int(displayClass), int(displayClass) * 3 / 4);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QStringList clashes = textClashes(w.get(), *c.layout);
-        setProgramLanguage(Language::English);
+        const std::unique_ptr<QWidget> w = showInLanguage(window, language, displayClass, s);
+        QVERIFY(w);
+        const QStringList clashes = textClashes(w.get(), *windowCases().value(window).layout);
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }
+
+    void cleanup() { setProgramLanguage(Language::English); }
 
     void aRenamedRowIsNamedWithItsWindow()
     {

@@ -10,6 +10,7 @@
 
 #include "common/languages.h"
 #include "common/portuguese_forms.h"
+#include "common/when_modal.h"
 #include "listing/document_file_commands.h"
 #include "platform/qt_document_dialogs.h"
 #include "platform/qt_font_dialog.h"
@@ -48,6 +49,7 @@
 #include <functional>
 
 using qm::Language;
+using qm::test::whenModal;
 
 namespace {
 
@@ -164,29 +166,6 @@ void collect(const QMenu *menu, QStringList &out)
         if (action->menu())
             collect(action->menu(), out);
     }
-}
-
-// Runs look on the modal window of the class that comes up next, then
-// closes it with Esc.
-void whenModal(const char *className, std::function<void(QWidget *)> look)
-{
-    QTimer::singleShot(0, [className, look] {
-        QWidget *modal = nullptr;
-        (void)QTest::qWaitFor([&] {
-            modal = QApplication::activeModalWidget();
-            return modal && modal->inherits(className) && modal->isVisible();
-        }, 10000);
-        if (!modal || !modal->inherits(className)) {
-            qWarning("no %s came up", className);
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            return;
-        }
-        QTest::qWait(50);
-        look(modal);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    });
 }
 
 // The context menu a view opens on request, looked at and closed.
