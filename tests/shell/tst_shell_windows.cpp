@@ -200,7 +200,8 @@ void TestShellWindows::splashShapeLayoutAndPlace()
     QCOMPARE(splash->Command2->geometry(), QRect(202, 276, 92, 20));
     QCOMPARE(splash->Image1->geometry(), QRect(228, -21, 200, 353));
     QCOMPARE(splash->Image3->geometry(), QRect(66, 162, 209, 34));
-    QCOMPARE(splash->Label1->pos(), QPoint(185, 235));
+    // Three pixels left of where it was first drawn: the version ends clear of the picture.
+    QCOMPARE(splash->Label1->pos(), QPoint(182, 235));
     // (12000 - 9180) / 2 = 1410 and (9000 - 4890) / 2 = 2055 twips.
     QCOMPARE(splash->pos(), QPoint(94, 137));
     delete splash;
