@@ -7,6 +7,7 @@
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/named_control.h"
@@ -32,7 +33,7 @@ const QString kArtwork = QStringLiteral(":/pictures/radical.png");
 
 QFrame *makeLine(QWidget *parent, const char *name)
 {
-    auto *line = createNamed<QFrame>(parent, name);
+    auto *line = createNamed<SeparatorLine>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();

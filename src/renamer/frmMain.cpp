@@ -82,7 +82,7 @@ constexpr int kStartNumberLength = 4;
 
 QFrame *makeLine(QWidget *parent, const char *name)
 {
-    auto *line = createNamed<QFrame>(parent, name);
+    auto *line = createNamed<SeparatorLine>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     line->setBackgroundRole(QPalette::WindowText);
@@ -255,40 +255,40 @@ void frmMain::createControls()
 
 void frmMain::createMenus()
 {
-    f = named(menuBar()->addMenu(str(sid::MenuFile)), "f");
-    clear = named(f->addAction(str(sid::MenuNew)), "clear");
+    f = named(menuBar()->addMenu(menuText(sid::MenuFile)), "f");
+    clear = named(f->addAction(menuText(sid::MenuNew)), "clear");
     clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     gs = named(f->addSeparator(), "gs");
-    quit = named(f->addAction(str(sid::MenuQuit)), "quit");
+    quit = named(f->addAction(menuText(sid::MenuQuit)), "quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    optionsMenu = named(menuBar()->addMenu(str(sid::MenuOptions)), "Options");
+    optionsMenu = named(menuBar()->addMenu(menuText(sid::MenuOptions)), "Options");
     addFilterCommands(optionsMenu, renameWindowFilters(),
                       [this](const FilterCommand &command) { runFilter(command); });
 
     mnuSafety = named(optionsMenu->addSeparator(), "mnuSafety");
-    mnuOrder = named(optionsMenu->addMenu(str(sid::NumberingOrderMenu)), "mnuOrderMenu");
+    mnuOrder = named(optionsMenu->addMenu(menuText(sid::NumberingOrderMenu)), "mnuOrderMenu");
     named(mnuOrder->menuAction(), "mnuOrder");
     auto *orders = new QActionGroup(mnuOrder);
-    mnuOrderSelected = named(mnuOrder->addAction(str(sid::OrderSelected)), "mnuOrderSelected");
-    mnuOrderByName = named(mnuOrder->addAction(str(sid::OrderByName)), "mnuOrderByName");
-    mnuOrderByModified = named(mnuOrder->addAction(str(sid::OrderByModified)), "mnuOrderByModified");
-    mnuOrderBySize = named(mnuOrder->addAction(str(sid::OrderBySize)), "mnuOrderBySize");
+    mnuOrderSelected = named(mnuOrder->addAction(menuText(sid::OrderSelected)), "mnuOrderSelected");
+    mnuOrderByName = named(mnuOrder->addAction(menuText(sid::OrderByName)), "mnuOrderByName");
+    mnuOrderByModified = named(mnuOrder->addAction(menuText(sid::OrderByModified)), "mnuOrderByModified");
+    mnuOrderBySize = named(mnuOrder->addAction(menuText(sid::OrderBySize)), "mnuOrderBySize");
     for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize}) {
         a->setCheckable(true);
         orders->addAction(a);
     }
     mnuOrderSelected->setChecked(true);
-    mnuPreview = named(optionsMenu->addAction(str(sid::PreviewNewNames)), "mnuPreview");
-    mnuUndo = named(optionsMenu->addAction(str(sid::UndoLastRename)), "mnuUndo");
+    mnuPreview = named(optionsMenu->addAction(menuText(sid::PreviewNewNames)), "mnuPreview");
+    mnuUndo = named(optionsMenu->addAction(menuText(sid::UndoLastRename)), "mnuUndo");
     // Without a journal there is never a batch to undo.
     mnuUndo->setVisible(m_services.history.has_value());
 
-    h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
-    help = named(h->addAction(str(sid::Help)), "help");
+    h = named(menuBar()->addMenu(menuText(sid::MenuHelp)), "h");
+    help = named(h->addAction(menuText(sid::Help)), "help");
     help->setShortcut(QKeySequence(Qt::Key_F1));
     ar = named(h->addSeparator(), "ar");
-    sys = named(h->addAction(str(sid::SystemInfo)), "sys");
+    sys = named(h->addAction(menuText(sid::SystemInfo)), "sys");
 }
 
 void frmMain::connectHandlers()

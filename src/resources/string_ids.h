@@ -236,4 +236,9 @@ inline constexpr int SaveTargetIsLinkTo = 426;    // %1: what the link leads to
 inline constexpr int SaveTargetIsUnknown = 427;
 inline constexpr int SaveTargetIsFile = 428;
 
+// Our own: the list window's Help menu entry for the About box, and what a
+// start without a graphical display says before it ends.
+inline constexpr int MenuAbout = 460;
+inline constexpr int NoDisplay = 461;
+
 } // namespace qm::sid

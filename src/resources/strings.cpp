@@ -81,6 +81,23 @@ Language languageForLanguageId(int languageId)
     }
 }
 
+QString withoutAccessKeys(const QString &caption)
+{
+    if (!caption.contains(QLatin1Char('&')))
+        return caption;
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 == caption.size())
+                break;
+            ++i;  // the marked character, or the second of "&&"
+        }
+        text.append(caption.at(i));
+    }
+    return text;
+}
+
 StringTable::StringTable(Language language) : m_language(language)
 {
     registerStringResources();
@@ -98,8 +115,12 @@ StringTable::StringTable(Language language) : m_language(language)
             continue;
         bool ok = false;
         const int id = line.left(tab).toInt(&ok);
-        if (ok)
-            m_texts.insert(id, line.mid(tab + 1));
+        if (!ok)
+            continue;
+        const QString text = line.mid(tab + 1);
+        m_texts.insert(id, withoutAccessKeys(text));
+        if (text.contains(QLatin1Char('&')))
+            m_captions.insert(id, text);
     }
 }
 

@@ -23,6 +23,10 @@ QString localeNameFromEnvironment();
 // Spanish ids one, the two Portuguese ids another.
 Language languageForLanguageId(int languageId);
 
+// A caption as the user reads it: its access-key marks ("&File" marks F
+// for Alt+F) taken out, and "&&" read as one "&".
+QString withoutAccessKeys(const QString &caption);
+
 class StringTable
 {
 public:
@@ -33,11 +37,15 @@ public:
     // The text of id; an id the table lacks is a programming error and gives
     // an empty text.
     QString text(int id) const { return m_texts.value(id); }
+    // The text of id with its access-key mark, for a menu ("&File"); the
+    // same as text where the table marks none.
+    QString caption(int id) const { return m_captions.value(id, m_texts.value(id)); }
     QList<int> ids() const;
 
 private:
     Language m_language;
     QHash<int, QString> m_texts;
+    QHash<int, QString> m_captions;  // only the texts that hold a mark
 };
 
 // The table of the running program, in the language of the user's locale
@@ -48,5 +56,7 @@ void setProgramLanguage(Language language);
 
 // Shorthand used by every window: the text of id in the program's language.
 inline QString str(int id) { return strings().text(id); }
+// The same for a menu's title or entry: with its access key.
+inline QString menuText(int id) { return strings().caption(id); }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "resources/media.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/desktop_metrics.h"
 #include "shell/display.h"
@@ -51,6 +52,10 @@ Scroll::Scroll(const SplashServices &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Scroll"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // It has no caption to read: assistive tools get the program's title, and
+    // a dialog that asks for OK or Cancel.
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(applicationTitle());
     setFont(designFont());  // the version label keeps its own face
 
     Image1 = createNamed<QLabel>(this, "Image1");

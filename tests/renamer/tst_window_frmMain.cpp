@@ -292,11 +292,12 @@ void RenameWindowTest::menus()
     auto w = makeWindow(m_tmp->path());
     QAction *a = w->findChild<QAction *>(action);
     QVERIFY(a);
-    QCOMPARE(a->text(), caption);
+    // The words as designed; their access keys are the keyboard test's.
+    QCOMPARE(withoutAccessKeys(a->text()), caption);
     QCOMPARE(a->shortcut(), shortcut);
-    QCOMPARE(w->f->title(), QStringLiteral("File"));
-    QCOMPARE(w->optionsMenu->title(), QStringLiteral("Options"));
-    QCOMPARE(w->h->title(), QStringLiteral("Help"));
+    QCOMPARE(withoutAccessKeys(w->f->title()), QStringLiteral("File"));
+    QCOMPARE(withoutAccessKeys(w->optionsMenu->title()), QStringLiteral("Options"));
+    QCOMPARE(withoutAccessKeys(w->h->title()), QStringLiteral("Help"));
 }
 
 void RenameWindowTest::optionsMenuOrder()

@@ -304,7 +304,7 @@ void PreviewWindowTest::undoThroughTheMenu()
     frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
-    QCOMPARE(w.mnuUndo->text(), str(sid::UndoLastRename));
+    QCOMPARE(w.mnuUndo->text(), menuText(sid::UndoLastRename));
 
     w.File1->highlightAll();
     w.SelectFiles();

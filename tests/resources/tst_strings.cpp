@@ -226,6 +226,8 @@ QList<int> expectedIds()
     // Why an open failed; what a save must not write over.
     for (int id = 415; id <= 428; ++id)
         ids.append(id);
+    // The list window's About entry; a start without a display.
+    ids << 460 << 461;
     return ids;
 }
 
@@ -252,6 +254,10 @@ private slots:
     void resourceLinesAreWellFormed();
     void englishText_data();
     void englishText();
+    void accessKeys_data();
+    void accessKeys();
+    void accessKeysOnlyInMenus_data();
+    void accessKeysOnlyInMenus();
     void blanksAtTheEnds_data();
     void blanksAtTheEnds();
     void givenRowsInEveryLanguage_data();
@@ -342,7 +348,10 @@ void TestStrings::resourceLinesAreWellFormed()
         QVERIFY2(!seen.contains(id), qPrintable(QStringLiteral("id %1 twice").arg(id)));
         seen.insert(id);
         QVERIFY2(!match.captured(2).isEmpty(), qPrintable(QStringLiteral("id %1 is empty").arg(id)));
-        QCOMPARE(table.text(id), match.captured(2));
+        // The line as it stands is the caption; the text is what the user
+        // reads, without the access-key mark.
+        QCOMPARE(table.caption(id), match.captured(2));
+        QCOMPARE(table.text(id), qm::withoutAccessKeys(match.captured(2)));
     }
     QCOMPARE(seen.size(), expectedIds().size());
 }
@@ -362,6 +371,52 @@ void TestStrings::englishText()
     static const qm::StringTable english(Language::English);
     QVERIFY(english.contains(id));
     QCOMPARE(english.text(id), expected);
+}
+
+void TestStrings::accessKeys_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << "Quit?" << "Quit?";
+    QTest::newRow("first letter") << "&File" << "File";
+    QTest::newRow("inside a word") << "Cu&t" << "Cut";
+    QTest::newRow("before a blank at the end") << "&Paste " << "Paste ";
+    QTest::newRow("an ampersand of its own") << "Print && Save" << "Print & Save";
+    QTest::newRow("an ampersand beside a mark") << "&Tom && Jerry" << "Tom & Jerry";
+    QTest::newRow("a mark at the very end") << "odd&" << "odd";
+    QTest::newRow("a letter outside ASCII") << "Ü&ber" << "Über";
+}
+
+// What the user reads of a menu caption: the mark of its access key gone.
+void TestStrings::accessKeys()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QCOMPARE(qm::withoutAccessKeys(caption), text);
+}
+
+void TestStrings::accessKeysOnlyInMenus_data()
+{
+    everyIdInEveryLanguage_data();
+}
+
+// Only a menu's captions mark an access key; anywhere else an "&" would be
+// dropped from what the user reads, so a text that wants one writes "&&".
+// Each menu caption marks exactly one.
+void TestStrings::accessKeysOnlyInMenus()
+{
+    QFETCH(Language, language);
+    static const QSet<int> menuCaptions = {
+        141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165, 166, 167, 168, 169, 170,
+        171, 172, 173, 174, 175, 177, 178, 179, 180, 181, 182, 183, 198, 199, 200, 201, 202, 203, 204, 205,
+        206, 207, 208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460};
+    const qm::StringTable table(language);
+    for (int id : table.ids()) {
+        const QString caption = table.caption(id);
+        const int marks = int(caption.count(QLatin1Char('&')) - 2 * caption.count(QLatin1String("&&")));
+        QVERIFY2(marks == (menuCaptions.contains(id) ? 1 : 0),
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(caption)));
+    }
 }
 
 void TestStrings::blanksAtTheEnds_data()
