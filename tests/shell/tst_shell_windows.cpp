@@ -440,27 +440,22 @@ void TestShellWindows::aboutLoads()
 
 void TestShellWindows::aboutTicks_data()
 {
-    QTest::addColumn<bool>("ntFamily");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("listY");
-    QTest::newRow("15 ticks one pixel") << true << 15 << 15 << -1;
-    QTest::newRow("4999") << true << 4999 << 4999 << -333;
-    QTest::newRow("5000 wraps the offset") << true << 5000 << -2500 << -333;
-    QTest::newRow("5001 enters from below") << true << 5001 << -2499 << 167;
-    QTest::newRow("7500 back at the top") << true << 7500 << 0 << 0;
-    QTest::newRow("step 4, 15 ticks") << false << 15 << 60 << -4;
-    QTest::newRow("step 4 wraps at 1250") << false << 1250 << -2500 << -333;
-    QTest::newRow("step 4 from below") << false << 1251 << -2496 << 166;
+    QTest::newRow("15 ticks one pixel") << 15 << 15 << -1;
+    QTest::newRow("4999") << 4999 << 4999 << -333;
+    QTest::newRow("5000 wraps the offset") << 5000 << -2500 << -333;
+    QTest::newRow("5001 enters from below") << 5001 << -2499 << 167;
+    QTest::newRow("7500 back at the top") << 7500 << 0 << 0;
 }
 
 void TestShellWindows::aboutTicks()
 {
-    QFETCH(bool, ntFamily);
     QFETCH(int, ticks);
     QFETCH(int, offset);
     QFETCH(int, listY);
-    Form2 box(nullptr, ntFamily);
+    Form2 box;
     box.Timer1->stop();
     for (int i = 0; i < ticks; ++i)
         box.Timer1_Timer();
