@@ -74,8 +74,10 @@ double checkRun(const QString &dir, qm::DirectoryProbe &probe)
     const qm::RenameSettings s = settings();
     QElapsedTimer timer;
     timer.start();
-    const qm::NamePlan plan = qm::planNewNames(selection, s, qm::numberingOrder(selection, s.Order, {}));
-    const qm::BatchCheck check = qm::checkBatch(selection, plan, qm::readDirectoryNames(probe, selection));
+    const qm::Result<qm::NamePlan> plan = qm::planNewNames(selection, s, qm::numberingOrder(selection, s.Order, {}));
+    if (!plan)
+        return -1.0;
+    const qm::BatchCheck check = qm::checkBatch(selection, *plan, qm::readDirectoryNames(probe, selection));
     const double seconds = timer.nsecsElapsed() / 1e9;
     return check.conflicts.isEmpty() ? seconds : -1.0;
 }

@@ -494,9 +494,8 @@ std::optional<LastBatchState> PosixRenameJournal::state()
 }
 
 // What undo() and keep() share: a descriptor of each directory of the run
-// (-1 where it cannot be opened), the directories' names decoded once (a
-// leaf alone cannot hold a separator), a renamer in one batch, and the looks
-// at the disk both make.
+// (-1 where it cannot be opened), the directories' names decoded once, a
+// renamer in one batch, and the looks at the disk both make.
 class PosixRenameJournal::Replay
 {
 public:
@@ -509,7 +508,7 @@ public:
             m_fds.append(openDirectory(d));
         m_renamer.beginBatch();
         for (const QByteArray &d : journal.directories)
-            m_names.append(decodeFileName(d) + QLatin1Char('/'));
+            m_names.append(decodeFileName(d));
     }
     ~Replay() { end(); }
     Replay(const Replay &) = delete;
@@ -528,13 +527,9 @@ public:
 
     int fd(const Step &s) const { return m_fds.at(s.directory); }
     Found look(const Step &s, const QByteArray &leaf) const { return qm::look(m_calls, fd(s), leaf); }
-    QString pathOf(const Step &s, const QByteArray &leaf) const
+    Result<void> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
     {
-        return m_names.at(s.directory) + decodeFileName(leaf);
-    }
-    std::optional<Failure> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
-    {
-        return m_renamer.rename(pathOf(s, fromLeaf), pathOf(s, toLeaf));
+        return m_renamer.rename(m_names.at(s.directory), decodeFileName(fromLeaf), decodeFileName(toLeaf));
     }
     // Removes the step's new name, a second link or a placeholder the run made.
     bool removeNewName(const Step &s) { return m_calls.unlink(fd(s), s.to.constData(), false) == 0; }
@@ -599,15 +594,15 @@ UndoReport PosixRenameJournal::undo()
 
 void PosixRenameJournal::Replay::renameBack(const Step &s, UndoReport &report)
 {
-    if (const auto failed = rename(s, s.to, s.from)) {
-        // The rename back never replaces: a taken old name shows as its failure.
-        if (failed->number == err::FileExists)
-            report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
-        else
-            report.notUndone.append(
-                {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, failed->text()});
-    } else {
+    const Result<void> back = rename(s, s.to, s.from);
+    if (back) {
         ++report.renamedBack;
+    } else if (back.failedWith(err::FileExists)) {
+        // The rename back never replaces: a taken old name shows as its failure.
+        report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
+    } else {
+        report.notUndone.append(
+            {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, back.error().text()});
     }
 }
 
@@ -703,7 +698,7 @@ void PosixRenameJournal::Replay::finishCyclesSetAside(UndoReport &report)
             continue;
         for (qsizetype q = made.value() + 1; q <= k; ++q) {
             const Step &t = m_journal.steps.at(q);
-            if (t.from != t.to && sameFile(look(t, t.from), t.id) && !rename(t, t.from, t.to))
+            if (t.from != t.to && sameFile(look(t, t.from), t.id) && rename(t, t.from, t.to))
                 ++report.renamedBack;
         }
         if (sameFile(look(s, s.from), s.id))

@@ -148,8 +148,8 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
     }
 
     m_host.setWaitPointer();
-    if (const std::optional<Failure> failure = renameSteps(selection, *plan, run.steps, journaled)) {
-        ReportRenameError(failure->number, failure->text());
+    if (const Result<void> renamed = renameSteps(selection, *plan, run.steps, journaled); !renamed) {
+        ReportRenameError(renamed.error().number, renamed.error().text());
         return;
     }
     m_host.restorePointer();
@@ -179,14 +179,15 @@ std::optional<NamePlan> RenameEngine::numberEntries(SelectionList &selection, co
     m_host.setWaitPointer();
     const bool needsFacts = m_probe && (settings.Order == NumberingOrder::ByModified
                                         || settings.Order == NumberingOrder::BySize);
-    NamePlan plan = planNewNames(
+    Result<NamePlan> planned = planNewNames(
         selection, settings,
         numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
-    if (plan.failure) {
+    if (!planned) {
         // The failure path restores the pointer itself.
-        ReportRenameError(plan.failure->number, plan.failure->text());
+        ReportRenameError(planned.error().number, planned.error().text());
         return std::nullopt;
     }
+    NamePlan plan = std::move(planned).value();
     for (int i = 0; i < selection.size(); ++i) {
         SelectionEntry &e = selection.entry(i);
         e.NameHead = plan.heads.at(i);
@@ -250,24 +251,24 @@ bool RenameEngine::journalSteps(const SelectionList &selection, const QList<Rena
                         MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) == MsgAnswer::Ok;
 }
 
-std::optional<Failure> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan,
-                                                 const QList<RenameStep> &steps, bool journaled)
+Result<void> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan, const QList<RenameStep> &steps,
+                                       bool journaled)
 {
-    std::optional<Failure> failure;
+    Result<void> renamed;
     const RenameBatch batch(m_renamer);
     // Where a cycle put an entry aside, a failure must not leave it
     // under the temporary name.
     int asideEntry = -1;
     qsizetype asideStep = -1;
     QString asideName;
-    for (qsizetype k = 0; k < steps.size() && !failure; ++k) {
+    for (qsizetype k = 0; k < steps.size(); ++k) {
         const RenameStep &step = steps.at(k);
         SelectionEntry &e = selection.entry(step.entry);
         e.NewPath = pathOf(e, plan.newNames.at(step.entry));
         if (journaled)
             m_journal->started(int(k));
-        failure = m_renamer.rename(pathOf(e, step.from), pathOf(e, step.to));
-        if (failure)
+        renamed = m_renamer.rename(e.Directory, step.from, step.to);
+        if (!renamed)
             break;
         if (journaled)
             m_journal->done(int(k));
@@ -279,21 +280,22 @@ std::optional<Failure> RenameEngine::renameSteps(SelectionList &selection, const
             asideEntry = -1;
         }
     }
-    if (failure && asideEntry >= 0)
-        takeBackAside(selection.at(asideEntry), asideName, int(asideStep), journaled);
+    if (!renamed && asideEntry >= 0)
+        takeBackAside(selection.at(asideEntry), asideName, int(asideStep), plan.newNames.at(asideEntry), journaled);
     if (journaled)
         m_journal->finish();
-    return failure;
+    return renamed;
 }
 
-void RenameEngine::takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep, bool journaled)
+void RenameEngine::takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep,
+                                 const QString &newName, bool journaled)
 {
-    if (!m_renamer.rename(pathOf(e, asideName), e.OldPath)) {
+    if (m_renamer.rename(e.Directory, asideName, e.FileName)) {
         // Back where it was: the step aside is as if never made.
         if (journaled)
             m_journal->reverted(asideStep);
     } else {
-        m_renamer.rename(pathOf(e, asideName), e.NewPath);
+        (void)m_renamer.rename(e.Directory, asideName, newName);
     }
 }
 

@@ -71,10 +71,11 @@ private:
     ConflictChoice askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
                                      const BatchCheck &check);
     bool journalSteps(const SelectionList &selection, const QList<RenameStep> &steps, bool &journaled);
-    std::optional<Failure> renameSteps(SelectionList &selection, const NamePlan &plan,
-                                       const QList<RenameStep> &steps, bool journaled);
+    Result<void> renameSteps(SelectionList &selection, const NamePlan &plan, const QList<RenameStep> &steps,
+                             bool journaled);
     // After a failure: an entry set aside goes back to its old name, else on to its new one.
-    void takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep, bool journaled);
+    void takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep, const QString &newName,
+                       bool journaled);
 
     RenameHost &m_host;
     MessageBoxes &m_boxes;

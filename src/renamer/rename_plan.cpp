@@ -224,13 +224,14 @@ NameParts splitNames(const SelectionList &selection)
     return parts;
 }
 
-NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order)
+Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettings &settings,
+                              const QList<int> &order)
 {
     return planNewNames(selection, splitNames(selection), settings, order);
 }
 
-NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
-                      const QList<int> &order)
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
+                              const RenameSettings &settings, const QList<int> &order)
 {
     NamePlan plan;
     const int count = selection.size();
@@ -246,18 +247,14 @@ NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, co
     } else {
         int errorNumber = 0;
         const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
-        if (!start) {
-            plan.failure = Failure{errorNumber, 0, err::description(errorNumber)};
-            return plan;
-        }
+        if (!start)
+            return Failure{errorNumber, 0, err::description(errorNumber)};
         const qsizetype width = settings.StartText.size();
         QString zeroPrefix;
         for (int k = 1; k <= count; ++k) {
             const int n = *start + k - 1;
-            if (n > kMaxNumber) {
-                plan.failure = Failure{err::Overflow, 0, err::description(err::Overflow)};
-                return plan;
-            }
+            if (n > kMaxNumber)
+                return Failure{err::Overflow, 0, err::description(err::Overflow)};
             updateOwnStartPrefix(width, n, zeroPrefix);
             plan.indexTexts[order.at(k - 1)] = zeroPrefix % QString::number(n);
         }
@@ -298,7 +295,7 @@ BatchCheck BatchIndex::check(const NamePlan &plan) const
     BatchCheck check;
     check.problem.fill(RowProblem::None, count);
     check.waitsFor.fill(-1, count);
-    if (plan.failure || plan.newNames.size() != count)
+    if (plan.newNames.size() != count)
         return check;
     checkNewNames(plan, check);
     blockWaiters(check);

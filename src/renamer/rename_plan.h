@@ -3,8 +3,8 @@
 // and the check of the whole batch against itself and its directories
 // before anything on disk is touched.
 
-#include "renamer/file_renamer.h"
 #include "renamer/selection_entry.h"
+#include "shell/failure.h"
 
 #include <QHash>
 #include <QList>
@@ -35,7 +35,6 @@ struct FileFacts
 // The batch as numbered: entries in numbering order, each with its new name.
 struct NamePlan
 {
-    std::optional<Failure> failure;  // a start number that fails; then nothing else is set
     QList<int> order;                       // entry indices, first numbered first
     QStringList heads, tails, indexTexts;   // per entry index
     QStringList newNames;                   // per entry index, without directory
@@ -54,12 +53,15 @@ struct NameParts
 NameParts splitNames(const SelectionList &selection);
 
 // Splits, numbers and names every entry: the one routine behind the preview
-// and RENAME. order lists the entry indices in numbering order.
-NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order);
+// and RENAME. order lists the entry indices in numbering order. Fails as
+// the numbering fails: a start number that does not convert (13) or a
+// number beyond 32767 (6).
+Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettings &settings,
+                              const QList<int> &order);
 // The same with the split made before (the preview keeps it while only the
 // settings change).
-NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
-                      const QList<int> &order);
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
+                              const RenameSettings &settings, const QList<int> &order);
 
 // "file2" before "file10": runs of digits compare as numbers.
 bool lessByNameWithNumbers(const QString &a, const QString &b);

@@ -150,12 +150,12 @@ void TestBatchCheck::previewNamesAreTheRunsNames()
     for (int i = 0; i < names.size(); ++i)
         run.probe.factsByPath.insert(kDir + "/" + names.at(i), FileFacts{sizes[i], dates[i]});
 
-    const NamePlan plan = planNewNames(run.selection, settings,
-                                       numberingOrder(run.selection, order, readFacts(run.probe, run.selection)));
-    QVERIFY(!plan.failure);
-    QList<QPair<QString, QString>> expected;
-    for (const int i : plan.order)
-        expected.append({kDir + "/" + names.at(i), kDir + "/" + plan.newNames.at(i)});
+    const Result<NamePlan> plan = planNewNames(run.selection, settings,
+                                               numberingOrder(run.selection, order, readFacts(run.probe, run.selection)));
+    QVERIFY(plan);
+    QList<test::RenameRequest> expected;
+    for (const int i : plan->order)
+        expected.append({kDir, names.at(i), plan->newNames.at(i)});
 
     run.engine.RenameSelection(run.selection, settings);
     QCOMPARE(run.renamer.requests, expected);
@@ -208,9 +208,10 @@ void TestBatchCheck::problemsFound()
     Run run;
     run.files(onDisk);
     run.select(selected);
-    const NamePlan plan = planNewNames(run.selection, settings,
-                                       numberingOrder(run.selection, NumberingOrder::Selected, {}));
-    const BatchCheck check = checkBatch(run.selection, plan, readDirectoryNames(run.probe, run.selection));
+    const Result<NamePlan> plan = planNewNames(run.selection, settings,
+                                               numberingOrder(run.selection, NumberingOrder::Selected, {}));
+    QVERIFY(plan);
+    const BatchCheck check = checkBatch(run.selection, *plan, readDirectoryNames(run.probe, run.selection));
     QCOMPARE(check.problem, problems);
     QCOMPARE(check.conflicts, conflicts);
 
@@ -291,7 +292,7 @@ void TestBatchCheck::shiftBatch()
     // Never a request onto a name that was taken at the time.
     QVERIFY(!run.host.log.contains("box:Error 58"));
     if (choice == SafeOrder)
-        QCOMPARE(run.renamer.requests.first(), qMakePair(kDir + "/file5.txt", kDir + "/file6.txt"));
+        QCOMPARE(run.renamer.requests.first(), (test::RenameRequest{kDir, "file5.txt", "file6.txt"}));
 }
 
 void TestBatchCheck::noConflictRunsAsBefore()
@@ -366,11 +367,11 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     class RefusingSecond : public test::FakeFileRenamer
     {
     public:
-        std::optional<Failure> rename(const QString &from, const QString &to) override
+        Result<void> rename(const QString &directory, const QString &from, const QString &to) override
         {
             if (++calls == 2)
                 return Failure{70, 0, QStringLiteral("Permission denied")};
-            return FakeFileRenamer::rename(from, to);
+            return FakeFileRenamer::rename(directory, from, to);
         }
         int calls = 0;
     };
@@ -388,7 +389,7 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     QVERIFY(host.log.contains("box:Error 70"));
     QCOMPARE(renamer.existing, (QSet<QString>{kDir + "/x2.t", kDir + "/x1.t"}));
     QCOMPARE(renamer.calls, 3);  // aside, the refused one, back
-    QCOMPARE(renamer.requests.last().first, renamer.requests.first().second);
+    QCOMPARE(renamer.requests.last().from, renamer.requests.first().to);
 }
 
 void TestBatchCheck::numberingOrders_data()
@@ -416,8 +417,8 @@ void TestBatchCheck::numberingOrders()
     QCOMPARE(names, numbered);
 
     // The numbers follow the order: the first in it is 0001.
-    const NamePlan plan = planNewNames(run.selection, settingsOf("x"), positions);
-    QCOMPARE(plan.newNames.at(positions.first()), QStringLiteral("x0001.") + numbered.first());
+    const Result<NamePlan> plan = planNewNames(run.selection, settingsOf("x"), positions);
+    QCOMPARE(plan->newNames.at(positions.first()), QStringLiteral("x0001.") + numbered.first());
 }
 
 void TestBatchCheck::namesWithNumbers_data()

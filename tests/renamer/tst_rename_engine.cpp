@@ -57,10 +57,8 @@ struct Run
     QStringList newLeaves(const QString &directory) const
     {
         QStringList out;
-        for (const auto &r : renamer.requests) {
-            const QString prefix = directory + QLatin1Char('/');
-            out << (r.second.startsWith(prefix) ? r.second.mid(prefix.size()) : r.second);
-        }
+        for (const auto &r : renamer.requests)
+            out << (r.directory == directory ? r.to : r.directory + QLatin1Char('/') + r.to);
         return out;
     }
 };
@@ -177,9 +175,9 @@ void TestRenameEngine::newNames()
 
     QCOMPARE(run.renamer.requests.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
-        // Joined with one separator, never checking how the directory ends.
-        QCOMPARE(run.renamer.requests.at(i).first, directory + "/" + names.at(i));
-        QCOMPARE(run.renamer.requests.at(i).second, directory + "/" + expected.at(i));
+        // The directory as the browser gave it, ending in a separator or not,
+        // and the two names within it.
+        QCOMPARE(run.renamer.requests.at(i), (qm::test::RenameRequest{directory, names.at(i), expected.at(i)}));
     }
     QCOMPARE(run.boxes.shown.size(), 2);
     QCOMPARE(run.boxes.shown.last().text, QStringLiteral("Renaiming Complete"));
