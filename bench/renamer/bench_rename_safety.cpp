@@ -55,11 +55,12 @@ qm::RenameSettings settings()
 double engineRun(const QString &dir, qm::DirectoryProbe *probe, qm::RenameJournal *journal)
 {
     qm::SelectionList selection = selectionOf(dir);
-    qm::bench::SilentHost host(QStringLiteral("bench_rename_safety"));
+    qm::bench::SilentHost host;
     host.selection = &selection;
     AnsweringBoxes boxes;
+    qm::RenameQuestionBoxes questions(boxes, QStringLiteral("bench_rename_safety"));
     qm::PosixFileRenamer renamer;
-    qm::RenameEngine engine(host, boxes, renamer, probe, journal);
+    qm::RenameEngine engine(host, questions, renamer, probe, journal);
     QElapsedTimer timer;
     timer.start();
     engine.RenameSelection(selection, settings());

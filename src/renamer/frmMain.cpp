@@ -8,6 +8,7 @@
 #include "renamer/frmNewNames.h"
 #include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
+#include "renamer/rename_question_boxes.h"
 #include "renamer/start_number.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -551,7 +552,8 @@ RenameSettings frmMain::currentSettings() const
 
 void frmMain::RenameSelection()
 {
-    RenameEngine engine(*this, m_services.messageBoxes, m_services.renamer, directoryProbe(),
+    RenameQuestionBoxes questions(m_services.messageBoxes, executableName());
+    RenameEngine engine(*this, questions, m_services.renamer, directoryProbe(),
                         m_services.history ? &m_services.history->journal : nullptr);
     engine.RenameSelection(m_selection, currentSettings());
 }

@@ -61,7 +61,8 @@ public:
     void restorePointer() override;
     void refreshFileBrowser() override;
     void focusNewNameField() override;
-    QString executableName() const override;
+    // The running program's file name without extension.
+    QString executableName() const;
 
     // The browser.
     DriveListBox *Drive1 = nullptr;

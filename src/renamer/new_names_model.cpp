@@ -1,6 +1,6 @@
 #include "renamer/new_names_model.h"
 
-#include "renamer/rename_engine.h"
+#include "renamer/rename_question_boxes.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 

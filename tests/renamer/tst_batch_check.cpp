@@ -5,6 +5,7 @@
 #include "fake_directory_probe.h"
 #include "fake_file_renamer.h"
 #include "fake_rename_host.h"
+#include "fake_rename_questions.h"
 
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
@@ -25,6 +26,8 @@ using namespace qm;
 Q_DECLARE_METATYPE(qm::IndexScheme)
 Q_DECLARE_METATYPE(qm::NumberingOrder)
 Q_DECLARE_METATYPE(qm::RowProblem)
+Q_DECLARE_METATYPE(qm::ConflictChoice)
+Q_DECLARE_METATYPE(qm::RenameOutcome::End)
 
 namespace {
 
@@ -51,7 +54,8 @@ struct Run
     test::LoggingMessageBoxes boxes{host.log};
     test::FakeFileRenamer renamer;
     test::FakeDirectoryProbe probe{renamer};
-    RenameEngine engine{host, boxes, renamer, &probe};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
 
     void files(const QStringList &names)
     {
@@ -110,6 +114,8 @@ private slots:
     void existingTargetAsksBeforeAnyRename();
     void shiftBatch_data();
     void shiftBatch();
+    void questionsAsTypedValues_data();
+    void questionsAsTypedValues();
     void noConflictRunsAsBefore();
     void fileAppearingAfterTheCheckIsNotReplaced();
     void realShiftAndSwapKeepEveryFile();
@@ -295,6 +301,85 @@ void TestBatchCheck::shiftBatch()
         QCOMPARE(run.renamer.requests.first(), (test::RenameRequest{kDir, "file5.txt", "file6.txt"}));
 }
 
+void TestBatchCheck::questionsAsTypedValues_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<RenameSettings>("settings");
+    QTest::addColumn<ConflictChoice>("choice");
+    QTest::addColumn<QList<NamedEntry>>("conflicts");
+    QTest::addColumn<int>("problemCount");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<RenameOutcome::End>("end");
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<QList<NamedEntry>>("leftOut");
+
+    using P = RowProblem;
+    const QStringList five = numbered("file%1.txt", 1, 5);
+    const RenameSettings shift = settingsOf("file", IndexScheme::OwnStart, "2");
+    QList<NamedEntry> waiting;
+    for (int k = 1; k <= 4; ++k)
+        waiting.append({kDir, QStringLiteral("file%1.txt").arg(k), QStringLiteral("file%1.txt").arg(k + 1), P::None});
+    QTest::newRow("shift in a safe order") << five << five << shift << ConflictChoice::SafeOrder << waiting << 0
+                                           << numbered("file%1.txt", 2, 6) << RenameOutcome::End::Completed << 5
+                                           << QList<NamedEntry>{};
+    QTest::newRow("shift skipping") << five << five << shift << ConflictChoice::Skip << waiting << 0
+                                    << (numbered("file%1.txt", 1, 4) << "file6.txt") << RenameOutcome::End::Completed
+                                    << 1 << waiting;
+    QTest::newRow("shift cancelled") << five << five << shift << ConflictChoice::Cancel << waiting << 0 << five
+                                     << RenameOutcome::End::Cancelled << 0 << QList<NamedEntry>{};
+
+    const QStringList taken{"a.jpg", "b.jpg", "c.jpg", "x0002.jpg"};
+    const QList<NamedEntry> exists{{kDir, "b.jpg", "x0002.jpg", P::NameExists}};
+    QTest::newRow("existing name in a safe order")
+        << taken << QStringList{"a.jpg", "b.jpg", "c.jpg"} << settingsOf("x") << ConflictChoice::SafeOrder << exists << 1
+        << QStringList{"b.jpg", "x0001.jpg", "x0002.jpg", "x0003.jpg"} << RenameOutcome::End::Completed << 2 << exists;
+}
+
+// The questions as a caller without a window meets them: typed values with
+// every conflict (not the first few a box names), and an outcome to report.
+void TestBatchCheck::questionsAsTypedValues()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, selected);
+    QFETCH(RenameSettings, settings);
+    QFETCH(ConflictChoice, choice);
+    QFETCH(QList<NamedEntry>, conflicts);
+    QFETCH(int, problemCount);
+    QFETCH(QStringList, after);
+    QFETCH(RenameOutcome::End, end);
+    QFETCH(int, renamed);
+    QFETCH(QList<NamedEntry>, leftOut);
+
+    Run run;
+    run.files(onDisk);
+    run.select(selected);
+    test::ScriptedQuestions questions;
+    questions.conflictChoice = choice;
+    RenameEngine engine{run.host, questions, run.renamer, &run.probe};
+    const RenameOutcome outcome = engine.RenameSelection(run.selection, settings);
+
+    const bool completed = end == RenameOutcome::End::Completed;
+    QCOMPARE(questions.asked, completed ? QStringList({"confirm", "conflicts", "completed"})
+                                        : QStringList({"confirm", "conflicts"}));
+    QCOMPARE(questions.confirmedEntries, int(selected.size()));
+    QVERIFY(questions.conflicts);
+    QCOMPARE(questions.conflicts->entries, int(selected.size()));
+    QCOMPARE(questions.conflicts->conflicts, conflicts);
+    QCOMPARE(questions.conflicts->problemCount, problemCount);
+    if (completed) {
+        QCOMPARE(questions.completed->renamed, renamed);
+        QCOMPARE(questions.completed->leftOut, leftOut);
+    }
+    QCOMPARE(run.onDisk(), after);
+    QCOMPARE(outcome.end, end);
+    QCOMPARE(outcome.renamed, renamed);
+    QCOMPARE(outcome.leftOut, int(leftOut.size()));
+    // No box: nothing here is a window's.
+    QVERIFY(run.boxes.shown.isEmpty());
+    QVERIFY(run.selection.isEmpty());
+}
+
 void TestBatchCheck::noConflictRunsAsBefore()
 {
     Run run;
@@ -338,7 +423,8 @@ void TestBatchCheck::realShiftAndSwapKeepEveryFile()
     SelectionList selection;
     test::FakeRenameHost host{&selection};
     test::LoggingMessageBoxes boxes{host.log};
-    RenameEngine engine{host, boxes, renamer, &probe};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
 
     for (const QString &n : numbered("file%1.txt", 1, 5))
         QVERIFY(selection.append(tmp.path(), n));
@@ -380,7 +466,8 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     test::LoggingMessageBoxes boxes{host.log};
     RefusingSecond renamer;
     test::FakeDirectoryProbe probe{renamer};
-    RenameEngine engine{host, boxes, renamer, &probe};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
     renamer.existing = {kDir + "/x2.t", kDir + "/x1.t"};
     QVERIFY(selection.append(kDir, "x2.t"));
     QVERIFY(selection.append(kDir, "x1.t"));

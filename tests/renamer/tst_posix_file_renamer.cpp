@@ -96,7 +96,8 @@ struct Fixture
     qm::test::FakeRenameHost host{&selection};
     qm::test::LoggingMessageBoxes boxes{host.log};
     PosixFileRenamer renamer;
-    qm::RenameEngine engine{host, boxes, renamer};
+    qm::RenameQuestionBoxes questions{boxes, qm::test::testExecutableName()};
+    qm::RenameEngine engine{host, questions, renamer};
 
     Fixture() : dir(qm::encodeFileName(tmp.path()))
     {
@@ -689,7 +690,7 @@ void TestPosixFileRenamer::withoutFlagOrHardLinks()
     // And through the engine, as the user runs it.
     Fixture g;
     PosixFileRenamer engineRenamer(calls);
-    qm::RenameEngine engine{g.host, g.boxes, engineRenamer};
+    qm::RenameEngine engine{g.host, g.questions, engineRenamer};
     QVERIFY(g.create({"beach.jpg", "sun.jpg"}));
     const Names before = snapshot(g.dir);
     engine.RenameSelection(g.selection, makeSettings("Holiday", IndexScheme::Index0001, true, ""));
