@@ -140,7 +140,11 @@ bool RenameEngine::chooseSteps(const SelectionList &selection, const NamePlan &p
     if (m_probe) {
         m_host.setWaitPointer();
         const DirectoryNames names = readDirectoryNames(*m_probe, selection);
-        const BatchCheck check = checkBatch(selection, plan, names);
+        // Where a directory ignores case, the file system says which new
+        // names are taken there.
+        const BatchCheck check = checkBatch(selection, plan, names, [this](const QString &directory, const QString &leaf) {
+            return m_probe->holds(directory, leaf);
+        });
         m_host.restorePointer();
         if (!check.conflicts.isEmpty()) {
             const ConflictsFound found{selection.size(), namedEntries(selection, plan, check, check.conflicts),

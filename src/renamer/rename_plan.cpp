@@ -277,19 +277,29 @@ BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &nam
         auto it = directoryIds.constFind(e.Directory);
         if (it == directoryIds.cend()) {
             it = directoryIds.insert(e.Directory, int(m_names.size()));
+            const DirectoryListing listing = names.value(e.Directory);
             QHash<QString, int> held;
-            const QSet<QString> existing = names.value(e.Directory);
-            held.reserve(existing.size() + count);
-            for (const QString &n : existing)
+            held.reserve(listing.names.size() + count);
+            for (const QString &n : listing.names)
                 held.insert(n, -1);
             m_names.append(held);
+            m_folded.append(QHash<QString, int>());
+            m_directories.append(e.Directory);
+            m_ignoresCase.append(listing.ignoresCase);
+            if (listing.ignoresCase) {
+                for (const QString &n : listing.names)
+                    m_folded.last().insert(n.toCaseFolded(), -1);
+            }
         }
-        m_directoryOf[i] = it.value();
-        m_names[it.value()].insert(e.FileName, i);
+        const int d = it.value();
+        m_directoryOf[i] = d;
+        m_names[d].insert(e.FileName, i);
+        if (m_ignoresCase.at(d))
+            m_folded[d].insert(e.FileName.toCaseFolded(), i);
     }
 }
 
-BatchCheck BatchIndex::check(const NamePlan &plan) const
+BatchCheck BatchIndex::check(const NamePlan &plan, const NameLookup &lookup) const
 {
     const int count = m_selection.size();
     BatchCheck check;
@@ -297,7 +307,7 @@ BatchCheck BatchIndex::check(const NamePlan &plan) const
     check.waitsFor.fill(-1, count);
     if (plan.newNames.size() != count)
         return check;
-    checkNewNames(plan, check);
+    checkNewNames(plan, lookup, check);
     blockWaiters(check);
     check.conflicts = conflictsInOrder(plan, check);
     return check;
@@ -310,13 +320,39 @@ QList<QSet<QString>> BatchIndex::keptNames(const NamePlan &plan) const
     for (qsizetype d = 0; d < taken.size(); ++d)
         taken[d].reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (plan.newNames.at(i) == m_selection.at(i).FileName)
-            taken[m_directoryOf.at(i)].insert(m_selection.at(i).FileName);
+        // Where case is ignored, a name that changes only its letters stays.
+        const int d = m_directoryOf.at(i);
+        const QString &name = m_selection.at(i).FileName;
+        if (plan.newNames.at(i) == name || (m_ignoresCase.at(d) && keyIn(d, plan.newNames.at(i)) == keyIn(d, name)))
+            taken[d].insert(keyIn(d, name));
     }
     return taken;
 }
 
-void BatchIndex::checkNewNames(const NamePlan &plan, BatchCheck &check) const
+QString BatchIndex::keyIn(int d, const QString &leaf) const
+{
+    return m_ignoresCase.at(d) ? leaf.toCaseFolded() : leaf;
+}
+
+std::optional<int> BatchIndex::holderOf(int d, const QString &leaf, const NameLookup &lookup) const
+{
+    if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
+        return it.value();
+    if (!m_ignoresCase.at(d))
+        return std::nullopt;
+    // The letters say who would hold the name; the file system, where it
+    // is asked, whether anything does.
+    const auto folded = m_folded.at(d).constFind(leaf.toCaseFolded());
+    const bool matched = folded != m_folded.at(d).cend();
+    if (lookup && !lookup(m_directories.at(d), leaf))
+        return std::nullopt;
+    if (matched)
+        return folded.value();
+    // Found under no name listed (a short alias): some other file.
+    return lookup ? std::optional<int>(-1) : std::nullopt;
+}
+
+void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const
 {
     // A name that stays is taken from the start, whoever is numbered first.
     QList<QSet<QString>> taken = keptNames(plan);
@@ -335,23 +371,28 @@ void BatchIndex::checkNewNames(const NamePlan &plan, BatchCheck &check) const
             continue;
         const int d = m_directoryOf.at(i);
         QSet<QString> &takenHere = taken[d];
-        if (takenHere.contains(leaf)) {
+        const QString key = keyIn(d, leaf);
+        // Its own name in other letters: taken by itself from the start.
+        if (m_ignoresCase.at(d) && key == keyIn(d, e.FileName))
+            continue;
+        if (takenHere.contains(key)) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
-        takenHere.insert(leaf);
-        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
-            if (it.value() >= 0)
-                check.waitsFor[i] = it.value();
+        takenHere.insert(key);
+        if (const std::optional<int> holder = holderOf(d, leaf, lookup)) {
+            if (*holder >= 0)
+                check.waitsFor[i] = *holder;
             else
                 check.problem[i] = RowProblem::NameExists;
         }
     }
 }
 
-BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)
+BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names,
+                      const NameLookup &lookup)
 {
-    return BatchIndex(selection, names).check(plan);
+    return BatchIndex(selection, names).check(plan, lookup);
 }
 
 QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check,
@@ -375,23 +416,33 @@ QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan 
         }
     }
 
-    // What is left are cycles: one entry steps aside to a temporary name.
+    // What is left are cycles: one entry steps aside to a temporary name
+    // that no entry, new name or file of its directory has, in any case
+    // where the directory ignores case.
+    const auto keyFor = [&](const QString &directory, const QString &leaf) {
+        const auto it = names.constFind(directory);
+        return keyOf(directory, it != names.cend() && it->ignoresCase ? leaf.toCaseFolded() : leaf);
+    };
     QSet<QString> used;
-    for (int i = 0; i < count; ++i) {
-        used.insert(keyOf(selection.at(i).Directory, selection.at(i).FileName));
-        used.insert(keyOf(selection.at(i).Directory, plan.newNames.at(i)));
-    }
     for (const int i : plan.order) {
         if (!candidate(i))
             continue;
+        if (used.isEmpty()) {
+            for (int e = 0; e < count; ++e) {
+                used.insert(keyFor(selection.at(e).Directory, selection.at(e).FileName));
+                used.insert(keyFor(selection.at(e).Directory, plan.newNames.at(e)));
+            }
+            for (auto d = names.cbegin(); d != names.cend(); ++d) {
+                for (const QString &n : d->names)
+                    used.insert(keyFor(d.key(), n));
+            }
+        }
         const QString &directory = selection.at(i).Directory;
-        const auto existing = names.constFind(directory);
         QString temporary;
         do {
             temporary = QStringLiteral(".qm-swap-%1.tmp").arg(QRandomGenerator::global()->generate64(), 0, 36);
-        } while (used.contains(keyOf(directory, temporary))
-                 || (existing != names.cend() && existing->contains(temporary)));
-        used.insert(keyOf(directory, temporary));
+        } while (used.contains(keyFor(directory, temporary)));
+        used.insert(keyFor(directory, temporary));
 
         steps.append(RenameStep{i, selection.at(i).FileName, temporary});
         done[i] = true;

@@ -66,9 +66,22 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &p
 // "file2" before "file10": runs of digits compare as numbers.
 bool lessByNameWithNumbers(const QString &a, const QString &b);
 
-// The existing names of each directory of the batch (all entries, files
-// and directories alike), as read just now.
-using DirectoryNames = QHash<QString, QSet<QString>>;
+// What one directory of the batch holds, as read just now.
+struct DirectoryListing
+{
+    QSet<QString> names;  // every entry, files and directories alike
+    // The file system looks names up here regardless of letter case (FAT,
+    // exFAT, a case-folding directory): "x0001.jpg" finds "X0001.JPG".
+    bool ignoresCase = false;
+};
+// Per directory of the batch.
+using DirectoryNames = QHash<QString, DirectoryListing>;
+
+// Whether a lookup of leaf in directory finds an entry, as the file system
+// looks names up there (folding case, or by a short alias): the check asks
+// it where names ignore case, since no comparison of strings can say what
+// another system's folding finds.
+using NameLookup = std::function<bool(const QString &directory, const QString &leaf)>;
 
 struct BatchCheck
 {
@@ -89,23 +102,37 @@ class BatchIndex
 {
 public:
     BatchIndex(const SelectionList &selection, const DirectoryNames &names);
-    BatchCheck check(const NamePlan &plan) const;
+    // Where a directory ignores case, a new name is matched with the names
+    // there regardless of case; with a lookup, the file system itself then
+    // says whether it is taken (the run asks it; the preview, at every
+    // keystroke, goes by the letters alone).
+    BatchCheck check(const NamePlan &plan, const NameLookup &lookup = {}) const;
 
 private:
     // Per directory, the names of the entries that keep theirs.
     QList<QSet<QString>> keptNames(const NamePlan &plan) const;
     // Each new name against the names of the batch and its directories.
-    void checkNewNames(const NamePlan &plan, BatchCheck &check) const;
+    void checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const;
+    // The name as the directory d compares it: folded where case is ignored.
+    QString keyIn(int d, const QString &leaf) const;
+    // Who holds leaf in d: an entry, -1 for a file of no entry, nothing
+    // when it is free.
+    std::optional<int> holderOf(int d, const QString &leaf, const NameLookup &lookup) const;
 
     const SelectionList &m_selection;
     QList<int> m_directoryOf;                 // per entry
+    QStringList m_directories;                // per directory
+    QList<bool> m_ignoresCase;                // per directory
     // Per directory, every name it holds: the entry whose old name it is,
-    // or -1 for a name of no entry.
+    // or -1 for a name of no entry; folded too where case is ignored.
     QList<QHash<QString, int>> m_names;
+    QList<QHash<QString, int>> m_folded;
 };
 
-// Checks the plan in memory and against names; nothing on disk is touched.
-BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names);
+// Checks the plan in memory and against names; nothing on disk is touched
+// but what lookup reads.
+BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names,
+                      const NameLookup &lookup = {});
 
 // One rename of a run, inside entry's directory.
 struct RenameStep

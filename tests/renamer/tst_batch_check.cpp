@@ -7,6 +7,7 @@
 #include "fake_rename_host.h"
 #include "fake_rename_questions.h"
 
+#include "common/fat_mount.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
@@ -120,6 +121,9 @@ private slots:
     void fileAppearingAfterTheCheckIsNotReplaced();
     void realShiftAndSwapKeepEveryFile();
     void failureInACycleLeavesNoTemporaryName();
+    void nameTakenInOtherLetters_data();
+    void nameTakenInOtherLetters();
+    void nameTakenInOtherLettersOnFat();
     void numberingOrders_data();
     void numberingOrders();
     void namesWithNumbers_data();
@@ -477,6 +481,140 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     QCOMPARE(renamer.existing, (QSet<QString>{kDir + "/x2.t", kDir + "/x1.t"}));
     QCOMPARE(renamer.calls, 3);  // aside, the refused one, back
     QCOMPARE(renamer.requests.last().from, renamer.requests.first().to);
+}
+
+void TestBatchCheck::nameTakenInOtherLetters_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<RenameSettings>("settings");
+    QTest::addColumn<bool>("ignoresCase");
+    QTest::addColumn<QStringList>("aliases");   // names a lookup finds, unlisted
+    QTest::addColumn<QString>("lookup");        // "disk", "nothing found", or "letters" alone
+    QTest::addColumn<QList<RowProblem>>("problems");
+    QTest::addColumn<QList<int>>("waitsFor");
+
+    using P = RowProblem;
+    const RenameSettings x = settingsOf("x");
+    for (const char *lookup : {"disk", "letters"}) {
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", name, lookup); };
+        row("another file in capitals") << QStringList{"a.jpg", "X0001.JPG"} << QStringList{"a.jpg"} << x << true
+                                        << QStringList{} << lookup << QList<P>{P::NameExists} << QList<int>{-1};
+        row("the same where case counts") << QStringList{"a.jpg", "X0001.JPG"} << QStringList{"a.jpg"} << x << false
+                                          << QStringList{} << lookup << QList<P>{P::None} << QList<int>{-1};
+        // Its own name in other letters: the renamer's case-only step.
+        row("own name in other letters") << QStringList{"X0001.jpg"} << QStringList{"X0001.jpg"} << x << true
+                                         << QStringList{} << lookup << QList<P>{P::None} << QList<int>{-1};
+        // b waits for X0001.JPG, which moves away to x0002.jpg first.
+        row("another entry in capitals") << QStringList{"b.jpg", "X0001.JPG"} << QStringList{"b.jpg", "X0001.JPG"}
+                                         << x << true << QStringList{} << lookup << QList<P>{P::None, P::None}
+                                         << QList<int>{1, -1};
+        row("two new names alike but for case")
+            << QStringList{"a.txt", "a.TXT"} << QStringList{"a.txt", "a.TXT"}
+            << settingsOf("*", IndexScheme::Index0001, {}, false, "PNG") << true << QStringList{} << lookup
+            << QList<P>{P::None, P::SameNewName} << QList<int>{-1, -1};
+        // A.PNG only changes its letters; a.jpg cannot have its name.
+        row("onto a name that stays, in other letters")
+            << QStringList{"A.PNG", "a.jpg"} << QStringList{"a.jpg", "A.PNG"}
+            << settingsOf("*", IndexScheme::Index0001, {}, false, "png") << true << QStringList{} << lookup
+            << QList<P>{P::SameNewName, P::None} << QList<int>{-1, -1};
+    }
+    // Found by no listed name, a short alias of another file: only the file
+    // system knows.
+    QTest::newRow("short alias, disk") << QStringList{"a.jpg", "LONGNAME.JPG"} << QStringList{"a.jpg"} << x << true
+                                       << QStringList{"x0001.jpg"} << "disk" << QList<P>{P::NameExists}
+                                       << QList<int>{-1};
+    QTest::newRow("short alias, letters") << QStringList{"a.jpg", "LONGNAME.JPG"} << QStringList{"a.jpg"} << x
+                                          << true << QStringList{"x0001.jpg"} << "letters" << QList<P>{P::None}
+                                          << QList<int>{-1};
+    // Alike to the letters, yet the file system finds nothing there (it
+    // folds no accented letter): free.
+    QTest::newRow("letters alike, nothing found")
+        << QStringList{"a.jpg", "\u00c9T\u00c90001.JPG"} << QStringList{"a.jpg"}
+        << settingsOf("\u00e9t\u00e9", IndexScheme::Index0001, {}, false, "jpg") << true << QStringList{}
+        << "nothing found" << QList<P>{P::None} << QList<int>{-1};
+}
+
+// Where the directory ignores case, a new name that another file holds in
+// other letters is taken; the file system says so where it is asked (the
+// run), the letters alone where it is not (the preview).
+void TestBatchCheck::nameTakenInOtherLetters()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, selected);
+    QFETCH(RenameSettings, settings);
+    QFETCH(bool, ignoresCase);
+    QFETCH(QStringList, aliases);
+    QFETCH(QString, lookup);
+    QFETCH(QList<RowProblem>, problems);
+    QFETCH(QList<int>, waitsFor);
+    Run run;
+    run.files(onDisk);
+    run.select(selected);
+    if (ignoresCase)
+        run.probe.ignoringCase.insert(kDir);
+    for (const QString &a : aliases)
+        run.probe.aliases.insert(kDir + "/" + a);
+    NameLookup ask;
+    if (lookup == QLatin1String("disk"))
+        ask = [&](const QString &directory, const QString &leaf) { return run.probe.holds(directory, leaf); };
+    else if (lookup == QLatin1String("nothing found"))
+        ask = [](const QString &, const QString &) { return false; };
+    const Result<NamePlan> plan = planNewNames(run.selection, settings,
+                                               numberingOrder(run.selection, NumberingOrder::Selected, {}));
+    QVERIFY(plan);
+    const BatchCheck check = checkBatch(run.selection, *plan, readDirectoryNames(run.probe, run.selection), ask);
+    QCOMPARE(check.problem, problems);
+    QCOMPARE(check.waitsFor, waitsFor);
+    // Where case counts, nothing is asked: the listing says it all.
+    if (!ignoresCase)
+        QVERIFY(run.probe.lookups.isEmpty());
+}
+
+// On a FAT file system (through FUSE): a.jpg to x0001.jpg beside X0001.JPG
+// is found before the first rename, named in the question, and skipped; no
+// rename meets the taken name.
+void TestBatchCheck::nameTakenInOtherLettersOnFat()
+{
+    test::FatMount fat;
+    if (!fat.mounted())
+        QSKIP(qPrintable(fat.why()));
+    const QDir dir(fat.path());
+    const Files before{{"X0001.JPG", "big"}, {"a.jpg", "a"}, {"b.jpg", "b"}};
+    QVERIFY(test::makeTree(dir.path(), before.keys(), [&](const QString &name) { return before.value(name); }));
+
+    PosixFileRenamer renamer;
+    PosixDirectoryProbe probe;
+    QVERIFY(probe.list(dir.path())->ignoresCase);
+    QTemporaryDir ext4;
+    QVERIFY(test::makeTree(ext4.path(), {"Mixed.Case"}, [](const QString &) { return QByteArray(); }));
+    QVERIFY(!probe.list(ext4.path())->ignoresCase);
+
+    SelectionList selection;
+    test::FakeRenameHost host{&selection};
+    test::LoggingMessageBoxes boxes{host.log};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
+    QVERIFY(selection.append(dir.path(), "a.jpg"));
+    QVERIFY(selection.append(dir.path(), "b.jpg"));
+    boxes.chosen = {Skip};
+    engine.RenameSelection(selection, settingsOf("x"));
+
+    QVERIFY(!host.log.contains("box:Error 58"));
+    QCOMPARE(boxes.shown.size(), 4);  // confirmation, conflicts, completed, kept their names
+    QCOMPARE(boxes.shown.at(1).title, str(sid::ConflictsTitle));
+    QVERIFY(boxes.shown.at(1).text.startsWith(str(sid::ConflictsHeading).arg(1).arg(2)));
+    QVERIFY2(boxes.shown.at(1).text.contains("a.jpg \u2192 x0001.jpg: " + str(sid::ProblemNameExists)),
+             qPrintable(boxes.shown.at(1).text));
+    QCOMPARE(read(dir), (Files{{"X0001.JPG", "big"}, {"a.jpg", "a"}, {"x0002.jpg", "b"}}));
+
+    // Its own name in other letters is no conflict: the run changes the case.
+    QVERIFY(selection.append(dir.path(), "X0001.JPG"));
+    boxes.shown.clear();
+    engine.RenameSelection(selection, settingsOf("x", IndexScheme::Index0001, {}, false, "jpg"));
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown.last().title, QStringLiteral("Stop"));
+    QCOMPARE(read(dir), (Files{{"x0001.jpg", "big"}, {"a.jpg", "a"}, {"x0002.jpg", "b"}}));
 }
 
 void TestBatchCheck::numberingOrders_data()

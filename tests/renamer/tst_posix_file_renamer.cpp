@@ -1,5 +1,6 @@
 #include "fake_rename_host.h"
 
+#include "common/fat_mount.h"
 #include "common/run_as_nobody.h"
 #include "common/test_tree.h"
 #include "platform/file_name_codec.h"
@@ -9,9 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -800,22 +798,10 @@ void TestPosixFileRenamer::caseOnlyChangeWhereSpellingsHaveOwnInodes()
 
 void TestPosixFileRenamer::caseOnlyChangeOnAFatImageThroughFuse()
 {
-    const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
-    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"), {"/sbin", "/usr/sbin"});
-    const QString unmount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
-    if (fusefat.isEmpty() || mkfs.isEmpty() || unmount.isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
-        QSKIP("no fusefat, mkfs.fat, fusermount or /dev/fuse here");
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString image = tmp.filePath(QStringLiteral("fat.img")), mount = tmp.filePath(QStringLiteral("mnt"));
-    QVERIFY(QDir().mkpath(mount));
-    QFile img(image);
-    QVERIFY(img.open(QIODevice::WriteOnly) && img.resize(4 << 20));
-    img.close();
-    QCOMPARE(QProcess::execute(mkfs, {image}), 0);
-    if (QProcess::execute(fusefat, {"-o", "rw+", image, mount}) != 0)
-        QSKIP("fusefat cannot mount here");
-    const auto unmountAtEnd = qScopeGuard([&] { QProcess::execute(unmount, {"-u", mount}); });
+    qm::test::FatMount fat;
+    if (!fat.mounted())
+        QSKIP(qPrintable(fat.why()));
+    const QString mount = fat.path();
     const QByteArray dir = QFile::encodeName(mount);
     QVERIFY(createFile(dir + "/photo.JPG", "picture"));
     QVERIFY(createFile(dir + "/b.txt", "b"));
