@@ -488,9 +488,74 @@ std::optional<LastBatchState> PosixRenameJournal::state()
     LastBatchState s;
     s.unfinished = j->state == kRunning;
     s.steps = int(j->steps.size());
-    for (const Step &step : j->steps)
-        s.done += step.status == kDone ? 1 : 0;
+    if (s.unfinished) {
+        s.done = doneOnDisk(*j);
+    } else {
+        for (const Step &step : j->steps)
+            s.done += step.status == kDone ? 1 : 0;
+    }
     return s;
+}
+
+int PosixRenameJournal::doneOnDisk(const Journal &j) const
+{
+    // The marks cannot say it for the step the run was killed in, between
+    // its rename and its mark: the disk does. A file's steps are followed as
+    // one chain (a file set aside under a temporary name, then on to its new
+    // name), and the file is looked for from the last of its names back.
+    const qsizetype count = j.steps.size();
+    QList<qsizetype> next(count, -1);
+    QList<bool> chainStart(count, true);
+    QHash<QPair<int, QByteArray>, qsizetype> madeBy;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Step &s = j.steps.at(k);
+        if (const auto it = madeBy.constFind({s.directory, s.from}); it != madeBy.cend()) {
+            next[it.value()] = k;
+            chainStart[k] = false;
+        }
+        madeBy.insert({s.directory, s.to}, k);
+    }
+    QList<int> fds;
+    for (const QByteArray &d : j.directories)
+        fds.append(::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const auto isAt = [&](const Step &s, const QByteArray &leaf, const Identity &id) {
+        return sameFile(look(m_calls, fds.at(s.directory), leaf), id);
+    };
+
+    int done = 0;
+    QList<qsizetype> chain;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!chainStart.at(k))
+            continue;
+        chain.clear();
+        for (qsizetype q = k; q >= 0; q = next.at(q))
+            chain.append(q);
+        const Step &first = j.steps.at(k);
+        const bool known = first.from != first.to && (first.id.dev != 0 || first.id.ino != 0);
+        qsizetype reached = -1; // chain steps done; -1: the disk cannot tell
+        if (known && isAt(first, first.from, first.id)) {
+            // Still (or also, a link made and its old name not yet gone) there.
+            reached = 0;
+        } else if (known) {
+            for (qsizetype m = chain.size() - 1; m >= 0 && reached < 0; --m) {
+                const Step &s = j.steps.at(chain.at(m));
+                // Under both names: this step's link is made, its old name not yet gone.
+                if (isAt(s, s.to, first.id))
+                    reached = isAt(s, s.from, first.id) ? m : m + 1;
+            }
+        }
+        if (reached >= 0) {
+            done += int(reached);
+        } else {
+            for (const qsizetype q : std::as_const(chain))
+                done += j.steps.at(q).status == kDone ? 1 : 0;
+        }
+    }
+    for (const int fd : std::as_const(fds)) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return done;
 }
 
 // What undo() and keep() share: a descriptor of each directory of the run

@@ -331,6 +331,9 @@ void TestRenameJournal::killAndRecover(const QString &work, const QString &mode,
     QVERIFY(found);
     QVERIFY(found->unfinished);
     QCOMPARE(found->steps, 7);
+    // The renames the disk shows done, also the one killed before its
+    // mark ("after"); a rename stopped half way is not done.
+    QCOMPARE(found->done, n);
 
     test::FakeMessageBoxes boxes;
     boxes.answers = {undo ? MsgAnswer::Yes : MsgAnswer::No};
