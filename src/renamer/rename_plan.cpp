@@ -334,7 +334,8 @@ QString BatchIndex::keyIn(int d, const QString &leaf) const
     return m_ignoresCase.at(d) ? leaf.toCaseFolded() : leaf;
 }
 
-std::optional<int> BatchIndex::holderOf(int d, const QString &leaf, const NameLookup &lookup) const
+std::optional<int> BatchIndex::holderOf(int d, const QString &leaf, const QString &folded,
+                                        const NameLookup &lookup) const
 {
     if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
         return it.value();
@@ -342,12 +343,12 @@ std::optional<int> BatchIndex::holderOf(int d, const QString &leaf, const NameLo
         return std::nullopt;
     // The letters say who would hold the name; the file system, where it
     // is asked, whether anything does.
-    const auto folded = m_folded.at(d).constFind(leaf.toCaseFolded());
-    const bool matched = folded != m_folded.at(d).cend();
+    const auto alike = m_folded.at(d).constFind(folded);
+    const bool matched = alike != m_folded.at(d).cend();
     if (lookup && !lookup(m_directories.at(d), leaf))
         return std::nullopt;
     if (matched)
-        return folded.value();
+        return alike.value();
     // Found under no name listed (a short alias): some other file.
     return lookup ? std::optional<int>(-1) : std::nullopt;
 }
@@ -371,16 +372,18 @@ void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, B
             continue;
         const int d = m_directoryOf.at(i);
         QSet<QString> &takenHere = taken[d];
-        const QString key = keyIn(d, leaf);
+        const bool folding = m_ignoresCase.at(d);
+        const QString folded = folding ? leaf.toCaseFolded() : QString();
+        const QString &key = folding ? folded : leaf;
         // Its own name in other letters: taken by itself from the start.
-        if (m_ignoresCase.at(d) && key == keyIn(d, e.FileName))
+        if (folding && key == e.FileName.toCaseFolded())
             continue;
         if (takenHere.contains(key)) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
         takenHere.insert(key);
-        if (const std::optional<int> holder = holderOf(d, leaf, lookup)) {
+        if (const std::optional<int> holder = holderOf(d, leaf, folded, lookup)) {
             if (*holder >= 0)
                 check.waitsFor[i] = *holder;
             else

@@ -115,9 +115,9 @@ private:
     void checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const;
     // The name as the directory d compares it: folded where case is ignored.
     QString keyIn(int d, const QString &leaf) const;
-    // Who holds leaf in d: an entry, -1 for a file of no entry, nothing
-    // when it is free.
-    std::optional<int> holderOf(int d, const QString &leaf, const NameLookup &lookup) const;
+    // Who holds leaf (folded: as d compares it where case is ignored) in d:
+    // an entry, -1 for a file of no entry, nothing when it is free.
+    std::optional<int> holderOf(int d, const QString &leaf, const QString &folded, const NameLookup &lookup) const;
 
     const SelectionList &m_selection;
     QList<int> m_directoryOf;                 // per entry
