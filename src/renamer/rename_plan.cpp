@@ -78,6 +78,15 @@ bool isValidLeaf(const QString &leaf)
         && !leaf.contains(QLatin1Char('/')) && !leaf.contains(QChar(0));
 }
 
+// Entry i's new name is held by entry holder, or by a file of no entry (-1).
+void markHeld(BatchCheck &check, int i, int holder)
+{
+    if (holder >= 0)
+        check.waitsFor[i] = holder;
+    else
+        check.problem[i] = RowProblem::NameExists;
+}
+
 // The entry that waits for each entry (at most one: new names are unique).
 QList<int> waitersOf(const BatchCheck &check)
 {
@@ -320,37 +329,45 @@ QList<QSet<QString>> BatchIndex::keptNames(const NamePlan &plan) const
     for (qsizetype d = 0; d < taken.size(); ++d)
         taken[d].reserve(count);
     for (int i = 0; i < count; ++i) {
-        // Where case is ignored, a name that changes only its letters stays.
         const int d = m_directoryOf.at(i);
         const QString &name = m_selection.at(i).FileName;
-        if (plan.newNames.at(i) == name || (m_ignoresCase.at(d) && keyIn(d, plan.newNames.at(i)) == keyIn(d, name)))
-            taken[d].insert(keyIn(d, name));
+        if (!m_ignoresCase.at(d)) {
+            if (plan.newNames.at(i) == name)
+                taken[d].insert(name);
+        } else if (plan.newNames.at(i).toCaseFolded() == name.toCaseFolded()) {
+            // Where case is ignored, a name that changes only its letters stays.
+            taken[d].insert(name.toCaseFolded());
+        }
     }
     return taken;
 }
 
-QString BatchIndex::keyIn(int d, const QString &leaf) const
+void BatchIndex::checkInOtherLetters(int i, int d, const QString &leaf, QSet<QString> &taken,
+                                     const NameLookup &lookup, BatchCheck &check) const
 {
-    return m_ignoresCase.at(d) ? leaf.toCaseFolded() : leaf;
-}
-
-std::optional<int> BatchIndex::holderOf(int d, const QString &leaf, const QString &folded,
-                                        const NameLookup &lookup) const
-{
-    if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
-        return it.value();
-    if (!m_ignoresCase.at(d))
-        return std::nullopt;
+    // Every name of the directory is compared folded.
+    const QString folded = leaf.toCaseFolded();
+    // Its own name in other letters: taken by itself from the start.
+    if (folded == m_selection.at(i).FileName.toCaseFolded())
+        return;
+    if (taken.contains(folded)) {
+        check.problem[i] = RowProblem::SameNewName;
+        return;
+    }
+    taken.insert(folded);
+    if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
+        markHeld(check, i, it.value());
+        return;
+    }
     // The letters say who would hold the name; the file system, where it
     // is asked, whether anything does.
     const auto alike = m_folded.at(d).constFind(folded);
-    const bool matched = alike != m_folded.at(d).cend();
     if (lookup && !lookup(m_directories.at(d), leaf))
-        return std::nullopt;
-    if (matched)
-        return alike.value();
-    // Found under no name listed (a short alias): some other file.
-    return lookup ? std::optional<int>(-1) : std::nullopt;
+        return;
+    if (alike != m_folded.at(d).cend())
+        markHeld(check, i, alike.value());
+    else if (lookup)
+        markHeld(check, i, -1); // found under no name listed (a short alias): some other file
 }
 
 void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const
@@ -372,23 +389,17 @@ void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, B
             continue;
         const int d = m_directoryOf.at(i);
         QSet<QString> &takenHere = taken[d];
-        const bool folding = m_ignoresCase.at(d);
-        const QString folded = folding ? leaf.toCaseFolded() : QString();
-        const QString &key = folding ? folded : leaf;
-        // Its own name in other letters: taken by itself from the start.
-        if (folding && key == e.FileName.toCaseFolded())
+        if (m_ignoresCase.at(d)) {
+            checkInOtherLetters(i, d, leaf, takenHere, lookup, check);
             continue;
-        if (takenHere.contains(key)) {
+        }
+        if (takenHere.contains(leaf)) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
-        takenHere.insert(key);
-        if (const std::optional<int> holder = holderOf(d, leaf, folded, lookup)) {
-            if (*holder >= 0)
-                check.waitsFor[i] = *holder;
-            else
-                check.problem[i] = RowProblem::NameExists;
-        }
+        takenHere.insert(leaf);
+        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
+            markHeld(check, i, it.value());
     }
 }
 

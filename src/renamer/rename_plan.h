@@ -113,11 +113,9 @@ private:
     QList<QSet<QString>> keptNames(const NamePlan &plan) const;
     // Each new name against the names of the batch and its directories.
     void checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const;
-    // The name as the directory d compares it: folded where case is ignored.
-    QString keyIn(int d, const QString &leaf) const;
-    // Who holds leaf (folded: as d compares it where case is ignored) in d:
-    // an entry, -1 for a file of no entry, nothing when it is free.
-    std::optional<int> holderOf(int d, const QString &leaf, const QString &folded, const NameLookup &lookup) const;
+    // checkNewNames for entry i, whose directory d ignores case.
+    void checkInOtherLetters(int i, int d, const QString &leaf, QSet<QString> &taken, const NameLookup &lookup,
+                             BatchCheck &check) const;
 
     const SelectionList &m_selection;
     QList<int> m_directoryOf;                 // per entry
