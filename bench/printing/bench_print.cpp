@@ -12,7 +12,6 @@
 #include "platform/qt_printer.h"
 #include "platform/system_print_clock.h"
 #include "printing/rich_text_formatter.h"
-#include "printing/rtf_print.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,10 +117,10 @@ int main(int argc, char **argv)
         printing.PrintMessage();
         const double ms = t.nsecsElapsed() / 1e6;
         if (boxes.shown) {
-            std::fprintf(stderr, "printing failed: %s\n", qPrintable(printing.lastFailure()));
+            std::fprintf(stderr, "printing failed: %s\n", qPrintable(printer.lastError()));
             std::exit(1);
         }
-        pages = RTFPRINT::PageNumber;
+        pages = printing.lastPageNumber();
         return ms;
     };
 

@@ -68,31 +68,33 @@ double QtPrinterDevice::resolutionY() const
     return printer().logicalDpiY();
 }
 
-bool QtPrinterDevice::begin()
+Result<void> QtPrinterDevice::begin()
 {
     if (m_running)
-        return true;
+        return {};
     m_error.clear();
     if (printer().outputFormat() == QPrinter::NativeFormat
         && (printer().printerName().isEmpty() || !printer().isValid())) {
         m_error = QStringLiteral("no printer is set up");
-        return false;
+        return Failure{};
     }
     if (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty()) {
         m_error = QStringLiteral("no file to print into");
-        return false;
+        return Failure{};
     }
-    if (printer().outputFormat() == QPrinter::PdfFormat && !startPdfFile())
-        return false;
+    if (printer().outputFormat() == QPrinter::PdfFormat) {
+        if (Result<void> started = startPdfFile(); !started)
+            return started;
+    }
     if (!m_painter.begin(&printer())) {
         dropPdfFile();
         m_error = QStringLiteral("the printer did not start the job");
-        return false;
+        return Failure{};
     }
     m_running = true;
     m_x = 0;
     m_y = 0;
-    return true;
+    return {};
 }
 
 QPainter *QtPrinterDevice::painter()
@@ -100,17 +102,17 @@ QPainter *QtPrinterDevice::painter()
     return begin() ? &m_painter : nullptr;
 }
 
-bool QtPrinterDevice::printLine(const QString &text)
+Result<void> QtPrinterDevice::printLine(const QString &text)
 {
-    if (!begin())
-        return false;
+    if (Result<void> started = begin(); !started)
+        return started;
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);
     const QFontMetricsF metrics(m_font, &printer());
     m_painter.drawText(QPointF(toPixelsX(m_x), toPixelsY(m_y) + metrics.ascent()), text);
     m_x = 0;
     m_y += int(std::lround(metrics.height() * 1440.0 / resolutionY()));
-    return true;
+    return {};
 }
 
 int QtPrinterDevice::textWidth(const QString &text) const
@@ -173,33 +175,33 @@ int QtPrinterDevice::printableHeight() const
     return int(std::lround(printer().pageRect(QPrinter::Inch).height() * 1440.0));
 }
 
-bool QtPrinterDevice::newPage()
+Result<void> QtPrinterDevice::newPage()
 {
-    if (!begin())
-        return false;
+    if (Result<void> started = begin(); !started)
+        return started;
     if (!printer().newPage()) {
         m_error = QStringLiteral("the printer refused a new page");
-        return false;
+        return Failure{};
     }
     m_x = 0;
     m_y = 0;
-    return true;
+    return {};
 }
 
-bool QtPrinterDevice::endDoc()
+Result<void> QtPrinterDevice::endDoc()
 {
     if (!m_running)
-        return true;
+        return {};
     m_running = false;
     if (!m_painter.end()) {
         dropPdfFile();
         m_error = QStringLiteral("the job could not be finished");
-        return false;
+        return Failure{};
     }
     if (printer().printerState() == QPrinter::Error) {
         dropPdfFile();
         m_error = QStringLiteral("the printer reported an error");
-        return false;
+        return Failure{};
     }
     return finishPdfFile();
 }
@@ -217,7 +219,7 @@ void QtPrinterDevice::abortDoc()
     dropPdfFile();
 }
 
-bool QtPrinterDevice::startPdfFile()
+Result<void> QtPrinterDevice::startPdfFile()
 {
     m_pdfTarget = printer().outputFileName();
     const QFileInfo target(m_pdfTarget);
@@ -227,7 +229,7 @@ bool QtPrinterDevice::startPdfFile()
     if (fd < 0) {
         m_error = QStringLiteral("cannot write beside %1: %2").arg(m_pdfTarget, QString::fromLocal8Bit(std::strerror(errno)));
         m_pdfTarget.clear();
-        return false;
+        return Failure{};
     }
     // The finished file gets the old one's permissions, or a new file's.
     struct stat old {};
@@ -243,13 +245,13 @@ bool QtPrinterDevice::startPdfFile()
     ::close(fd);
     m_pdfTemporary = QFile::decodeName(temporary);
     printer().setOutputFileName(m_pdfTemporary);
-    return true;
+    return {};
 }
 
-bool QtPrinterDevice::finishPdfFile()
+Result<void> QtPrinterDevice::finishPdfFile()
 {
     if (m_pdfTemporary.isEmpty())
-        return true;
+        return {};
     // The PDF writer does not report a failed write (a full disk): a whole
     // file ends with its trailer, and is on the disk before it is renamed.
     const QByteArray temporary = QFile::encodeName(m_pdfTemporary);
@@ -269,18 +271,18 @@ bool QtPrinterDevice::finishPdfFile()
     if (!whole) {
         dropPdfFile();
         m_error = QStringLiteral("the PDF file could not be written whole (is the disk full?)");
-        return false;
+        return Failure{};
     }
     if (::rename(temporary.constData(), QFile::encodeName(m_pdfTarget).constData()) != 0) {
         const int code = errno;
         dropPdfFile();
         m_error = QStringLiteral("cannot put the PDF file in place: %1").arg(QString::fromLocal8Bit(std::strerror(code)));
-        return false;
+        return Failure{};
     }
     printer().setOutputFileName(m_pdfTarget);
     m_pdfTarget.clear();
     m_pdfTemporary.clear();
-    return true;
+    return {};
 }
 
 void QtPrinterDevice::dropPdfFile()
