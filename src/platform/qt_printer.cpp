@@ -1,5 +1,6 @@
 #include "platform/qt_printer.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/name_only_icon_provider.h"
 
 #include <QApplication>
@@ -18,13 +19,45 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
+
+namespace {
+
+// A PDF file that could not be written, in the words the file commands use,
+// with the system's reason.
+Failure cannotWrite(const QString &path, int code)
+{
+    return Failure{errorNumberForErrno(code), 0,
+                   QStringLiteral("Cannot write \"%1\": %2").arg(path, systemErrorText(code))};
+}
+
+// Why the PDF engine's writes into path stopped: it says nothing itself, so
+// the same is asked again, a few blocks past what it wrote; 0 when they go
+// in now. What is added goes with the file.
+int whyWritesFail(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    static const char zeros[64 * 1024] = {};
+    int cause = 0;
+    for (int i = 0; i < 16 && cause == 0;) {
+        const ssize_t n = ::write(fd, zeros, sizeof zeros);
+        if (n < 0 && errno != EINTR)
+            cause = errno;
+        else if (n >= 0)
+            ++i;
+    }
+    ::close(fd);
+    return cause;
+}
+
+} // namespace
 
 QtPrinterDevice::QtPrinterDevice()
     : m_font(defaultFont())
@@ -181,7 +214,7 @@ Result<void> QtPrinterDevice::newPage()
         return started;
     if (!printer().newPage()) {
         m_error = QStringLiteral("the printer refused a new page");
-        return Failure{};
+        return writeFailure();
     }
     m_x = 0;
     m_y = 0;
@@ -194,14 +227,16 @@ Result<void> QtPrinterDevice::endDoc()
         return {};
     m_running = false;
     if (!m_painter.end()) {
-        dropPdfFile();
         m_error = QStringLiteral("the job could not be finished");
-        return Failure{};
+        const Failure failure = writeFailure();
+        dropPdfFile();
+        return failure;
     }
     if (printer().printerState() == QPrinter::Error) {
-        dropPdfFile();
         m_error = QStringLiteral("the printer reported an error");
-        return Failure{};
+        const Failure failure = writeFailure();
+        dropPdfFile();
+        return failure;
     }
     return finishPdfFile();
 }
@@ -227,9 +262,11 @@ Result<void> QtPrinterDevice::startPdfFile()
                                              + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        m_error = QStringLiteral("cannot write beside %1: %2").arg(m_pdfTarget, QString::fromLocal8Bit(std::strerror(errno)));
+        const int code = errno;
+        const Failure failure = cannotWrite(m_pdfTarget, code);
+        m_error = failure.detail;
         m_pdfTarget.clear();
-        return Failure{};
+        return failure;
     }
     // The finished file gets the old one's permissions, or a new file's.
     struct stat old {};
@@ -256,6 +293,7 @@ Result<void> QtPrinterDevice::finishPdfFile()
     // file ends with its trailer, and is on the disk before it is renamed.
     const QByteArray temporary = QFile::encodeName(m_pdfTemporary);
     bool whole = false;
+    int cause = 0;
     const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
@@ -265,24 +303,43 @@ Result<void> QtPrinterDevice::finishPdfFile()
             const ssize_t got = ::pread(fd, tail, sizeof tail, from);
             whole = got > 0 && QByteArray(tail, got).trimmed().endsWith("%%EOF");
         }
-        whole = whole && ::fsync(fd) == 0;
+        if (whole && ::fsync(fd) != 0) {
+            cause = errno;
+            whole = false;
+        }
         ::close(fd);
+    } else {
+        cause = errno;
     }
     if (!whole) {
+        m_error = QStringLiteral("the PDF file could not be written whole");
+        const Failure failure = cause != 0 ? cannotWrite(m_pdfTarget, cause) : writeFailure();
         dropPdfFile();
-        m_error = QStringLiteral("the PDF file could not be written whole (is the disk full?)");
-        return Failure{};
+        return failure;
     }
     if (::rename(temporary.constData(), QFile::encodeName(m_pdfTarget).constData()) != 0) {
         const int code = errno;
+        const Failure failure = cannotWrite(m_pdfTarget, code);
         dropPdfFile();
-        m_error = QStringLiteral("cannot put the PDF file in place: %1").arg(QString::fromLocal8Bit(std::strerror(code)));
-        return Failure{};
+        m_error = QStringLiteral("cannot put the PDF file in place: ") + failure.detail;
+        return failure;
     }
     printer().setOutputFileName(m_pdfTarget);
     m_pdfTarget.clear();
     m_pdfTemporary.clear();
     return {};
+}
+
+Failure QtPrinterDevice::writeFailure()
+{
+    if (m_pdfTemporary.isEmpty())
+        return Failure{};
+    const int cause = whyWritesFail(QFile::encodeName(m_pdfTemporary));
+    if (cause == 0)
+        return Failure{};
+    const Failure failure = cannotWrite(m_pdfTarget, cause);
+    m_error += QStringLiteral(": ") + failure.detail;
+    return failure;
 }
 
 void QtPrinterDevice::dropPdfFile()

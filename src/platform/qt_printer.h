@@ -69,6 +69,9 @@ private:
     Result<void> startPdfFile();
     Result<void> finishPdfFile();
     void dropPdfFile();
+    // A PDF job that failed: why its file could not be written, as the
+    // system says (a full disk), or no reason.
+    Failure writeFailure();
 
     mutable std::unique_ptr<QPrinter> m_printer;
     std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;
