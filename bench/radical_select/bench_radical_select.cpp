@@ -481,6 +481,9 @@ void largeTable(const QString &root)
 
 int main(int argc, char *argv[])
 {
+    // Its windows are measured on a screen: its own Xvfb when there is none.
+    if (!qm::bench::screenForWindows())
+        return 1;
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         kFilesPerDir = 100;
