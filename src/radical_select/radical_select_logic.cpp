@@ -80,6 +80,7 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     // events at least every slice, whatever the disk does.
     m_walker = std::make_unique<RadicalWalkThread>(m_ports.lister, startDirectory);
     double lastShown = started;
+    QString shownDirectory = startDirectory;
     while (!m_walker->waitUntilFinished(kEventSliceMs)) {
         window.processEvents();
         if (m_cancelled) {
@@ -91,11 +92,17 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
         }
         const double now = clock.milliseconds();
         if (now - lastShown >= kDisplaySliceMs) {
-            window.setStatusText(searchingText(m_walker->currentDirectory()));
+            if (QString directory = m_walker->currentDirectory(); directory != shownDirectory) {
+                window.setStatusText(searchingText(directory));
+                shownDirectory = std::move(directory);
+            }
             lastShown = now;
         }
     }
     RadicalWalk &walk = m_walker->walk();
+    // The label ends on the last directory listed, as the walk ends.
+    if (const QString last = walk.lastDirectory(); last != shownDirectory)
+        window.setStatusText(searchingText(last));
 
     const double seconds = (clock.milliseconds() - started) / 1000.0;
     window.setStatusText(timeTakenText(seconds, m_locale));

@@ -205,6 +205,32 @@ private slots:
         QCOMPARE(h.list.document.text().count(QLatin1Char('\n')), 20);
     }
 
+    // However fast the walk, the label goes by the clock and ends on the last
+    // directory listed before the time taken; during a slow one it shows no
+    // more than one text a slice.
+    void labelAtTheClocksPaceEndsOnTheLastDirectory_data()
+    {
+        QTest::addColumn<double>("msPerListing");
+        QTest::addColumn<int>("mostTexts"); // "Searching" texts, the first and the last included
+        QTest::newRow("faster than a slice") << 0.0 << 2;
+        QTest::newRow("a slice every 8 directories") << 5.0 << 2 + 200 * 5 / 40;
+    }
+    void labelAtTheClocksPaceEndsOnTheLastDirectory()
+    {
+        QFETCH(double, msPerListing);
+        QFETCH(int, mostTexts);
+        Harness h;
+        h.wideTree(200, msPerListing);
+        h.window.onEvents = [&] { h.clock.now += 1; };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QStringList texts = h.window.statusTexts;
+        QVERIFY(texts.takeLast().startsWith(QStringLiteral("Time Taken: ")));
+        QCOMPARE(texts.first(), QStringLiteral("Searching . . . /r"));
+        QCOMPARE(texts.last(), QStringLiteral("Searching . . . /r/d199"));
+        QVERIFY2(texts.size() <= mostTexts, qPrintable(QString::number(texts.size())));
+        QCOMPARE(texts.removeDuplicates(), 0);
+    }
+
     void startDuringAWalkDoesNothing()
     {
         Harness h;
