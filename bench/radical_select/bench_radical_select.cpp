@@ -176,7 +176,7 @@ struct ListWindow : ListWindowLink
         list.scratch.setSelLength(list.scratch.textLength());
         list.scratch.setSelText(text);
     }
-    bool blockTransfer() override
+    bool blockTransfer(const TransferSteps &) override
     {
         list.logic.blockTransfer();
         return true;

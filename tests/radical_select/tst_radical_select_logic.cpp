@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qm;
@@ -87,9 +88,57 @@ private slots:
         QVERIFY(!h.logic.walking());
     }
 
+    // Cancel (or Esc) while the paths go in: the transfer is called off at
+    // its next step, the document is as it was, no message says the files
+    // went over, and the window goes as Cancel makes it go.
+    void cancelDuringTheTransferCallsItOff()
+    {
+        Harness h;
+        h.list.document.setSelText(QStringLiteral("kept"));
+        const int changesBefore = h.list.documentChanges;
+        h.list.steps = 5;
+        h.list.onStep = [&h](int i) {
+            if (i == 3)
+                h.logic.cancel();
+        };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Cancelled);
+        QCOMPARE(h.list.reported.size(), 3);
+        QCOMPARE(h.list.document.text(), QStringLiteral("kept"));
+        QCOMPARE(h.list.documentChanges, changesBefore);
+        QCOMPARE(h.list.scratchBox.text(), QString());
+        QVERIFY(h.boxes.shown.isEmpty());
+        QCOMPARE(h.window.closes, 1);
+        QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
+        QVERIFY(!h.logic.walking());
+    }
+
+    // A long transfer runs the window's events at every step (so that its
+    // Cancel is live) and moves the window's own bar, by the clock, to its end.
+    void transferShowsInTheWindowsOwnBar()
+    {
+        Harness h;
+        h.wideTree(100, 0);
+        h.list.steps = 8;
+        int eventsAtStart = -1;
+        h.list.onStep = [&h, &eventsAtStart](int i) {
+            if (i == 1)
+                eventsAtStart = h.window.eventRuns;
+            h.clock.now += 25;
+        };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QCOMPARE(h.window.eventRuns - eventsAtStart, 8);
+        QCOMPARE(h.window.progressMaximum, 100);
+        QCOMPARE(h.window.progressValues.last(), 99);
+        // Every 40 ms of 200: about five values, rising.
+        QVERIFY2(h.window.progressValues.size() >= 4 && h.window.progressValues.size() <= 7,
+                 qPrintable(QString::number(h.window.progressValues.size())));
+        QVERIFY(std::is_sorted(h.window.progressValues.begin(), h.window.progressValues.end()));
+        QCOMPARE(h.boxes.shown.size(), 1);
+    }
+
     void cancelledTransferSaysNothing()
     {
-        // The user cancels the transfer's progress: no message claims the
+        // The transfer is taken back (memory ran out): no message claims the
         // files went over, and the window stays open for another try.
         Harness h;
         h.list.document.setSelText(QStringLiteral("kept"));
