@@ -17,6 +17,8 @@
 using namespace qm;
 using namespace qm::test;
 
+Q_DECLARE_METATYPE(qm::RadicalSelectLogic::Outcome)
+
 namespace {
 
 using Tree = QHash<QString, DirectoryEntries>;
@@ -88,26 +90,39 @@ private slots:
         QVERIFY(!h.logic.walking());
     }
 
-    // Cancel (or Esc) while the paths go in: the transfer is called off at
-    // its next step, the document is as it was, no message says the files
-    // went over, and the window goes as Cancel makes it go.
-    void cancelDuringTheTransferCallsItOff()
+    // A transfer that does not go in: no message says the files went over,
+    // and the document is as it was. Called off by Cancel (or Esc) at the
+    // step after it, the window goes as Cancel makes it go; taken back
+    // because memory ran out, it stays open for another try.
+    void transferNotDoneInsertsNothing_data()
     {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<RadicalSelectLogic::Outcome>("outcome");
+        QTest::addColumn<int>("closes");
+        QTest::newRow("Cancel during the transfer") << true << RadicalSelectLogic::Outcome::Cancelled << 1;
+        QTest::newRow("taken back: memory ran out") << false << RadicalSelectLogic::Outcome::NotTransferred << 0;
+    }
+    void transferNotDoneInsertsNothing()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(RadicalSelectLogic::Outcome, outcome);
+        QFETCH(int, closes);
         Harness h;
         h.list.document.setSelText(QStringLiteral("kept"));
         const int changesBefore = h.list.documentChanges;
         h.list.steps = 5;
-        h.list.onStep = [&h](int i) {
-            if (i == 3)
+        h.list.takeBack = !cancel;
+        h.list.onStep = [&h, cancel](int i) {
+            if (cancel && i == 3)
                 h.logic.cancel();
         };
-        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Cancelled);
-        QCOMPARE(h.list.reported.size(), 3);
+        QCOMPARE(h.logic.start(), outcome);
+        QCOMPARE(h.list.reported.size(), cancel ? 3 : 5);
         QCOMPARE(h.list.document.text(), QStringLiteral("kept"));
         QCOMPARE(h.list.documentChanges, changesBefore);
         QCOMPARE(h.list.scratchBox.text(), QString());
         QVERIFY(h.boxes.shown.isEmpty());
-        QCOMPARE(h.window.closes, 1);
+        QCOMPARE(h.window.closes, closes);
         QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
         QVERIFY(!h.logic.walking());
     }
@@ -134,24 +149,6 @@ private slots:
                  qPrintable(QString::number(h.window.progressValues.size())));
         QVERIFY(std::is_sorted(h.window.progressValues.begin(), h.window.progressValues.end()));
         QCOMPARE(h.boxes.shown.size(), 1);
-    }
-
-    void cancelledTransferSaysNothing()
-    {
-        // The transfer is taken back (memory ran out): no message claims the
-        // files went over, and the window stays open for another try.
-        Harness h;
-        h.list.document.setSelText(QStringLiteral("kept"));
-        h.list.takeBack = true;
-        const int changesBefore = h.list.documentChanges;
-        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::NotTransferred);
-        QCOMPARE(h.list.document.text(), QStringLiteral("kept"));
-        QCOMPARE(h.list.documentChanges, changesBefore);
-        QCOMPARE(h.list.scratchBox.text(), QString());
-        QVERIFY(h.boxes.shown.isEmpty());
-        QCOMPARE(h.window.closes, 0);
-        QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
-        QVERIFY(!h.logic.walking());
     }
 
     void scratchBoxContentIsReplaced()
