@@ -178,6 +178,7 @@ public:
     QAction *radi = nullptr;
     QMenu *help = nullptr;
     QAction *instr = nullptr, *system = nullptr;
+    QAction *mnuAbout = nullptr;  // our own: the About box, as toolbar button "g"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -199,9 +199,11 @@ void PictureViewWindowTest::firstDownAfterSwitchingOnPreviewsTheFirstFile()
     QApplication::setActiveWindow(w.get());
     w->Check1->click();
     QVERIFY(w->File1->hasFocus());
-    // Nothing is highlighted, so nothing is current: Down goes to the first row.
+    // Nothing is highlighted: the focus shows on the first row, which is no
+    // choice yet, and Down chooses it.
     QVERIFY(w->File1->highlightedRows().isEmpty());
-    QVERIFY(!w->File1->currentIndex().isValid());
+    QCOMPARE(w->File1->currentIndex().row(), 0);
+    QVERIFY(w->Label2->text().isEmpty());
     QTest::keyClick(w->File1, Qt::Key_Down);
     QCOMPARE(w->File1->currentIndex().row(), 0);
     QCOMPARE(w->File1->highlightedRows(), QList<int>{0});

@@ -185,6 +185,8 @@ private slots:
     void printIntoAnExistingPdfOnAFullDisk();
     void printIntoAPdfOnAFullFileSystem();
     void confirmationDialog();
+    void confirmationAsksInTheLanguage_data();
+    void confirmationAsksInTheLanguage();
     void printButtonAsksMenuAndToolbarDoNot_data();
     void printButtonAsksMenuAndToolbarDoNot();
     void printerSetupEntry();
@@ -971,6 +973,31 @@ void PrintSaveTest::printIntoAPdfOnAFullFileSystem()
     QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
     // Nothing of the job is left behind, and the space is free again.
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void PrintSaveTest::confirmationAsksInTheLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("en") << Language::English << "Print?" << "Print to your deafult printer?";
+    QTest::newRow("de") << Language::German << "Drucken?" << "Auf Ihrem Standarddrucker drucken?";
+    QTest::newRow("es") << Language::Spanish << "¿Imprimir?" << "¿Imprimir en su impresora predeterminada?";
+    QTest::newRow("pt") << Language::Portuguese << "Imprimir?" << "Imprimir na sua impressora padrão?";
+    QTest::newRow("sv") << Language::Swedish << "Skriv ut?" << "Skriv ut på din standardskrivare?";
+}
+
+// The question reads as a question in each language: Spanish opens it with "¿".
+void PrintSaveTest::confirmationAsksInTheLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    setProgramLanguage(language);
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    frmPrintConfirm d(std::function<void()>{});
+    QCOMPARE(d.windowTitle(), title);
+    QCOMPARE(d.Label1->text(), question);
 }
 
 void PrintSaveTest::confirmationDialog()

@@ -90,6 +90,18 @@ private slots:
         QVERIFY(!h.logic.walking());
     }
 
+    // One file found, in one second: both say one, not "1 files".
+    void oneFileInOneSecond()
+    {
+        Harness h;
+        h.lister.tree = {{QStringLiteral("/r"), {{}, {QStringLiteral("only")}}}};
+        h.lister.onList = [&h] { h.clock.now += 1000; };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QCOMPARE(h.window.statusTexts.last(), QStringLiteral("Time Taken: 1 second"));
+        QCOMPARE(h.boxes.shown.size(), 1);
+        QCOMPARE(h.boxes.shown[0].text, QStringLiteral("File Transference: 1 file"));
+    }
+
     // A transfer that does not go in: no message says the files went over,
     // and the document is as it was. Called off by Cancel (or Esc) at the
     // step after it, the window goes as Cancel makes it go; taken back
