@@ -146,9 +146,11 @@ struct Result
 
 Result runChild(const char *self, const std::string &display, const std::string &directory, int files, bool bridge)
 {
-    const std::string command = qm::bench::underAccessibilityBus(
-        display, std::string("'") + self + "' --child '" + directory + "' " + std::to_string(files), bridge)
-        + " 2>/dev/null";
+    const std::string command = qm::bench::underAccessibilityBus(display,
+                                                                 std::string("'") + self + "' --child '" + directory
+                                                                     + "' " + std::to_string(files),
+                                                                 bridge)
+                              + " 2>/dev/null";
     Result r;
     FILE *out = ::popen(command.c_str(), "r");
     if (!out)

@@ -16,12 +16,12 @@
 #include "printing/rich_text_formatter.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPrinter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -237,8 +237,9 @@ int main(int argc, char **argv)
                 static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("ours.pdf"))).size()));
     std::printf("floor, Qt's PDF engine drawing the same lines: median %.1f ms, %d pages, %lld bytes; "
                 "ratio print/floor, median of %d paired rounds: %.2f\n",
-                median(floorMs), floorPages, static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("floor.pdf"))).size()),
-                kRounds, median(floorRatios));
+                median(floorMs), floorPages,
+                static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("floor.pdf"))).size()), kRounds,
+                median(floorRatios));
     if (haveFilter) {
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {filterPdf});

@@ -32,9 +32,9 @@
 #include "common/accessibility_bus.h"
 #include "common/list_window_harness.h"
 #include "common/shown_list_window.h"
-#include "radical_select/frmsearch.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/steady_clock.h"
+#include "radical_select/frmsearch.h"
 #include "radical_select/radical_select_logic.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
@@ -43,9 +43,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -441,7 +441,8 @@ public:
 public slots:
     void propertyChange(const QDBusMessage &message)
     {
-        if (!message.arguments().isEmpty() && message.arguments().first().toString() == QLatin1String("accessible-name"))
+        if (!message.arguments().isEmpty()
+            && message.arguments().first().toString() == QLatin1String("accessible-name"))
             ++count;
     }
 };
@@ -494,10 +495,12 @@ void accessibleTable(const QString &root, int directories)
     QList<double> walk, floor, announced;
     for (int round = 0; round < kShownRounds; ++round) {
         const std::string self = QCoreApplication::applicationFilePath().toStdString();
-        const std::string command = qm::bench::underAccessibilityBus(
-            display.toStdString(),
-            "'" + self + "' --accessible '" + root.toStdString() + "' " + (round % 2 == 0 ? "c-first" : "c-last"), true)
-            + " 2>/dev/null";  // the buses' own chatter
+        const std::string command = qm::bench::underAccessibilityBus(display.toStdString(),
+                                                                     "'" + self + "' --accessible '"
+                                                                         + root.toStdString() + "' "
+                                                                         + (round % 2 == 0 ? "c-first" : "c-last"),
+                                                                     true)
+                                  + " 2>/dev/null"; // the buses' own chatter
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
@@ -509,7 +512,8 @@ void accessibleTable(const QString &root, int directories)
         }
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const qsizetype at = out.lastIndexOf(QLatin1String("RESULT "));
-        const QStringList v = at < 0 ? QStringList() : out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        const QStringList v = at < 0 ? QStringList()
+                                     : out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
         if (v.size() != 5 || v[3] != QLatin1String("1") || v[4] != QLatin1String("1")) {
             std::printf("!! round %d failed (%s)\n", round + 1,
                         v.size() == 5 && v[3] != QLatin1String("1") ? "the bridge did not come on" : "no result");
@@ -520,8 +524,9 @@ void accessibleTable(const QString &root, int directories)
         announced << v[2].toDouble();
         std::printf("round %d: %d names announced during the run\n", round + 1, v[2].toInt());
     }
-    const QByteArray what =
-        QStringLiteral("the walk of %L1 directories, Start to its end, bridge on and listened to").arg(directories).toUtf8();
+    const QByteArray what = QStringLiteral("the walk of %L1 directories, Start to its end, bridge on and listened to")
+                                .arg(directories)
+                                .toUtf8();
     qm::bench::printRounds(what.constData(), "the C walk", walk, floor, "(goal <= 1.1)");
     std::printf("  names announced during a run (the label's texts among them): median %.0f\n",
                 qm::bench::median(announced));

@@ -242,9 +242,7 @@ public:
     {
     public:
         explicit CancellableTransfer(aber &w, TransferSteps steps = {})
-            : m_w(w)
-            , m_was(w.m_transferMayCancel)
-            , m_steps(std::exchange(w.m_transferSteps, std::move(steps)))
+            : m_w(w), m_was(w.m_transferMayCancel), m_steps(std::exchange(w.m_transferSteps, std::move(steps)))
         {
             w.m_transferMayCancel = true;
         }

@@ -35,7 +35,8 @@ Result<void> ListPrinting::printDocument()
     job.enablePrintButton = [this] { m_ports.window.setEnabled(ListControl::Command2, true); };
     Result<void> printed = job.printFirstHeader();
     if (printed)
-        printed = RTFPRINT::PrintRichText(job, RTFPRINT::kMargin, RTFPRINT::kMargin, RTFPRINT::kMargin, RTFPRINT::kMargin);
+        printed = RTFPRINT::PrintRichText(job, RTFPRINT::kMargin, RTFPRINT::kMargin, RTFPRINT::kMargin,
+                                          RTFPRINT::kMargin);
     m_lastPageNumber = job.PageNumber();
     return printed;
 }

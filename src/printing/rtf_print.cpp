@@ -60,11 +60,8 @@ Result<void> printHeaderAndRule(PrinterDevice &printer, const QString &headerLin
 }
 
 PrintJob::PrintJob(PrinterDevice &printer, PageFormatter &richText, PrintClock &clock)
-    : m_printer(printer)
-    , m_richText(richText)
-    , m_clock(clock)
-{
-}
+    : m_printer(printer), m_richText(richText), m_clock(clock)
+{}
 
 Failure PrintJob::fail(Failure failure)
 {

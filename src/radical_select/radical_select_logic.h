@@ -52,11 +52,11 @@ public:
     static constexpr double kDisplaySliceMs = 40;
 
     enum class Outcome {
-        Transferred,   // the paths are in the document; the window is closed
-        NothingFound,  // the message was shown; the window stays open
-        Cancelled,     // Cancel or Esc during the walk or the transfer: nothing inserted; closed
+        Transferred,    // the paths are in the document; the window is closed
+        NothingFound,   // the message was shown; the window stays open
+        Cancelled,      // Cancel or Esc during the walk or the transfer: nothing inserted; closed
         NotTransferred, // the transfer was taken back (no memory): nothing inserted; open
-        Ignored,       // Start during a walk: nothing happens
+        Ignored,        // Start during a walk: nothing happens
     };
 
     RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale = QLocale::system());

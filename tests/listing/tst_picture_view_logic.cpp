@@ -310,8 +310,8 @@ void TestPictureViewLogic::otherFailuresKeepTheBoxes_data()
     QTest::addColumn<bool>("newPicture");
     QTest::addColumn<QString>("sizeLine"); // of the clicked file, or none
     QTest::newRow("gone before loading") << err::FileNotFound << err::FileNotFound << false << QString();
-    QTest::newRow("unreadable, its size known") << err::PermissionDenied << 0 << false
-                                                << QStringLiteral("Filesize= 666 bytes");
+    QTest::newRow("unreadable, its size known")
+        << err::PermissionDenied << 0 << false << QStringLiteral("Filesize= 666 bytes");
     QTest::newRow("gone before its length") << 0 << err::FileNotFound << true << QString();
 }
 

@@ -291,7 +291,9 @@ void PictureViewWindowTest::undrawableWmfShowsItsOwnSize()
     click(*w, QStringLiteral("picture.gif"));
     QTRY_VERIFY(hasPicture(w->Image3));
     const QString gifLine = w->Label2->text();
-    QCOMPARE(gifLine, QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(QStringLiteral("picture.gif"))).size()));
+    QCOMPARE(
+        gifLine,
+        QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(QStringLiteral("picture.gif"))).size()));
     click(*w, QStringLiteral("broken.wmf"));
     const QString brokenLine = QStringLiteral("Filesize= %1 bytes").arg(bytes.size());
     QTRY_COMPARE(w->Label2->text(), brokenLine);

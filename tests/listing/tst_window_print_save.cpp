@@ -47,10 +47,10 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -927,9 +927,10 @@ void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
 
     // The printer's message, and what the system said.
     QCOMPARE(m_fakes->boxes.shown.size(), 1);
-    QCOMPARE(m_fakes->boxes.shown.first().text,
-             QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
-                 .arg(pdf(), QString::fromLocal8Bit(std::strerror(EFBIG))));
+    QCOMPARE(
+        m_fakes->boxes.shown.first().text,
+        QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
+            .arg(pdf(), QString::fromLocal8Bit(std::strerror(EFBIG))));
     QCOMPARE(readAll(pdf()), old);
     QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(pdf()).fileName()});
@@ -953,7 +954,8 @@ void PrintSaveTest::printIntoAPdfOnAFullFileSystem()
     QVERIFY(mountPoint.isValid());
     const QByteArray at = QFile::encodeName(mountPoint.path());
     if (::mount("tmpfs", at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        QSKIP(qPrintable(
+            QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
     const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
     const QString target = mountPoint.filePath(QStringLiteral("list.pdf"));
     m_printer->setPdfOutput(target);
@@ -967,9 +969,10 @@ void PrintSaveTest::printIntoAPdfOnAFullFileSystem()
     w->printerss->trigger();
 
     QCOMPARE(m_fakes->boxes.shown.size(), 1);
-    QCOMPARE(m_fakes->boxes.shown.first().text,
-             QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
-                 .arg(target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QCOMPARE(
+        m_fakes->boxes.shown.first().text,
+        QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
+            .arg(target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
     // Nothing of the job is left behind, and the space is free again.
     QCOMPARE(QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());

@@ -488,9 +488,9 @@ void TestWindowFrmsearch::cancelDuringTheTransfer()
     auto w = makeList(dir());
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->RichTextBox2->setSelText(QStringLiteral("first\nsecond\n"));
-    w->RichTextBox2->setSelStart(7);  // before "second"
+    w->RichTextBox2->setSelStart(7); // before "second"
     const int snapshots = w->logic().UndoList().count();
-    QStringList othersShown;  // windows shown over Radical Select during the transfer
+    QStringList othersShown; // windows shown over Radical Select during the transfer
     bool pressed = false;
     QPointer<frmsearch> seen;
     QVERIFY(runRadical(*w, [&](frmsearch *f) {
@@ -506,7 +506,8 @@ void TestWindowFrmsearch::cancelDuringTheTransfer()
             // the two windows, and the user's press on Radical Select.
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->isVisible() && top != f && top != w.get())
-                    othersShown << QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ') + top->objectName();
+                    othersShown << QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ')
+                                       + top->objectName();
             pressed = true;
             if (how == QLatin1String("Esc"))
                 QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
