@@ -21,6 +21,11 @@ Result<void> DocumentFileStore::save(const QString &path, DocumentFormat format)
     return m_files.writeAtomically(path, [&](QIODevice &device) { return writer.write(m_content, device); });
 }
 
+bool DocumentFileStore::losesNameBytes(DocumentFormat format)
+{
+    return !writerFor(format).keepsNameBytes() && holdsNameBytes(m_content);
+}
+
 namespace {
 
 // The file as the reader reads it, a few megabytes at a time: every step is

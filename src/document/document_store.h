@@ -28,6 +28,9 @@ public:
     virtual Result<LoadedFile> load(const QString &path) = 0;
     // What a save to path would write over.
     virtual SaveTarget inspect(const QString &path) = 0;
+    // Whether a save in the format would change names whose bytes are not
+    // UTF-8 (RTF holds characters: each such byte becomes U+FFFD).
+    virtual bool losesNameBytes(DocumentFormat format) = 0;
 };
 
 } // namespace qm

@@ -54,7 +54,7 @@ void DocumentFileCommands::save()
         m_ports.boxes.show(str(sid::SaveEndingNotSaved), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (!confirmSaveTarget(*chosen) || !mayReplace(*chosen))
+    if (!confirmSaveTarget(*chosen) || !mayReplace(*chosen) || !mayChangeNames(*format))
         return;
     if (const Result<void> saved = m_ports.store.save(*chosen, *format); !saved) {
         m_ports.boxes.show(failureMessage(sid::SaveFailed, saved.error()), MsgButtons::Ok, MsgIcon::Critical);
@@ -73,6 +73,19 @@ bool DocumentFileCommands::mayReplace(const QString &path)
         return true;
     return m_ports.boxes.show(str(sid::SaveOverLosesContent), MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation,
                               str(sid::ContentWouldBeLost))
+        == MsgAnswer::Yes;
+}
+
+// Names are bytes on disk, and RTF holds characters: a name that is not
+// UTF-8 would be saved with U+FFFD for its bytes, and match no file. A text
+// save keeps them. That is asked, No being the default.
+bool DocumentFileCommands::mayChangeNames(DocumentFormat format)
+{
+    if (!m_ports.store.losesNameBytes(format))
+        return true;
+    return m_ports.boxes.show(str(sid::SaveChangesNameBytes).arg(QChar(QChar::ReplacementCharacter)),
+                              MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation,
+                              str(sid::NamesWouldChange))
         == MsgAnswer::Yes;
 }
 

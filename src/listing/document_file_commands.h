@@ -112,6 +112,7 @@ private:
     // read-only one the user has agreed to replace.
     bool confirmSaveTarget(const QString &path);
     bool mayReplace(const QString &path);
+    bool mayChangeNames(DocumentFormat format);
 
     DocumentFilePorts m_ports;
     QString m_fileName;

@@ -245,4 +245,9 @@ inline constexpr int SaveTargetIsFile = 428;
 inline constexpr int MenuAbout = 460;
 inline constexpr int NoDisplay = 461;
 
+// Our own: an RTF save that would change names whose bytes are not UTF-8
+// (520 to 539 are the document's).
+inline constexpr int SaveChangesNameBytes = 520; // %1: U+FFFD, what such a byte becomes
+inline constexpr int NamesWouldChange = 521;
+
 } // namespace qm::sid

@@ -161,6 +161,8 @@ private slots:
     void saveOverAReadOnlyFile();
     void savingOverAFileThatHeldMoreAsks_data();
     void savingOverAFileThatHeldMoreAsks();
+    void savingNamesThatAreNotUtf8Asks_data();
+    void savingNamesThatAreNotUtf8Asks();
     void open_data();
     void open();
     void readOnlyStaysLocked();
@@ -445,6 +447,62 @@ void PrintSaveTest::saveOverAReadOnlyFile()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0444));
+}
+
+// A listed name whose bytes are not UTF-8 ("caf\xe9.txt" on disk): RTF
+// cannot keep them, so the save asks first, No keeping the file as it was;
+// a text save keeps the bytes and asks nothing.
+void PrintSaveTest::savingNamesThatAreNotUtf8Asks_data()
+{
+    QTest::addColumn<bool>("byteName"); // the list holds the name
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("answer");    // a MsgAnswer, -1: none asked
+    QTest::addColumn<QByteArray>("holds"); // in the file afterwards
+    QTest::newRow("RTF: No keeps the old file") << true << "list.rtf" << int(MsgAnswer::No) << QByteArray("old");
+    QTest::newRow("RTF: Yes saves it with U+FFFD") << true << "list.rtf" << int(MsgAnswer::Yes)
+                                                   << QByteArray("caf\\u-3?.txt");
+    QTest::newRow("text keeps the bytes, asks nothing") << true << "list.txt" << -1 << QByteArray("caf\xe9.txt\r\n");
+    QTest::newRow("names that are UTF-8 ask nothing") << false << "list.rtf" << -1 << QByteArray("caf\\u233?.txt");
+}
+
+void PrintSaveTest::savingNamesThatAreNotUtf8Asks()
+{
+    QFETCH(bool, byteName);
+    QFETCH(QString, target);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, holds);
+    const QByteArray name = byteName ? QByteArray("caf\xe9.txt") : QByteArray("caf\xc3\xa9.txt");
+    const QByteArray onDisk = QFile::encodeName(m_tmp->path()) + '/' + name;
+    const int fd = ::open(onDisk.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const QString saved = m_out->filePath(target);
+    writeFile(saved, "old");
+    auto w = makeWindow();
+    w->show();
+    w->File1->refresh();
+    w->logic().directoryChanged();
+    w->File1->highlightAll();
+    w->Command1->click();
+    QCOMPARE(w->RichTextBox2->text().count(QStringLiteral("\r\n")), 1);
+    m_fakes->fileDialogs.saveAnswers = {saved};
+    if (answer >= 0)
+        m_fakes->boxes.answers = {MsgAnswer(answer)};
+    w->Command5->setEnabled(true);
+    w->Command5->click();
+
+    if (answer < 0) {
+        QVERIFY(m_fakes->boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        const qm::test::ShownBox box = m_fakes->boxes.shown.first();
+        QCOMPARE(box.text, str(sid::SaveChangesNameBytes).arg(QChar(0xFFFD)));
+        QCOMPARE(box.title, str(sid::NamesWouldChange));
+        QCOMPARE(box.buttons, MsgButtons::YesNoDefaultNo);
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+    }
+    const QByteArray bytes = readAll(saved);
+    QVERIFY2(bytes == holds || (holds != "old" && bytes.contains(holds)), bytes.left(400).constData());
 }
 
 // Opened file, then saves: each save's target and the answer to the

@@ -229,6 +229,8 @@ QList<int> expectedIds()
         ids.append(id);
     // The list window's About entry; a start without a display.
     ids << 460 << 461;
+    // An RTF save that would change names whose bytes are not UTF-8.
+    ids << 520 << 521;
     return ids;
 }
 
