@@ -132,7 +132,7 @@ void DocumentFileCommands::open()
         m_ports.document.setLocked(true);
     m_ports.view.processEvents();
     m_ports.view.showDocumentAndClear();
-    m_ports.list.removeNewestSnapshot();
+    m_ports.list.startHistoryAtLoad();
 }
 
 void DocumentFileCommands::close()

@@ -215,10 +215,17 @@ void ListWindowLogic::documentChanged()
     UpdateUndoButtons();
 }
 
-void ListWindowLogic::removeNewestSnapshot()
+void ListWindowLogic::startHistoryAtLoad()
 {
-    m_history.removeNewest();
-    m_inStepAt.reset();
+    // The load's change event took the newest snapshot; without one (the
+    // load changed nothing that was recorded) the text is taken now.
+    DocumentBuffer &doc = m_ports.document;
+    const UndoHistoryView undoList = m_history.undoList();
+    if (undoList.isEmpty() || undoList.textLen(undoList.count() - 1) != doc.textLength()) {
+        m_history.append(doc.selStart(), doc.text());
+        m_inStepAt = doc.changeSerial();
+    }
+    m_history.keepOnlyNewest();
 }
 
 // ---- undo and redo ----

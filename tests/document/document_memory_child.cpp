@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         expectedLength = file.size() + file.readAll().count('\n');
         const Result<LoadedFile> loaded = store.load(path);
         if (loaded)
-            list.logic.removeNewestSnapshot(); // as the open command does
+            list.logic.startHistoryAtLoad(); // as the open command does
     } else if (mode == QLatin1String("insert")) {
         const QString text = names(args.value(1).toLongLong() << 20);
         expectedLength = before.size() + text.size() + text.count(u'\n');

@@ -117,7 +117,6 @@ void TestListWindowLogic::checker2()
     QFETCH(bool, redo);
     Harness h;
     h.doc.giveHints = false;
-    h.logic.removeNewestSnapshot(); // keep the history out of it
     h.doc.load(text);
     QStringList names;
     for (int i = 0; i < files; ++i)
@@ -697,17 +696,27 @@ void TestListWindowLogic::filterCommands()
 
 void TestListWindowLogic::loadedFileIsNoStep()
 {
+    // The load's snapshot becomes the history's first: the load is no step
+    // to undo, what came before it is not undone into the loaded text, and
+    // the next change is measured from the loaded text.
     Harness h;
     h.doc.setSelText("abc");
     h.doc.load("loaded\r\ntext");
     QCOMPARE(h.logic.UndoList().count(), 3);
-    h.logic.removeNewestSnapshot();
-    QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("abc"));
-    // The next keystroke is measured against the loaded text, not the
-    // snapshot before it.
+    h.logic.startHistoryAtLoad();
+    QCOMPARE(h.logic.UndoList().count(), 1);
+    QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded\r\ntext"));
+    QVERIFY(h.logic.RedoList().isEmpty());
     h.doc.setSelStart(6);
     h.doc.setSelText("!");
     QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded!\r\ntext"));
+    h.logic.undo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded\r\ntext"));
+    // Nothing before the load is undone into it.
+    h.logic.undo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded\r\ntext"));
+    h.logic.redo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded!\r\ntext"));
 }
 
 QTEST_MAIN(TestListWindowLogic)

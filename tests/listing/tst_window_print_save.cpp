@@ -163,6 +163,8 @@ private slots:
     void savingOverAFileThatHeldMoreAsks();
     void savingNamesThatAreNotUtf8Asks_data();
     void savingNamesThatAreNotUtf8Asks();
+    void undoAfterOpenTakesBackOnlyWhatCameAfter_data();
+    void undoAfterOpenTakesBackOnlyWhatCameAfter();
     void open_data();
     void open();
     void readOnlyStaysLocked();
@@ -503,6 +505,60 @@ void PrintSaveTest::savingNamesThatAreNotUtf8Asks()
     }
     const QByteArray bytes = readAll(saved);
     QVERIFY2(bytes == holds || (holds != "old" && bytes.contains(holds)), bytes.left(400).constData());
+}
+
+// File > Open, then Add to List: Undo takes back the added lines, never the
+// loaded text, however large (a stepped load), and nothing before the open.
+void PrintSaveTest::undoAfterOpenTakesBackOnlyWhatCameAfter_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("editedBefore"); // the document had a history of its own
+    QTest::newRow("a small file") << 3 << false;
+    QTest::newRow("a file loaded in steps") << 80000 << false;
+    QTest::newRow("after edits of the document before") << 3 << true;
+}
+
+void PrintSaveTest::undoAfterOpenTakesBackOnlyWhatCameAfter()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, editedBefore);
+    QByteArray content;
+    for (int i = 0; i < lines; ++i)
+        content += "/home/anna/photos/2023/holiday/img_" + QByteArray::number(i) + ".jpg\n";
+    const QString opened = m_out->filePath(QStringLiteral("names.txt"));
+    writeFile(opened, content);
+    auto w = makeWindow();
+    w->show();
+    if (editedBefore) {
+        fill(*w, {QStringLiteral("first.txt")});
+        QVERIFY(w->cmdUndo->isEnabled());
+    }
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{opened, false}};
+    m_fakes->boxes.answers = {MsgAnswer::Yes}; // open it though it is no RTF
+    w->openss->setEnabled(true);                // Add to List disabled it
+    w->openss->trigger();
+    const QString loaded = QString::fromLatin1(content).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(w->RichTextBox2->textLength(), loaded.size());
+
+    // Add to List at the caret (the start of the loaded text).
+    QFile::remove(path(QStringLiteral("first.txt")));
+    writeFile(path(QStringLiteral("added.txt")), QByteArray());
+    w->File1->refresh();
+    w->logic().directoryChanged();
+    w->File1->highlightAll();
+    w->Command1->click();
+    const QString added = w->RichTextBox2->text();
+    QCOMPARE(added.size(), loaded.size() + 11);
+
+    w->cmdUndo->click();
+    QVERIFY(w->RichTextBox2->text() == loaded);
+    QVERIFY(!w->cmdUndo->isEnabled());
+    // Undo again changes nothing; Redo brings the lines back.
+    w->cmdUndo->setEnabled(true);
+    w->cmdUndo->click();
+    QVERIFY(w->RichTextBox2->text() == loaded);
+    w->cmdRedo->click();
+    QVERIFY(w->RichTextBox2->text() == added);
 }
 
 // Opened file, then saves: each save's target and the answer to the
