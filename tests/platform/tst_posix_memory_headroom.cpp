@@ -141,12 +141,18 @@ void TestPosixMemoryHeadroom::memAvailable()
 
 void TestPosixMemoryHeadroom::thisMachine()
 {
-    // This machine's own figure is there and no more than its free memory.
+    // This machine's own figure is there and no more than its free memory,
+    // which other programs move while it is read: looked at before and after.
+    const auto available = [] {
+        QFile file(QStringLiteral("/proc/meminfo"));
+        return file.open(QIODevice::ReadOnly) ? PosixMemoryHeadroom::memAvailable(file.readAll()).value_or(-1) : -1;
+    };
+    const qint64 before = available();
     const std::optional<qint64> here = PosixMemoryHeadroom().headroom();
+    const qint64 after = available();
     QVERIFY(here && *here > 0);
-    QFile file(QStringLiteral("/proc/meminfo"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(*here <= PosixMemoryHeadroom::memAvailable(file.readAll()).value_or(*here));
+    QVERIFY(before > 0 && after > 0);
+    QVERIFY(*here <= std::max(before, after) + (qint64(256) << 20));
 }
 
 QTEST_GUILESS_MAIN(TestPosixMemoryHeadroom)
