@@ -476,6 +476,9 @@ void ListWindowLogic::fontDialog()
         if (doc.selStrikethrough().value_or(false))
             m_fontState.strikethrough = true;
     }
+    // The dialog shows the selection's colour, and answers one only when
+    // the user chooses it.
+    m_fontState.color = doc.selColor();
     const std::optional<FontDialogState> chosen = m_ports.fontDialog.choose(
         m_fontState,
         FontDialogPort::ScreenAndPrinterFonts | FontDialogPort::ExistingFontsOnly | FontDialogPort::Effects);

@@ -475,17 +475,20 @@ void TestListWindowLogic::fontDialogKeepsWhatIsNotPreset()
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[0].italic);
     QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(0xFF0000));
-    // The second letter is not italic, but the dialog keeps its tick and its
-    // last colour; an empty selection clears bold.
+    // The second letter is not italic, but the dialog keeps its tick; an
+    // empty selection clears bold. The colour shown is the selection's.
     h.doc.setSelStart(2);
     h.fonts.answer = nullptr;
+    const std::optional<std::uint32_t> colourAtTheCaret = h.doc.selColor();
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[1].italic);
     QVERIFY(!h.fonts.shown[1].bold);
-    QCOMPARE(h.fonts.shown[1].color, std::optional<std::uint32_t>(0xFF0000));
+    QCOMPARE(h.fonts.shown[1].color, colourAtTheCaret);
+    QCOMPARE(h.doc.selColor(), colourAtTheCaret);
 }
 
-// A dialog without a colour choice (Qt's) leaves every run its own colour.
+// A selection of mixed colours shows none; left so, every run keeps its
+// own colour, and a colour chosen goes to them all.
 void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
 {
     Harness h;
@@ -505,6 +508,7 @@ void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
         return std::optional<FontDialogState>(c);
     };
     h.logic.fontDialog();
+    QCOMPARE(h.fonts.shown[0].color, std::optional<std::uint32_t>()); // mixed: none shown
     QCOMPARE(h.doc.selBold(), std::optional<bool>(true));
     QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>());  // still mixed
     for (const auto &[at, colour] : {std::pair{0, 0xFF0000u}, std::pair{2, 0x0000FFu}}) {
@@ -512,6 +516,15 @@ void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
         h.doc.setSelLength(2);
         QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(colour));
     }
+    h.doc.setSelStart(0);
+    h.doc.setSelLength(4);
+    h.fonts.answer = [](const FontDialogState &s) {
+        FontDialogState c = s;
+        c.color = 0x008000;
+        return std::optional<FontDialogState>(c);
+    };
+    h.logic.fontDialog();
+    QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(0x008000));
 }
 
 using Action = std::function<void(Harness &)>;
