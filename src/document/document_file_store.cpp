@@ -122,8 +122,8 @@ Result<LoadedFile> DocumentFileStore::load(const QString &path)
         }
         // Putting the text in is the second half of the opening's progress.
         const qint64 characters = std::max<qint64>(1, result.document.text().size());
-        const DocumentLoadTarget::LoadEnd end =
-            m_target.replaceWithLoaded(result.document, {characters, characters, 2 * characters});
+        const DocumentLoadTarget::LoadEnd end = m_target.replaceWithLoaded(result.document,
+                                                                           {characters, characters, 2 * characters});
         m_target.loadEnded();
         switch (end) {
         case DocumentLoadTarget::LoadEnd::Complete: return LoadedFile{result.droppedContent};

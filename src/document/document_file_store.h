@@ -24,8 +24,7 @@ public:
     DocumentFileStore(DocumentFiles &files, const DocumentContent &content, DocumentLoadTarget &target,
                       const MemoryHeadroom *memory = nullptr)
         : m_files(files), m_content(content), m_target(target), m_memory(memory)
-    {
-    }
+    {}
 
     Result<void> save(const QString &path, DocumentFormat format) override;
     Result<LoadedFile> load(const QString &path) override;

@@ -6,8 +6,8 @@
 #include "resources/strings.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include <cmath>
@@ -116,9 +116,7 @@ public:
 
 } // namespace
 
-RichTextDocument::RichTextDocument(QObject *parent)
-    : QObject(parent)
-    , m_cursor(&m_doc)
+RichTextDocument::RichTextDocument(QObject *parent) : QObject(parent), m_cursor(&m_doc)
 {
     // No undo history in the QTextDocument: it would step through its own
     // positions, not the CR LF plain text that every position here counts in.
@@ -953,8 +951,8 @@ RichTextDocument::StepsEnd RichTextDocument::replaceInSteps(const RtfDocument &s
 }
 
 RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &source,
-                                                           const std::vector<QTextCharFormat> &formats,
-                                                           bool hadContent, qint64 oldPlain)
+                                                           const std::vector<QTextCharFormat> &formats, bool hadContent,
+                                                           qint64 oldPlain)
 {
     const QTextBlockFormat blockFormat;
     const QTextCharFormat breakFormat;

@@ -188,8 +188,8 @@ private:
     bool takeBackInsertion(int start, int end, bool wasEmpty, const QTextDocumentFragment *replaced);
     // The new text after the old, in its paragraphs, reported step by step.
     // oldPlain: the plain length of the text the new one replaces.
-    StepsEnd appendInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                           bool hadContent, qint64 oldPlain);
+    StepsEnd appendInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats, bool hadContent,
+                           qint64 oldPlain);
     bool reportLoadStep(qint64 done, qint64 total);
     // After a cancelled load: the new text out again; false when memory ran out.
     bool removeAppended(bool hadContent, int oldEnd);

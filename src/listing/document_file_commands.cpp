@@ -84,8 +84,7 @@ bool DocumentFileCommands::mayChangeNames(DocumentFormat format)
     if (!m_ports.store.losesNameBytes(format))
         return true;
     return m_ports.boxes.show(str(sid::SaveChangesNameBytes).arg(QChar(QChar::ReplacementCharacter)),
-                              MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation,
-                              str(sid::NamesWouldChange))
+                              MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation, str(sid::NamesWouldChange))
         == MsgAnswer::Yes;
 }
 

@@ -110,7 +110,8 @@ std::optional<qint64> PosixMemoryHeadroom::addressSpaceRoom() const
     const std::optional<qint64> limit = addressSpaceLimit(read(QStringLiteral("/proc/self/limits")));
     if (!limit)
         return std::nullopt;
-    const std::optional<qint64> used = addressSpaceUsed(read(QStringLiteral("/proc/self/statm")), ::sysconf(_SC_PAGESIZE));
+    const std::optional<qint64> used = addressSpaceUsed(read(QStringLiteral("/proc/self/statm")),
+                                                        ::sysconf(_SC_PAGESIZE));
     if (!used)
         return std::nullopt;
     return std::max<qint64>(0, *limit - *used);

@@ -29,11 +29,21 @@ struct StandardColour
 };
 
 constexpr std::array<StandardColour, 16> kColours{{
-    {0x000000, sid::ColourBlack},  {0x800000, sid::ColourMaroon}, {0x008000, sid::ColourGreen},
-    {0x808000, sid::ColourOlive},  {0x000080, sid::ColourNavy},   {0x800080, sid::ColourPurple},
-    {0x008080, sid::ColourTeal},   {0x808080, sid::ColourGrey},   {0xC0C0C0, sid::ColourSilver},
-    {0xFF0000, sid::ColourRed},    {0x00FF00, sid::ColourLime},   {0xFFFF00, sid::ColourYellow},
-    {0x0000FF, sid::ColourBlue},   {0xFF00FF, sid::ColourFuchsia}, {0x00FFFF, sid::ColourAqua},
+    {0x000000, sid::ColourBlack},
+    {0x800000, sid::ColourMaroon},
+    {0x008000, sid::ColourGreen},
+    {0x808000, sid::ColourOlive},
+    {0x000080, sid::ColourNavy},
+    {0x800080, sid::ColourPurple},
+    {0x008080, sid::ColourTeal},
+    {0x808080, sid::ColourGrey},
+    {0xC0C0C0, sid::ColourSilver},
+    {0xFF0000, sid::ColourRed},
+    {0x00FF00, sid::ColourLime},
+    {0xFFFF00, sid::ColourYellow},
+    {0x0000FF, sid::ColourBlue},
+    {0xFF00FF, sid::ColourFuchsia},
+    {0x00FFFF, sid::ColourAqua},
     {0xFFFFFF, sid::ColourWhite},
 }};
 

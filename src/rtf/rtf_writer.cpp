@@ -35,8 +35,9 @@ inline void putUnit(QByteArray &out, char16_t c, bool inTable, bool &afterWord)
     } else if (c >= 0x20 && c < 0x7F) {
         // A control word just written is ended by a blank where the
         // character could go on with it.
-        if (afterWord && (c == u' ' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
-                          || (c >= u'0' && c <= u'9') || c == u'-'))
+        if (afterWord
+            && (c == u' ' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                || c == u'-'))
             out += ' ';
         out += char(c);
         afterWord = false;
@@ -105,8 +106,7 @@ QByteArray colorEntry(std::uint32_t rgb)
 
 RtfStreamWriter::RtfStreamWriter(QIODevice *device, const QString &defaultFont)
     : m_device(device), m_defaultFont(defaultFont)
-{
-}
+{}
 
 int RtfStreamWriter::addFormat(const RtfCharFormat &format)
 {

@@ -56,8 +56,8 @@ Run TestDocumentMemory::child(const QStringList &arguments, qint64 limit) const
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (limit > 0)
-        process.start(m_prlimit, QStringList{QStringLiteral("--as=%1").arg(limit), QStringLiteral("--"), m_child}
-                                     + arguments);
+        process.start(m_prlimit,
+                      QStringList{QStringLiteral("--as=%1").arg(limit), QStringLiteral("--"), m_child} + arguments);
     else
         process.start(m_child, arguments);
     if (!process.waitForFinished(120000)) {
@@ -83,7 +83,8 @@ void TestDocumentMemory::initTestCase()
     m_prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     if (m_prlimit.isEmpty())
         QSKIP("prlimit (util-linux) is not installed");
-    m_child = QString::fromLocal8Bit(qgetenv("QM_BINARY_DIR")) + QStringLiteral("/tests/document/document_memory_child");
+    m_child = QString::fromLocal8Bit(qgetenv("QM_BINARY_DIR"))
+            + QStringLiteral("/tests/document/document_memory_child");
     QVERIFY2(QFile::exists(m_child), qPrintable(m_child));
     QVERIFY(m_dir.isValid());
 
@@ -132,8 +133,8 @@ void TestDocumentMemory::openWithinTheLimit()
             arguments << QStringLiteral("--eat") << QString::number(eatMiB);
         const Run run = child(arguments, m_limit);
         QVERIFY2(run.status == QProcess::NormalExit, qPrintable(QStringLiteral("run %1 crashed").arg(i)));
-        QVERIFY2(run.code == code, qPrintable(QStringLiteral("run %1: %2 (%3)").arg(i).arg(run.code)
-                                                  .arg(QString::fromUtf8(run.out))));
+        QVERIFY2(run.code == code,
+                 qPrintable(QStringLiteral("run %1: %2 (%3)").arg(i).arg(run.code).arg(QString::fromUtf8(run.out))));
     }
 }
 
@@ -164,8 +165,8 @@ void TestDocumentMemory::insertWithinTheLimit()
             arguments << QStringLiteral("--eat") << QString::number(eatMiB);
         const Run run = child(arguments, m_limit);
         QVERIFY2(run.status == QProcess::NormalExit, qPrintable(QStringLiteral("run %1 crashed").arg(i)));
-        QVERIFY2(run.code == code, qPrintable(QStringLiteral("run %1: %2 (%3)").arg(i).arg(run.code)
-                                                  .arg(QString::fromUtf8(run.out))));
+        QVERIFY2(run.code == code,
+                 qPrintable(QStringLiteral("run %1: %2 (%3)").arg(i).arg(run.code).arg(QString::fromUtf8(run.out))));
     }
 }
 

@@ -109,7 +109,8 @@ RtfDocument sample()
     doc.append(QStringLiteral(" bold {braces} \\back"), bold(0xFF0000));
     doc.newParagraph();
     doc.newParagraph(); // an empty paragraph
-    doc.append(QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80 line") + QChar(0x2028) + QStringLiteral("next"), plain());
+    doc.append(QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80 line") + QChar(0x2028) + QStringLiteral("next"),
+               plain());
     doc.append(QStringLiteral("in Courier"), bold(std::nullopt, QStringLiteral("Courier New")));
     doc.newParagraph();
     // A name whose bytes are not UTF-8.
@@ -212,7 +213,8 @@ void TestDocumentWriters::namesThatAreNotUtf8()
     QVERIFY(!writerFor(DocumentFormat::RichText).keepsNameBytes());
     const RtfDocument doc = sample();
     QVERIFY(holdsNameBytes(ModelContent(doc, {})));
-    const RtfDocument clean = RtfDocument::fromPlainText(QString::fromUtf8("caf\xC3\xA9\r\nna\xC3\xAFve \xF0\x9F\x98\x80"));
+    const RtfDocument clean = RtfDocument::fromPlainText(
+        QString::fromUtf8("caf\xC3\xA9\r\nna\xC3\xAFve \xF0\x9F\x98\x80"));
     QVERIFY(!holdsNameBytes(ModelContent(clean, {})));
     // In RTF such a byte is U+FFFD.
     QVERIFY(written(writerFor(DocumentFormat::RichText), ModelContent(doc, {})).contains("caf\\u-3?.txt"));

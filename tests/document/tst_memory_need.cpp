@@ -43,7 +43,7 @@ private slots:
 void TestMemoryNeed::storageGrowsAsQtsDoes_data()
 {
     QTest::addColumn<int>("paragraphs");
-    QTest::addColumn<int>("length");  // characters a paragraph
+    QTest::addColumn<int>("length");   // characters a paragraph
     QTest::addColumn<bool>("formats"); // every other paragraph bold: a fragment more
     QTest::newRow("a million short names") << 1000000 << 30 << false;
     QTest::newRow("long lines") << 4000 << 10000 << false;
@@ -81,10 +81,10 @@ void TestMemoryNeed::storageGrowsAsQtsDoes()
     const qint64 judged = memory::storageGrowth({1, 1, 1}, 0, added);
     // What malloc keeps for itself besides the arrays.
     const qint64 slack = qint64(16) << 20;
-    QVERIFY2(took <= judged + slack, qPrintable(QStringLiteral("took %1 MiB, judged %2 MiB")
-                                                    .arg(took >> 20).arg(judged >> 20)));
-    QVERIFY2(judged <= 2 * took + slack, qPrintable(QStringLiteral("took %1 MiB, judged %2 MiB")
-                                                        .arg(took >> 20).arg(judged >> 20)));
+    QVERIFY2(took <= judged + slack,
+             qPrintable(QStringLiteral("took %1 MiB, judged %2 MiB").arg(took >> 20).arg(judged >> 20)));
+    QVERIFY2(judged <= 2 * took + slack,
+             qPrintable(QStringLiteral("took %1 MiB, judged %2 MiB").arg(took >> 20).arg(judged >> 20)));
 }
 
 void TestMemoryNeed::arraysDoubleOnlyWhenFull_data()

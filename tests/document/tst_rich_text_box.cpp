@@ -7,18 +7,18 @@
 #include "common/failure_text.h"
 #include "common/test_tree.h"
 #include "document/document_file_store.h"
+#include "document/document_writer.h"
 #include "document/fake_memory_headroom.h"
 #include "document/rich_text_box.h"
 #include "document/rich_text_document.h"
-#include "resources/string_ids.h"
-#include "resources/strings.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
-#include "shell/text_bytes.h"
-#include "document/document_writer.h"
 #include "shell/error_numbers.h"
+#include "shell/text_bytes.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -47,8 +47,8 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-using qm::test::writeFile;
 using qm::test::FakeMemoryHeadroom;
+using qm::test::writeFile;
 
 // Opens every path as a folder's descriptor: the open succeeds and the first
 // read fails, as a disk error half-way through a file would.
@@ -583,9 +583,7 @@ void TestRichTextBox::writtenAsItsModel()
     for (int i = 0; i < 500; ++i)
         lines += QStringLiteral("/home/anna/photos/img_%1.jpg\t{x}\\\n").arg(i);
     switch (shape) {
-    case 0:
-        box.setSelText(lines);
-        break;
+    case 0: box.setSelText(lines); break;
     case 1:
         // Made bold and back: two character formats that look alike.
         box.setSelText(lines);
@@ -617,11 +615,8 @@ void TestRichTextBox::writtenAsItsModel()
         box.setSelBold(false);
         break;
     }
-    case 5:
-        box.setSelText(QStringLiteral("\n\n\n"));
-        break;
-    default:
-        break;
+    case 5: box.setSelText(QStringLiteral("\n\n\n")); break;
+    default: break;
     }
     QByteArray walked;
     QBuffer buffer(&walked);
@@ -856,7 +851,8 @@ void TestRichTextBox::saveToBadPlaces()
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     RichTextDocument box;
     box.setSelText("text");
-    const Result<void> saved = saveAs(box, m_files, name.isEmpty() ? QString() : dir.filePath(name), DocumentFormat::RichText);
+    const Result<void> saved = saveAs(box, m_files, name.isEmpty() ? QString() : dir.filePath(name),
+                                      DocumentFormat::RichText);
     QVERIFY(!saved);
     QVERIFY(!saved.error().text().isEmpty());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
@@ -1055,7 +1051,7 @@ void TestRichTextBox::editsStopBeforeMemoryRunsOut_data()
     // edit asks before it begins and before each of its steps whether the
     // rest still fits; when it does not, the document stays as it was.
     QTest::addColumn<bool>("load");
-    QTest::addColumn<int>("steps");   // characters: steps of kStepCharacters (0: one paste of 100,000)
+    QTest::addColumn<int>("steps");    // characters: steps of kStepCharacters (0: one paste of 100,000)
     QTest::addColumn<int>("noneFrom"); // the question from which no memory is left
     QTest::addColumn<bool>("fits");
     for (bool load : {false, true}) {

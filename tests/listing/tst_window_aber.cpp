@@ -3,11 +3,13 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_message_boxes.h"
 #include "common/fake_list_window_services.h"
+#include "common/fake_message_boxes.h"
+#include "common/fake_window_ports.h"
 #include "common/image_match.h"
 #include "common/languages.h"
 #include "common/test_tree.h"
+#include "common/wmf_player_path.h"
 #include "document/rich_text_box.h"
 #include "document/rich_text_document.h"
 #include "listing/aber.h"
@@ -15,10 +17,8 @@
 #include "listing/picture_view_logic.h"
 #include "platform/posix_system_api.h"
 #include "platform/qt_font_dialog.h"
-#include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
-#include "common/wmf_player_path.h"
-#include "common/fake_window_ports.h"
+#include "platform/qt_printer.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
@@ -36,7 +36,6 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QHash>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +45,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -274,18 +274,17 @@ void ListWindowTest::cleanup()
 // Cancel applies nothing.
 void ListWindowTest::fontDialogColour_data()
 {
-    QTest::addColumn<bool>("mixed");    // red and blue, else all green
+    QTest::addColumn<bool>("mixed");     // red and blue, else all green
     QTest::addColumn<QString>("choose"); // the colour's name; empty: left alone
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QList<uint>>("after"); // of the two halves
-    QTest::newRow("mixed, left alone: each keeps its own") << true << QString() << true
-                                                            << QList<uint>{0xFF0000, 0x0000FF};
-    QTest::newRow("mixed, Fuchsia chosen: all of it") << true << str(sid::ColourFuchsia) << true
-                                                      << QList<uint>{0xFF00FF, 0xFF00FF};
-    QTest::newRow("one colour shown, left alone") << false << QString() << true
-                                                  << QList<uint>{0x008000, 0x008000};
-    QTest::newRow("chosen, then cancelled") << true << str(sid::ColourYellow) << false
-                                            << QList<uint>{0xFF0000, 0x0000FF};
+    QTest::newRow("mixed, left alone: each keeps its own")
+        << true << QString() << true << QList<uint>{0xFF0000, 0x0000FF};
+    QTest::newRow("mixed, Fuchsia chosen: all of it")
+        << true << str(sid::ColourFuchsia) << true << QList<uint>{0xFF00FF, 0xFF00FF};
+    QTest::newRow("one colour shown, left alone") << false << QString() << true << QList<uint>{0x008000, 0x008000};
+    QTest::newRow("chosen, then cancelled")
+        << true << str(sid::ColourYellow) << false << QList<uint>{0xFF0000, 0x0000FF};
 }
 
 void ListWindowTest::fontDialogColour()
@@ -322,8 +321,8 @@ void ListWindowTest::fontDialogColour()
         family = fonts->currentFont().family();
         if (auto *colour = fonts->findChild<QComboBox *>(QStringLiteral("fontColour"))) {
             shown = colour->currentText();
-            amongTheEffects = colour->parentWidget()
-                && !colour->parentWidget()->findChildren<QCheckBox *>().isEmpty() && colour->isVisible();
+            amongTheEffects = colour->parentWidget() && !colour->parentWidget()->findChildren<QCheckBox *>().isEmpty()
+                           && colour->isVisible();
             if (!choose.isEmpty())
                 colour->setCurrentIndex(colour->findText(choose));
         }

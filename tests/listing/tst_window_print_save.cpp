@@ -458,11 +458,11 @@ void PrintSaveTest::savingNamesThatAreNotUtf8Asks_data()
 {
     QTest::addColumn<bool>("byteName"); // the list holds the name
     QTest::addColumn<QString>("target");
-    QTest::addColumn<int>("answer");    // a MsgAnswer, -1: none asked
+    QTest::addColumn<int>("answer");       // a MsgAnswer, -1: none asked
     QTest::addColumn<QByteArray>("holds"); // in the file afterwards
     QTest::newRow("RTF: No keeps the old file") << true << "list.rtf" << int(MsgAnswer::No) << QByteArray("old");
-    QTest::newRow("RTF: Yes saves it with U+FFFD") << true << "list.rtf" << int(MsgAnswer::Yes)
-                                                   << QByteArray("caf\\u-3?.txt");
+    QTest::newRow("RTF: Yes saves it with U+FFFD")
+        << true << "list.rtf" << int(MsgAnswer::Yes) << QByteArray("caf\\u-3?.txt");
     QTest::newRow("text keeps the bytes, asks nothing") << true << "list.txt" << -1 << QByteArray("caf\xe9.txt\r\n");
     QTest::newRow("names that are UTF-8 ask nothing") << false << "list.rtf" << -1 << QByteArray("caf\\u233?.txt");
 }
@@ -535,7 +535,7 @@ void PrintSaveTest::undoAfterOpenTakesBackOnlyWhatCameAfter()
     }
     m_fakes->fileDialogs.openAnswers = {OpenChoice{opened, false}};
     m_fakes->boxes.answers = {MsgAnswer::Yes}; // open it though it is no RTF
-    w->openss->setEnabled(true);                // Add to List disabled it
+    w->openss->setEnabled(true);               // Add to List disabled it
     w->openss->trigger();
     const QString loaded = QString::fromLatin1(content).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QCOMPARE(w->RichTextBox2->textLength(), loaded.size());

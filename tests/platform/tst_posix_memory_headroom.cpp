@@ -25,8 +25,9 @@ QByteArray limits(const QByteArray &addressSpace)
     return "Limit                     Soft Limit           Hard Limit           Units     \n"
            "Max cpu time              unlimited            unlimited            seconds   \n"
            "Max address space         "
-        + addressSpace.leftJustified(21) + "unlimited            bytes     \n"
-                                           "Max file locks            unlimited            unlimited            locks     \n";
+         + addressSpace.leftJustified(21)
+         + "unlimited            bytes     \n"
+           "Max file locks            unlimited            unlimited            locks     \n";
 }
 
 QByteArray statm(qint64 bytes)
@@ -37,7 +38,7 @@ QByteArray statm(qint64 bytes)
 QByteArray meminfo(qint64 available)
 {
     return "MemTotal:       16314156 kB\nMemFree:          123456 kB\nMemAvailable:   "
-        + QByteArray::number(available / 1024) + " kB\nBuffers:  2 kB\n";
+         + QByteArray::number(available / 1024) + " kB\nBuffers:  2 kB\n";
 }
 
 } // namespace
@@ -77,8 +78,8 @@ void TestPosixMemoryHeadroom::leastRoomCounts_data()
     v2["proc/self/cgroup"] = "0::/user.slice/app.scope\n";
     v2["sys/fs/cgroup/user.slice/app.scope/memory.max"] = QByteArray::number(2000 * kMiB) + "\n";
     v2["sys/fs/cgroup/user.slice/app.scope/memory.current"] = QByteArray::number(1500 * kMiB) + "\n";
-    v2["sys/fs/cgroup/user.slice/app.scope/memory.stat"] =
-        "anon 100\nfile 2000\nactive_file 10\ninactive_file " + QByteArray::number(100 * kMiB) + "\n";
+    v2["sys/fs/cgroup/user.slice/app.scope/memory.stat"] = "anon 100\nfile 2000\nactive_file 10\ninactive_file "
+                                                         + QByteArray::number(100 * kMiB) + "\n";
     v2["sys/fs/cgroup/user.slice/memory.max"] = "max\n";
     v2["sys/fs/cgroup/user.slice/memory.current"] = QByteArray::number(4000 * kMiB) + "\n";
     QTest::newRow("cgroup v2: the group's limit less its use") << v2 << (2000 - 1500 + 100) * kMiB;
@@ -96,8 +97,8 @@ void TestPosixMemoryHeadroom::leastRoomCounts_data()
     v1["proc/self/cgroup"] = "9:name=systemd:/\n4:memory:/process_api/42\n3:cpuset:/\n";
     v1["sys/fs/cgroup/memory/process_api/42/memory.limit_in_bytes"] = QByteArray::number(1024 * kMiB);
     v1["sys/fs/cgroup/memory/process_api/42/memory.usage_in_bytes"] = QByteArray::number(1000 * kMiB);
-    v1["sys/fs/cgroup/memory/process_api/42/memory.stat"] =
-        "cache 5\ninactive_file 1\ntotal_inactive_file " + QByteArray::number(200 * kMiB) + "\n";
+    v1["sys/fs/cgroup/memory/process_api/42/memory.stat"] = "cache 5\ninactive_file 1\ntotal_inactive_file "
+                                                          + QByteArray::number(200 * kMiB) + "\n";
     v1["sys/fs/cgroup/memory/memory.limit_in_bytes"] = "9223372036854771712\n"; // the kernel's "none"
     v1["sys/fs/cgroup/memory/memory.usage_in_bytes"] = QByteArray::number(9000 * kMiB);
     QTest::newRow("cgroup v1: the memory controller's group") << v1 << 224 * kMiB;
