@@ -20,6 +20,7 @@
 // message that it is not). A crash is the signal it dies of.
 
 #include "common/list_window_logic_harness.h"
+#include "common/mapped_memory.h"
 #include "document/document_file_store.h"
 #include "document/memory_need.h"
 #include "document/rich_text_document.h"
@@ -38,14 +39,6 @@
 using namespace qm;
 
 namespace {
-
-qint64 mappedBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return PosixMemoryHeadroom::addressSpaceUsed(statm.readAll(), ::sysconf(_SC_PAGESIZE)).value_or(-1);
-}
 
 // Memory taken and touched, as another part of the program would.
 void eat(qint64 mib)
@@ -76,7 +69,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
     if (mode == QLatin1String("base")) {
-        std::printf("%lld\n", static_cast<long long>(mappedBytes()));
+        std::printf("%lld\n", static_cast<long long>(qm::test::mappedBytes()));
         return 0;
     }
 

@@ -34,10 +34,8 @@ class TestDocumentMemory : public QObject
 
 private slots:
     void initTestCase();
-    void openWithinTheLimit_data();
-    void openWithinTheLimit();
-    void insertWithinTheLimit_data();
-    void insertWithinTheLimit();
+    void withinTheLimit_data();
+    void withinTheLimit();
 
 private:
     Run child(const QStringList &arguments, qint64 limit) const;
@@ -107,62 +105,43 @@ void TestDocumentMemory::initTestCase()
     writeNames(m_dir.filePath(QStringLiteral("twice.txt")), m_largest * 2);
 }
 
-void TestDocumentMemory::openWithinTheLimit_data()
+void TestDocumentMemory::withinTheLimit_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mode"); // load FILE, or insert MIB of names
+    QTest::addColumn<QString>("what");
     QTest::addColumn<int>("eatMiB"); // taken by something else after the first step
     QTest::addColumn<int>("code");   // 0 whole, 3 refused or stopped
-    QTest::newRow("just below what fits opens whole") << "below.txt" << 0 << 0;
-    QTest::newRow("just above is refused") << "above.txt" << 0 << 3;
+    const QString load = QStringLiteral("load");
+    QTest::newRow("open just below what fits: whole") << load << m_dir.filePath("below.txt") << 0 << 0;
+    QTest::newRow("open just above: refused") << load << m_dir.filePath("above.txt") << 0 << 3;
     // Read and held as the reader's model, it would not fit into Qt's
     // storage: without the guard, the crash of the report.
-    QTest::newRow("twice what fits is refused") << "twice.txt" << 0 << 3;
+    QTest::newRow("open twice what fits: refused") << load << m_dir.filePath("twice.txt") << 0 << 3;
     // The open begins, then the memory goes elsewhere: it stops between
     // two steps before Qt's storage would run out.
-    QTest::newRow("memory taken while it opens: stopped") << "below.txt" << kEatMiB << 3;
-}
+    QTest::newRow("memory taken while it opens: stopped") << load << m_dir.filePath("below.txt") << kEatMiB << 3;
 
-void TestDocumentMemory::openWithinTheLimit()
-{
-    QFETCH(QString, file);
-    QFETCH(int, eatMiB);
-    QFETCH(int, code);
-    for (int i = 0; i < kRuns; ++i) {
-        QStringList arguments{QStringLiteral("load"), m_dir.filePath(file)};
-        if (eatMiB > 0)
-            arguments << QStringLiteral("--eat") << QString::number(eatMiB);
-        const Run run = child(arguments, m_limit);
-        QVERIFY2(run.status == QProcess::NormalExit, qPrintable(QStringLiteral("run %1 crashed").arg(i)));
-        QVERIFY2(run.code == code,
-                 qPrintable(QStringLiteral("run %1: %2 (%3)").arg(i).arg(run.code).arg(QString::fromUtf8(run.out))));
-    }
-}
-
-void TestDocumentMemory::insertWithinTheLimit_data()
-{
     // The transfer of Add to List or Radical Select, in steps: it has no
-    // file to judge by beforehand, so its first step decides.
-    QTest::addColumn<int>("mib");
-    QTest::addColumn<int>("eatMiB");
-    QTest::addColumn<int>("code");
-    // The text to insert is held twice before it goes in (as given, and
-    // with its breaks made one kind): half of what a file may be fits.
+    // file to judge by beforehand, so its first step decides. The text to
+    // insert is held twice before it goes in (as given, and with its breaks
+    // made one kind): half of what a file may be fits.
+    const QString insert = QStringLiteral("insert");
     const int fits = std::max(1, int(m_largest / 2 >> 20));
-    QTest::newRow("what fits goes in whole") << fits << 0 << 0;
-    QTest::newRow("three times as much is refused at once") << 3 * fits << 0 << 3;
-    QTest::newRow("memory taken while it goes in: stopped") << fits << kEatMiB << 3;
+    QTest::newRow("insert what fits: whole") << insert << QString::number(fits) << 0 << 0;
+    QTest::newRow("insert three times as much: refused") << insert << QString::number(3 * fits) << 0 << 3;
+    QTest::newRow("memory taken while it goes in: stopped") << insert << QString::number(fits) << kEatMiB << 3;
 }
 
-void TestDocumentMemory::insertWithinTheLimit()
+void TestDocumentMemory::withinTheLimit()
 {
-    QFETCH(int, mib);
+    QFETCH(QString, mode);
+    QFETCH(QString, what);
     QFETCH(int, eatMiB);
     QFETCH(int, code);
-    QVERIFY(mib > 0);
+    QStringList arguments{mode, what};
+    if (eatMiB > 0)
+        arguments << QStringLiteral("--eat") << QString::number(eatMiB);
     for (int i = 0; i < kRuns; ++i) {
-        QStringList arguments{QStringLiteral("insert"), QString::number(mib)};
-        if (eatMiB > 0)
-            arguments << QStringLiteral("--eat") << QString::number(eatMiB);
         const Run run = child(arguments, m_limit);
         QVERIFY2(run.status == QProcess::NormalExit, qPrintable(QStringLiteral("run %1 crashed").arg(i)));
         QVERIFY2(run.code == code,

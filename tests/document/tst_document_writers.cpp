@@ -39,44 +39,35 @@ QByteArray written(const DocumentWriter &writer, const DocumentContent &content)
     return bytes;
 }
 
-// The model's content with every run cut into pieces of one character, as
-// a document whose text is split into many fragments of one format gives it.
-class CutContent : public ModelContent
+// The model's content as a document gives it, counting what a writer asks
+// for; cut: every run in pieces of one character, as a document whose text
+// is split into many fragments of one format gives it.
+class WalkedContent : public ModelContent
 {
 public:
-    using ModelContent::ModelContent;
+    WalkedContent(const RtfDocument &model, bool cut) : ModelContent(model, QStringLiteral("Arial")), m_cut(cut) {}
     bool forEachRun(const ParagraphStart &paragraph, const RunVisit &run) const override
     {
         return ModelContent::forEachRun(paragraph, [&](QStringView text, int key, const RunFormat &format) {
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                if (!run(text.sliced(i, 1), key, format))
+            ++visited;
+            for (qsizetype i = 0; i < text.size(); i += m_cut ? 1 : text.size()) {
+                if (!run(text.sliced(i, m_cut ? 1 : text.size()), key, format))
                     return false;
             }
             return true;
         });
     }
-};
-
-// The model's content, counting the runs a writer asks for.
-class CountingContent : public ModelContent
-{
-public:
-    using ModelContent::ModelContent;
-    bool forEachRun(const ParagraphStart &paragraph, const RunVisit &run) const override
-    {
-        return ModelContent::forEachRun(paragraph, [&](QStringView text, int key, const RunFormat &format) {
-            ++runs;
-            return run(text, key, format);
-        });
-    }
     bool forEachParagraph(const ParagraphVisit &visit) const override
     {
         return ModelContent::forEachParagraph([&](QStringView text) {
-            ++runs;
+            ++visited;
             return visit(text);
         });
     }
-    mutable qsizetype runs = 0;
+    mutable qsizetype visited = 0;
+
+private:
+    bool m_cut;
 };
 
 // A device that takes limit bytes and refuses the rest, and notes each write.
@@ -162,9 +153,7 @@ void TestDocumentWriters::richTextAsTheCodecWritesIt()
     doc.append(QString::fromUtf8("\xF0\x9F\x98\x80"), bold());
     doc.append(QStringLiteral("x") + QChar(0xD83D), plain()); // half a pair at the end
     const QByteArray expected = RtfWriter::write(doc, QStringLiteral("Arial"));
-    const ModelContent whole(doc, QStringLiteral("Arial"));
-    const CutContent pieces(doc, QStringLiteral("Arial"));
-    const DocumentContent &content = cut ? static_cast<const DocumentContent &>(pieces) : whole;
+    const WalkedContent content(doc, cut);
     QCOMPARE(written(writerFor(DocumentFormat::RichText), content), expected);
     QVERIFY(expected.contains("\\tab abc"));
     QVERIFY(expected.contains("{\\f1\\fs24\\b in Courier}"));
@@ -189,7 +178,7 @@ void TestDocumentWriters::writtenInPiecesAsItWalks()
         doc.append(QStringLiteral("/home/user/photos/2023/holiday/img_%1.jpg").arg(i, 8, 10, QLatin1Char('0')),
                    i % 3 ? plain() : bold());
     }
-    const CountingContent content(doc, QStringLiteral("Arial"));
+    const WalkedContent content(doc, false);
     const DocumentWriter &writer = writerFor(DocumentFormat(format));
 
     FillingDevice roomy(qint64(1) << 40);
@@ -198,12 +187,13 @@ void TestDocumentWriters::writtenInPiecesAsItWalks()
     for (qint64 size : std::as_const(roomy.writes))
         QVERIFY(size <= (1 << 20) + 4096);
 
-    const qsizetype allRuns = content.runs;
-    content.runs = 0;
+    const qsizetype allRuns = content.visited;
+    content.visited = 0;
     FillingDevice full(3 << 20);
     QVERIFY(!writer.write(content, full));
     // It stopped where the device did, not at the end of the text.
-    QVERIFY2(content.runs < allRuns / 3, qPrintable(QStringLiteral("%1 of %2").arg(content.runs).arg(allRuns)));
+    QVERIFY2(content.visited < allRuns / 3,
+             qPrintable(QStringLiteral("%1 of %2").arg(content.visited).arg(allRuns)));
 }
 
 void TestDocumentWriters::namesThatAreNotUtf8()

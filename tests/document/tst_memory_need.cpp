@@ -3,29 +3,16 @@
 // not make Qt's allocation fail), and not so much more that a load that
 // fits is refused.
 
+#include "common/mapped_memory.h"
 #include "document/memory_need.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <unistd.h>
 
 using namespace qm;
-
-namespace {
-
-qint64 mapped()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
-}
-
-} // namespace
 
 class TestMemoryNeed : public QObject
 {
@@ -60,7 +47,7 @@ void TestMemoryNeed::storageGrowsAsQtsDoes()
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
 
-    const qint64 before = mapped();
+    const qint64 before = qm::test::mappedBytes();
     qint64 took = 0;
     memory::TextStorage added;
     {
@@ -75,7 +62,7 @@ void TestMemoryNeed::storageGrowsAsQtsDoes()
                 cursor.insertText(line, formats && i % 2 ? bold : QTextCharFormat());
         }
         cursor.endEditBlock();
-        took = mapped() - before;
+        took = qm::test::mappedBytes() - before;
         added = {doc.characterCount(), doc.blockCount(), doc.blockCount() + (length > 0 ? paragraphs : 0)};
     }
     const qint64 judged = memory::storageGrowth({1, 1, 1}, 0, added);
