@@ -238,6 +238,9 @@ constexpr KeywordEntry kKeywords[] = {
     {"nestcell", Kw::Cell, 0, Loss::Always},
     {"nestrow", Kw::Par, 0, Loss::Always},
     {"nesttableprops", Kw::ShownDest},
+    // What a nested table's cells say again, flattened, for readers that
+    // know no nested tables; \nestcell and \nestrow already showed them.
+    {"nonesttables", Kw::SkipDest},
     {"nonshppict", Kw::SkipDest},
     {"objdata", Kw::SkipDest},
     {"object", Kw::Object, 0, Loss::Always},

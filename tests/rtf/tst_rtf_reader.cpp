@@ -168,6 +168,16 @@ void TestRtfReader::text_data()
     QTest::newRow("nested table properties")
         << QByteArray("{\\rtf1 a\\nestcell{\\*\\nesttableprops\\trowd\\cellx100 Ivanov\\nestcell\\nestrow}b}")
         << "a\tIvanov\t\r\nb";
+    // After each nested row its producer repeats it for readers that know no
+    // nested tables: a paragraph mark, or the row's cells again. Each cell
+    // is shown once.
+    const QByteArray nested = "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer1\\cell\\pard\\intbl\\itap2 inner1\\nestcell "
+                              "inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}";
+    QTest::newRow("nested table's paragraph for older readers")
+        << nested + "{\\nonesttables\\par }\\pard\\intbl outer2\\cell\\row after}" << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
+    QTest::newRow("nested table's cells again for older readers")
+        << nested + "{\\nonesttables inner1\\tab inner2\\par}\\pard\\intbl outer2\\cell\\row after}"
+        << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
     QTest::newRow("footnote reference numbers")
         << QByteArray("{\\rtf1 One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note} two{\\super\\chftn}{\\footnote x}.}")
         << "One1 two2.";
