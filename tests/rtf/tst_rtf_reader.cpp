@@ -264,6 +264,30 @@ void TestRtfReader::fieldsWithoutResult_data()
     QTest::newRow("EQ ruby in Unicode, no result group")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 9(\\u12363?\\u12435?),\\u28450?)}}x}")
         << QString::fromUtf16(u"\u6F22x");
+    // A reading guide as word processors write it: format switches for its
+    // alignment, font and size before the equation, the instruction in
+    // pieces of its own fonts, and a result that is empty or missing.
+    QTest::newRow("EQ ruby with its format switches")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst EQ \\\\* jc2 \\\\* \"Font:MS Mincho\" \\\\* hps11 "
+                      "\\\\o\\\\ad(\\\\s\\\\up 10(reading),base)}{\\fldrslt }}b}")
+        << "abaseb";
+    QTest::newRow("EQ ruby in pieces, result an empty group")
+        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}a{\\field{\\*\\fldinst {\\f1 EQ \\\\* jc2 "
+                      "\\\\* \"Font:MS Mincho\" \\\\* hps11 \\\\o\\\\ad(\\\\s\\\\up 10(}{\\f1 \\'82\\'a9\\'82\\'f1}{\\f1 ),}"
+                      "{\\f1 \\'8a\\'bf}{\\f1 )}}{\\fldrslt {\\f1 }}}b}")
+        << QString::fromUtf16(u"a\u6F22b");
+    QTest::newRow("EQ ruby with switches, no result group")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc0 \\\\* \"Font:Batang\" \\\\* hps20 \\\\o\\\\al(\\\\s\\\\up 9(r),base)}}x}")
+        << "basex";
+    QTest::newRow("EQ ruby right-aligned, reading last")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ar(base,\\\\s\\\\up 9(r))}}}") << "base";
+    QTest::newRow("EQ escaped comma and parentheses in the base")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r\\\\,s),b\\\\,c(d)e)}}}") << "b,c(d)e";
+    QTest::newRow("EQ escaped parenthesis in the base")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r),b\\\\(c)}}}") << "b(c";
+    QTest::newRow("EQ ruby's stored result wins")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc2 \\\\o\\\\ad(\\\\s\\\\up 10(r),base)}{\\fldrslt shown}}}")
+        << "shown";
     QTest::newRow("EQ fraction") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\f(1,2)}{\\fldrslt}}}") << "1/2";
     QTest::newRow("SYMBOL in Wingdings")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\" \\\\s 12}{\\fldrslt }}!}")
