@@ -54,6 +54,8 @@ private slots:
     void fontCharsetDecidesCodePage();
     void fieldsWithoutResult_data();
     void fieldsWithoutResult();
+    void noteNumbers_data();
+    void noteNumbers();
     void symbolFonts_data();
     void symbolFonts();
     void reportsContentNotKept_data();
@@ -194,6 +196,11 @@ void TestRtfReader::text_data()
         << QString::fromUtf16(u"\u2022\tone\r\n\u2022.b)\tsub\r\n\u2022.c)\tsub2\r\nplain");
     QTest::newRow("list text wins over the table") << lists + "\\pard{\\listtext X\\tab}\\ls1 one}" << "X\tone";
     QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
+    QTest::newRow("list labels circled and in zodiac signs")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc18{\\leveltext\\'01\\'00;}}"
+                      "{\\listlevel\\levelnfc30\\levelstartat10{\\leveltext\\'02\\'01.;}}\\listid3}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid3\\ls5}}\\pard\\ls5 a\\par b\\par\\ilvl1 c\\par d}")
+        << QString::fromUtf8("①\ta\r\n②\tb\r\n癸.\tc\r\n甲.\td");
     QTest::newRow("bullet level with numbers in its text") << lists + "\\pard\\ls2 item}" << QString::fromUtf16(u"\u2022\titem");
     QTest::newRow("old-style numbering")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}"
@@ -315,6 +322,85 @@ void TestRtfReader::fieldsWithoutResult()
     QCOMPARE(plainOf(rtf), expected);
 }
 
+void TestRtfReader::noteNumbers_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the document's, before its text
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    // count references, each followed by its footnote (or endnote), and "|".
+    const auto notes = [](int count, bool endnote = false) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += endnote ? "{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} e}|"
+                           : "{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} f}|";
+        return out;
+    };
+    const auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    QTest::newRow("footnotes in figures") << QByteArray() << notes(3) << "1|2|3|";
+    QTest::newRow("footnotes arabic") << QByteArray("\\ftnnar") << notes(2) << "1|2|";
+    QTest::newRow("lower-case roman") << QByteArray("\\ftnnrlc") << notes(4) << "i|ii|iii|iv|";
+    QTest::newRow("upper-case roman from 9") << QByteArray("\\ftnnruc\\ftnstart9") << notes(2) << "IX|X|";
+    QTest::newRow("lower-case letters past z") << QByteArray("\\ftnnalc\\ftnstart25") << notes(3) << "y|z|aa|";
+    QTest::newRow("upper-case letters") << QByteArray("\\ftnnauc") << notes(2) << "A|B|";
+    QTest::newRow("chicago") << QByteArray("\\ftnnchi") << notes(9) << text("*|†|‡|§|**|††|‡‡|§§|***|");
+    QTest::newRow("endnotes in lower-case roman") << QByteArray() << notes(3, true) << "i|ii|iii|";
+    QTest::newRow("endnotes counted apart")
+        << QByteArray("\\aftnnar") << notes(1) + notes(2, true) + notes(1) << "1|1|2|2|";
+    QTest::newRow("endnotes in letters from 3") << QByteArray("\\aftnnauc\\aftnstart3") << notes(2, true) << "C|D|";
+    QTest::newRow("endnotes chicago") << QByteArray("\\aftnnchi") << notes(2, true) << text("*|†|");
+    QTest::newRow("endnote words leave footnotes") << QByteArray("\\aftnnalc\\aftnstart4") << notes(2) << "1|2|";
+    QTest::newRow("circled, then figures") << QByteArray("\\ftnncnum\\ftnstart19") << notes(3) << text("⑲|⑳|21|");
+    QTest::newRow("ideographic digits") << QByteArray("\\ftnndbnum\\ftnstart10") << notes(2) << text("一〇|一一|");
+    QTest::newRow("ideographic counting") << QByteArray("\\ftnndbnumd\\ftnstart10") << notes(2) << text("十|十一|");
+    QTest::newRow("ideographic hundreds") << QByteArray("\\ftnndbnumd\\ftnstart99") << notes(2) << text("九十九|百|");
+    QTest::newRow("ideographic legal") << QByteArray("\\ftnndbnumt\\ftnstart10") << notes(2) << text("壱拾|壱拾壱|");
+    QTest::newRow("ideographic, ten thousands") << QByteArray("\\ftnndbnumk\\ftnstart12") << notes(1) << text("一二|");
+    QTest::newRow("full-width figures") << QByteArray("\\ftnndbar\\ftnstart12") << notes(1) << text("１２|");
+    QTest::newRow("ganada, again after 14") << QByteArray("\\ftnnganada\\ftnstart14") << notes(2) << text("하|가|");
+    QTest::newRow("chosung") << QByteArray("\\ftnnchosung") << notes(2) << text("ㄱ|ㄴ|");
+    QTest::newRow("figures with a full stop") << QByteArray("\\ftnngbnum") << notes(1) << text("⒈|");
+    QTest::newRow("figures in parentheses") << QByteArray("\\ftnngbnumd") << notes(1) << text("⑴|");
+    QTest::newRow("circled figures") << QByteArray("\\ftnngbnuml") << notes(1) << text("①|");
+    QTest::newRow("ideographs in parentheses") << QByteArray("\\ftnngbnumk\\ftnstart10") << notes(2) << text("㈩|11|");
+    QTest::newRow("heavenly stems") << QByteArray("\\ftnnzodiac\\ftnstart10") << notes(2) << text("癸|甲|");
+    QTest::newRow("earthly branches") << QByteArray("\\ftnnzodiacd\\ftnstart12") << notes(2) << text("亥|子|");
+    QTest::newRow("sexagenary cycle") << QByteArray("\\ftnnzodiacl\\ftnstart11") << notes(1) << text("甲戌|");
+    // Sections: their own format and start over the document's, until \sectd.
+    QTest::newRow("section's format")
+        << QByteArray("\\ftnnalc") << "\\sectd\\sftnnruc " + notes(2) + "\\sect\\sectd " + notes(1) << "I|II|\r\nc|";
+    QTest::newRow("continuous across sections")
+        << QByteArray() << "\\sectd " + notes(2) + "\\sect\\sectd " + notes(2) << "1|2|\r\n3|4|";
+    QTest::newRow("restart at each section")
+        << QByteArray("\\ftnrestart") << "\\sectd " + notes(2) + "\\sect\\sectd " + notes(2) << "1|2|\r\n1|2|";
+    QTest::newRow("one section restarts")
+        << QByteArray() << "\\sectd " + notes(1) + "\\sect\\sectd\\sftnrestart\\sftnstart5 " + notes(1) + "\\sect\\sectd " + notes(1)
+        << "1|\r\n5|\r\n6|";
+    QTest::newRow("restart on each page goes on")
+        << QByteArray("\\ftnrstpg") << "\\sectd " + notes(1) + "\\sect\\sectd " + notes(1) << "1|\r\n2|";
+    QTest::newRow("endnotes restart at each section")
+        << QByteArray("\\aftnnar\\aftnrestart") << "\\sectd " + notes(2, true) + "\\sect\\sectd " + notes(1, true)
+        << "1|2|\r\n1|";
+    QTest::newRow("section endnotes")
+        << QByteArray() << "\\sectd\\saftnnchi\\saftnrestart " + notes(1, true) + "\\sect\\sectd\\saftnrestart " + notes(1, true)
+        << text("*|\r\ni|");
+    // The reference's place and shape.
+    QTest::newRow("reference without its note") << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn} b") << "ai b";
+    QTest::newRow("reference at the end") << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn}") << "ai";
+    QTest::newRow("note inside the reference's group")
+        << QByteArray() << QByteArray("a{\\cs15\\super\\chftn {\\footnote\\ftnalt z}}b") << "aib";
+    QTest::newRow("hidden reference") << QByteArray() << "a{\\v\\chftn}{\\footnote x}b" + notes(1) << "ab1|";
+}
+
+void TestRtfReader::noteNumbers()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}" + settings + "\n" + body + "}";
+    const RtfReader::Result result = RtfReader::read(rtf);
+    QCOMPARE(result.document.plainText(), expected);
+}
+
 void TestRtfReader::symbolFonts_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -422,6 +508,16 @@ void TestRtfReader::formatting()
     QCOMPARE(all.color, std::optional<std::uint32_t>(0xFF0000));
     QVERIFY(formatOf(doc, "italic").italic);
     QVERIFY(!formatOf(doc, "up").italic);
+
+    // A note's reference is shown after its note has been read, in the
+    // format it had, not the note's nor the text's after it.
+    const RtfDocument notes = RtfReader::read(QByteArray(
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}x{\\b\\cf1\\chftn}{\\footnote\\ftnalt\\pard\\plain\\i n} y}")).document;
+    QCOMPARE(notes.plainText(), QString("xi y"));
+    const RtfCharFormat reference = formatAt(notes, 0, 1);
+    QVERIFY(reference.bold && !reference.italic);
+    QCOMPARE(reference.color, std::optional<std::uint32_t>(0xFF0000));
+    QVERIFY(!formatAt(notes, 0, 3).bold);
 }
 
 void TestRtfReader::fontTableAndColors()
