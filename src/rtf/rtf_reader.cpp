@@ -532,7 +532,18 @@ struct ParagraphNumbering
     int level = 0;
     int format = 0;
     int start = 1;
+    int font = -1; // \pnf
     QString before, after;
+};
+
+// A piece of a paragraph's list text, held until the paragraph says which
+// list it is in: characters that a symbol font stands for are the level's
+// font's, where the list text names no symbol font of its own.
+struct LabelPiece
+{
+    QString text;
+    RtfCharFormat format;
+    bool inSymbolFont = false;
 };
 
 constexpr size_t kMaxLists = 1000;
@@ -556,6 +567,7 @@ struct GroupState
     Dest dest = Dest::Text;
     int uc = 1;
     bool hidden = false;
+    bool labelText = false; // a paragraph's \listtext or \pntext
 };
 
 constexpr int kMaxWordLetters = 32;
@@ -607,6 +619,9 @@ private:
     // The last level of the last list, while the list table is read.
     ListLevel *levelBeingRead();
     void emitListLabel();
+    // The level of the list the paragraph is in, or null.
+    const ListLevel *paragraphListLevel(const ListDefinition **list = nullptr) const;
+    void showLabelText();
     QString listLabel();
     QString numberingLabel();
     void finishField();
@@ -680,6 +695,7 @@ private:
     bool m_pnTextAfter = false;
     ParagraphNumbering m_paraPn;
     ParagraphNumbering m_lastPn; // of the previous paragraph, for counting
+    std::vector<LabelPiece> m_labelPieces; // list text read, not yet shown
     int m_pnCounter = 0;
     std::vector<OpenField> m_fields;
     int m_skipUnits = 0;         // fallback characters still to skip after \u
@@ -746,6 +762,8 @@ RtfDocument Parser::run()
         flushBytes();
         resolveHighSurrogate();
     }
+    if (!m_stack.empty() && !m_labelPieces.empty())
+        showLabelText();
     if (m_noteReference.pending && !m_stack.empty())
         showNoteReference();
     return std::move(m_doc);
@@ -777,6 +795,8 @@ void Parser::closeGroup()
     if (!m_fields.empty() && m_fields.back().depth == depth())
         finishField();
     // The note's group ends, or the document does.
+    if (depth() == 1 && !m_labelPieces.empty())
+        showLabelText();
     if (m_noteReference.pending && ((m_noteReference.claimed && m_noteReference.depth == depth()) || depth() == 1))
         showNoteReference();
     const Dest closing = state().dest;
@@ -1398,7 +1418,8 @@ bool Parser::paragraphLabelKeyword(Kw kw, int param)
         return true;
     case Kw::LabelDest:
         m_paraLabelled = true;
-        return true; // shown like the text around it
+        state().labelText = true;
+        return true; // shown like the text around it, once its list is known
     case Kw::Pn:
         m_pnBuild = ParagraphNumbering();
         m_pnBuild.active = true;
@@ -1561,7 +1582,10 @@ void Parser::numberingKeyword(const KeywordEntry &entry, int param)
     case Kw::PnLevel: m_pnBuild.level = param; return;
     case Kw::PnFormat: m_pnBuild.format = entry.ch; return;
     case Kw::PnStart: m_pnBuild.start = param; return;
-    case Kw::PnFont: state().fontNumber = param; return;
+    case Kw::PnFont:
+        state().fontNumber = param;
+        m_pnBuild.font = param;
+        return;
     case Kw::PnTextBefore:
     case Kw::PnTextAfter:
         m_pnTextAfter = entry.kw == Kw::PnTextAfter;
@@ -1688,16 +1712,54 @@ QString formatNumber(int n, int format)
     }
 }
 
-QString Parser::listLabel()
+const ListLevel *Parser::paragraphListLevel(const ListDefinition **listOut) const
 {
     const auto over = m_listOfOverride.find(m_paraLs);
     if (over == m_listOfOverride.end())
-        return QString();
+        return nullptr;
     const ListDefinition *list = nullptr;
     for (const ListDefinition &l : m_lists)
         if (l.id == over->second)
             list = &l;
     if (!list || size_t(m_paraLevel) >= list->levels.size())
+        return nullptr;
+    if (listOut)
+        *listOut = list;
+    return &list->levels[size_t(m_paraLevel)];
+}
+
+// The list text as its producer wrote it, where it names no symbol font of
+// its own: a character of a symbol font's private range (U+F0B7 for
+// Symbol's bullet) is the one the level's (or \pnf's) symbol font shows.
+void Parser::showLabelText()
+{
+    const FontEntry *f = nullptr;
+    if (m_paraLs > 0) {
+        if (const ListLevel *level = paragraphListLevel())
+            f = font(level->font);
+    } else if (m_paraPn.active) {
+        f = font(m_paraPn.font);
+    }
+    const SymbolFont symbol = f ? f->symbol : SymbolFont::None;
+    for (LabelPiece &piece : m_labelPieces) {
+        if (symbol != SymbolFont::None && !piece.inSymbolFont) {
+            QString shown;
+            for (const char32_t c : piece.text.toUcs4()) {
+                const char32_t mapped = c >= 0xF020 && c <= 0xF0FF ? symbolFontCharacter(symbol, c) : c;
+                shown += QString::fromUcs4(&mapped, 1);
+            }
+            piece.text = shown;
+        }
+        m_doc.append(piece.text, piece.format);
+    }
+    m_labelPieces.clear();
+}
+
+QString Parser::listLabel()
+{
+    const ListDefinition *list = nullptr;
+    const ListLevel *paragraphLevel = paragraphListLevel(&list);
+    if (!paragraphLevel)
         return QString();
     if (!m_listCounters.count(m_paraLs) && m_listCounters.size() >= kMaxLists)
         return QString();
@@ -1706,7 +1768,7 @@ QString Parser::listLabel()
     for (size_t j = size_t(m_paraLevel) + 1; j < kMaxListLevels; ++j)
         counters[j] = 0;
 
-    const ListLevel &level = list->levels[size_t(m_paraLevel)];
+    const ListLevel &level = *paragraphLevel;
     if (level.text.isEmpty())
         return QString();
     const int length = level.text.at(0).unicode() & 0xFF;
@@ -1977,6 +2039,12 @@ void Parser::emitText(const QString &text)
 
 void Parser::appendText(const QString &text, const RtfCharFormat &format)
 {
+    if (state().labelText) {
+        m_labelPieces.push_back({text, format, currentSymbolFont() != SymbolFont::None});
+        return;
+    }
+    if (!m_labelPieces.empty())
+        showLabelText();
     if (m_noteReference.pending && !m_noteReference.claimed)
         showNoteReference(); // a reference without a note after it
     // Blanks before a paragraph's list text do not yet need a label.
@@ -2035,6 +2103,8 @@ void Parser::paragraph()
 {
     flushBytes();
     resolveHighSurrogate();
+    if (!m_labelPieces.empty())
+        showLabelText();
     if (m_noteReference.pending && !m_noteReference.claimed)
         showNoteReference();
     m_lastPn = m_paraLabelled && m_paraLs == 0 ? m_paraPn : ParagraphNumbering();

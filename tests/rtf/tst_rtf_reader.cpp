@@ -58,6 +58,7 @@ private slots:
     void noteNumbers();
     void symbolFonts_data();
     void symbolFonts();
+    void symbolListLabels();
     void reportsContentNotKept_data();
     void reportsContentNotKept();
     void formatting();
@@ -195,6 +196,21 @@ void TestRtfReader::text_data()
         << lists + "\\pard\\ls1 one\\par\\ilvl1 sub\\par sub2\\par\\pard plain}"
         << QString::fromUtf16(u"\u2022\tone\r\n\u2022.b)\tsub\r\n\u2022.c)\tsub2\r\nplain");
     QTest::newRow("list text wins over the table") << lists + "\\pard{\\listtext X\\tab}\\ls1 one}" << "X\tone";
+    // List text whose producer named no font for it (LibreOffice writes
+    // {\listtext\pard\plain \u61623\'3f\tab}): the level's symbol font.
+    QTest::newRow("list text in the level's Symbol font")
+        << lists + "{\\listtext\\pard\\plain \\u61623\\'3f\\tab}\\pard\\ls1 one}" << QString::fromUtf16(u"\u2022\tone");
+    QTest::newRow("list text in a Symbol font of its own")
+        << lists + "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\ls1 one}" << QString::fromUtf16(u"\u2022\tone");
+    QTest::newRow("list text's letters stay letters") << lists + "{\\listtext a)\\tab}\\pard\\ls1 one}" << "a)\tone";
+    QTest::newRow("list text in a list of no symbol font")
+        << lists + "{\\listtext \\u-3913 ?\\tab}\\pard\\ls2 one}" << QString::fromUtf16(u"\uF0B7\tone");
+    QTest::newRow("old-style list text in the numbering's font")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\pard\\plain \\u-3913 ?\\tab}"
+                      "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}dot}")
+        << QString::fromUtf16(u"\u2022\tdot");
+    QTest::newRow("list text at the document's end") << lists + "\\pard\\ls1{\\listtext \\u-3913 ?\\tab}}"
+                                                     << QString::fromUtf16(u"\u2022\t");
     QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
     QTest::newRow("list labels circled and in zodiac signs")
         << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc18{\\leveltext\\'01\\'00;}}"
@@ -418,6 +434,16 @@ void TestRtfReader::symbolFonts_data()
     QTest::newRow("OpenSymbol bytes") << QByteArray("\\f3 \\'95\\'96") << QString::fromUtf16(u"\u2022\u2013");
     QTest::newRow("OpenSymbol Unicode stays") << QByteArray("\\f3 \\u9642\\'3f") << QString::fromUtf16(u"\u25AA");
     QTest::newRow("other fonts keep private use") << QByteArray("\\f0 \\u-3913?") << QString::fromUtf16(u"\uF0B7");
+}
+
+void TestRtfReader::symbolListLabels()
+{
+    // Bullets in Symbol and Wingdings, as list text without a font, from
+    // the list table, and old-style numbering.
+    QFile f(QFINDTESTDATA("fuzz_corpus/symbol-list-labels.rtf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(plainOf(f.readAll()), QString::fromUtf16(u"\u2022\tfirst\r\n\u25AA\tsecond\r\n\u2022\tthird\r\n"
+                                                       u"\u2022\told style\r\nplain\r\n"));
 }
 
 void TestRtfReader::symbolFonts()
