@@ -302,6 +302,10 @@ void TestRtfReader::fieldsWithoutResult_data()
     QTest::newRow("EQ ruby with switches, no result group")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc0 \\\\* \"Font:Batang\" \\\\* hps20 \\\\o\\\\al(\\\\s\\\\up 9(r),base)}}x}")
         << "basex";
+    QTest::newRow("EQ ruby with blanks between its switches")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst  EQ \\\\* jc0 \\\\* \"Font:SimSun\" \\\\* hps20 "
+                      "\\\\o \\\\ad(\\\\s \\\\up 9(pin),base) }{\\fldrslt }}x}")
+        << "basex";
     QTest::newRow("EQ ruby right-aligned, reading last")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ar(base,\\\\s\\\\up 9(r))}}}") << "base";
     QTest::newRow("EQ escaped comma and parentheses in the base")
