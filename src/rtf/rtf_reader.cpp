@@ -549,6 +549,7 @@ struct LabelPiece
 constexpr size_t kMaxLists = 1000;
 constexpr size_t kMaxListLevels = 9;
 constexpr qsizetype kMaxLabelText = 64;
+constexpr size_t kMaxLabelPieces = 64;
 
 // No producer nests fields this deep; deeper fields still show their results.
 constexpr size_t kMaxOpenFields = 64;
@@ -2040,7 +2041,17 @@ void Parser::emitText(const QString &text)
 void Parser::appendText(const QString &text, const RtfCharFormat &format)
 {
     if (state().labelText) {
-        m_labelPieces.push_back({text, format, currentSymbolFont() != SymbolFont::None});
+        const bool inSymbolFont = currentSymbolFont() != SymbolFont::None;
+        if (!m_labelPieces.empty() && m_labelPieces.back().format == format
+            && m_labelPieces.back().inSymbolFont == inSymbolFont) {
+            m_labelPieces.back().text += text;
+            return;
+        }
+        // A label is a few characters; list text that goes on (a group
+        // left open) is shown as it comes rather than held.
+        if (m_labelPieces.size() >= kMaxLabelPieces)
+            showLabelText();
+        m_labelPieces.push_back({text, format, inSymbolFont});
         return;
     }
     if (!m_labelPieces.empty())

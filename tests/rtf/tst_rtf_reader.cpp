@@ -211,6 +211,17 @@ void TestRtfReader::text_data()
         << QString::fromUtf16(u"\u2022\tdot");
     QTest::newRow("list text at the document's end") << lists + "\\pard\\ls1{\\listtext \\u-3913 ?\\tab}}"
                                                      << QString::fromUtf16(u"\u2022\t");
+    {
+        // List text that goes on in many formats (a group left open) is
+        // shown in order as it comes.
+        QByteArray open = lists + "\\pard\\ls1{\\listtext ";
+        QString shown;
+        for (int i = 0; i < 100; ++i) {
+            open += (i % 2 ? "{\\b " : "{\\i ") + QByteArray::number(i % 10) + "}";
+            shown += QString::number(i % 10);
+        }
+        QTest::newRow("list text in many pieces") << open + " x\\par y}" << shown + " x\r\ny";
+    }
     QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
     QTest::newRow("list labels circled and in zodiac signs")
         << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc18{\\leveltext\\'01\\'00;}}"
