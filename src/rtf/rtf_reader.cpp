@@ -1217,6 +1217,7 @@ void Parser::fontTableKeyword(Kw kw, int param)
         m_skipUnits = state().uc;
         return;
     case Kw::SkipDest:
+    case Kw::Footnote: // a note is no part of these either
         startDestination(Dest::Skip);
         return;
     default:
@@ -1456,6 +1457,7 @@ void Parser::fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int para
         emitUnit(entry->ch);
         return;
     case Kw::SkipDest:
+    case Kw::Footnote: // a note is no part of these either
     case Kw::Object:
         startDestination(Dest::Skip);
         return;
@@ -1496,6 +1498,7 @@ bool Parser::labelTextKeyword(const KeywordEntry &entry, bool hasParam, int para
     GroupState &s = state();
     switch (entry.kw) {
     case Kw::SkipDest:
+    case Kw::Footnote: // a note is no part of these either
     case Kw::Object:
         startDestination(Dest::Skip);
         return true;

@@ -419,6 +419,8 @@ void TestRtfReader::noteNumbers_data()
     QTest::newRow("reference at the end") << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn}") << "ai";
     QTest::newRow("note inside the reference's group")
         << QByteArray() << QByteArray("a{\\cs15\\super\\chftn {\\footnote\\ftnalt z}}b") << "aib";
+    QTest::newRow("a note in a field's instruction is no part of it")
+        << QByteArray() << QByteArray("{\\field{\\*\\fldinst SYMBOL 74 \\\\f Wingdings{\\footnote x}}}") << QString::fromUtf16(u"\u263A");
     QTest::newRow("hidden reference") << QByteArray() << "a{\\v\\chftn}{\\footnote x}b" + notes(1) << "ab1|";
 }
 
