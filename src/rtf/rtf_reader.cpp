@@ -1792,6 +1792,8 @@ QString Parser::listLabel()
                 const int count = std::max(counters[size_t(code)], 1);
                 label += formatNumber(numbered.startAt + count - 1, numbered.format);
             }
+        } else if (code < 0x20 && code != u'\t') {
+            // control bytes are no text, in a label as in the text
         } else if (symbol != SymbolFont::None) {
             const char32_t shown = symbolFontCharacter(symbol, char32_t(code));
             label += QString::fromUcs4(&shown, 1);

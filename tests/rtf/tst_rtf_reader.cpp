@@ -228,6 +228,12 @@ void TestRtfReader::text_data()
                       "{\\listlevel\\levelnfc30\\levelstartat10{\\leveltext\\'02\\'01.;}}\\listid3}}"
                       "{\\*\\listoverridetable{\\listoverride\\listid3\\ls5}}\\pard\\ls5 a\\par b\\par\\ilvl1 c\\par d}")
         << QString::fromUtf8("①\ta\r\n②\tb\r\n癸.\tc\r\n甲.\td");
+    // The fuzzer's find: a control byte in a level's text was shown, and
+    // the writer (which writes none) then changed the document.
+    QTest::newRow("control bytes in a level's text")
+        << QByteArray("{\\rtf{\\listtable{\\list{\\listlevel{\\leveltext\\'03a{\\'0e}b}}}}"
+                      "{\\listoverridetable{\\ls1}}\\ls1 t}")
+        << "ab\tt";
     QTest::newRow("bullet level with numbers in its text") << lists + "\\pard\\ls2 item}" << QString::fromUtf16(u"\u2022\titem");
     QTest::newRow("old-style numbering")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}"
