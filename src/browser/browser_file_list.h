@@ -51,6 +51,8 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // The list view tells the accessibility bridge of the first row added to
     // or taken from the highlight by listing every row of the change first:
     // 200,000 indexes for one Ctrl+A. The same events, from the ranges.
@@ -62,6 +64,9 @@ private:
     DirectoryLister *m_lister = nullptr;
     FileListModel *m_model;
     QString m_path;
+    // The row the focus showed on as it came, none chosen; -1 once the user
+    // has moved or chosen.
+    int m_unchosenRow = -1;
 };
 
 } // namespace qm

@@ -20,6 +20,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/menu_shortcuts.h"
 #include "shell/display.h"
@@ -64,7 +65,7 @@ const QString caption = QStringLiteral("Quillmark 3.0  (Print & Save)");
 const QString statusDesign = QStringLiteral("Quillmark 3.0");
 const QString pattern = QStringLiteral("*.*");
 const QString addToListFrame = QStringLiteral(">>> %1 >>>");
-const QString statusBarEntry = QStringLiteral("StatusBar");
+const QString statusBarEntry = QStringLiteral("&StatusBar");
 const QString dummy = QStringLiteral("dummy");
 const QString hoverBackground = QStringLiteral("Quillmark 3");
 const QString hoverLabel5 = QStringLiteral("Is your name %1?");
@@ -168,7 +169,8 @@ const WindowLayout &aber::windowLayout()
         {.name = "File1", .design = {375, 4650, 2655, 4185}, .at640 = {.top = 2835, .height = 2625}, .at800 = {.top = 3780, .height = 3210}, .at1024 = {.top = 4650, .height = 4185}},
         {.name = "Command1", .design = {3225, 5100, 1935, 315}, .at640 = {.top = 4900}, .at800 = {.top = 5500}, .at1024 = {.top = 6175}},
         {.name = "Image4", .design = {4275, 6525, 600, 600}, .at640 = {.top = 5300}, .at1024 = {.top = 6925}},
-        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .at640 = {.left = 5400, .top = 900}, .at800 = {.left = 5300}, .at1024 = {.left = 5300}},
+        // Its caption is centred in its height: lower, it would sit on the document.
+        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .at640 = {.left = 5400, .top = 900}, .at800 = {.left = 5300, .height = 330}, .at1024 = {.left = 5300, .height = 330}},
         {.name = "Label3", .design = {5220, 1200, 1950, 285}},
         {.name = "cmdUndo", .design = {8460, 1260, 690, 255}, .at640 = {.left = 7250, .width = 1100}, .at800 = {.left = 8600, .width = 1100}, .at1024 = {.left = 12800, .width = 1100}},
         {.name = "cmdRedo", .design = {9180, 1260, 750, 255}, .at640 = {.left = 8400, .width = 1100}, .at800 = {.left = 9800, .width = 1100}, .at1024 = {.left = 14000, .width = 1100}},
@@ -432,8 +434,7 @@ void aber::createControls()
 
     // Made before the document so that the document covers it. It takes the
     // focus only when the program gives it: no Tab stop.
-    cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
-    cmdDummy->setFocusPolicy(Qt::NoFocus);
+    cmdDummy = createNamed<FocusHolder>(w, "cmdDummy", text::dummy);
     m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
@@ -467,6 +468,10 @@ void aber::installDocumentReports()
     // A long transfer or load shows its progress from its first step on, in
     // a modal dialog whose Cancel leaves the document as it was.
     m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        // Another window asked for the transfer and shows its progress: no
+        // dialog here to take that window's Cancel away.
+        if (m_transferSteps && kind == RichTextDocument::StepKind::Insert)
+            return done >= total || m_transferSteps(done, total);
         if (done >= total) {
             if (m_progress) {
                 m_progress->hide();
@@ -563,6 +568,9 @@ void aber::createMenus()
     instr = entry(help, "instr", QKeySequence(Qt::Key_F1));
     named(help->addSeparator(), "helpSeparator1");
     system = entry(help, "system");
+    // The About box has a way from the keyboard here too: the toolbar takes no focus.
+    named(help->addSeparator(), "helpSeparator2");
+    mnuAbout = entry(help, "mnuAbout");
 
     // The shortcuts work wherever the focus is in this window, ahead of the
     // controls' own keys (giveMenuKeysPriority).
@@ -629,6 +637,7 @@ void aber::connectHandlers()
     connect(quitter, &QAction::triggered, this, &QWidget::close);
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
+    connect(mnuAbout, &QAction::triggered, this, &aber::showAbout);
     // Check1 runs the switch whenever its value changes; the view entry
     // changes the value (one run) and runs the switch again, which changes
     // nothing the second time.
@@ -687,32 +696,33 @@ void aber::installStatusTexts()
 
 void aber::setCaptions()
 {
-    File->setTitle(str(sid::MenuFile));
-    openss->setText(str(sid::MenuOpen));
-    savess->setText(str(sid::MenuSaveAs));
-    newss->setText(str(sid::MenuClose));
-    printsetup->setText(str(sid::MenuPrinterSetup));
-    printerss->setText(str(sid::Print));
-    quitter->setText(str(sid::MenuQuit));
-    s->setTitle(str(sid::MenuOption));
-    view->setText(str(sid::ViewPictureFiles));
-    pathz->setText(str(sid::IncludePath));
-    mnuEdit->setTitle(str(sid::MenuEdit));
-    mnuUndo->setText(str(sid::Undo));
-    mnuRedo->setText(str(sid::Redo));
-    mnuCopy->setText(str(sid::Copy));
-    mnuCut->setText(str(sid::Cut));
-    mnuDelete->setText(str(sid::Delete));
-    mnuPaste->setText(str(sid::Paste));
-    fontss->setText(str(sid::FontProperties));
-    ccll->setText(str(sid::ClearList));
-    mnuSelectAll->setText(str(sid::SelectAllInDocument));
-    selectss->setText(str(sid::SelectAllInFileList));
-    selecte->setTitle(str(sid::MenuSelect));
-    radi->setText(str(sid::RadicalSelect));
-    help->setTitle(str(sid::Help));
-    instr->setText(str(sid::Help));
-    system->setText(str(sid::SystemInfoEntry));
+    File->setTitle(menuText(sid::MenuFile));
+    openss->setText(menuText(sid::MenuOpen));
+    savess->setText(menuText(sid::MenuSaveAs));
+    newss->setText(menuText(sid::MenuClose));
+    printsetup->setText(menuText(sid::MenuPrinterSetup));
+    printerss->setText(menuText(sid::Print));
+    quitter->setText(menuText(sid::MenuQuit));
+    s->setTitle(menuText(sid::MenuOption));
+    view->setText(menuText(sid::ViewPictureFiles));
+    pathz->setText(menuText(sid::IncludePath));
+    mnuEdit->setTitle(menuText(sid::MenuEdit));
+    mnuUndo->setText(menuText(sid::Undo));
+    mnuRedo->setText(menuText(sid::Redo));
+    mnuCopy->setText(menuText(sid::Copy));
+    mnuCut->setText(menuText(sid::Cut));
+    mnuDelete->setText(menuText(sid::Delete));
+    mnuPaste->setText(menuText(sid::Paste));
+    fontss->setText(menuText(sid::FontProperties));
+    ccll->setText(menuText(sid::ClearList));
+    mnuSelectAll->setText(menuText(sid::SelectAllInDocument));
+    selectss->setText(menuText(sid::SelectAllInFileList));
+    selecte->setTitle(menuText(sid::MenuSelect));
+    radi->setText(menuText(sid::RadicalSelect));
+    help->setTitle(menuText(sid::Help));
+    instr->setText(menuText(sid::Help));
+    system->setText(menuText(sid::SystemInfoEntry));
+    mnuAbout->setText(menuText(sid::MenuAbout));
 
     Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
     Check1->setText(str(sid::ViewPictureFiles));
@@ -881,11 +891,11 @@ public:
         scratch.setSelLength(scratch.textLength());
         scratch.setSelText(text);
     }
-    bool blockTransfer() override
+    bool blockTransfer(const TransferSteps &steps) override
     {
         // Paths always make a change; none means the transfer was taken back.
         const std::uint64_t before = m_w.document().changeSerial();
-        const aber::CancellableTransfer transfer(m_w);
+        const aber::CancellableTransfer transfer(m_w, steps);
         m_w.logic().blockTransfer();
         return m_w.document().changeSerial() != before;
     }

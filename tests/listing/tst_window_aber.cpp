@@ -391,6 +391,7 @@ void ListWindowTest::menus_data()
     QTest::newRow("psdfiles") << "psdfiles" << "Select WMF -files" << QKeySequence();
     QTest::newRow("instr") << "instr" << "Help" << QKeySequence("F1");
     QTest::newRow("system") << "system" << "System Info" << QKeySequence();
+    QTest::newRow("mnuAbout") << "mnuAbout" << "About Quillmark" << QKeySequence();
 }
 
 void ListWindowTest::menus()
@@ -401,13 +402,14 @@ void ListWindowTest::menus()
     auto w = makeWindow(dir());
     QAction *a = w->findChild<QAction *>(action);
     QVERIFY(a);
-    QCOMPARE(a->text(), caption);
+    // The words as designed; their access keys are the keyboard test's.
+    QCOMPARE(withoutAccessKeys(a->text()), caption);
     QCOMPARE(a->shortcut(), shortcut);
-    QCOMPARE(w->File->title(), QStringLiteral("File"));
-    QCOMPARE(w->s->title(), QStringLiteral("Option"));
-    QCOMPARE(w->mnuEdit->title(), QStringLiteral("Edit"));
-    QCOMPARE(w->selecte->title(), QStringLiteral("Select"));
-    QCOMPARE(w->help->title(), QStringLiteral("Help"));
+    QCOMPARE(withoutAccessKeys(w->File->title()), QStringLiteral("File"));
+    QCOMPARE(withoutAccessKeys(w->s->title()), QStringLiteral("Option"));
+    QCOMPARE(withoutAccessKeys(w->mnuEdit->title()), QStringLiteral("Edit"));
+    QCOMPARE(withoutAccessKeys(w->selecte->title()), QStringLiteral("Select"));
+    QCOMPARE(withoutAccessKeys(w->help->title()), QStringLiteral("Help"));
 }
 
 void ListWindowTest::menuOrder()
@@ -431,7 +433,8 @@ void ListWindowTest::menuOrder()
              (QStringList{"radi", "-", "selects", "-", "exe", "Allprg", "-", "DOC", "TXT", "RTF", "pdfiles", "alltxt",
                           "-", "JPG", "GIF", "BMP", "psdfiles", "iconz", "cursor", "Allpicture", "-", "htm",
                           "Allinternet"}));
-    QCOMPARE(names(w->help), (QStringList{"instr", "-", "system"}));
+    // The About box's entry is our own, after the designed ones.
+    QCOMPARE(names(w->help), (QStringList{"instr", "-", "system", "-", "mnuAbout"}));
 }
 
 void ListWindowTest::commandStatesAtLoad_data()
@@ -1520,7 +1523,7 @@ void ListWindowTest::radicalSelectOpensThroughItsOpener()
     opener.onOpen = [&](ListWindowLink &link) {
         link.setScratchText(QStringLiteral("a\r\nb\r\n"));
         QCOMPARE(w->RichTextBox3->text(), QStringLiteral("a\r\nb\r\n"));
-        link.blockTransfer();
+        link.blockTransfer([](std::int64_t, std::int64_t) { return true; });
         link.setDirectory(sub);
     };
     w->radi->trigger();
