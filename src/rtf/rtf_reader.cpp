@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -506,7 +506,7 @@ struct ListDefinition
 // or a section sets it; -1: not set there.
 struct NoteNumbering
 {
-    int format = -1;  // a number format, as \levelnfc names them
+    int format = -1; // a number format, as \levelnfc names them
     int start = -1;
     int restart = -1; // 1: at each section; 0: continuous
 };
@@ -519,7 +519,7 @@ struct NoteReference
     bool pending = false;
     bool claimed = false; // the note's group is being read
     bool endnote = false;
-    size_t depth = 0;     // of the note's group
+    size_t depth = 0; // of the note's group
     RtfCharFormat format;
 };
 
@@ -1854,12 +1854,8 @@ bool Parser::noteKeyword(const KeywordEntry &entry, int param)
         }
         startDestination(Dest::Skip);
         return true;
-    case Kw::SectDefaults:
-        m_sectionNotes[0] = m_sectionNotes[1] = NoteNumbering();
-        return true;
-    case Kw::NoteFormat:
-        numbering->format = value;
-        return true;
+    case Kw::SectDefaults: m_sectionNotes[0] = m_sectionNotes[1] = NoteNumbering(); return true;
+    case Kw::NoteFormat: numbering->format = value; return true;
     case Kw::NoteStart:
         // Word processors number notes from 1 up at the least.
         numbering->start = std::clamp(param, 1, 32767);
@@ -1869,8 +1865,7 @@ bool Parser::noteKeyword(const KeywordEntry &entry, int param)
         // they go on as continuous numbers do.
         numbering->restart = value;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -2035,9 +2030,7 @@ void Parser::emitText(const QString &text)
         if (!m_lists.empty() && !m_lists.back().levels.empty())
             appendCapped(m_lists.back().levels.back().text, kMaxLabelText);
         return;
-    case Dest::Text:
-        appendText(text, outputFormat());
-        return;
+    case Dest::Text: appendText(text, outputFormat()); return;
     default:
         return; // tables and skipped destinations hold no document text
     }

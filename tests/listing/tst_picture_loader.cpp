@@ -434,8 +434,8 @@ void TestPictureLoader::fuzzFindings_data()
     // into the next record's size, so that the player was given a metafile
     // the inspection refuses. Framed whole, it is refused by the player
     // itself (libwmf reads a pen of eight words), cleanly.
-    QTest::newRow("pen record cut short") << corpus + QStringLiteral("framing-short-pen-record.wmf")
-                                          << int(err::InvalidPicture);
+    QTest::newRow("pen record cut short")
+        << corpus + QStringLiteral("framing-short-pen-record.wmf") << int(err::InvalidPicture);
     QTest::newRow("seed") << corpus + QStringLiteral("shapes-text.wmf") << 0;
 }
 

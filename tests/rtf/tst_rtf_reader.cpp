@@ -174,10 +174,12 @@ void TestRtfReader::text_data()
     // After each nested row its producer repeats it for readers that know no
     // nested tables: a paragraph mark, or the row's cells again. Each cell
     // is shown once.
-    const QByteArray nested = "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer1\\cell\\pard\\intbl\\itap2 inner1\\nestcell "
-                              "inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}";
+    const QByteArray nested
+        = "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer1\\cell\\pard\\intbl\\itap2 inner1\\nestcell "
+          "inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}";
     QTest::newRow("nested table's paragraph for older readers")
-        << nested + "{\\nonesttables\\par }\\pard\\intbl outer2\\cell\\row after}" << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
+        << nested + "{\\nonesttables\\par }\\pard\\intbl outer2\\cell\\row after}"
+        << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
     QTest::newRow("nested table's cells again for older readers")
         << nested + "{\\nonesttables inner1\\tab inner2\\par}\\pard\\intbl outer2\\cell\\row after}"
         << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
@@ -202,15 +204,16 @@ void TestRtfReader::text_data()
         << lists + "{\\listtext\\pard\\plain \\u61623\\'3f\\tab}\\pard\\ls1 one}" << QString::fromUtf16(u"\u2022\tone");
     QTest::newRow("list text in a Symbol font of its own")
         << lists + "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\ls1 one}" << QString::fromUtf16(u"\u2022\tone");
-    QTest::newRow("list text's letters stay letters") << lists + "{\\listtext a)\\tab}\\pard\\ls1 one}" << "a)\tone";
+    QTest::newRow("list text's letters stay letters") << lists + "{\\listtext a)\\tab}\\pard\\ls1 one}"
+                                                      << "a)\tone";
     QTest::newRow("list text in a list of no symbol font")
         << lists + "{\\listtext \\u-3913 ?\\tab}\\pard\\ls2 one}" << QString::fromUtf16(u"\uF0B7\tone");
     QTest::newRow("old-style list text in the numbering's font")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\pard\\plain \\u-3913 ?\\tab}"
                       "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}dot}")
         << QString::fromUtf16(u"\u2022\tdot");
-    QTest::newRow("list text at the document's end") << lists + "\\pard\\ls1{\\listtext \\u-3913 ?\\tab}}"
-                                                     << QString::fromUtf16(u"\u2022\t");
+    QTest::newRow("list text at the document's end")
+        << lists + "\\pard\\ls1{\\listtext \\u-3913 ?\\tab}}" << QString::fromUtf16(u"\u2022\t");
     {
         // List text that goes on in many formats (a group left open) is
         // shown in order as it comes.
@@ -223,11 +226,11 @@ void TestRtfReader::text_data()
         QTest::newRow("list text in many pieces") << open + " x\\par y}" << shown + " x\r\ny";
     }
     QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
-    QTest::newRow("list labels circled and in zodiac signs")
-        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc18{\\leveltext\\'01\\'00;}}"
-                      "{\\listlevel\\levelnfc30\\levelstartat10{\\leveltext\\'02\\'01.;}}\\listid3}}"
-                      "{\\*\\listoverridetable{\\listoverride\\listid3\\ls5}}\\pard\\ls5 a\\par b\\par\\ilvl1 c\\par d}")
-        << QString::fromUtf8("①\ta\r\n②\tb\r\n癸.\tc\r\n甲.\td");
+    QTest::newRow("list labels circled and in zodiac signs") << QByteArray(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc18{\\leveltext\\'01\\'00;}}"
+        "{\\listlevel\\levelnfc30\\levelstartat10{\\leveltext\\'02\\'01.;}}\\listid3}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid3\\ls5}}\\pard\\ls5 a\\par b\\par\\ilvl1 c\\par d}")
+                                                             << QString::fromUtf8("①\ta\r\n②\tb\r\n癸.\tc\r\n甲.\td");
     // The fuzzer's find: a control byte in a level's text was shown, and
     // the writer (which writes none) then changed the document.
     QTest::newRow("control bytes in a level's text")
@@ -311,13 +314,13 @@ void TestRtfReader::fieldsWithoutResult_data()
         << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst EQ \\\\* jc2 \\\\* \"Font:MS Mincho\" \\\\* hps11 "
                       "\\\\o\\\\ad(\\\\s\\\\up 10(reading),base)}{\\fldrslt }}b}")
         << "abaseb";
-    QTest::newRow("EQ ruby in pieces, result an empty group")
-        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}a{\\field{\\*\\fldinst {\\f1 EQ \\\\* jc2 "
-                      "\\\\* \"Font:MS Mincho\" \\\\* hps11 \\\\o\\\\ad(\\\\s\\\\up 10(}{\\f1 \\'82\\'a9\\'82\\'f1}{\\f1 ),}"
-                      "{\\f1 \\'8a\\'bf}{\\f1 )}}{\\fldrslt {\\f1 }}}b}")
-        << QString::fromUtf16(u"a\u6F22b");
+    QTest::newRow("EQ ruby in pieces, result an empty group") << QByteArray(
+        "{\\rtf1\\ansicpg932{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}a{\\field{\\*\\fldinst {\\f1 EQ \\\\* jc2 "
+        "\\\\* \"Font:MS Mincho\" \\\\* hps11 \\\\o\\\\ad(\\\\s\\\\up 10(}{\\f1 \\'82\\'a9\\'82\\'f1}{\\f1 ),}"
+        "{\\f1 \\'8a\\'bf}{\\f1 )}}{\\fldrslt {\\f1 }}}b}") << QString::fromUtf16(u"a\u6F22b");
     QTest::newRow("EQ ruby with switches, no result group")
-        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc0 \\\\* \"Font:Batang\" \\\\* hps20 \\\\o\\\\al(\\\\s\\\\up 9(r),base)}}x}")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc0 \\\\* \"Font:Batang\" \\\\* hps20 "
+                      "\\\\o\\\\al(\\\\s\\\\up 9(r),base)}}x}")
         << "basex";
     QTest::newRow("EQ ruby with blanks between its switches")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst  EQ \\\\* jc0 \\\\* \"Font:SimSun\" \\\\* hps20 "
@@ -326,12 +329,13 @@ void TestRtfReader::fieldsWithoutResult_data()
     QTest::newRow("EQ ruby right-aligned, reading last")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ar(base,\\\\s\\\\up 9(r))}}}") << "base";
     QTest::newRow("EQ escaped comma and parentheses in the base")
-        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r\\\\,s),b\\\\,c(d)e)}}}") << "b,c(d)e";
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r\\\\,s),b\\\\,c(d)e)}}}")
+        << "b,c(d)e";
     QTest::newRow("EQ escaped parenthesis in the base")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r),b\\\\(c)}}}") << "b(c";
-    QTest::newRow("EQ ruby's stored result wins")
-        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc2 \\\\o\\\\ad(\\\\s\\\\up 10(r),base)}{\\fldrslt shown}}}")
-        << "shown";
+    QTest::newRow("EQ ruby's stored result wins") << QByteArray(
+        "{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc2 \\\\o\\\\ad(\\\\s\\\\up 10(r),base)}{\\fldrslt shown}}}")
+                                                  << "shown";
     QTest::newRow("EQ fraction") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\f(1,2)}{\\fldrslt}}}") << "1/2";
     QTest::newRow("SYMBOL in Wingdings")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\" \\\\s 12}{\\fldrslt }}!}")
@@ -403,30 +407,34 @@ void TestRtfReader::noteNumbers_data()
     QTest::newRow("earthly branches") << QByteArray("\\ftnnzodiacd\\ftnstart12") << notes(2) << text("亥|子|");
     QTest::newRow("sexagenary cycle") << QByteArray("\\ftnnzodiacl\\ftnstart11") << notes(1) << text("甲戌|");
     // Sections: their own format and start over the document's, until \sectd.
-    QTest::newRow("section's format")
-        << QByteArray("\\ftnnalc") << "\\sectd\\sftnnruc " + notes(2) + "\\sect\\sectd " + notes(1) << "I|II|\r\nc|";
+    QTest::newRow("section's format") << QByteArray("\\ftnnalc")
+                                      << "\\sectd\\sftnnruc " + notes(2) + "\\sect\\sectd " + notes(1) << "I|II|\r\nc|";
     QTest::newRow("continuous across sections")
         << QByteArray() << "\\sectd " + notes(2) + "\\sect\\sectd " + notes(2) << "1|2|\r\n3|4|";
     QTest::newRow("restart at each section")
         << QByteArray("\\ftnrestart") << "\\sectd " + notes(2) + "\\sect\\sectd " + notes(2) << "1|2|\r\n1|2|";
     QTest::newRow("one section restarts")
-        << QByteArray() << "\\sectd " + notes(1) + "\\sect\\sectd\\sftnrestart\\sftnstart5 " + notes(1) + "\\sect\\sectd " + notes(1)
+        << QByteArray()
+        << "\\sectd " + notes(1) + "\\sect\\sectd\\sftnrestart\\sftnstart5 " + notes(1) + "\\sect\\sectd " + notes(1)
         << "1|\r\n5|\r\n6|";
     QTest::newRow("restart on each page goes on")
         << QByteArray("\\ftnrstpg") << "\\sectd " + notes(1) + "\\sect\\sectd " + notes(1) << "1|\r\n2|";
     QTest::newRow("endnotes restart at each section")
         << QByteArray("\\aftnnar\\aftnrestart") << "\\sectd " + notes(2, true) + "\\sect\\sectd " + notes(1, true)
         << "1|2|\r\n1|";
-    QTest::newRow("section endnotes")
-        << QByteArray() << "\\sectd\\saftnnchi\\saftnrestart " + notes(1, true) + "\\sect\\sectd\\saftnrestart " + notes(1, true)
-        << text("*|\r\ni|");
+    QTest::newRow("section endnotes") << QByteArray()
+                                      << "\\sectd\\saftnnchi\\saftnrestart " + notes(1, true)
+                                             + "\\sect\\sectd\\saftnrestart " + notes(1, true)
+                                      << text("*|\r\ni|");
     // The reference's place and shape.
-    QTest::newRow("reference without its note") << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn} b") << "ai b";
+    QTest::newRow("reference without its note")
+        << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn} b") << "ai b";
     QTest::newRow("reference at the end") << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn}") << "ai";
     QTest::newRow("note inside the reference's group")
         << QByteArray() << QByteArray("a{\\cs15\\super\\chftn {\\footnote\\ftnalt z}}b") << "aib";
     QTest::newRow("a note in a field's instruction is no part of it")
-        << QByteArray() << QByteArray("{\\field{\\*\\fldinst SYMBOL 74 \\\\f Wingdings{\\footnote x}}}") << QString::fromUtf16(u"\u263A");
+        << QByteArray() << QByteArray("{\\field{\\*\\fldinst SYMBOL 74 \\\\f Wingdings{\\footnote x}}}")
+        << QString::fromUtf16(u"\u263A");
     QTest::newRow("hidden reference") << QByteArray() << "a{\\v\\chftn}{\\footnote x}b" + notes(1) << "ab1|";
 }
 
@@ -466,7 +474,7 @@ void TestRtfReader::symbolListLabels()
     QFile f(QFINDTESTDATA("fuzz_corpus/symbol-list-labels.rtf"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(plainOf(f.readAll()), QString::fromUtf16(u"\u2022\tfirst\r\n\u25AA\tsecond\r\n\u2022\tthird\r\n"
-                                                       u"\u2022\told style\r\nplain\r\n"));
+                                                      u"\u2022\told style\r\nplain\r\n"));
 }
 
 void TestRtfReader::symbolFonts()
@@ -560,8 +568,9 @@ void TestRtfReader::formatting()
 
     // A note's reference is shown after its note has been read, in the
     // format it had, not the note's nor the text's after it.
-    const RtfDocument notes = RtfReader::read(QByteArray(
-        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}x{\\b\\cf1\\chftn}{\\footnote\\ftnalt\\pard\\plain\\i n} y}")).document;
+    const RtfDocument notes = RtfReader::read(QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}x{"
+                                                         "\\b\\cf1\\chftn}{\\footnote\\ftnalt\\pard\\plain\\i n} y}"))
+                                  .document;
     QCOMPARE(notes.plainText(), QString("xi y"));
     const RtfCharFormat reference = formatAt(notes, 0, 1);
     QVERIFY(reference.bold && !reference.italic);
