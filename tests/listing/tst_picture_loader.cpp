@@ -435,7 +435,7 @@ void TestPictureLoader::fuzzFindings_data()
     // the inspection refuses. Framed whole, it is refused by the player
     // itself (libwmf reads a pen of eight words), cleanly.
     QTest::newRow("pen record cut short")
-        << corpus + QStringLiteral("framing-short-pen-record.wmf") << int(err::InvalidPicture);
+        << corpus + QStringLiteral("regression-framing-short-pen-record.wmf") << int(err::InvalidPicture);
     QTest::newRow("seed") << corpus + QStringLiteral("shapes-text.wmf") << 0;
 }
 

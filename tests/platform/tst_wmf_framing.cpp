@@ -94,7 +94,7 @@ void TestWmfFraming::keepsEveryRecord_data()
     QTest::newRow("without a placeable header")
         << wmfOf({{0x020B, {0, 0}}, {0x020C, {32, 32}}, {0x02FA, {0, 40}}}, false);
     QTest::newRow("fuzzer's file") << [] {
-        QFile f(QFINDTESTDATA("fuzz_wmf_corpus/framing-short-pen-record.wmf"));
+        QFile f(QFINDTESTDATA("fuzz_wmf_corpus/regression-framing-short-pen-record.wmf"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 }
