@@ -270,8 +270,12 @@ void ListWindowLogic::undo()
             const QString s = m_history.newestTextMid(lastSel, prevLen - lastLen);
             doc.setSelStart(lastSel);
             doc.setSelLength(0);
+            const std::uint64_t before = doc.changeSerial();
             doc.setSelText(s);
-            placeRestored(lastSel, s);
+            if (!s.isEmpty() && doc.changeSerial() == before)
+                m_history.moveNewestToUndo(); // refused (no memory for it): nothing was undone
+            else
+                placeRestored(lastSel, s);
         }
     }
     UpdateUndoButtons();
@@ -307,8 +311,12 @@ void ListWindowLogic::redo()
             const QString s = m_history.newestTextMid(from, d);
             doc.setSelStart(topSel - int(s.size()));
             doc.setSelLength(0);
+            const std::uint64_t before = doc.changeSerial();
             doc.setSelText(s);
-            placeRestored(topSel - int(s.size()), s);
+            if (!s.isEmpty() && doc.changeSerial() == before)
+                m_history.moveNewestToRedo(); // refused (no memory for it): nothing was redone
+            else
+                placeRestored(topSel - int(s.size()), s);
         }
     }
     UpdateUndoButtons();
