@@ -41,6 +41,7 @@ ListWindowServices PlatformServices::listWindow(RadicalSelectOpener &radicalSele
         .clipboard = m_clipboard,
         .fontDialog = m_fontDialog,
         .documentFiles = m_documentFiles,
+        .memory = m_memory,
         .fileDialogs = m_fileDialogs,
         .printer = m_printer,
         .printerSetup = m_printerSetup,

@@ -245,4 +245,28 @@ inline constexpr int SaveTargetIsFile = 428;
 inline constexpr int MenuAbout = 460;
 inline constexpr int NoDisplay = 461;
 
+// Our own: an RTF save that would change names whose bytes are not UTF-8
+// (520 to 539 are the document's).
+inline constexpr int SaveChangesNameBytes = 520; // %1: U+FFFD, what such a byte becomes
+inline constexpr int NamesWouldChange = 521;
+// The font dialog's colour choice: its label and the sixteen standard
+// colours, in the order it offers them.
+inline constexpr int FontColourLabel = 522;
+inline constexpr int ColourBlack = 523;
+inline constexpr int ColourMaroon = 524;
+inline constexpr int ColourGreen = 525;
+inline constexpr int ColourOlive = 526;
+inline constexpr int ColourNavy = 527;
+inline constexpr int ColourPurple = 528;
+inline constexpr int ColourTeal = 529;
+inline constexpr int ColourGrey = 530;
+inline constexpr int ColourSilver = 531;
+inline constexpr int ColourRed = 532;
+inline constexpr int ColourLime = 533;
+inline constexpr int ColourYellow = 534;
+inline constexpr int ColourBlue = 535;
+inline constexpr int ColourFuchsia = 536;
+inline constexpr int ColourAqua = 537;
+inline constexpr int ColourWhite = 538;
+
 } // namespace qm::sid

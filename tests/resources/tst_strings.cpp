@@ -229,6 +229,10 @@ QList<int> expectedIds()
         ids.append(id);
     // The list window's About entry; a start without a display.
     ids << 460 << 461;
+    // An RTF save that would change names whose bytes are not UTF-8; the
+    // font dialog's colours.
+    for (int id = 520; id <= 538; ++id)
+        ids << id;
     return ids;
 }
 
