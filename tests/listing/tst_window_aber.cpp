@@ -466,7 +466,8 @@ void ListWindowTest::menuOrder()
     for (QAction *a : w->menuBar()->actions())
         bar << a->menu()->objectName();
     QCOMPARE(bar, (QStringList{"File", "s", "mnuEdit", "selecte", "help"}));
-    QCOMPARE(names(w->File), (QStringList{"openss", "savess", "newss", "-", "printsetup", "printerss", "-", "quitter"}));
+    QCOMPARE(names(w->File),
+             (QStringList{"openss", "savess", "mnuExport", "newss", "-", "printsetup", "printerss", "-", "quitter"}));
     QCOMPARE(names(w->s), (QStringList{"view", "-", "pathz", "statusbar"}));
     QCOMPARE(names(w->mnuEdit), (QStringList{"mnuUndo", "mnuRedo", "-", "mnuCopy", "mnuCut", "mnuDelete", "mnuPaste",
                                              "-", "fontss", "ccll", "-", "mnuSelectAll", "selectss"}));
