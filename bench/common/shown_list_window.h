@@ -115,7 +115,7 @@ public:
         return ExportChoice{exportPath, exportFilterIndex};
     }
     QString openPath;
-    QString exportPath;  // none: the export is cancelled
+    QString exportPath; // none: the export is cancelled
     int exportFilterIndex = 1;
 };
 

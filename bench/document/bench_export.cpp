@@ -7,7 +7,8 @@
 // order alternates; the window's side also gives the peak memory the export
 // takes above the window holding the document (goal: at most 64 MB). The
 // two files are compared: the same bytes, but for the time in the page's
-// caption.
+// caption. Beside them, what the walk over the document's paragraphs alone
+// takes, which every writer does.
 
 #include "common/shown_list_window.h"
 #include "export_floor.h"
@@ -46,7 +47,8 @@ qint64 writeLines(const QString &txt, qint64 lines)
     for (qint64 i = 0; i < lines; ++i) {
         int n = 0;
         if (i % 50 == 7)
-            n = std::snprintf(line, sizeof line, "/home/user/docs/report, \"draft\" %lld.txt", static_cast<long long>(i));
+            n = std::snprintf(line, sizeof line, "/home/user/docs/report, \"draft\" %lld.txt",
+                              static_cast<long long>(i));
         else if (i % 97 == 3)
             n = std::snprintf(line, sizeof line, "/home/user/web/<index> & co %lld.html", static_cast<long long>(i));
         else if (i % 31 == 5)
@@ -97,7 +99,7 @@ int windowChild(bool html, const QString &lines, qint64 length, const QString &o
     w.open(lines, int(length));
     if (w.document().textLength() != length) {
         std::fprintf(stderr, "!! the document holds %d characters, not %lld\n", w.document().textLength(),
-                    static_cast<long long>(length));
+                     static_cast<long long>(length));
         return 1;
     }
     // Whatever the view still lays out after the paint settles first.
@@ -115,8 +117,29 @@ int windowChild(bool html, const QString &lines, qint64 length, const QString &o
         std::fprintf(stderr, "!! the export said: %s\n", qPrintable(w.boxes.texts.join(QLatin1Char(' '))));
         return 1;
     }
-    std::printf("RESULT %.1f %lld %lld %lld\n", ms, static_cast<long long>(before), static_cast<long long>(peak),
-                static_cast<long long>(QFileInfo(out).size()));
+    // What the measure of the peak sees of a block of 16 MiB touched and
+    // freed again, as a check that it sees what an export would take.
+    qint64 seen = -1;
+    if (resetPeak()) {
+        const qint64 at = bench::residentBytes();
+        std::vector<char> block(16 << 20);
+        std::memset(block.data(), 1, block.size());
+        seen = bench::peakBytes() - at;
+    }
+    // The walk over the document's paragraphs alone, as every writer walks
+    // it: what Qt's text document costs to read.
+    const double w0 = bench::nowMs();
+    qsizetype characters = 0;
+    w.window->document().forEachParagraph([&](QStringView text) {
+        characters += text.size();
+        return true;
+    });
+    const double walk = bench::nowMs() - w0;
+    if (characters == 0)
+        return 1;
+    std::printf("RESULT %.1f %lld %lld %lld %lld %.1f\n", ms, static_cast<long long>(before),
+                static_cast<long long>(peak), static_cast<long long>(QFileInfo(out).size()),
+                static_cast<long long>(seen), walk);
     return 0;
 }
 
@@ -171,15 +194,16 @@ void rounds(const QTemporaryDir &dir, bool html, const QString &lines, qint64 le
     const char *format = html ? "html" : "csv";
     const QString ours = dir.filePath(QStringLiteral("ours.") + QLatin1String(format));
     const QString floors = dir.filePath(QStringLiteral("floor.") + QLatin1String(format));
-    QList<double> window, floor, above;
+    QList<double> window, floor, above, walks;
+    double calibration = 0;
     double bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
         QFile::remove(ours);
         QFile::remove(floors);
         QList<double> w, f;
         const auto runWindow = [&] {
-            w = bench::runChild({QStringLiteral("--window"), QLatin1String(format), lines, QString::number(length), ours},
-                                600000);
+            w = bench::runChild(
+                {QStringLiteral("--window"), QLatin1String(format), lines, QString::number(length), ours}, 600000);
         };
         const auto runFloor = [&] {
             f = bench::runChild({QStringLiteral("--floor"), QLatin1String(format), lines, floors}, 600000);
@@ -191,7 +215,7 @@ void rounds(const QTemporaryDir &dir, bool html, const QString &lines, qint64 le
             runFloor();
             runWindow();
         }
-        if (w.size() != 4 || f.size() != 4) {
+        if (w.size() != 6 || f.size() != 4) {
             std::printf("!! export as %s: %s gave no result\n", format, w.size() != 4 ? "the window" : "the floor");
             return;
         }
@@ -213,8 +237,11 @@ void rounds(const QTemporaryDir &dir, bool html, const QString &lines, qint64 le
         floor << f[0];
         above << (w[2] < 0 ? -1 : (w[2] - w[1]) / 1048576.0);
         bytes = w[3];
+        calibration = w[4] / 1048576.0;
+        walks << w[5];
     }
-    const QByteArray what = QStringLiteral("Export of %1 lines as %2 (%3 MB), menu action to the file in place, shown window")
+    const QByteArray what = QStringLiteral(
+                                "Export of %1 lines as %2 (%3 MB), menu action to the file in place, shown window")
                                 .arg(kLines)
                                 .arg(QLatin1String(html ? "a web page" : "CSV"))
                                 .arg(bytes / 1e6, 0, 'f', 1)
@@ -224,7 +251,10 @@ void rounds(const QTemporaryDir &dir, bool html, const QString &lines, qint64 le
     std::printf("  peak memory above the window holding the document, by round:");
     for (double mib : std::as_const(above))
         std::printf(mib < 0 ? " (not measured)" : " %.1f MiB", mib);
-    std::printf("; median %.1f MiB (goal <= 64 MB)\n", bench::median(above));
+    std::printf("; median %.1f MiB (goal <= 64 MB; the same measure sees %.1f MiB of a 16 MiB block)\n",
+                bench::median(above), calibration);
+    std::printf("  of the export, the walk over the document's paragraphs alone: median %.1f ms\n",
+                bench::median(walks));
 }
 
 } // namespace

@@ -13,7 +13,8 @@ extern "C" {
 
 /* What the page says around its rows: its language, its title and the
  * table's caption. */
-struct floor_page {
+struct floor_page
+{
     const char *language;
     const char *title;
     const char *caption;

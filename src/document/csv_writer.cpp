@@ -73,13 +73,20 @@ void CsvWriter::appendField(QByteArray &out, QStringView field, bool alone)
         *to++ = '"';
     if (formula)
         *to++ = '\'';
-    const auto ascii = [](char *at, char16_t c) {
-        if (c == u'"')
+    const auto asUtf8 = [](char *, char32_t) -> char * { return nullptr; };
+    if (quoted) {
+        // Only a quote is written otherwise: doubled.
+        const auto doubled = [](char *at, char16_t c) {
             *at++ = '"';
-        *at++ = char(c);
-        return at;
-    };
-    to = utf8::append(to, field, ascii, [](char *, char32_t) -> char * { return nullptr; });
+            *at++ = char(c);
+            return at;
+        };
+        to = utf8::append(
+            to, field, [](char16_t c) { return c != u'"'; }, doubled, asUtf8);
+    } else {
+        to = utf8::append(
+            to, field, [](char16_t) { return true; }, [](char *at, char16_t) { return at; }, asUtf8);
+    }
     if (quoted)
         *to++ = '"';
     utf8::shrinkTo(out, to);

@@ -41,6 +41,19 @@ char *escapeAscii(char *to, char16_t c)
     return to;
 }
 
+// The ASCII a page holds as it is.
+struct PlainAscii
+{
+    bool plain[128] = {};
+    constexpr PlainAscii()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            plain[c] = c != '&' && c != '<' && c != '>' && c != '"';
+        plain[int('\t')] = plain[int('\n')] = plain[int('\f')] = true;
+    }
+};
+constexpr PlainAscii kPlainAscii;
+
 bool isNoncharacter(char32_t c)
 {
     return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
@@ -70,7 +83,8 @@ char *escapeOther(char *to, char32_t c)
 void HtmlWriter::appendText(QByteArray &out, QStringView text)
 {
     char *to = utf8::grow(out, text.size() * utf8::kMostBytesPerUnit);
-    utf8::shrinkTo(out, utf8::append(to, text, escapeAscii, escapeOther));
+    const auto plain = [](char16_t c) { return kPlainAscii.plain[c]; };
+    utf8::shrinkTo(out, utf8::append(to, text, plain, escapeAscii, escapeOther));
 }
 
 bool HtmlWriter::write(const DocumentContent &content, QIODevice &device) const

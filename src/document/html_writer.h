@@ -20,10 +20,10 @@ namespace qm {
 
 struct HtmlPage
 {
-    QString title;             // the page's title, for the browser's tab
-    QString caption;           // the table's caption; none when empty
-    QString language;          // of the page's texts, as "en" or "pt-BR"
-    bool headingRow = false;   // the first row heads the columns
+    QString title;           // the page's title, for the browser's tab
+    QString caption;         // the table's caption; none when empty
+    QString language;        // of the page's texts, as "en" or "pt-BR"
+    bool headingRow = false; // the first row heads the columns
 };
 
 class HtmlWriter : public DocumentWriter

@@ -14,47 +14,45 @@ bool forEachListRow(const DocumentContent &content, const ListRowVisit &visit)
     // when nothing follows, is the end of the last line.
     qsizetype emptyLines = 0;
     const QStringView empty;
-    const auto line = [&](QStringView text) {
-        if (text.isEmpty()) {
-            ++emptyLines;
-            return true;
-        }
-        for (; emptyLines > 0; --emptyLines) {
+    const auto emptyRows = [&](qsizetype count) {
+        for (; count > 0; --count) {
             if (!visit(row++, std::span<const QStringView>(&empty, 1)))
                 return false;
         }
-        fields.clear();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].unicode() == kFieldSeparator) {
-                fields.push_back(text.sliced(start, i - start));
-                start = i + 1;
-            }
-        }
-        fields.push_back(text.sliced(start));
-        return visit(row++, std::span<const QStringView>(fields.data(), fields.size()));
+        return true;
     };
-    // A paragraph break ends a line as a line break does.
+    // A paragraph break ends a line as a line break does: one pass over
+    // each paragraph finds both its lines and their fields.
     const bool walked = content.forEachParagraph([&](QStringView paragraph) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < paragraph.size(); ++i) {
-            const char16_t c = paragraph[i].unicode();
-            if (c == kLineSeparator || c == u'\n') {
-                if (!line(paragraph.sliced(start, i - start)))
-                    return false;
-                start = i + 1;
+        const char16_t *const text = paragraph.utf16();
+        const qsizetype size = paragraph.size();
+        qsizetype lineStart = 0;
+        qsizetype fieldStart = 0;
+        fields.clear();
+        for (qsizetype i = 0; i <= size; ++i) {
+            const char16_t c = i < size ? text[i] : kLineSeparator;
+            if (c == kFieldSeparator) {
+                fields.push_back(paragraph.sliced(fieldStart, i - fieldStart));
+                fieldStart = i + 1;
+            } else if (c == kLineSeparator || c == u'\n') {
+                if (i == lineStart) {
+                    ++emptyLines;
+                } else {
+                    if (!emptyRows(emptyLines))
+                        return false;
+                    emptyLines = 0;
+                    fields.push_back(paragraph.sliced(fieldStart, i - fieldStart));
+                    if (!visit(row++, std::span<const QStringView>(fields.data(), fields.size())))
+                        return false;
+                }
+                fields.clear();
+                lineStart = fieldStart = i + 1;
             }
         }
-        return line(paragraph.sliced(start));
+        return true;
     });
-    if (!walked)
-        return false;
     // The last empty line is what follows the last break; the others are rows.
-    for (; emptyLines > 1; --emptyLines) {
-        if (!visit(row++, std::span<const QStringView>(&empty, 1)))
-            return false;
-    }
-    return true;
+    return walked && emptyRows(emptyLines - 1);
 }
 
 } // namespace qm

@@ -57,16 +57,22 @@ inline char *encode(char *to, char32_t c)
 }
 
 // Writes text at to and returns the new end; to must have room for
-// kMostBytesPerUnit bytes a unit. ascii(to, c) writes an ASCII unit as the
-// format needs it and returns the new end; other(to, c) may write any other
-// character in a form of its own and returns the new end, or nullptr to
-// have it written as UTF-8.
-template <typename Ascii, typename Other>
-char *append(char *to, QStringView text, Ascii ascii, Other other)
+// kMostBytesPerUnit bytes a unit. An ASCII unit that plain(c) lets through
+// is written as it is, in a tight loop (nearly every unit of a list);
+// ascii(to, c) writes any other ASCII unit as the format needs it and
+// returns the new end; other(to, c) may write a character beyond ASCII in
+// a form of its own and returns the new end, or nullptr to have it written
+// as UTF-8.
+template <typename Plain, typename Ascii, typename Other>
+char *append(char *to, QStringView text, Plain plain, Ascii ascii, Other other)
 {
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     while (p < end) {
+        while (p < end && *p < 0x80 && plain(*p))
+            *to++ = char(*p++);
+        if (p == end)
+            break;
         const char16_t u = *p++;
         if (u < 0x80) {
             to = ascii(to, u);

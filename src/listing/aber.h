@@ -169,7 +169,7 @@ public:
     QMenu *File = nullptr;
     QAction *openss = nullptr, *savess = nullptr, *newss = nullptr, *printsetup = nullptr,
             *printerss = nullptr, *quitter = nullptr;
-    QAction *mnuExport = nullptr;  // our own: the list as CSV or a web page
+    QAction *mnuExport = nullptr; // our own: the list as CSV or a web page
     QMenu *s = nullptr;
     QAction *view = nullptr, *pathz = nullptr, *statusbar = nullptr;
     QMenu *mnuEdit = nullptr;

@@ -41,7 +41,7 @@ namespace fileText {
 QString exportFilter()
 {
     return str(sid::ExportCsvFilter) + QStringLiteral("|*.csv|") + str(sid::ExportHtmlFilter)
-        + QStringLiteral("|*.html;*.htm");
+         + QStringLiteral("|*.html;*.htm");
 }
 } // namespace fileText
 
@@ -158,7 +158,7 @@ void DocumentFileCommands::exportList()
     // the ending of the type chosen last.
     const DocumentFormat lastFormat = m_exportFilterIndex == 2 ? DocumentFormat::Html : DocumentFormat::Csv;
     const QString proposed = !m_exportName.isEmpty() ? m_exportName
-        : m_fileName.isEmpty()                       ? QString()
+                           : m_fileName.isEmpty()    ? QString()
                                                      : withExportEnding(m_fileName, lastFormat);
     const FileDialogRequest request{fileText::exportFilter(), m_exportFilterIndex, proposed,
                                     DocumentFileDialogs::kOverwritePrompt | DocumentFileDialogs::kHideReadOnly};

@@ -139,9 +139,8 @@ QByteArray csvOf(const QString &text)
 QByteArray htmlRowsOf(const QString &text, bool headingRow = false)
 {
     const RtfDocument doc = paragraphs(text);
-    const QByteArray page
-        = written(HtmlWriter(HtmlPage{QStringLiteral("t"), QString(), QStringLiteral("en"), headingRow}),
-                  ModelContent(doc, {}));
+    const QByteArray page = written(
+        HtmlWriter(HtmlPage{QStringLiteral("t"), QString(), QStringLiteral("en"), headingRow}), ModelContent(doc, {}));
     const qsizetype from = page.indexOf("<caption>") >= 0 ? page.indexOf("</caption>\n") + 11
                                                           : page.indexOf("<table>\n") + 8;
     const qsizetype to = page.indexOf("</table>");
@@ -266,12 +265,11 @@ void TestDocumentWriters::namesThatAreNotUtf8()
 // after the last line begins no row.
 void TestDocumentWriters::listRows_data()
 {
-    QTest::addColumn<QString>("text"); // paragraphs split at "\n"
+    QTest::addColumn<QString>("text");     // paragraphs split at "\n"
     QTest::addColumn<QStringList>("rows"); // each row's fields joined by "|"
     QTest::newRow("names, each line ended") << "a.txt\nb.txt\n" << QStringList{"a.txt", "b.txt"};
     QTest::newRow("the last line without a break") << "a.txt\nb.txt" << QStringList{"a.txt", "b.txt"};
-    QTest::newRow("empty lines inside and at the end")
-        << "a\n\n\nb\n\n" << QStringList{"a", "", "", "b", ""};
+    QTest::newRow("empty lines inside and at the end") << "a\n\n\nb\n\n" << QStringList{"a", "", "", "b", ""};
     QTest::newRow("a line break inside a paragraph") << QString("a\u2028b\n") << QStringList{"a", "b"};
     QTest::newRow("a line feed inside a paragraph") << QString("a\u240ab\u240a") << QStringList{"a", "b"};
     QTest::newRow("columns") << "Name\tSize\na.txt\t12\n" << QStringList{"Name|Size", "a.txt|12"};
@@ -308,8 +306,7 @@ void TestDocumentWriters::csvFields_data()
     QTest::newRow("quotes doubled") << "say \"hi\".txt\n" << QByteArray("\"say \"\"hi\"\".txt\"\r\n");
     QTest::newRow("a lone CR") << "a\rb\n" << QByteArray("\"a\rb\"\r\n");
     QTest::newRow("a line break ends the record") << QString("a\u2028b") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("tabs divide fields") << "a.txt\t1,234\t2024-01-02\n"
-                                        << QByteArray("a.txt,\"1,234\",2024-01-02\r\n");
+    QTest::newRow("tabs divide fields") << "a.txt\t1,234\t2024-01-02\n" << QByteArray("a.txt,\"1,234\",2024-01-02\r\n");
     QTest::newRow("empty fields between tabs") << "a\t\tb\t\n" << QByteArray("a,,b,\r\n");
     QTest::newRow("leading blank") << " a.txt\n" << QByteArray("\" a.txt\"\r\n");
     QTest::newRow("trailing blank") << "a.txt \n" << QByteArray("\"a.txt \"\r\n");
@@ -345,8 +342,10 @@ void TestDocumentWriters::csvByteOrderMark()
 {
     const RtfDocument doc = paragraphs(QStringLiteral("a\n"));
     const ModelContent content(doc, {});
-    QCOMPARE(written(CsvWriter(), content), QByteArray("\xef\xbb\xbf" "a\r\n"));
-    QCOMPARE(written(writerFor(DocumentFormat::Csv), content), QByteArray("\xef\xbb\xbf" "a\r\n"));
+    QCOMPARE(written(CsvWriter(), content), QByteArray("\xef\xbb\xbf"
+                                                       "a\r\n"));
+    QCOMPARE(written(writerFor(DocumentFormat::Csv), content), QByteArray("\xef\xbb\xbf"
+                                                                          "a\r\n"));
     QCOMPARE(written(CsvWriter(CsvWriter::Options{.byteOrderMark = false}), content), QByteArray("a\r\n"));
 }
 
@@ -356,32 +355,34 @@ void TestDocumentWriters::htmlCells_data()
     QTest::addColumn<bool>("headingRow");
     QTest::addColumn<QByteArray>("rows");
     QTest::newRow("names only: a cell a row")
-        << "a.txt\nb c.txt\n" << false
-        << QByteArray("<tbody>\n<tr><td>a.txt</td></tr>\n<tr><td>b c.txt</td></tr>\n</tbody>\n");
-    QTest::newRow("markup escaped") << "<b>&amp;\"x\"</b>\n" << false
+        << "a.txt\nb c.txt\n"
+        << false << QByteArray("<tbody>\n<tr><td>a.txt</td></tr>\n<tr><td>b c.txt</td></tr>\n</tbody>\n");
+    QTest::newRow("markup escaped") << "<b>&amp;\"x\"</b>\n"
+                                    << false
                                     << QByteArray("<tbody>\n<tr><td>&lt;b&gt;&amp;amp;&quot;x&quot;&lt;/b&gt;</td>"
                                                   "</tr>\n</tbody>\n");
-    QTest::newRow("commas and quotes as they are") << "a,'b'.txt\n" << false
-                                                   << QByteArray("<tbody>\n<tr><td>a,'b'.txt</td></tr>\n</tbody>\n");
-    QTest::newRow("columns with a heading")
-        << "Name\tSize\na.txt\t12\n" << true
-        << QByteArray("<thead>\n<tr><th>Name</th><th>Size</th></tr>\n</thead>\n"
-                      "<tbody>\n<tr><td>a.txt</td><td>12</td></tr>\n</tbody>\n");
+    QTest::newRow("commas and quotes as they are")
+        << "a,'b'.txt\n"
+        << false << QByteArray("<tbody>\n<tr><td>a,'b'.txt</td></tr>\n</tbody>\n");
+    QTest::newRow("columns with a heading") << "Name\tSize\na.txt\t12\n"
+                                            << true
+                                            << QByteArray("<thead>\n<tr><th>Name</th><th>Size</th></tr>\n</thead>\n"
+                                                          "<tbody>\n<tr><td>a.txt</td><td>12</td></tr>\n</tbody>\n");
     QTest::newRow("columns without a heading")
-        << "Name\tSize\n" << false << QByteArray("<tbody>\n<tr><td>Name</td><td>Size</td></tr>\n</tbody>\n");
-    QTest::newRow("a heading alone") << "Name\n" << true
-                                     << QByteArray("<thead>\n<tr><th>Name</th></tr>\n</thead>\n");
+        << "Name\tSize\n"
+        << false << QByteArray("<tbody>\n<tr><td>Name</td><td>Size</td></tr>\n</tbody>\n");
+    QTest::newRow("a heading alone") << "Name\n" << true << QByteArray("<thead>\n<tr><th>Name</th></tr>\n</thead>\n");
     QTest::newRow("an empty line") << "a\n\nb" << false
                                    << QByteArray("<tbody>\n<tr><td>a</td></tr>\n<tr><td></td></tr>\n"
                                                  "<tr><td>b</td></tr>\n</tbody>\n");
     QTest::newRow("blanks kept") << "  a  \n" << false << QByteArray("<tbody>\n<tr><td>  a  </td></tr>\n</tbody>\n");
     QTest::newRow("bytes that are not UTF-8") << decodeKeepingBytes("caf\xe9.txt") << false
-                                             << QByteArray("<tbody>\n<tr><td>caf\\xe9.txt</td></tr>\n</tbody>\n");
-    QTest::newRow("control characters")
-        << QString("a") + QChar(1) + "b" + QChar(0x7f) + "\rc" + QChar(0x85) + "d" << false
-        << QByteArray("<tbody>\n<tr><td>a\\x01b\\x7f\\rc\\u0085d</td></tr>\n</tbody>\n");
-    QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFDD0) + QString::fromUcs4(U"\U0001FFFE")
-                                   << false
+                                              << QByteArray("<tbody>\n<tr><td>caf\\xe9.txt</td></tr>\n</tbody>\n");
+    QTest::newRow("control characters") << QString("a") + QChar(1) + "b" + QChar(0x7f) + "\rc" + QChar(0x85) + "d"
+                                        << false
+                                        << QByteArray(
+                                               "<tbody>\n<tr><td>a\\x01b\\x7f\\rc\\u0085d</td></tr>\n</tbody>\n");
+    QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFDD0) + QString::fromUcs4(U"\U0001FFFE") << false
                                    << QByteArray("<tbody>\n<tr><td>\\uffff\\ufdd0\\U0001fffe</td></tr>\n</tbody>\n");
     QTest::newRow("UTF-8 as it is") << QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80") << false
                                     << QByteArray("<tbody>\n<tr><td>caf\xc3\xa9 \xf0\x9f\x98\x80</td></tr>\n"

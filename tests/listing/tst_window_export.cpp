@@ -100,7 +100,7 @@ QList<QStringList> readFlatOds(const QByteArray &xml)
 {
     QList<QStringList> rows;
     QXmlStreamReader r(xml);
-    int depth = 0;       // inside a cell's paragraph
+    int depth = 0; // inside a cell's paragraph
     bool inTable = false;
     QString cell;
     int repeat = 1;
@@ -111,7 +111,7 @@ QList<QStringList> readFlatOds(const QByteArray &xml)
         if (r.isStartElement()) {
             if (name == u"table:table") {
                 if (inTable)
-                    break;  // the first sheet only
+                    break; // the first sheet only
                 inTable = true;
             } else if (name == u"table:table-row") {
                 rows.append(QStringList());
@@ -164,10 +164,10 @@ Spreadsheet libreOfficeCells(const QString &soffice, const QString &csv, const Q
     QTemporaryDir profile;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("--infilter=CSV:44,34,76,1"), QStringLiteral("--convert-to"),
-                      QStringLiteral("fods"), QStringLiteral("--outdir"), outDir, csv});
+    p.start(soffice,
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--infilter=CSV:44,34,76,1"),
+             QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), outDir, csv});
     // The first start of a fresh profile takes a while.
     if (!p.waitForFinished(240000)) {
         p.kill();
@@ -270,8 +270,8 @@ private:
     QString path(const QString &name) const { return m_out->filePath(name); }
 
     std::unique_ptr<FakeListWindowServices> m_fakes;
-    std::unique_ptr<QTemporaryDir> m_tmp;  // listed by the window
-    std::unique_ptr<QTemporaryDir> m_out;  // the exports
+    std::unique_ptr<QTemporaryDir> m_tmp; // listed by the window
+    std::unique_ptr<QTemporaryDir> m_out; // the exports
     QString m_startDir;
     // Files made by their bytes: QTemporaryDir cannot remove a name that is
     // not UTF-8.
@@ -329,9 +329,9 @@ void ExportTest::fill(aber &w, const QList<QByteArray> &names)
 // The dialog's type decides, unless the name ends as the other type does.
 void ExportTest::exportWrites_data()
 {
-    QTest::addColumn<QString>("name");     // chosen in the dialog; empty: cancelled
-    QTest::addColumn<int>("filterIndex");  // 1 CSV, 2 HTML
-    QTest::addColumn<QString>("written");  // "csv", "html" or "nothing"
+    QTest::addColumn<QString>("name");    // chosen in the dialog; empty: cancelled
+    QTest::addColumn<int>("filterIndex"); // 1 CSV, 2 HTML
+    QTest::addColumn<QString>("written"); // "csv", "html" or "nothing"
     QTest::newRow("CSV") << "list.csv" << 1 << "csv";
     QTest::newRow("HTML") << "list.html" << 2 << "html";
     QTest::newRow("an .htm name is a page") << "list.htm" << 1 << "html";
@@ -348,15 +348,17 @@ void ExportTest::exportWrites()
     auto w = makeWindow();
     fill(*w, {"a.txt", "b \xC3\xA9.txt"});
     const QString target = path(name.isEmpty() ? QStringLiteral("none.csv") : name);
-    m_fakes->fileDialogs.exportAnswers = {name.isEmpty() ? std::optional<ExportChoice>()
-                                                         : std::optional<ExportChoice>(ExportChoice{target, filterIndex})};
+    m_fakes->fileDialogs.exportAnswers = {name.isEmpty()
+                                              ? std::optional<ExportChoice>()
+                                              : std::optional<ExportChoice>(ExportChoice{target, filterIndex})};
     w->mnuExport->trigger();
 
     QCOMPARE(m_fakes->fileDialogs.exportRequests.size(), 1);
     QVERIFY(m_fakes->boxes.shown.isEmpty());
     const QByteArray bytes = readAll(target);
     if (written == QLatin1String("csv")) {
-        QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF" "a.txt\r\nb \xC3\xA9.txt\r\n"));
+        QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
+                                   "a.txt\r\nb \xC3\xA9.txt\r\n"));
     } else if (written == QLatin1String("html")) {
         QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
         QVERIFY(bytes.contains("<tr><td>a.txt</td></tr>\n<tr><td>b \xC3\xA9.txt</td></tr>\n"));
@@ -419,9 +421,9 @@ void ExportTest::dialogAsksAndProposes()
 // on an explicit Yes, and a failed write leaves the old file.
 void ExportTest::saveRulesApply_data()
 {
-    QTest::addColumn<QByteArray>("make");    // what stands at the name
-    QTest::addColumn<int>("answer");         // to the question asked; -1: none asked
-    QTest::addColumn<int>("message");        // string id of the box shown; 0: none
+    QTest::addColumn<QByteArray>("make"); // what stands at the name
+    QTest::addColumn<int>("answer");      // to the question asked; -1: none asked
+    QTest::addColumn<int>("message");     // string id of the box shown; 0: none
     QTest::addColumn<bool>("replaced");
     QTest::newRow("a folder") << QByteArray("dir") << -1 << sid::SaveNotAFile << false;
     QTest::newRow("a FIFO") << QByteArray("fifo") << -1 << sid::SaveNotAFile << false;
@@ -456,7 +458,9 @@ void ExportTest::saveRulesApply()
     } else {
         writeFile(target, "old");
     }
-    struct stat before {};
+    struct stat before
+    {
+    };
     const bool existed = ::lstat(name.constData(), &before) == 0;
 
     auto w = makeWindow();
@@ -476,9 +480,12 @@ void ExportTest::saveRulesApply()
             QCOMPARE(m_fakes->boxes.shown.first().buttons, MsgButtons::YesNoDefaultNo);
     }
     if (replaced) {
-        QCOMPARE(readAll(target), QByteArray("\xEF\xBB\xBF" "a.txt\r\n"));
+        QCOMPARE(readAll(target), QByteArray("\xEF\xBB\xBF"
+                                             "a.txt\r\n"));
     } else if (existed) {
-        struct stat after {};
+        struct stat after
+        {
+        };
         QCOMPARE(::lstat(name.constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
@@ -509,7 +516,8 @@ void ExportTest::overAnOpenedFileThatHeldMore()
     QCOMPARE(readAll(opened), rich);
     w->mnuExport->trigger();
     QCOMPARE(m_fakes->boxes.shown.size(), 2);
-    QVERIFY(readAll(opened).startsWith("\xEF\xBB\xBF" "centred"));
+    QVERIFY(readAll(opened).startsWith("\xEF\xBB\xBF"
+                                       "centred"));
 }
 
 // Enabled whenever Save is, through loading, listing and clearing; in
@@ -671,8 +679,7 @@ void ExportTest::pageParsesAndGivesBackEveryName()
     QVERIFY(m_fakes->boxes.shown.isEmpty());
 
     const QJsonObject read = readPage(python, page);
-    QVERIFY2(!read.contains(QStringLiteral("error")),
-             qPrintable(QJsonDocument(read).toJson(QJsonDocument::Compact)));
+    QVERIFY2(!read.contains(QStringLiteral("error")), qPrintable(QJsonDocument(read).toJson(QJsonDocument::Compact)));
     QCOMPARE(read.value(QStringLiteral("encoding")).toString(), QStringLiteral("utf-8"));
     QCOMPARE(read.value(QStringLiteral("lang")).toString(), QStringLiteral("en"));
     QCOMPARE(read.value(QStringLiteral("title")).toString(), QStringLiteral("File list"));

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -272,10 +272,12 @@ void TestFileDialogs::exportDialogEndsTheNameAsItsType()
     bool looked = false;
     QTimer::singleShot(0, [&] {
         QWidget *modal = nullptr;
-        (void)QTest::qWaitFor([&] {
-            modal = QApplication::activeModalWidget();
-            return modal && modal->inherits("QFileDialog") && modal->isVisible();
-        }, 10000);
+        (void)QTest::qWaitFor(
+            [&] {
+                modal = QApplication::activeModalWidget();
+                return modal && modal->inherits("QFileDialog") && modal->isVisible();
+            },
+            10000);
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
