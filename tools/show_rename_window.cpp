@@ -1,9 +1,9 @@
 // Development tool, not a test: shows the rename window maximized with the
 // display class the splash would choose for this screen, to look at it.
-// Usage: show_rename_window [--preview NEW_NAME] [directory to browse] [names to select...]
+// Usage: show_rename_window [--preview NEW_NAME | --history] [directory to browse] [names to select...]
 // With --preview, NEW_NAME goes into ENTER NEW FILENAME and the preview of
-// the new names opens beside the window.
-
+// the new names opens beside the window; with --history, the history of
+// batches opens over it (the journal's, under XDG_STATE_HOME).
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -28,10 +28,15 @@ int main(int argc, char **argv)
     qm::test::useThisScreensDisplayClass();
 
     QString previewName;
+    bool history = false;
     if (argc > 2 && qstrcmp(argv[1], "--preview") == 0) {
         previewName = QString::fromLocal8Bit(argv[2]);
         argv += 2;
         argc -= 2;
+    } else if (argc > 1 && qstrcmp(argv[1], "--history") == 0) {
+        history = true;
+        ++argv;
+        --argc;
     }
 
     qm::PlatformServices platform;
@@ -52,5 +57,7 @@ int main(int argc, char **argv)
         w->Text3->setText(previewName);
         QTimer::singleShot(300, w, [w] { w->showPreview(); });
     }
+    if (history)
+        QTimer::singleShot(300, w, [w] { w->showRenameHistory(); });
     return app.exec();
 }

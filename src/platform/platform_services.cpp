@@ -61,7 +61,7 @@ RenameWindowServices PlatformServices::renameWindow()
         .renamer = m_renamer,
         .systemInfo = systemInfo(),
         .directoryProbe = m_directoryProbe,
-        .history = RenameHistory{.journal = m_renameJournal, .lastBatch = m_renameJournal},
+        .history = RenameHistory{.journal = m_renameJournal, .lastBatch = m_renameJournal, .batches = m_renameJournal},
     };
 }
 

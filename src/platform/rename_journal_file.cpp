@@ -2,6 +2,8 @@
 
 #include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 
 #include <QSet>
 
@@ -69,9 +71,15 @@ bool toNumber(QByteArrayView field, qint64 &out)
     return true;
 }
 
-Unreadable damaged(int line, const char *what)
+// The line at fault, as the user reads it.
+Unreadable damaged(int line)
 {
-    return Unreadable{HistoryFaultKind::Damaged, QStringLiteral("line %1: %2").arg(line).arg(QLatin1String(what))};
+    return Unreadable{HistoryFaultKind::Damaged, str(sid::JournalLine).arg(line)};
+}
+
+Unreadable notAJournal()
+{
+    return Unreadable{HistoryFaultKind::Damaged, str(sid::NotAJournal)};
 }
 
 // The format line: the format's number, or why the text is no journal of ours.
@@ -79,12 +87,12 @@ std::variant<int, Unreadable> formatOf(QByteArrayView text, qsizetype &pos)
 {
     const qsizetype end = text.indexOf('\n');
     if (!text.startsWith(kMagicPrefix) || end < 0)
-        return Unreadable{HistoryFaultKind::Damaged, QStringLiteral("not a rename journal")};
+        return notAJournal();
     qint64 format = 0;
     if (!toNumber(text.sliced(qstrlen(kMagicPrefix), end - qstrlen(kMagicPrefix)), format) || format < 1)
-        return Unreadable{HistoryFaultKind::Damaged, QStringLiteral("not a rename journal")};
+        return notAJournal();
     if (format > kFormat)
-        return Unreadable{HistoryFaultKind::Newer, QStringLiteral("format %1").arg(format)};
+        return Unreadable{HistoryFaultKind::Newer, str(sid::JournalFormat).arg(format)};
     pos = end + 1;
     return int(format);
 }
@@ -97,17 +105,17 @@ bool headingLine(QByteArrayView line, int number, Heading &h, std::optional<Unre
     if (line.startsWith(kStatePrefix)) {
         h.state = line.sliced(qstrlen(kStatePrefix)).toByteArray();
         if (!isStateWord(h.state))
-            bad = damaged(number, "no state of a run");
+            bad = damaged(number);
     } else if (line.startsWith("time ")) {
         if (!toNumber(line.sliced(5), h.time))
-            bad = damaged(number, "no time");
+            bad = damaged(number);
     } else if (line.startsWith("files ")) {
         if (!toNumber(line.sliced(6), n) || n > INT_MAX)
-            bad = damaged(number, "no count of files");
+            bad = damaged(number);
         h.files = int(n);
     } else if (line.startsWith("renamed ")) {
         if (line.size() != 8 + kRenamedDigits || !toNumber(line.sliced(8), n) || n > INT_MAX)
-            bad = damaged(number, "no count of renamed files");
+            bad = damaged(number);
         h.renamed = int(n);
     } else if (line.startsWith("d ")) {
         h.directories.append(decoded(line.sliced(2)));
@@ -339,13 +347,13 @@ std::variant<Heading, Unreadable> parseHeading(QByteArrayView text)
         if (!headingLine(line, number, h, bad)) {
             if (isMark(line.front()))
                 break;  // the first step
-            return damaged(number, "not a line of a journal");
+            return damaged(number);
         }
         if (bad)
             return *bad;
     }
     if (h.state.isEmpty())
-        return Unreadable{HistoryFaultKind::Damaged, QStringLiteral("no state of a run")};
+        return notAJournal();
     return h;
 }
 
@@ -402,16 +410,16 @@ std::variant<Journal, Unreadable> parseJournal(QByteArrayView text)
         if (isMark(line.front())) {
             Step s;
             if (!stepLine(line, int(h.directories.size()), s))
-                return damaged(number, "not a step of a run");
+                return damaged(number);
             s.offset = lineStart;
             j.steps.append(std::move(s));
             continue;
         }
         if (!j.steps.isEmpty())
-            return damaged(number, "not a step of a run");
+            return damaged(number);
         std::optional<Unreadable> bad;
         if (!headingLine(line, number, h, bad))
-            return damaged(number, "not a line of a journal");
+            return damaged(number);
         if (bad)
             return *bad;
         if (line.startsWith(kStatePrefix))
@@ -420,7 +428,7 @@ std::variant<Journal, Unreadable> parseJournal(QByteArrayView text)
             j.renamedOffset = lineStart + 8;
     }
     if (h.state.isEmpty())
-        return Unreadable{HistoryFaultKind::Damaged, QStringLiteral("no state of a run")};
+        return notAJournal();
     j.state = h.state;
     j.time = h.time;
     j.files = h.files;

@@ -6,6 +6,7 @@
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
 #include "renamer/frmNewNames.h"
+#include "renamer/frmRenameHistory.h"
 #include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
 #include "resources/string_ids.h"
@@ -16,8 +17,8 @@
 #include "shell/help_viewer.h"
 #include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
-#include "shell/mouse_pointer.h"
 #include "shell/module1.h"
+#include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
 #include "shell/visible_text.h"
 #include "shell/window_chrome.h"
@@ -348,8 +349,10 @@ void frmMain::createMenus()
     mnuOrderSelected->setChecked(true);
     mnuPreview = named(optionsMenu->addAction(menuText(sid::PreviewNewNames)), "mnuPreview");
     mnuUndo = named(optionsMenu->addAction(menuText(sid::UndoLastRename)), "mnuUndo");
+    mnuHistory = named(optionsMenu->addAction(menuText(sid::MenuRenameHistory)), "mnuHistory");
     // Without a journal there is never a batch to undo.
     mnuUndo->setVisible(m_services.history.has_value());
+    mnuHistory->setVisible(m_services.history.has_value());
 
     h = named(menuBar()->addMenu(menuText(sid::MenuHelp)), "h");
     help = named(h->addAction(menuText(sid::Help)), "help");
@@ -380,6 +383,7 @@ void frmMain::connectHandlers()
 
     connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
+    connect(mnuHistory, &QAction::triggered, this, &frmMain::showRenameHistory);
     const auto settingsChanged = [this] { updatePreview(false); };
     for (QLineEdit *field : {Text2, Text3, Text4})
         connect(field, &QLineEdit::textChanged, this, settingsChanged);
@@ -405,6 +409,18 @@ void frmMain::UndoLastRenameCommand()
     if (!m_services.history)
         return;
     if (UndoLastRename(m_services.history->lastBatch, m_services.messageBoxes, m_services.pointer)) {
+        refreshFileBrowser();
+        updatePreview(true);
+    }
+}
+
+void frmMain::showRenameHistory()
+{
+    if (!m_services.history)
+        return;
+    frmRenameHistory history(m_services.history->batches, m_services.messageBoxes, m_services.pointer, this);
+    history.exec();
+    if (history.touchedDisk()) {
         refreshFileBrowser();
         updatePreview(true);
     }

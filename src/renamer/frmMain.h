@@ -123,11 +123,14 @@ public:
     QAction *mnuOrderBySize = nullptr;
     QAction *mnuPreview = nullptr;
     QAction *mnuUndo = nullptr;     // "Undo Last Rename"
+    QAction *mnuHistory = nullptr;  // "Rename History..."
 
     // Opens the preview beside the window, or raises the open one.
     void showPreview();
     // Renames the last batch back, after asking.
     void UndoLastRenameCommand();
+    // The history of batches, modal; an undo from it refreshes the browser.
+    void showRenameHistory();
     // The open preview; null while none is open.
     frmNewNames *preview() const;
 

@@ -284,5 +284,9 @@ inline constexpr int FaultUnreadable = 732;       // %1: the file, %2: why
 inline constexpr int HistoryUnreadable = 733;
 inline constexpr int WouldStay = 734;
 inline constexpr int StatePartlyUndone = 735;
+// Why a journal file is not read, in the parentheses of 730 and 731.
+inline constexpr int JournalLine = 736; // %1: the line
+inline constexpr int NotAJournal = 737;
+inline constexpr int JournalFormat = 738; // %1: the format's number
 
 } // namespace qm::sid

@@ -2,6 +2,7 @@
 // Every window of the program, made with the test services: the windows'
 // table tests (layouts, keyboard and screen-reader access) walk this list.
 
+#include "common/fake_batch_history.h"
 #include "common/fake_list_window_services.h"
 #include "common/fake_radical_select_services.h"
 #include "common/fake_rename_window_services.h"
@@ -12,10 +13,11 @@
 #include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
-#include "sysinfo/fake_system_api.h"
+#include "renamer/frmRenameHistory.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
+#include "sysinfo/fake_system_api.h"
 #include "sysinfo/frmSystemInfo.h"
 #include "sysinfo/frmSysteminfo2.h"
 
@@ -37,6 +39,7 @@ struct WindowFixtures
     FakeRadicalSelectServices radicalSelect;
     FakeSystemApi systemApi;
     FakeListLink link;
+    FakeBatchHistory history = FakeBatchHistory::typical();
 };
 
 struct WindowCase
@@ -49,16 +52,19 @@ inline QHash<QString, WindowCase> windowCases()
 {
     return {
         {QStringLiteral("Scroll"),
-         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services()); },
-          &Scroll::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services()); }, &Scroll::windowLayout()}},
         {QStringLiteral("Form5"),
          {[](WindowFixtures &f) { return std::make_unique<Form5>(f.splash.opener); }, &Form5::windowLayout()}},
         {QStringLiteral("Form2"), {[](WindowFixtures &) { return std::make_unique<Form2>(); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
-         {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); },
-          &frmMain::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); }, &frmMain::windowLayout()}},
         {QStringLiteral("frmNewNames"),
          {[](WindowFixtures &) { return std::make_unique<frmNewNames>(std::nullopt); }, &frmNewNames::windowLayout()}},
+        {QStringLiteral("frmRenameHistory"),
+         {[](WindowFixtures &f) {
+              return std::make_unique<frmRenameHistory>(f.history, f.rename.boxes, f.rename.pointer);
+          },
+          &frmRenameHistory::windowLayout()}},
         {QStringLiteral("aber"),
          {[](WindowFixtures &f) { return std::make_unique<aber>(f.list.services()); }, &aber::windowLayout()}},
         {QStringLiteral("frmsearch"),
@@ -68,7 +74,9 @@ inline QHash<QString, WindowCase> windowCases()
          {[](WindowFixtures &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
           &frmPrintConfirm::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
-         {[](WindowFixtures &f) { return std::make_unique<frmSystemInfo>(SystemInfoServices{.systemApi = f.systemApi}); },
+         {[](WindowFixtures &f) {
+              return std::make_unique<frmSystemInfo>(SystemInfoServices{.systemApi = f.systemApi});
+          },
           &frmSystemInfo::windowLayout()}},
         {QStringLiteral("frmSysteminfo2"),
          {[](WindowFixtures &) { return std::make_unique<frmSysteminfo2>(); }, &frmSysteminfo2::windowLayout()}},

@@ -230,7 +230,7 @@ QList<int> expectedIds()
     // The list window's About entry; a start without a display.
     ids << 460 << 461;
     // The history of rename batches.
-    for (int id = 700; id <= 735; ++id)
+    for (int id = 700; id <= 738; ++id)
         ids.append(id);
     return ids;
 }
