@@ -23,11 +23,13 @@ using DirectoryName = QPair<int, QByteArray>;
 class Disk
 {
 public:
-    Disk(DirectoryCalls &calls, const Journal &journal, bool model, bool listDirectories)
-        : m_calls(calls), m_journal(journal), m_model(model), m_renamer(calls)
+    Disk(DirectoryCalls &calls, const Journal &journal, bool model, bool listDirectories, Listings *shared = nullptr)
+        : m_calls(calls), m_journal(journal), m_model(model), m_renamer(calls), m_shared(shared)
     {
         for (const QByteArray &d : journal.directories) {
-            if (listDirectories) {
+            if (shared) {
+                m_listings.append(shared->of(calls, d));
+            } else if (listDirectories) {
                 m_listings.append(readListing(calls, d));
             } else {
                 Listing l;
@@ -37,6 +39,7 @@ public:
             m_names.append(decodeFileName(d));
         }
         m_writable.fill(-1, journal.directories.size());
+        m_ignoresCase.fill(-1, journal.directories.size());
         if (!model)
             m_renamer.beginBatch();
     }
@@ -45,7 +48,7 @@ public:
         if (!m_model)
             m_renamer.endBatch();
         for (const Listing &l : std::as_const(m_listings)) {
-            if (l.fd >= 0)
+            if (l.fd >= 0 && !m_shared)
                 ::close(l.fd);
         }
     }
@@ -57,6 +60,15 @@ public:
         if (m_model) {
             if (const auto it = m_changed.constFind({s.directory, leaf}); it != m_changed.cend())
                 return it.value();
+            // The listing says what is there, but for what a run killed in
+            // its step left (a placeholder is told by its size and time).
+            const Listing &l = m_listings.at(s.directory);
+            if (s.status != kStarted && l.listed && l.inodesTrusted) {
+                if (const auto it = l.inodes.constFind(leaf); it != l.inodes.cend())
+                    return Found{true, {l.dev, it.value()}, false, 0};
+                if (!ignoresCase(s.directory))
+                    return Found{};
+            }
         }
         return qm::journal::look(m_calls, m_listings.at(s.directory).fd, leaf);
     }
@@ -80,15 +92,13 @@ public:
         if (!m_model)
             return m_renamer.rename(m_names.at(s.directory), decodeFileName(fromLeaf), decodeFileName(toLeaf));
         // As the renamer would answer: a taken name first, then a directory
-        // that refuses changes.
-        const Found from = look(s, fromLeaf);
-        if (!from.exists)
-            return PosixFileRenamer::failureForErrno(ENOENT);
-        if (look(s, toLeaf).exists)
+        // that refuses changes. The file moved is the step's: the undo
+        // renames only a file it has found under the name.
+        if (taken(s, toLeaf, fromLeaf))
             return PosixFileRenamer::failureForErrno(EEXIST);
         if (const int refused = refusal(s.directory); refused != 0)
             return PosixFileRenamer::failureForErrno(refused);
-        m_changed.insert({s.directory, toLeaf}, from);
+        m_changed.insert({s.directory, toLeaf}, Found{true, s.id, false, 0});
         m_changed.insert({s.directory, fromLeaf}, Found{});
         return {};
     }
@@ -112,6 +122,43 @@ public:
     }
 
 private:
+    // The model: whether a name is taken for the step's file, now under
+    // current, from the listing where it can tell (asking the disk only
+    // where the directory ignores case, so that another spelling of the
+    // name holds it).
+    bool taken(const Step &s, const QByteArray &leaf, const QByteArray &current)
+    {
+        if (const auto it = m_changed.constFind({s.directory, leaf}); it != m_changed.cend())
+            return it.value().exists;
+        const Listing &l = m_listings.at(s.directory);
+        const bool foldsCase = ignoresCase(s.directory);
+        // Only its case changes: the renamer does that in place.
+        if (foldsCase && leaf.toLower() == current.toLower())
+            return false;
+        if (l.listed && l.inodesTrusted && (l.inodes.contains(leaf) || !foldsCase))
+            return l.inodes.contains(leaf);
+        const Found f = qm::journal::look(m_calls, l.fd, leaf);
+        return f.exists && !sameFile(f, s.id);
+    }
+
+    bool ignoresCase(int directory)
+    {
+        int &known = m_ignoresCase[directory];
+        if (known < 0) {
+            known = 0;
+            const Listing &l = m_listings.at(directory);
+            for (auto it = l.inodes.cbegin(); it != l.inodes.cend(); ++it) {
+                const QByteArray other = it.key().toUpper() == it.key() ? it.key().toLower() : it.key().toUpper();
+                if (other == it.key() || l.inodes.contains(other))
+                    continue;
+                // Not listed, yet there: the lookup folded its case.
+                known = qm::journal::look(m_calls, l.fd, other).exists ? 1 : 0;
+                break;
+            }
+        }
+        return known == 1;
+    }
+
     // The model's answer to a rename in the directory: 0, or the errno with
     // which the directory refuses changes.
     int refusal(int directory)
@@ -126,9 +173,11 @@ private:
     const Journal &m_journal;
     bool m_model;
     PosixFileRenamer m_renamer;
+    Listings *m_shared; // the listings' owner, where they are shared
     QList<Listing> m_listings;
     QStringList m_names;
     QList<int> m_writable;
+    QList<int> m_ignoresCase;
     // The model: what the undo has changed under each name.
     QHash<DirectoryName, Found> m_changed;
 };
@@ -164,46 +213,81 @@ int filesStillRenamed(DirectoryCalls &calls, const Journal &j)
 
 } // namespace
 
-LaterRenames::Key LaterRenames::keyOf(const Journal &j, const Step &s, const QByteArray &leaf) const
+int LaterRenames::directoryId(const QByteArray &directory) const
 {
-    // The same directory as two batches may have written it.
-    QByteArray directory = j.directories.at(s.directory);
-    while (directory.size() > 1 && directory.endsWith('/'))
-        directory.chop(1);
-    auto it = m_directories.constFind(directory);
+    QByteArray cleaned = directory;
+    while (cleaned.size() > 1 && cleaned.endsWith('/'))
+        cleaned.chop(1);
+    auto it = m_directories.constFind(cleaned);
     if (it == m_directories.cend())
-        it = m_directories.insert(directory, int(m_directories.size()));
-    return Key{s.id, it.value(), qHash(leaf, size_t(0))};
+        it = m_directories.insert(cleaned, int(m_directories.size()));
+    return it.value();
+}
+
+QList<int> LaterRenames::directoriesOf(const Journal &j) const
+{
+    QList<int> directories;
+    directories.reserve(j.directories.size());
+    for (const QByteArray &d : j.directories)
+        directories.append(directoryId(d));
+    return directories;
 }
 
 void LaterRenames::add(qint64 batch, const Journal &j)
 {
+    const QList<int> directories = directoriesOf(j);
     for (const Step &s : j.steps) {
         if (s.status == kDone && s.id.known() && s.from != s.to)
-            m_batches.insert(keyOf(j, s, s.from), batch);
+            m_files[FileKey{s.id}].append({batch, directories.at(s.directory), qHash(s.from, size_t(0))});
     }
 }
 
-qint64 LaterRenames::renamedAway(const Journal &j, const Step &s) const
+qint64 LaterRenames::renamedAway(const QList<int> &directories, const Step &s) const
 {
-    if (m_batches.isEmpty() || !s.id.known())
+    const auto it = m_files.constFind(FileKey{s.id});
+    if (it == m_files.cend())
         return 0;
-    return m_batches.value(keyOf(j, s, s.to), 0);
+    const int directory = directories.at(s.directory);
+    const size_t name = qHash(s.to, size_t(0));
+    // Batches are added the newest first: the nearest is the last one that matches.
+    const QList<RenamedAway> &renames = it.value();
+    for (auto r = renames.crbegin(); r != renames.crend(); ++r) {
+        if (r->directory == directory && r->name == name)
+            return r->batch;
+    }
+    return 0;
 }
 
-UndoResult undoBatch(DirectoryCalls &calls, const Journal &j, const LaterRenames *later, bool model)
+Listings::~Listings()
+{
+    for (const Listing &l : std::as_const(m_listings)) {
+        if (l.fd >= 0)
+            ::close(l.fd);
+    }
+}
+
+const Listing &Listings::of(DirectoryCalls &calls, const QByteArray &directory)
+{
+    auto it = m_listings.find(directory);
+    if (it == m_listings.end())
+        it = m_listings.insert(directory, readListing(calls, directory));
+    return it.value();
+}
+
+UndoResult undoBatch(DirectoryCalls &calls, const Journal &j, const LaterRenames *later, bool model, Listings *listings)
 {
     UndoResult result;
     UndoReport &report = result.report;
     result.steps.fill(StepOutcome::Untouched, j.steps.size());
     result.files = filesStillRenamed(calls, j);
-    Disk disk(calls, j, model, true);
+    Disk disk(calls, j, model, true, model ? listings : nullptr);
     // Temporary names of files that stay where a later step took them:
     // the step that set the file aside has nothing to say of its own.
     QSet<DirectoryName> setAsideAndStaying;
     // The steps put back off their new names onto a temporary name, by the
     // step that set the file aside.
     QHash<qsizetype, qsizetype> backOnTemporaryName;
+    const QList<int> directories = later ? later->directoriesOf(j) : QList<int>();
 
     for (qsizetype k = j.steps.size() - 1; k >= 0; --k) {
         const Step &s = j.steps.at(k);
@@ -278,7 +362,7 @@ UndoResult undoBatch(DirectoryCalls &calls, const Journal &j, const LaterRenames
         }
         if (s.status != kDone)
             continue;
-        if (const qint64 by = later ? later->renamedAway(j, s) : 0; by != 0) {
+        if (const qint64 by = later ? later->renamedAway(directories, s) : 0; by != 0) {
             NotUndone n = notUndone(s.to, s.from, UndoFailure::RenamedAgain);
             n.laterBatch = by;
             stays(std::move(n));

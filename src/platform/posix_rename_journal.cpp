@@ -329,7 +329,7 @@ public:
         const Result<void> opened = openBatch(m_history.batchPath(batch), false, open);
         CheckedBatch checked{batch, Failure{}};
         if (opened)
-            checked.check = checkOf(batch, undoBatch(m_history.m_calls, *open.journal, &m_later, true));
+            checked.check = checkOf(batch, undoBatch(m_history.m_calls, *open.journal, &m_later, true, &m_listings));
         else
             checked.check = opened.error();
         // Held or undone, its renames count for the batches before it all the same.
@@ -343,6 +343,7 @@ private:
     QList<qint64> m_batches;
     qsizetype m_next = 0;
     LaterRenames m_later;
+    Listings m_listings;
 };
 
 PosixRenameJournal::PosixRenameJournal(const QString &directory, DirectoryCalls &calls)

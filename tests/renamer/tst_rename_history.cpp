@@ -8,7 +8,9 @@
 
 #include "fake_rename_host.h"
 
+#include "common/fat_mount.h"
 #include "common/test_tree.h"
+#include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
 #include "renamer/history_commands.h"
@@ -71,8 +73,9 @@ void renameBatch(PosixRenameJournal &journal, const QString &dir, const QStringL
     test::FakeMessageBoxes boxes;
     boxes.chosen = {0};
     PosixFileRenamer renamer;
+    PosixDirectoryProbe probe;
     RenameQuestionBoxes questions(boxes, test::testExecutableName());
-    RenameEngine engine(host, questions, renamer, nullptr, &journal);
+    RenameEngine engine(host, questions, renamer, &probe, &journal);
     RenameSettings s;
     s.NewName = base;
     s.Scheme = IndexScheme::OwnStart;
@@ -119,6 +122,7 @@ class TestRenameHistory : public QObject
     Q_OBJECT
 private slots:
     void undoOfAnOlderBatchAfterANewerOneRenamedSomeOfItsFiles();
+    void onAFileSystemThatIgnoresCase();
     void filesChangedOrGoneSince_data();
     void filesChangedOrGoneSince();
     void oldNamesTakenSince_data();
@@ -234,6 +238,45 @@ void TestRenameHistory::undoOfAnOlderBatchAfterANewerOneRenamedSomeOfItsFiles()
     QCOMPARE(batchOf(end, 2)->state, BatchState::Undone);
     QVERIFY(!journal.undo(1));
     QCOMPARE(journal.undo(1).error().stringId, sid::BatchUndoneAlready);
+}
+
+// The same on FAT through FUSE (names that ignore case, no hard links, no
+// no-replace rename), with a newer batch that changes only the case of a
+// name: its undo and the older one's give every file its name back.
+void TestRenameHistory::onAFileSystemThatIgnoresCase()
+{
+    test::FatMount fat;
+    if (!fat.mounted())
+        QSKIP(qPrintable(fat.why()));
+    QTemporaryDir state;
+    const QString work = fat.path();
+    const QStringList first{"a1.dat", "a2.dat", "a3.dat", "a4.dat"};
+    QVERIFY(test::makeTree(work, first, ownContent));
+    const Contents before = contentsOf(work);
+    PosixRenameJournal journal(state.path());
+    renameBatch(journal, work, first, "q");      // a1..a4 -> q1..q4
+    renameBatch(journal, work, {"q1.dat"}, "Q"); // q1 -> Q1, its case only
+    renameBatch(journal, work, {"q3.dat"}, "z"); // q3 -> z1
+    QCOMPARE(contentsOf(work).value("Q1.dat"), ownContent("a1.dat"));
+
+    const Result<UndoCheck> older = journal.check(1);
+    QVERIFY(older);
+    QCOMPARE(older->renameBack, 2);
+    QCOMPARE(older->renamedAgainBy, (QList<qint64>{2, 3}));
+    // Its old name is its own in other letters: not taken.
+    const Result<UndoCheck> caseOnly = journal.check(2);
+    QVERIFY(caseOnly);
+    QCOMPARE(caseOnly->renameBack, 1);
+
+    const Result<UndoReport> part = journal.undo(1);
+    QVERIFY(part);
+    QCOMPARE(part->renamedBack, 2);
+    QCOMPARE(journal.undo(3)->renamedBack, 1);
+    QCOMPARE(journal.undo(2)->renamedBack, 1);
+    QCOMPARE(contentsOf(work).value("q1.dat"), ownContent("a1.dat"));
+    QCOMPARE(journal.check(1)->renameBack, 2);
+    QCOMPARE(journal.undo(1)->renamedBack, 2);
+    QCOMPARE(contentsOf(work), before);
 }
 
 void TestRenameHistory::filesChangedOrGoneSince_data()
