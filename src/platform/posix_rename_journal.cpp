@@ -37,6 +37,7 @@ const char kHistoryDirectory[] = "rename-history";
 const char kLockFile[] = "rename-history.lock";
 const char kOldJournal[] = "last-rename";
 const char kBatchPrefix[] = "batch-";
+const char kIncomingPrefix[] = ".incoming-";
 
 QByteArray batchName(qint64 batch)
 {
@@ -150,6 +151,33 @@ qint64 placeBatch(int fromDir, const char *from, int historyDir, qint64 first)
     }
     errno = EEXIST;
     return 0;
+}
+
+// A journal a program was killed in the middle of writing, before it was
+// placed in the history: nobody holds it. Called with the history locked,
+// so that no journal is being written meanwhile but by its holder.
+void removeIncomingLeftOver(int historyFd)
+{
+    const int listFd = ::dup(historyFd);
+    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    QList<QByteArray> left;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, kIncomingPrefix, qstrlen(kIncomingPrefix)) == 0)
+            left.append(QByteArray(e->d_name));
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : std::as_const(left)) {
+        const int fd = ::openat(historyFd, name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && !heldElsewhere(fd))
+            ::unlinkat(historyFd, name.constData(), 0);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 Failure failureOf(int number, int stringId, const QString &detail = QString())
@@ -428,7 +456,7 @@ void PosixRenameJournal::takeInOldJournalLocked()
     const int fd = ::open(old.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    const bool readable = std::holds_alternative<Heading>(readHeading(fd));
+    const bool readable = std::holds_alternative<Journal>(readHeading(fd));
     ::close(fd);
     if (!readable || !QDir().mkpath(historyDirectory()))
         return;
@@ -470,10 +498,11 @@ Result<void> PosixRenameJournal::begin(const QList<JournalStep> &steps)
     const int historyFd = openPath(historyDirectory(), O_RDONLY | O_DIRECTORY);
     if (historyFd < 0)
         return fail(historyDirectory());
+    removeIncomingLeftOver(historyFd);
     // Written in full and flushed under a name of its own, then placed: a
     // reader never sees half a journal. It is held from the start, so that
     // no other program takes it for a run that was killed.
-    const QByteArray incoming = ".incoming-" + QByteArray::number(qint64(::getpid()));
+    const QByteArray incoming = kIncomingPrefix + QByteArray::number(qint64(::getpid()));
     const int fd = ::openat(historyFd, incoming.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         const Failure failed = fail(historyDirectory());
@@ -568,8 +597,8 @@ void PosixRenameJournal::dropOldest()
         if (fd < 0)
             continue;
         const auto heading = readHeading(fd);
-        const bool settled = std::holds_alternative<Heading>(heading)
-                          && isSettled(std::get<Heading>(heading).state) && !heldElsewhere(fd);
+        const bool settled = std::holds_alternative<Journal>(heading) && isSettled(std::get<Journal>(heading).state)
+                          && !heldElsewhere(fd);
         ::close(fd);
         if (settled && ++kept > kHistoryBatches)
             ::unlinkat(historyFd, name.constData(), 0);
@@ -607,7 +636,7 @@ HistoryListing PosixRenameJournal::batches()
         auto read = readHeading(fd);
         // The journals of format 1 do not say how many files: they are read whole.
         std::optional<Journal> whole;
-        if (const auto *h = std::get_if<Heading>(&read); h && h->files < 0) {
+        if (const auto *h = std::get_if<Journal>(&read); h && h->files < 0) {
             auto all = readJournal(fd);
             if (auto *j = std::get_if<Journal>(&all))
                 whole = std::move(*j);
@@ -620,7 +649,7 @@ HistoryListing PosixRenameJournal::batches()
             out.faults.append({path, bad->kind, bad->detail});
             continue;
         }
-        const Heading &h = std::get<Heading>(read);
+        const Journal &h = std::get<Journal>(read);
         HistoryBatch b;
         b.number = *n;
         b.time = h.time;
@@ -641,13 +670,9 @@ std::unique_ptr<UndoChecks> PosixRenameJournal::checks(const HistoryListing &lis
     return std::make_unique<Checks>(*this, listing);
 }
 
-Result<UndoCheck> PosixRenameJournal::check(qint64 batch)
+LaterRenames PosixRenameJournal::laterRenamesAfter(qint64 batch) const
 {
-    takeInOldJournal();
-    OpenBatch open;
-    if (const Result<void> opened = openBatch(batchPath(batch), false, open); !opened)
-        return opened.error();
-    // What later batches did with its files, the newest first.
+    // The newest first, as LaterRenames takes them.
     LaterRenames later;
     const QList<qint64> numbers = batchNumbers();
     for (auto n = numbers.crbegin(); n != numbers.crend() && *n > batch; ++n) {
@@ -656,6 +681,16 @@ Result<UndoCheck> PosixRenameJournal::check(qint64 batch)
         if (newer.journal)
             later.add(*n, *newer.journal);
     }
+    return later;
+}
+
+Result<UndoCheck> PosixRenameJournal::check(qint64 batch)
+{
+    takeInOldJournal();
+    OpenBatch open;
+    if (const Result<void> opened = openBatch(batchPath(batch), false, open); !opened)
+        return opened.error();
+    const LaterRenames later = laterRenamesAfter(batch);
     return checkOf(batch, undoBatch(m_calls, *open.journal, &later, true));
 }
 
@@ -670,14 +705,7 @@ Result<UndoReport> PosixRenameJournal::undo(qint64 batch)
             return opened.error();
     }
     const Journal &j = *open.journal;
-    LaterRenames later;
-    const QList<qint64> numbers = batchNumbers();
-    for (auto n = numbers.crbegin(); n != numbers.crend() && *n > batch; ++n) {
-        OpenBatch newer;
-        (void)openBatch(batchPath(*n), false, newer);
-        if (newer.journal)
-            later.add(*n, *newer.journal);
-    }
+    const LaterRenames later = laterRenamesAfter(batch);
     const UndoResult undone = undoBatch(m_calls, j, &later, false);
     JournalEdit edit(open.fd);
     for (qsizetype k = 0; k < j.steps.size(); ++k) {
@@ -704,7 +732,7 @@ std::optional<LastBatchState> PosixRenameJournal::state()
         if (fd < 0)
             continue;
         const auto heading = readHeading(fd);
-        if (const auto *h = std::get_if<Heading>(&heading); h && h->state == kRunning && !heldElsewhere(fd))
+        if (const auto *h = std::get_if<Journal>(&heading); h && h->state == kRunning && !heldElsewhere(fd))
             chosen = *n;
         ::close(fd);
     }
@@ -712,7 +740,7 @@ std::optional<LastBatchState> PosixRenameJournal::state()
         const int fd = openPath(batchPath(*n), O_RDONLY);
         if (fd < 0)
             continue;
-        if (std::holds_alternative<Heading>(readHeading(fd)))
+        if (std::holds_alternative<Journal>(readHeading(fd)))
             chosen = *n;
         ::close(fd);
     }

@@ -23,6 +23,10 @@
 
 namespace qm {
 
+namespace journal {
+class LaterRenames;
+}
+
 class PosixRenameJournal : public RenameJournal, public LastBatch, public BatchHistory
 {
 public:
@@ -75,6 +79,8 @@ private:
     // The batch LastBatch works on: what state() named, else what it names now.
     qint64 addressedBatch();
     UndoReport keepBatch(qint64 batch);
+    // What the batches after batch did with its files.
+    journal::LaterRenames laterRenamesAfter(qint64 batch) const;
 
     QString m_directory;
     DirectoryCalls &m_calls;

@@ -99,7 +99,7 @@ std::variant<int, Unreadable> formatOf(QByteArrayView text, qsizetype &pos)
 
 // Reads one heading line into h; false when the line is no heading line.
 // A line the heading cannot hold gives its fault in bad.
-bool headingLine(QByteArrayView line, int number, Heading &h, std::optional<Unreadable> &bad)
+bool headingLine(QByteArrayView line, int number, Journal &h, std::optional<Unreadable> &bad)
 {
     qint64 n = 0;
     if (line.startsWith(kStatePrefix)) {
@@ -322,44 +322,7 @@ int Journal::renamedByMarks() const
                              [](const Step &s) { return !s.continues && s.status == kDone && s.from != s.to; }));
 }
 
-namespace {
-
-// text: whole lines, up to the first step or the end of the file.
-std::variant<Heading, Unreadable> parseHeading(QByteArrayView text)
-{
-    qsizetype pos = 0;
-    const auto format = formatOf(text, pos);
-    if (const auto *bad = std::get_if<Unreadable>(&format))
-        return *bad;
-    Heading h;
-    h.format = std::get<int>(format);
-    int number = 1;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(pos, end - pos);
-        pos = end + 1;
-        ++number;
-        if (line.isEmpty())
-            continue;
-        std::optional<Unreadable> bad;
-        if (!headingLine(line, number, h, bad)) {
-            if (isMark(line.front()))
-                break;  // the first step
-            return damaged(number);
-        }
-        if (bad)
-            return *bad;
-    }
-    if (h.state.isEmpty())
-        return notAJournal();
-    return h;
-}
-
-} // namespace
-
-std::variant<Heading, Unreadable> readHeading(int fd)
+std::variant<Journal, Unreadable> readHeading(int fd)
 {
     // A heading is a few lines; a run over many directories has one line
     // for each, so it is read on until its first step shows.
@@ -376,11 +339,11 @@ std::variant<Heading, Unreadable> readHeading(int fd)
             return Unreadable{HistoryFaultKind::Unreadable, systemErrorText(errno)};
         text.truncate(at + n);
         if (n == 0)
-            return parseHeading(text);
+            return parseJournal(text);
         // Whole lines only, and a step among them.
         for (qsizetype line = text.indexOf('\n'); line >= 0 && line + 1 < text.size(); line = text.indexOf('\n', line + 1)) {
             if (isMark(text.at(line + 1)))
-                return parseHeading(QByteArrayView(text).first(line + 1));
+                return parseJournal(QByteArrayView(text).first(line + 1));
         }
         chunk *= 4;
     }
@@ -394,7 +357,6 @@ std::variant<Journal, Unreadable> parseJournal(QByteArrayView text)
         return *bad;
     Journal j;
     j.format = std::get<int>(format);
-    Heading h;
     // Read in place: a batch of 30,000 steps must not cost 200,000 strings.
     int number = 1;
     while (pos < text.size()) {
@@ -409,7 +371,7 @@ std::variant<Journal, Unreadable> parseJournal(QByteArrayView text)
             continue;
         if (isMark(line.front())) {
             Step s;
-            if (!stepLine(line, int(h.directories.size()), s))
+            if (!stepLine(line, int(j.directories.size()), s))
                 return damaged(number);
             s.offset = lineStart;
             j.steps.append(std::move(s));
@@ -418,7 +380,7 @@ std::variant<Journal, Unreadable> parseJournal(QByteArrayView text)
         if (!j.steps.isEmpty())
             return damaged(number);
         std::optional<Unreadable> bad;
-        if (!headingLine(line, number, h, bad))
+        if (!headingLine(line, number, j, bad))
             return damaged(number);
         if (bad)
             return *bad;
@@ -427,13 +389,8 @@ std::variant<Journal, Unreadable> parseJournal(QByteArrayView text)
         else if (line.startsWith("renamed "))
             j.renamedOffset = lineStart + 8;
     }
-    if (h.state.isEmpty())
+    if (j.state.isEmpty())
         return notAJournal();
-    j.state = h.state;
-    j.time = h.time;
-    j.files = h.files;
-    j.renamed = h.renamed;
-    j.directories = std::move(h.directories);
     resolveThroughThePlan(j);
     return j;
 }

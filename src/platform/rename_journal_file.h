@@ -132,17 +132,6 @@ struct Journal
     int renamedByMarks() const;
 };
 
-// The heading alone: the lines before the first step.
-struct Heading
-{
-    int format = kFormat;
-    QByteArray state;
-    qint64 time = 0;
-    int files = -1;
-    int renamed = -1;
-    QList<QByteArray> directories;
-};
-
 struct Unreadable
 {
     HistoryFaultKind kind = HistoryFaultKind::Damaged;
@@ -150,9 +139,9 @@ struct Unreadable
 };
 
 std::variant<Journal, Unreadable> parseJournal(QByteArrayView text);
-// The heading of a journal file, read up to its first step; a system error
-// is Unreadable with the system's reason.
-std::variant<Heading, Unreadable> readHeading(int fd);
+// The heading of a journal file, read up to its first step (a journal
+// without its steps); a system error is Unreadable with the system's reason.
+std::variant<Journal, Unreadable> readHeading(int fd);
 
 // The journal as begin() writes it, and where its marks are.
 struct JournalText

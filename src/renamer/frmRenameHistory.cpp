@@ -25,9 +25,6 @@ namespace {
 // The journal files that cannot be read, named under the list; the others counted.
 constexpr qsizetype kFaultsShown = 2;
 
-// Column widths as parts of the list's width; the last column takes the rest.
-constexpr double kColumnShare[] = {0.07, 0.2, 0.41, 0.1};
-
 // Message texts break lines with CR; a label with a line feed.
 QString labelText(QString text)
 {
@@ -107,11 +104,8 @@ frmRenameHistory::frmRenameHistory(BatchHistory &history, MessageBoxes &boxes, M
     const DisplayClass displayClass = qm::displayClass();
     setUpWindow(this, windowLayout(), displayClass);
     setClientSizeTwips(this, clientTwipsFor(displayClass));
-    // No column narrower than its heading, so that no language cuts one off.
-    const int listWidth = tblBatches->width() - 4;
-    const QHeaderView *header = tblBatches->header();
-    for (int c = 0; c < int(std::size(kColumnShare)); ++c)
-        tblBatches->setColumnWidth(c, std::max(int(listWidth * kColumnShare[c]), header->sectionSizeHint(c)));
+    // The list has its size from the layout; the frame takes a few pixels.
+    shareColumns(tblBatches->header(), tblBatches->width() - 4, {0.07, 0.2, 0.41, 0.1});
     fitButtonCaptions(this);
     placeCentred(this, clientTwipsFor(displayClass));
 

@@ -9,6 +9,8 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 namespace qm {
 
@@ -27,6 +29,22 @@ QString undoFirstText(const UndoCheck &c)
 {
     return c.renamedAgainBy.isEmpty() ? QString()
                                       : str(sid::RenamedAgainFirst, {renamedAgain(c), c.renamedAgainBy.first()});
+}
+
+// What f gives, with the wait pointer shown meanwhile; a failure is told
+// in a box and gives nothing.
+template <typename F>
+auto waitingFor(MousePointer &pointer, MessageBoxes &boxes, const QString &title, F f)
+{
+    pointer.setWait();
+    auto result = f();
+    pointer.restore();
+    using Value = std::remove_cvref_t<decltype(*result)>;
+    if (!result) {
+        boxes.show(result.error().text(), MsgButtons::Ok, MsgIcon::Information, title);
+        return std::optional<Value>();
+    }
+    return std::optional<Value>(std::move(*result));
 }
 
 } // namespace
@@ -111,13 +129,9 @@ BatchUndone UndoBatchCommand(BatchHistory &history, qint64 batch, MessageBoxes &
 {
     const QString title = str(sid::HistoryTitle);
     // The disk as it is now, not as it was when the list was made.
-    pointer.setWait();
-    const Result<UndoCheck> checked = history.check(batch);
-    pointer.restore();
-    if (!checked) {
-        boxes.show(checked.error().text(), MsgButtons::Ok, MsgIcon::Information, title);
+    const std::optional<UndoCheck> checked = waitingFor(pointer, boxes, title, [&] { return history.check(batch); });
+    if (!checked)
         return {};
-    }
     const UndoCheck &c = *checked;
     const qint64 undoFirst = c.renamedAgainBy.isEmpty() ? 0 : c.renamedAgainBy.first();
     if (c.renameBack == 0) {
@@ -141,13 +155,9 @@ BatchUndone UndoBatchCommand(BatchHistory &history, qint64 batch, MessageBoxes &
         if (boxes.show(question, MsgButtons::OkCancel, MsgIcon::Question, title) != MsgAnswer::Ok)
             return {};
     }
-    pointer.setWait();
-    const Result<UndoReport> undone = history.undo(batch);
-    pointer.restore();
-    if (!undone) {
-        boxes.show(undone.error().text(), MsgButtons::Ok, MsgIcon::Information, title);
+    const std::optional<UndoReport> undone = waitingFor(pointer, boxes, title, [&] { return history.undo(batch); });
+    if (!undone)
         return {};
-    }
     reportUndo(*undone, boxes, title);
     return {true, 0};
 }

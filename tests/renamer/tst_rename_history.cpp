@@ -380,7 +380,8 @@ void TestRenameHistory::oldNamesTakenSince()
 
 // Twenty completed batches are kept; the twenty-first drops the oldest. A
 // journal that cannot be read is neither counted nor dropped, and its
-// number is never given to a new batch.
+// number is never given to a new batch; one a killed program left before
+// it was placed goes.
 void TestRenameHistory::theTwentyFirstBatchDropsTheOldest()
 {
     QTemporaryDir work, state;
@@ -389,6 +390,9 @@ void TestRenameHistory::theTwentyFirstBatchDropsTheOldest()
     QVERIFY(QDir().mkpath(journal.historyDirectory()));
     const QByteArray damaged = "quillmark rename journal 2\nstate complete\nbroken\n";
     QVERIFY(test::writeFile(journal.batchPath(1), damaged));
+    // What a program killed while it wrote its journal left, before it was placed.
+    const QString leftOver = journal.historyDirectory() + "/.incoming-1";
+    QVERIFY(test::writeFile(leftOver, "quillmark rename journal 2\nstate running \n"));
     QString name = "x.dat";
     for (int k = 1; k <= kHistoryBatches; ++k) {
         renameBatch(journal, work.path(), {name}, QStringLiteral("n%1_").arg(k));
@@ -399,6 +403,7 @@ void TestRenameHistory::theTwentyFirstBatchDropsTheOldest()
         twenty.append(n);
     QCOMPARE(numbersOf(journal.batches()), twenty);
     QVERIFY(QFile::exists(journal.batchPath(2)));
+    QVERIFY(!QFile::exists(leftOver));
 
     renameBatch(journal, work.path(), {name}, "last");
     const HistoryListing after = journal.batches();
