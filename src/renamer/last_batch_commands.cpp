@@ -53,12 +53,13 @@ QString describeNotUndone(const QList<NotUndone> &left)
 bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer)
 {
     const std::optional<LastBatchState> state = batch.state();
-    if (!state || state->steps == 0) {
-        boxes.show(str(sid::NothingToUndo), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
+    if (state && state->inUse) {
+        boxes.show(str(sid::BatchInUse), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
         return false;
     }
-    if (state->inUse) {
-        boxes.show(str(sid::BatchInUse), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
+    // A run that failed at its first rename renamed nothing to put back.
+    if (!state || state->steps == 0 || (state->files == 0 && !state->unfinished)) {
+        boxes.show(str(sid::NothingToUndo), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
         return false;
     }
     if (boxes.show(str(sid::UndoQuestion, {state->files}), MsgButtons::OkCancel, MsgIcon::Question,

@@ -133,6 +133,7 @@ private slots:
     void unreadableJournalsAreReportedAndLeftAsTheyAre_data();
     void unreadableJournalsAreReportedAndLeftAsTheyAre();
     void aBatchInUseIsNeitherUndoneNorDropped();
+    void aRunThatRenamedNothingHasNothingToUndo();
     void twoWritersAtOnce();
 };
 
@@ -570,6 +571,39 @@ void TestRenameHistory::aBatchInUseIsNeitherUndoneNorDropped()
     QCOMPARE(other.batches().batches.first().files, 1);
     QVERIFY(other.undo(1));
     QCOMPARE(contentsOf(work.path()), (Contents{{"a.dat", ownContent("a.dat")}}));
+}
+
+// A run stopped at its first rename (its new name was taken) is in the
+// history with no file renamed: there is nothing to undo, and the file
+// that held the name is never touched.
+void TestRenameHistory::aRunThatRenamedNothingHasNothingToUndo()
+{
+    QTemporaryDir work, state;
+    QVERIFY(test::makeTree(work.path(), {"a.dat", "n1.dat"}, ownContent));
+    const Contents before = contentsOf(work.path());
+    PosixRenameJournal journal(state.path());
+    SelectionList selection;
+    QVERIFY(selection.append(work.path(), "a.dat"));
+    test::FakeRenameHost host(&selection);
+    test::FakeMessageBoxes boxes;
+    PosixFileRenamer renamer;
+    RenameQuestionBoxes questions(boxes, test::testExecutableName());
+    RenameEngine engine(host, questions, renamer, nullptr, &journal); // unchecked: it fails with 58
+    RenameSettings s;
+    s.NewName = "n";
+    s.Scheme = IndexScheme::OwnStart;
+    s.StartText = "1";
+    QCOMPARE(engine.RenameSelection(selection, s).end, RenameOutcome::End::Failed);
+    QCOMPARE(contentsOf(work.path()), before);
+
+    const HistoryListing listing = journal.batches();
+    QCOMPARE(numbersOf(listing), QList<qint64>{1});
+    QCOMPARE(listing.batches.first().files, 0);
+    QCOMPARE(journal.check(1)->renameBack, 0);
+    boxes.shown.clear();
+    QVERIFY(!UndoLastRename(journal, boxes, doNothingPointer()));
+    QCOMPARE(boxes.shown.first().text, str(sid::NothingToUndo));
+    QCOMPARE(contentsOf(work.path()), before);
 }
 
 // Two programs (the window and a command line, say) write the history at
