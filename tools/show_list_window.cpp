@@ -3,6 +3,8 @@
 // Usage: show_list_window [directory to browse] [names to add...]
 //        show_list_window directory --picture name   (picture view's preview)
 //        show_list_window directory --radical-select  (Radical Select over it)
+//        show_list_window directory --print-preview [LINES]  (the print
+//            preview of a list of LINES names, 300 unless told)
 
 #include "listing/aber.h"
 #include "document/rich_text_box.h"
@@ -49,6 +51,15 @@ int main(int argc, char **argv)
         const QModelIndex index = w->File1->model()->index(row, 0);
         w->File1->setCurrentIndex(index);
         emit w->File1->clicked(index);
+        return app.exec();
+    }
+    if (argc >= 3 && QByteArray(argv[2]) == "--print-preview") {
+        const int lines = argc > 3 ? QByteArray(argv[3]).toInt() : 300;
+        QStringList names;
+        for (int i = 1; i <= lines; ++i)
+            names << QDir::current().filePath(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
+        w->RichTextBox2->setSelText(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QTimer::singleShot(0, w, [w] { w->mnuPrintPreview->trigger(); });
         return app.exec();
     }
     if (argc == 3 && QByteArray(argv[2]) == "--radical-select") {

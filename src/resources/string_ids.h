@@ -245,4 +245,38 @@ inline constexpr int SaveTargetIsFile = 428;
 inline constexpr int MenuAbout = 460;
 inline constexpr int NoDisplay = 461;
 
+// Our own: the print preview and its page setup (520 to 559 are this
+// block's).
+inline constexpr int MenuPrintPreview = 520;
+inline constexpr int PrintPreviewTitle = 521;
+inline constexpr int PreviewPageOf = 522;        // %1: the page, %2: the pages
+inline constexpr int PreviewPageOfAtLeast = 523; // %1: the page, %2: the pages known so far
+inline constexpr int PageSetupButton = 524;
+inline constexpr int FirstPage = 525;
+inline constexpr int PreviousPage = 526;
+inline constexpr int NextPage = 527;
+inline constexpr int LastPage = 528;
+inline constexpr int ZoomOut = 529;
+inline constexpr int ZoomIn = 530;
+inline constexpr int ZoomWholePage = 531;
+inline constexpr int ZoomPageWidth = 532;
+inline constexpr int Zoom = 533;
+inline constexpr int GoToPage = 534;
+inline constexpr int PreviewOfThePage = 535;
+inline constexpr int MarginsLeaveNoRoom = 536;
+inline constexpr int ZoomPercent = 537; // %1: the percentage
+inline constexpr int PageSetupTitle = 538;
+inline constexpr int PaperFrame = 539;
+inline constexpr int PaperSize = 540;
+inline constexpr int OrientationFrame = 541;
+inline constexpr int Portrait = 542;
+inline constexpr int Landscape = 543;
+inline constexpr int MarginsFrame = 544;
+inline constexpr int MarginLeft = 545;
+inline constexpr int MarginRight = 546;
+inline constexpr int MarginTop = 547;
+inline constexpr int MarginBottom = 548;
+inline constexpr int Millimetres = 549;
+inline constexpr int Inches = 550;
+
 } // namespace qm::sid

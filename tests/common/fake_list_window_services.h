@@ -69,6 +69,7 @@ struct FakeListWindowServices
         FontDialogPort *fontDialog = nullptr;
         DocumentFiles *documentFiles = nullptr;
         PrinterDevice *printer = nullptr;
+        PrinterSetupPort *printerSetup = nullptr;
         PictureLoader *pictureLoader = nullptr;
         RadicalSelectOpener *radicalSelect = nullptr;
         SystemApi *systemApi = nullptr;
@@ -88,7 +89,7 @@ struct FakeListWindowServices
             .documentFiles = instead.documentFiles ? *instead.documentFiles : documentFiles,
             .fileDialogs = fileDialogs,
             .printer = instead.printer ? *instead.printer : printer,
-            .printerSetup = printerSetup,
+            .printerSetup = instead.printerSetup ? *instead.printerSetup : printerSetup,
             .printClock = clock,
             .pictureLoader = instead.pictureLoader ? *instead.pictureLoader : pictureLoader,
             .radicalSelect = instead.radicalSelect ? *instead.radicalSelect : radicalSelect,
