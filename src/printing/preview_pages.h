@@ -41,6 +41,9 @@ public:
     int knownPages() const { return int(m_starts.size()); }
     // The number of pages, once the last one is known.
     std::optional<int> pageCount() const { return m_count; }
+    // Where a known page starts in the document's plain text (CR LF
+    // breaks); -1 for a page not known.
+    int pageStart(int page) const { return page >= 1 && page <= knownPages() ? m_starts[std::size_t(page - 1)] : -1; }
 
     // Page `page` (from 1) at the given dots per inch, the whole paper; pages
     // before it that are not known yet are measured first. A null image
