@@ -8,6 +8,7 @@
 #include "browser/browser_file_list.h"
 #include "common/fake_list_window_services.h"
 #include "common/languages.h"
+#include "common/poppler_tools.h"
 #include "common/when_modal.h"
 #include "document/rich_text_box.h"
 #include "listing/aber.h"
@@ -46,27 +47,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool havePoppler()
-{
-    return !run(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}).isNull()
-        || QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}) == 0;
-}
-
-int pdfPages(const QString &pdf)
-{
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    return pages.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
-}
 
 // The page size pdfinfo gives, in points.
 QSizeF pdfPageSize(const QString &pdf)
@@ -230,7 +210,8 @@ private slots:
     void captionsInEveryLanguage();
 
 private:
-    std::unique_ptr<aber> makeWindow(PrinterSetupPort *setup = nullptr);
+    // The list window shown, with a list of `lines` names.
+    std::unique_ptr<aber> makeWindow(int lines = 0, PrinterSetupPort *setup = nullptr);
     // The document: one line per name, typed in as one insertion.
     void fill(aber &w, int lines, const QString &stem = QStringLiteral("/home/anna/Pictures/IMG_"));
     // Runs `inside` with the preview that the File menu opens, then closes it.
@@ -269,10 +250,14 @@ void PrintPreviewTest::init()
     }
 }
 
-std::unique_ptr<aber> PrintPreviewTest::makeWindow(PrinterSetupPort *setup)
+std::unique_ptr<aber> PrintPreviewTest::makeWindow(int lines, PrinterSetupPort *setup)
 {
-    return std::make_unique<aber>(
+    auto w = std::make_unique<aber>(
         m_fakes->services({.printer = m_printer.get(), .printerSetup = setup ? setup : m_setup.get()}));
+    w->show();
+    if (lines > 0)
+        fill(*w, lines);
+    return w;
 }
 
 void PrintPreviewTest::fill(aber &w, int lines, const QString &stem)
@@ -346,7 +331,6 @@ void PrintPreviewTest::previewPagesArePrintedPages()
                                                                                 : QPageSize::A4));
     m_printer->printer().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     auto w = makeWindow();
-    w->show();
     DocumentBuffer &doc = w->document();
     if (kind == QLatin1String("lines")) {
         fill(*w, 190);
@@ -399,9 +383,7 @@ void PrintPreviewTest::aRealDifferenceIsCaught()
 {
     QFETCH(QString, difference);
     m_printer->printer().setPageSize(QPageSize(QPageSize::Letter));
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 160);
+    auto w = makeWindow(160);
     // The print first, as it is.
     w->printerss->trigger();
     QVERIFY(pdfPages(pdf()) >= 2);
@@ -449,9 +431,7 @@ void PrintPreviewTest::aRealDifferenceIsCaught()
 void PrintPreviewTest::navigationAndCount()
 {
     m_printer->printer().setPageSize(QPageSize(QPageSize::Letter));
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 400);
+    auto w = makeWindow(400);
     withPreview(*w, [&](frmPrintPreview &p) {
         QVERIFY(waitForCount(p));
         const int pages = *p.pages().pageCount();
@@ -497,9 +477,7 @@ void PrintPreviewTest::navigationAndCount()
 void PrintPreviewTest::zoom()
 {
     m_printer->printer().setPageSize(QPageSize(QPageSize::A4));
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 100);
+    auto w = makeWindow(100);
     withPreview(*w, [&](frmPrintPreview &p) {
         const QSize view = p.PageView->maximumViewportSize();
         const QSizeF paper(8.27 * p.PageCanvas1->logicalDpiX(), 11.69 * p.PageCanvas1->logicalDpiY());
@@ -546,9 +524,7 @@ void PrintPreviewTest::zoom()
 // says what it knows meanwhile, and counts on while it shows.
 void PrintPreviewTest::countGoesOnWhileThePreviewShows()
 {
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 100000);
+    auto w = makeWindow(100000);
     withPreview(*w, [&](frmPrintPreview &p) {
         const QRegularExpression atLeast(QStringLiteral("^Page 1 of at least (\\d+)$"));
         const QRegularExpressionMatch m = atLeast.match(p.lblPageCount->text());
@@ -577,9 +553,7 @@ void PrintPreviewTest::countGoesOnWhileThePreviewShows()
 void PrintPreviewTest::pageSetupAppliesToLaterPrints()
 {
     m_printer->printer().setPageSize(QPageSize(QPageSize::A4));
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 200);
+    auto w = makeWindow(200);
     int portraitPages = 0;
     withPreview(*w, [&](frmPrintPreview &p) {
         QVERIFY(waitForCount(p));
@@ -624,9 +598,7 @@ void PrintPreviewTest::pageSetupAppliesToLaterPrints()
 
 void PrintPreviewTest::pageSetupCancelledChangesNothing()
 {
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 50);
+    auto w = makeWindow(50);
     const QPageLayout before = m_printer->printer().pageLayout();
     withPreview(*w, [&](frmPrintPreview &p) {
         const QImage page = shownPage(p);
@@ -649,7 +621,6 @@ void PrintPreviewTest::pageSetupCancelledChangesNothing()
 void PrintPreviewTest::entryIsEnabledAsPrintIs()
 {
     auto w = makeWindow();
-    w->show();
     const auto same = [&] { return w->mnuPrintPreview->isEnabled() == w->printerss->isEnabled(); };
     QVERIFY(same() && !w->mnuPrintPreview->isEnabled());
     fill(*w, 3);
@@ -672,7 +643,6 @@ void PrintPreviewTest::entryIsEnabledAsPrintIs()
 void PrintPreviewTest::nothingToPreview()
 {
     auto w = makeWindow();
-    w->show();
     // Reached with an empty list all the same: Print's message.
     w->mnuPrintPreview->setEnabled(true);
     w->mnuPrintPreview->trigger();
@@ -712,9 +682,7 @@ void PrintPreviewTest::captionsInEveryLanguage()
     QFETCH(QString, entry);
     QFETCH(QString, count);
     setProgramLanguage(language);
-    auto w = makeWindow();
-    w->show();
-    fill(*w, 5);
+    auto w = makeWindow(5);
     QCOMPARE(withoutAccessKeys(w->mnuPrintPreview->text()), entry);
     withPreview(*w, [&](frmPrintPreview &p) {
         QCOMPARE(p.windowTitle(), entry);

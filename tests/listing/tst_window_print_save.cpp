@@ -5,6 +5,7 @@
 #include "browser/browser_file_list.h"
 #include "common/fake_list_window_services.h"
 #include "common/languages.h"
+#include "common/poppler_tools.h"
 #include "common/test_tree.h"
 #include "document/rich_text_box.h"
 #include "listing/aber.h"
@@ -62,22 +63,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The output of a poppler tool, or an empty string when it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &pdf)
-{
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    return pages.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
 }
 
 QString pdfPageText(const QString &pdf, int page)
@@ -142,12 +127,6 @@ class FilesWithLittleMemory : public PosixDocumentFiles
 public:
     std::optional<qint64> availableMemory() const override { return 1000; }
 };
-
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
 
 } // namespace
 
