@@ -196,6 +196,9 @@ QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, 
         });
         break;
     case NumberingOrder::ByModified:
+    // Without the dates taken (recipe_plan.h orders by them), a picture's
+    // date taken falls back to its date modified.
+    case NumberingOrder::ByTaken:
         if (haveFacts)
             std::stable_sort(result.begin(), result.end(),
                              [&](int a, int b) { return facts.at(a).modified < facts.at(b).modified; });

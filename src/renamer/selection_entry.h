@@ -21,8 +21,9 @@ struct SelectionEntry
 
 enum class IndexScheme { Index0001, Index001, Index01, OwnStart };
 
-// The order in which entries are numbered (and renamed).
-enum class NumberingOrder { Selected, ByName, ByModified, BySize };
+// The order in which entries are numbered (and renamed). ByTaken goes by the
+// date a picture was taken, else by its date modified.
+enum class NumberingOrder { Selected, ByName, ByModified, BySize, ByTaken };
 
 struct RenameSettings
 {
