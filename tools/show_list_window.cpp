@@ -2,6 +2,7 @@
 // display class the splash would choose for this screen, to look at it.
 // Usage: show_list_window [directory to browse] [names to add...]
 //        show_list_window directory --picture name   (picture view's preview)
+//        show_list_window directory --radical-select  (Radical Select over it)
 
 #include "listing/aber.h"
 #include "document/rich_text_box.h"
@@ -16,6 +17,7 @@
 #include "shell/screen_rules.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QDir>
@@ -47,6 +49,11 @@ int main(int argc, char **argv)
         const QModelIndex index = w->File1->model()->index(row, 0);
         w->File1->setCurrentIndex(index);
         emit w->File1->clicked(index);
+        return app.exec();
+    }
+    if (argc == 3 && QByteArray(argv[2]) == "--radical-select") {
+        // Opened modally from the event loop, as its menu entry opens it.
+        QTimer::singleShot(0, w, [w] { w->radi->trigger(); });
         return app.exec();
     }
     for (int i = 2; i < argc; ++i) {

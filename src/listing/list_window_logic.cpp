@@ -105,18 +105,6 @@ bool isDocumentKeyDiscarded(Qt::KeyboardModifiers modifiers)
     return held == Qt::ControlModifier;
 }
 
-QString differenceText(const QString &lParam1, const QString &lParam2, int startSearch)
-{
-    const QString &shorter = lParam1.size() > lParam2.size() ? lParam2 : lParam1;
-    const QString &longer = lParam1.size() > lParam2.size() ? lParam1 : lParam2;
-    const qsizetype d = longer.size() - shorter.size();
-    if (d == 0)
-        return QString();
-    // A start before the text would be a failing call; read from the start.
-    const qsizetype start = std::max<qsizetype>(0, qsizetype(startSearch) - d - 1);
-    return longer.mid(start, d);
-}
-
 // ---- the logic ----
 
 ListWindowLogic::ListWindowLogic(const ListWindowPorts &ports)
@@ -235,13 +223,6 @@ void ListWindowLogic::removeNewestSnapshot()
 
 // ---- undo and redo ----
 
-QString ListWindowLogic::Change(const QString &lParam1, const QString &lParam2, int startSearch) const
-{
-    if (pictureView())
-        return QString();
-    return differenceText(lParam1, lParam2, startSearch);
-}
-
 void ListWindowLogic::placeRestored(int start, const QString &s)
 {
     DocumentBuffer &doc = m_ports.document;
@@ -277,8 +258,8 @@ void ListWindowLogic::undo()
             doc.setSelText(QString());
             doc.hideSelection(false);
         } else {
-            // Change(prev.Text, last.Text, d + last.SelStart + 1): the d
-            // characters of prev.Text from last.SelStart on.
+            // The text got shorter by d (or kept its length, d = 0): the d
+            // characters of the one before from last.SelStart on come back.
             const QString s = m_history.newestTextMid(lastSel, prevLen - lastLen);
             doc.setSelStart(lastSel);
             doc.setSelLength(0);
@@ -311,8 +292,9 @@ void ListWindowLogic::redo()
             doc.setSelLength(current - topLen);
             doc.setSelText(QString());
         } else {
-            // Change(Text, top.Text, top.SelStart + 1): the d characters of
-            // top.Text that end before top.SelStart.
+            // The text grows by d: the d characters of top.Text that end
+            // before top.SelStart (from its start when the caret stood
+            // nearer the start than d) come back.
             const int d = topLen - current;
             const int from = std::max(0, topSel - d);
             const QString s = m_history.newestTextMid(from, d);

@@ -85,7 +85,9 @@ const WindowLayout &frmsearch::windowLayout()
             {.name = "Dir1", .design = {75, 675, 2265, 1665}},
             {.name = "File1", .design = {75, 2400, 2265, 1065}},
             {.name = "Label4", .design = {2520, 225, 2145, 1230}},
-            {.name = "Label3", .design = {2580, 1680, 1965, 1575}},
+            // The explanation starts just under the heading's line: the longest
+            // (Spanish, Portuguese) fill it and must keep clear of the picture.
+            {.name = "Label3", .design = {2580, 1560, 1965, 1575}},
             {.name = "Image1", .design = {2760, 3240, 89 * 15, 32 * 15}},
             {.name = "Label1", .design = {75, 3825, 2265, 225}},
             {.name = "Label2", .design = {75, 4050, 4590, 465}},

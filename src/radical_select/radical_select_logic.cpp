@@ -17,6 +17,9 @@ const QString searching = QStringLiteral("Searching . . . ");
 const QString join = QStringLiteral(": ");
 const QString seconds = QStringLiteral(" seconds");
 const QString files = QStringLiteral(" files");
+// A count of one says so: "1 file", "1 second".
+const QString second = QStringLiteral(" second");
+const QString file = QStringLiteral(" file");
 } // namespace text
 
 } // namespace
@@ -32,7 +35,9 @@ QString generalNumber(double value, const QLocale &locale)
 
 QString timeTakenText(double seconds, const QLocale &locale)
 {
-    return str(sid::TimeTaken) + text::join + generalNumber(seconds, locale) + text::seconds;
+    const QString number = generalNumber(seconds, locale);
+    return str(sid::TimeTaken) + text::join + number
+         + (number == QLatin1String("1") ? text::second : text::seconds);
 }
 
 QString searchingText(const QString &directory)
@@ -44,13 +49,12 @@ QString unreadableText(std::int64_t directories)
 {
     if (directories <= 0)
         return QString();
-    const int id = directories == 1 ? sid::OneDirectoryUnreadable : sid::DirectoriesUnreadable;
-    return QLatin1Char('\r') + str(id).arg(directories);
+    return QLatin1Char('\r') + str(sid::DirectoriesUnreadable, {directories});
 }
 
 QString transferenceText(std::int64_t files, std::int64_t unreadableDirectories)
 {
-    return str(sid::FileTransference) + text::join + QString::number(files) + text::files
+    return str(sid::FileTransference) + text::join + QString::number(files) + (files == 1 ? text::file : text::files)
          + unreadableText(unreadableDirectories);
 }
 

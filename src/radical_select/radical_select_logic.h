@@ -17,7 +17,7 @@ class DirectoryLister;
 class MessageBoxes;
 class MousePointer;
 
-// "Time Taken: 1.5 seconds": the seconds in the general number format of
+// "Time Taken: 1.5 seconds" ("1 second" for one): the seconds in the general number format of
 // locale (up to seven significant digits, its decimal separator, no
 // trailing zeros, no group separators).
 QString timeTakenText(double seconds, const QLocale &locale);
@@ -28,8 +28,8 @@ QString searchingText(const QString &directory);
 // The line that says how many directories could not be read, after a CR;
 // empty when none.
 QString unreadableText(std::int64_t directories);
-// "File Transference: 12 files", and that line when directories could not
-// be read.
+// "File Transference: 12 files" ("1 file" for one), and that line when
+// directories could not be read.
 QString transferenceText(std::int64_t files, std::int64_t unreadableDirectories = 0);
 
 struct RadicalSelectPorts

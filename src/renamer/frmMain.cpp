@@ -103,7 +103,9 @@ const WindowLayout &frmMain::windowLayout()
             {.name = "File1", .design = {180, 1710, 3255, 1845}, .at640 = {.height = 2040}, .at800 = {.height = 3510}, .at1024 = {.top = 3710, .height = 3510}},
             {.name = "Command1", .design = {3480, 3060, 1815, 360}, .at640 = {.top = 2825}, .at800 = {.top = 3825}, .at1024 = {.top = 4600}},
             {.name = "Command2", .design = {3480, 3420, 1815, 375}, .at640 = {.top = 3200, .height = 450}, .at800 = {.top = 4200, .height = 450}, .at1024 = {.top = 5000}},
-            {.name = "Label3", .design = {5400, 45, 4545, 330}, .at640 = {.left = 5355}},
+            // Two pixels higher than first drawn, so that the descenders of a caption
+            // (Swedish, Portuguese) keep clear of the list under it.
+            {.name = "Label3", .design = {5400, 15, 4545, 330}, .at640 = {.left = 5355}},
             {.name = "List2", .design = {5325, 375, 4020, 4155}, .at640 = {.width = 4020, .height = 4345}, .at800 = {.width = 6360, .height = 4655}, .at1024 = {.width = 8960, .height = 6655}},
             {.name = "Frame3", .design = {135, 3510, 2310, 2040}, .at640 = {.left = 135, .top = 3860}, .at800 = {.left = 315, .top = 5445}, .at1024 = {.left = 315, .top = 7945}},
             {.name = "Option3", .design = {240, 300, 1890, 240}},
@@ -115,8 +117,10 @@ const WindowLayout &frmMain::windowLayout()
             {.name = "Frame2", .design = {2520, 4815, 3345, 960}, .at640 = {.left = 2520, .top = 4950}, .at800 = {.left = 2655, .top = 6525}, .at1024 = {.left = 3655, .top = 9025}},
             {.name = "Label2", .design = {1755, 225, 1455, 240}, .at640 = {.left = 1755 - 550, .width = 2100}, .at800 = {.left = 1755 - 550, .width = 2100}},
             {.name = "Option1", .design = {135, 495, 645, 240}},
-            {.name = "Option2", .design = {720, 495, 645, 240}},
-            {.name = "Text2", .design = {1350, 585, 1455, 285}},
+            // Yes, No and the new extension side by side with room between them for
+            // the longest of the languages' words ("Sim", "Nein").
+            {.name = "Option2", .design = {840, 495, 645, 240}},
+            {.name = "Text2", .design = {1590, 585, 1455, 285}},
             {.name = "Frame1", .design = {5895, 4815, 2355, 960}, .at640 = {.left = 5895, .top = 4950}, .at800 = {.left = 6030, .top = 6525, .width = 3885, .height = 960}, .at1024 = {.left = 8030, .top = 9025, .width = 3885, .height = 960}},
             {.name = "Label1", .design = {45, 180, 2265, 525}, .at640 = {.left = 80, .top = 180, .width = 1905, .height = 485}, .at800 = {.left = 440, .top = 270, .width = 3105}, .at1024 = {.left = 440, .top = 270, .width = 3205}},
             {.name = "Text3", .design = {450, 600, 1635, 285}, .at800 = {.width = 3000}, .at1024 = {.width = 3000}},

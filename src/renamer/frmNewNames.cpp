@@ -120,7 +120,7 @@ void frmNewNames::updateSummary()
         lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->text()));
         return;
     }
-    lblSummary->setText(str(sid::PreviewSummary).arg(m_model->rowCount()).arg(m_model->problemCount()));
+    lblSummary->setText(str(sid::PreviewSummary, {m_model->rowCount(), m_model->problemCount()}));
 }
 
 void frmNewNames::keyPressEvent(QKeyEvent *event)

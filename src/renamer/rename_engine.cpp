@@ -99,10 +99,10 @@ RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &r
 RenameEngine::ConflictChoice RenameEngine::askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
                                                              const BatchCheck &check)
 {
-    QString question = str(sid::ConflictsHeading).arg(check.conflicts.size()).arg(selection.size()) % kLineBreak
+    QString question = str(sid::ConflictsHeading, {check.conflicts.size(), selection.size()}) % kLineBreak
                      % namedEntries(selection, plan, &check, check.conflicts);
     if (check.problemCount > 0)
-        question += str(sid::ConflictsInAnyOrder).arg(check.problemCount) % kLineBreak;
+        question += str(sid::ConflictsInAnyOrder, {check.problemCount}) % kLineBreak;
     question += kLineBreak % str(sid::ConflictsQuestion);
     const int answer = m_boxes.choose(question, {str(sid::SafeOrder), str(sid::SkipConflicts), str(sid::Cancel)},
                                       MsgIcon::Question, str(sid::ConflictsTitle));
@@ -156,7 +156,7 @@ void RenameEngine::RenameSelection(SelectionList &selection, const RenameSetting
 
     m_boxes.show(text::completeMessage, MsgButtons::Ok, MsgIcon::Information, text::completeTitle);
     if (!run.leftOut.isEmpty()) {
-        m_boxes.show(str(sid::KeptTheirNames).arg(run.leftOut.size()) % kLineBreak
+        m_boxes.show(str(sid::KeptTheirNames, {run.leftOut.size()}) % kLineBreak
                          % namedEntries(selection, *plan, nullptr, run.leftOut),
                      MsgButtons::Ok, MsgIcon::Information, str(sid::ConflictsTitle));
     }

@@ -152,6 +152,8 @@ inline constexpr int SaveEndingNotSaved = 240;
 inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
+// A text asked as a question ("Print?"): %1 and the language's marks.
+inline constexpr int AsQuestion = 243;
 
 // Our own: the command line.
 inline constexpr int CommandLineDescription = 300;
@@ -179,40 +181,42 @@ inline constexpr int ProblemNameExists = 367;
 inline constexpr int ProblemInvalidName = 368;
 inline constexpr int ProblemNameTooLong = 369;
 inline constexpr int WaitsForLaterEntry = 370;
-inline constexpr int ConflictsHeading = 371;
+// The messages that count are looked up with their counts, str(id, {n, m}),
+// which chooses their singular or plural forms: 371, 373, 378, 384, 388,
+// 389, 396 and 401.
+inline constexpr int ConflictsHeading = 371;      // counts: conflicts, entries
 inline constexpr int AndMore = 372;
-inline constexpr int ConflictsInAnyOrder = 373;
+inline constexpr int ConflictsInAnyOrder = 373;   // counts: conflicts left
 inline constexpr int ConflictsQuestion = 374;
 inline constexpr int SafeOrder = 375;
 inline constexpr int SkipConflicts = 376;
 inline constexpr int ConflictsTitle = 377;
-inline constexpr int KeptTheirNames = 378;
+inline constexpr int KeptTheirNames = 378;        // counts: files
 inline constexpr int NumberingOrderMenu = 379;
 inline constexpr int OrderSelected = 380;
 inline constexpr int OrderByName = 381;
 inline constexpr int OrderByModified = 382;
 inline constexpr int OrderBySize = 383;
-inline constexpr int PreviewSummary = 384;
+inline constexpr int PreviewSummary = 384;        // counts: entries, problems
 inline constexpr int ColumnNumber = 385;
 inline constexpr int UndoLastRename = 386;
 inline constexpr int NothingToUndo = 387;
-inline constexpr int UndoQuestion = 388;
-inline constexpr int RenamedBack = 389;
+inline constexpr int UndoQuestion = 388;          // counts: files
+inline constexpr int RenamedBack = 389;           // counts: files
 inline constexpr int LeftAsTheyAre = 390;
 inline constexpr int UndoOldNameTaken = 391;
 inline constexpr int UndoOtherFileThere = 392;
 inline constexpr int UndoFileGone = 393;
 inline constexpr int UndoRefused = 394;
 inline constexpr int UndoAsideNamesTaken = 395;
-inline constexpr int UnfinishedRun = 396;
+inline constexpr int UnfinishedRun = 396;         // counts: done, in all
 inline constexpr int UnfinishedRunQuestion = 397;
 inline constexpr int JournalNotWritten = 398;
 inline constexpr int RenameAnyway = 399;
 
 // Our own: Radical Select's count of directories that could not be read
 // (400 to 414 are this block's).
-inline constexpr int OneDirectoryUnreadable = 400;
-inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
+inline constexpr int DirectoriesUnreadable = 401;  // counts: how many
 
 // The document: a file too large for the free memory, an insertion or load
 // that ran out of memory, and the progress of a long transfer.

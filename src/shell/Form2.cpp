@@ -41,10 +41,10 @@ const WindowLayout &Form2::windowLayout()
     return layout;
 }
 
-Form2::Form2(QWidget *parent, bool ntFamily)
+Form2::Form2(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_scroller(CreditsScroller::stepFor(ntFamily))
+      m_scroller(CreditsScroller::kStep)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kCaption);

@@ -37,7 +37,8 @@ const WindowLayout &Scroll::windowLayout()
         .controls = {
             {.name = "Image1", .design = {3420, -315, 3000, 5295}},
             {.name = "Image3", .design = {990, 2430, 3135, 510}},
-            {.name = "Label1", .design = {2775, 3525, 1200, 255}},
+            // The version ends clear of the picture beside it.
+            {.name = "Label1", .design = {2730, 3525, 1200, 255}},
             {.name = "Command2", .design = {3030, 4140, 1380, 300}},
             {.name = "Command1", .design = {5460, 4140, 1380, 300}},
         },

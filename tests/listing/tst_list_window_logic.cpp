@@ -64,8 +64,6 @@ private slots:
     void filterCommands();
     void changeSearchAfterExe();
     void loadedFileIsNoStep();
-    void differenceText_data();
-    void differenceText();
 };
 
 void TestListWindowLogic::controlTable()
@@ -710,31 +708,6 @@ void TestListWindowLogic::loadedFileIsNoStep()
     h.doc.setSelStart(6);
     h.doc.setSelText("!");
     QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded!\r\ntext"));
-}
-
-void TestListWindowLogic::differenceText_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("longer second") << "ac" << "abc" << 3 << "b";
-    QTest::newRow("longer first, swapped") << "abcdef" << "af" << 6 << "bcde";
-    QTest::newRow("same length") << "abc" << "xyz" << 2 << "";
-    QTest::newRow("start before the text reads from the start") << "" << "abc" << 1 << "abc";
-}
-
-void TestListWindowLogic::differenceText()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(int, start);
-    QFETCH(QString, result);
-    QCOMPARE(qm::differenceText(a, b, start), result);
-    Harness h;
-    QCOMPARE(h.logic.Change(a, b, start), result);
-    h.window.picture = true;
-    QCOMPARE(h.logic.Change(a, b, start), QString());
 }
 
 QTEST_MAIN(TestListWindowLogic)

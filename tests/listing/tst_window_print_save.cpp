@@ -182,6 +182,8 @@ private slots:
     void printWithoutAPrinterFails();
     void printIntoAnExistingPdfOnAFullDisk();
     void confirmationDialog();
+    void confirmationAsksInTheLanguage_data();
+    void confirmationAsksInTheLanguage();
     void printButtonAsksMenuAndToolbarDoNot_data();
     void printButtonAsksMenuAndToolbarDoNot();
     void printerSetupEntry();
@@ -934,6 +936,31 @@ void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
     const QByteArray now = readAll(pdf());
     QVERIFY(quint64(now.size()) > quint64(limited.rlim_cur));
     QVERIFY(now.trimmed().endsWith("%%EOF"));
+}
+
+void PrintSaveTest::confirmationAsksInTheLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("en") << Language::English << "Print?" << "Print to your deafult printer?";
+    QTest::newRow("de") << Language::German << "Drucken?" << "Auf Ihrem Standarddrucker drucken?";
+    QTest::newRow("es") << Language::Spanish << "¿Imprimir?" << "¿Imprimir en su impresora predeterminada?";
+    QTest::newRow("pt") << Language::Portuguese << "Imprimir?" << "Imprimir na sua impressora padrão?";
+    QTest::newRow("sv") << Language::Swedish << "Skriv ut?" << "Skriv ut på din standardskrivare?";
+}
+
+// The question reads as a question in each language: Spanish opens it with "¿".
+void PrintSaveTest::confirmationAsksInTheLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    setProgramLanguage(language);
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    frmPrintConfirm d(std::function<void()>{});
+    QCOMPARE(d.windowTitle(), title);
+    QCOMPARE(d.Label1->text(), question);
 }
 
 void PrintSaveTest::confirmationDialog()

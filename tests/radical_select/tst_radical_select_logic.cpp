@@ -87,6 +87,18 @@ private slots:
         QVERIFY(!h.logic.walking());
     }
 
+    // One file found, in one second: both say one, not "1 files".
+    void oneFileInOneSecond()
+    {
+        Harness h;
+        h.lister.tree = {{QStringLiteral("/r"), {{}, {QStringLiteral("only")}}}};
+        h.lister.onList = [&h] { h.clock.now += 1000; };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QCOMPARE(h.window.statusTexts.last(), QStringLiteral("Time Taken: 1 second"));
+        QCOMPARE(h.boxes.shown.size(), 1);
+        QCOMPARE(h.boxes.shown[0].text, QStringLiteral("File Transference: 1 file"));
+    }
+
     void cancelledTransferSaysNothing()
     {
         // The user cancels the transfer's progress: no message claims the

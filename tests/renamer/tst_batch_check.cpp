@@ -255,14 +255,16 @@ void TestBatchCheck::existingTargetAsksBeforeAnyRename()
     const test::ShownBox &question = run.boxes.shown.at(1);
     QCOMPARE(question.title, str(sid::ConflictsTitle));
     QCOMPARE(question.choices, (QStringList{str(sid::SafeOrder), str(sid::SkipConflicts), str(sid::Cancel)}));
-    QVERIFY(question.text.startsWith(str(sid::ConflictsHeading).arg(1).arg(3)));
+    QVERIFY(question.text.startsWith(str(sid::ConflictsHeading, {1, 3})));
+    QVERIFY2(question.text.startsWith(QLatin1String("1 of the 3 files cannot")), qPrintable(question.text));
     QVERIFY(question.text.contains("b.jpg \u2192 x0002.jpg: " + str(sid::ProblemNameExists)));
     QVERIFY(!question.text.contains("a.jpg"));
 
     QCOMPARE(run.onDisk(), after);
     QVERIFY(run.selection.isEmpty());
     const bool sawKept = std::any_of(run.boxes.shown.cbegin(), run.boxes.shown.cend(), [](const test::ShownBox &b) {
-        return b.text.startsWith(str(sid::KeptTheirNames).arg(1)) && b.text.contains("b.jpg");
+        // One file, said as one.
+        return b.text.startsWith(QLatin1String("1 file kept its name:")) && b.text.contains("b.jpg");
     });
     QCOMPARE(sawKept, keptMessage);
     QVERIFY(!run.host.log.contains("box:Error 58"));

@@ -252,8 +252,8 @@ void TestRenameJournal::undoRestoresEveryName()
     test::FakeMessageBoxes boxes;
     QVERIFY(UndoLastRename(e.journal, boxes, doNothingPointer()));
     QCOMPARE(hashes(tmp.path()), before);
-    QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion).arg(7));
-    QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack).arg(7));
+    QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion, {7}));
+    QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack, {7}));
     // Undone once: nothing is left to undo.
     boxes.shown.clear();
     QVERIFY(!UndoLastRename(e.journal, boxes, doNothingPointer()));
@@ -282,7 +282,7 @@ void TestRenameJournal::undoNeverReplaces()
     expected.insert("a3.dat", expected.take("f9.dat"));
     QCOMPARE(hashes(tmp.path()), expected);
     const QString text = boxes.shown.last().text;
-    QVERIFY(text.startsWith(str(sid::RenamedBack).arg(1)));
+    QVERIFY2(text.startsWith(QLatin1String("1 file has its old name again.")), qPrintable(text));
     QVERIFY(text.contains("f8.dat \u2192 a2.dat: " + str(sid::UndoOtherFileThere)));
     QVERIFY(text.contains("f7.dat \u2192 a1.dat: " + str(sid::UndoOldNameTaken)));
 }
@@ -334,7 +334,7 @@ void TestRenameJournal::killAndRecover(const QString &work, const QString &mode,
     boxes.answers = {undo ? MsgAnswer::Yes : MsgAnswer::No};
     QVERIFY(OfferRecoveryOfUnfinishedRun(journal, boxes));
     QCOMPARE(boxes.shown.first().buttons, MsgButtons::YesNo);
-    QVERIFY(boxes.shown.first().text.startsWith(str(sid::UnfinishedRun).arg(found->done).arg(7)));
+    QVERIFY(boxes.shown.first().text.startsWith(str(sid::UnfinishedRun, {found->done, 7})));
 
     const Hashes after = hashes(work);
     if (undo) {

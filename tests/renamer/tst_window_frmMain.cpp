@@ -188,7 +188,8 @@ void RenameWindowTest::layoutPerDisplayClass_data()
     QTest::newRow("640 Label2") << DisplayClass::Screen640 << "Label2" << QRect(1205, 225, 2100, 240);
     QTest::newRow("640 RENAME") << DisplayClass::Screen640 << "Command3" << QRect(8370, 5300, 1195, 555);
     QTest::newRow("640 Command5") << DisplayClass::Screen640 << "Command5" << QRect(8325, 5250, 1285, 645);
-    QTest::newRow("640 Label3") << DisplayClass::Screen640 << "Label3" << QRect(5355, 45, 4545, 330);
+    // Two pixels higher than first drawn: descenders keep clear of the list.
+    QTest::newRow("640 Label3") << DisplayClass::Screen640 << "Label3" << QRect(5355, 15, 4545, 330);
     QTest::newRow("640 Command2") << DisplayClass::Screen640 << "Command2" << QRect(3480, 3200, 1815, 450);
     QTest::newRow("unknown class List2") << displayClassForResolution(QStringLiteral("1280x1024")) << "List2" << QRect(5325, 375, 4020, 4155);
     QTest::newRow("unknown class RENAME") << displayClassForResolution(QStringLiteral("1280x1024")) << "Command3" << QRect(8400, 5220, 1095, 555);

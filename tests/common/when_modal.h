@@ -1,0 +1,35 @@
+#pragma once
+// Looking at a modal dialog that a call is about to open and wait for.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace qm::test {
+
+// Runs look on the next modal window of the class once it is up (from the
+// dialog's own event loop), then closes it as Esc would.
+inline void whenModal(const char *className, std::function<void(QWidget *)> look)
+{
+    QTimer::singleShot(0, [className, look] {
+        QWidget *modal = nullptr;
+        (void)QTest::qWaitFor([&] {
+            modal = QApplication::activeModalWidget();
+            return modal && modal->inherits(className) && modal->isVisible();
+        }, 10000);
+        if (!modal || !modal->inherits(className)) {
+            qWarning("no %s came up", className);
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
+        look(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+}
+
+} // namespace qm::test
