@@ -265,6 +265,9 @@ void shownDocument(bool large)
 
 int main(int argc, char **argv)
 {
+    // Its windows are measured on a screen: its own Xvfb when there is none.
+    if (!qm::bench::screenForWindows())
+        return 1;
     QApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "--open") == 0)
         return openChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toLongLong());

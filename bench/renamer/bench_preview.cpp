@@ -93,10 +93,10 @@ int main(int argc, char **argv)
         const qm::RenameSettings settings = w.currentSettings();
         QElapsedTimer t;
         t.start();
-        const qm::NamePlan plan = qm::planNewNames(
+        const qm::Result<qm::NamePlan> plan = qm::planNewNames(
             w.selection(), settings, qm::numberingOrder(w.selection(), settings.Order, {}));
         const double floorMs = t.nsecsElapsed() / 1e6;
-        if (plan.newNames.size() != kFiles)
+        if (!plan || plan->newNames.size() != kFiles)
             return 1;
 
         const int paintsBefore = counter.paints;

@@ -35,11 +35,12 @@ double engineRun(const QString &dir)
     qm::SelectionList selection;
     for (int i = 0; i < kFiles; ++i)
         selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    qm::bench::SilentHost host(QStringLiteral("bench_rename"));
+    qm::bench::SilentHost host;
     host.selection = &selection;
     AnsweringBoxes boxes;
+    qm::RenameQuestionBoxes questions(boxes, QStringLiteral("bench_rename"));
     qm::PosixFileRenamer renamer;
-    qm::RenameEngine engine(host, boxes, renamer);
+    qm::RenameEngine engine(host, questions, renamer);
     qm::RenameSettings settings;
     settings.NewName = QStringLiteral("Holiday");
     settings.Scheme = qm::IndexScheme::Index0001;

@@ -55,11 +55,12 @@ qm::RenameSettings settings()
 double engineRun(const QString &dir, qm::DirectoryProbe *probe, qm::RenameJournal *journal)
 {
     qm::SelectionList selection = selectionOf(dir);
-    qm::bench::SilentHost host(QStringLiteral("bench_rename_safety"));
+    qm::bench::SilentHost host;
     host.selection = &selection;
     AnsweringBoxes boxes;
+    qm::RenameQuestionBoxes questions(boxes, QStringLiteral("bench_rename_safety"));
     qm::PosixFileRenamer renamer;
-    qm::RenameEngine engine(host, boxes, renamer, probe, journal);
+    qm::RenameEngine engine(host, questions, renamer, probe, journal);
     QElapsedTimer timer;
     timer.start();
     engine.RenameSelection(selection, settings());
@@ -74,8 +75,10 @@ double checkRun(const QString &dir, qm::DirectoryProbe &probe)
     const qm::RenameSettings s = settings();
     QElapsedTimer timer;
     timer.start();
-    const qm::NamePlan plan = qm::planNewNames(selection, s, qm::numberingOrder(selection, s.Order, {}));
-    const qm::BatchCheck check = qm::checkBatch(selection, plan, qm::readDirectoryNames(probe, selection));
+    const qm::Result<qm::NamePlan> plan = qm::planNewNames(selection, s, qm::numberingOrder(selection, s.Order, {}));
+    if (!plan)
+        return -1.0;
+    const qm::BatchCheck check = qm::checkBatch(selection, *plan, qm::readDirectoryNames(probe, selection));
     const double seconds = timer.nsecsElapsed() / 1e9;
     return check.conflicts.isEmpty() ? seconds : -1.0;
 }

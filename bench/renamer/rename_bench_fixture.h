@@ -1,15 +1,16 @@
 #pragma once
 // What the rename benchmarks share: a host and message boxes that answer
-// without a window, and a directory of empty photo files.
+// without a window (asked as the window asks them), and a directory of
+// empty photo files.
 
 #include "renamer/rename_engine.h"
+#include "renamer/rename_question_boxes.h"
 #include "shell/message_boxes.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdio>
-#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,17 +20,12 @@ namespace qm::bench {
 class SilentHost : public RenameHost
 {
 public:
-    explicit SilentHost(QString name) : m_name(std::move(name)) {}
     void setWaitPointer() override {}
     void restorePointer() override {}
     void refreshFileBrowser() override {}
     void focusNewNameField() override {}
     void ClearSelection() override { selection->clear(); }
-    QString executableName() const override { return m_name; }
     SelectionList *selection = nullptr;
-
-private:
-    QString m_name;
 };
 
 class AnsweringBoxes : public MessageBoxes

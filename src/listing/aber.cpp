@@ -468,6 +468,10 @@ void aber::installDocumentReports()
     // A long transfer or load shows its progress from its first step on, in
     // a modal dialog whose Cancel leaves the document as it was.
     m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        // Another window asked for the transfer and shows its progress: no
+        // dialog here to take that window's Cancel away.
+        if (m_transferSteps && kind == RichTextDocument::StepKind::Insert)
+            return done >= total || m_transferSteps(done, total);
         if (done >= total) {
             if (m_progress) {
                 m_progress->hide();
@@ -887,11 +891,11 @@ public:
         scratch.setSelLength(scratch.textLength());
         scratch.setSelText(text);
     }
-    bool blockTransfer() override
+    bool blockTransfer(const TransferSteps &steps) override
     {
         // Paths always make a change; none means the transfer was taken back.
         const std::uint64_t before = m_w.document().changeSerial();
-        const aber::CancellableTransfer transfer(m_w);
+        const aber::CancellableTransfer transfer(m_w, steps);
         m_w.logic().blockTransfer();
         return m_w.document().changeSerial() != before;
     }

@@ -16,7 +16,9 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -226,21 +228,36 @@ private:
     QString m_helpFile;
     QPointer<QProgressDialog> m_progress;  // of a long transfer or load
     bool m_transferMayCancel = false;
+    // Where a transfer asked for by another window reports its steps,
+    // instead of the progress dialog; false from it calls the transfer off.
+    using TransferSteps = std::function<bool(qint64 done, qint64 total)>;
+    TransferSteps m_transferSteps;
 
 public:
     // While one lives, a long insertion into the document (Add to List,
-    // Radical Select's transfer, Open) can be cancelled in its progress.
+    // Radical Select's transfer, Open) can be cancelled: in its progress
+    // dialog, or, given steps, by the window that asked for it, which shows
+    // the progress itself.
     class CancellableTransfer
     {
     public:
-        explicit CancellableTransfer(aber &w) : m_w(w), m_was(w.m_transferMayCancel) { w.m_transferMayCancel = true; }
-        ~CancellableTransfer() { m_w.m_transferMayCancel = m_was; }
+        explicit CancellableTransfer(aber &w, TransferSteps steps = {})
+            : m_w(w), m_was(w.m_transferMayCancel), m_steps(std::exchange(w.m_transferSteps, std::move(steps)))
+        {
+            w.m_transferMayCancel = true;
+        }
+        ~CancellableTransfer()
+        {
+            m_w.m_transferMayCancel = m_was;
+            m_w.m_transferSteps = std::move(m_steps);
+        }
         CancellableTransfer(const CancellableTransfer &) = delete;
         CancellableTransfer &operator=(const CancellableTransfer &) = delete;
 
     private:
         aber &m_w;
         bool m_was;
+        TransferSteps m_steps;
     };
 };
 

@@ -6,7 +6,10 @@
 #include "document/document_buffer.h"
 #include "listing/list_window_port.h"
 #include "printing/print_ports.h"
+#include "shell/failure.h"
 #include "shell/message_boxes.h"
+
+#include <optional>
 
 namespace qm {
 
@@ -40,12 +43,17 @@ public:
     // printsetup: the printer dialog; no picture-mode guard.
     void printSetup();
 
-    // Why the last print failed (empty after a print that worked).
-    const QString &lastFailure() const { return m_lastFailure; }
+    // Why the last print failed (nothing after a print that worked).
+    const std::optional<Failure> &lastFailure() const { return m_lastFailure; }
+    // The page number the last print reached (0 before any print).
+    int lastPageNumber() const { return m_lastPageNumber; }
 
 private:
+    Result<void> printDocument();
+
     ListPrintingPorts m_ports;
-    QString m_lastFailure;
+    std::optional<Failure> m_lastFailure;
+    int m_lastPageNumber = 0;
 };
 
 } // namespace qm

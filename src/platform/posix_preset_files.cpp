@@ -118,11 +118,10 @@ Result<void> PosixPresetFiles::write(const QString &fileName, const QByteArray &
     if (const Result<void> written = files.writeAtomically(pathOf(temporary), bytes); !written)
         return written;
     PosixFileRenamer renamer;
-    if (const std::optional<Failure> failure = renamer.rename(pathOf(temporary), pathOf(fileName))) {
+    const Result<void> renamed = renamer.rename(m_directory, temporary, fileName);
+    if (!renamed)
         ::unlink(encodeFileName(pathOf(temporary)).constData());
-        return *failure;
-    }
-    return {};
+    return renamed;
 }
 
 Result<void> PosixPresetFiles::remove(const QString &fileName)

@@ -1,5 +1,6 @@
 #include "platform/qt_printer.h"
 
+#include "platform/errno_numbers.h"
 #include "platform/name_only_icon_provider.h"
 
 #include <QApplication>
@@ -18,13 +19,45 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
+
+namespace {
+
+// A PDF file that could not be written, in the words the file commands use,
+// with the system's reason.
+Failure cannotWrite(const QString &path, int code)
+{
+    return Failure{errorNumberForErrno(code), 0,
+                   QStringLiteral("Cannot write \"%1\": %2").arg(path, systemErrorText(code))};
+}
+
+// Why the PDF engine's writes into path stopped: it says nothing itself, so
+// the same is asked again, a few blocks past what it wrote; 0 when they go
+// in now. What is added goes with the file.
+int whyWritesFail(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    static const char zeros[64 * 1024] = {};
+    int cause = 0;
+    for (int i = 0; i < 16 && cause == 0;) {
+        const ssize_t n = ::write(fd, zeros, sizeof zeros);
+        if (n < 0 && errno != EINTR)
+            cause = errno;
+        else if (n >= 0)
+            ++i;
+    }
+    ::close(fd);
+    return cause;
+}
+
+} // namespace
 
 QtPrinterDevice::QtPrinterDevice()
     : m_font(defaultFont())
@@ -68,31 +101,33 @@ double QtPrinterDevice::resolutionY() const
     return printer().logicalDpiY();
 }
 
-bool QtPrinterDevice::begin()
+Result<void> QtPrinterDevice::begin()
 {
     if (m_running)
-        return true;
+        return {};
     m_error.clear();
     if (printer().outputFormat() == QPrinter::NativeFormat
         && (printer().printerName().isEmpty() || !printer().isValid())) {
         m_error = QStringLiteral("no printer is set up");
-        return false;
+        return Failure{};
     }
     if (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty()) {
         m_error = QStringLiteral("no file to print into");
-        return false;
+        return Failure{};
     }
-    if (printer().outputFormat() == QPrinter::PdfFormat && !startPdfFile())
-        return false;
+    if (printer().outputFormat() == QPrinter::PdfFormat) {
+        if (Result<void> started = startPdfFile(); !started)
+            return started;
+    }
     if (!m_painter.begin(&printer())) {
         dropPdfFile();
         m_error = QStringLiteral("the printer did not start the job");
-        return false;
+        return Failure{};
     }
     m_running = true;
     m_x = 0;
     m_y = 0;
-    return true;
+    return {};
 }
 
 QPainter *QtPrinterDevice::painter()
@@ -100,17 +135,17 @@ QPainter *QtPrinterDevice::painter()
     return begin() ? &m_painter : nullptr;
 }
 
-bool QtPrinterDevice::printLine(const QString &text)
+Result<void> QtPrinterDevice::printLine(const QString &text)
 {
-    if (!begin())
-        return false;
+    if (Result<void> started = begin(); !started)
+        return started;
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);
     const QFontMetricsF metrics(m_font, &printer());
     m_painter.drawText(QPointF(toPixelsX(m_x), toPixelsY(m_y) + metrics.ascent()), text);
     m_x = 0;
     m_y += int(std::lround(metrics.height() * 1440.0 / resolutionY()));
-    return true;
+    return {};
 }
 
 int QtPrinterDevice::textWidth(const QString &text) const
@@ -173,33 +208,35 @@ int QtPrinterDevice::printableHeight() const
     return int(std::lround(printer().pageRect(QPrinter::Inch).height() * 1440.0));
 }
 
-bool QtPrinterDevice::newPage()
+Result<void> QtPrinterDevice::newPage()
 {
-    if (!begin())
-        return false;
+    if (Result<void> started = begin(); !started)
+        return started;
     if (!printer().newPage()) {
         m_error = QStringLiteral("the printer refused a new page");
-        return false;
+        return writeFailure();
     }
     m_x = 0;
     m_y = 0;
-    return true;
+    return {};
 }
 
-bool QtPrinterDevice::endDoc()
+Result<void> QtPrinterDevice::endDoc()
 {
     if (!m_running)
-        return true;
+        return {};
     m_running = false;
     if (!m_painter.end()) {
-        dropPdfFile();
         m_error = QStringLiteral("the job could not be finished");
-        return false;
+        const Failure failure = writeFailure();
+        dropPdfFile();
+        return failure;
     }
     if (printer().printerState() == QPrinter::Error) {
-        dropPdfFile();
         m_error = QStringLiteral("the printer reported an error");
-        return false;
+        const Failure failure = writeFailure();
+        dropPdfFile();
+        return failure;
     }
     return finishPdfFile();
 }
@@ -217,7 +254,7 @@ void QtPrinterDevice::abortDoc()
     dropPdfFile();
 }
 
-bool QtPrinterDevice::startPdfFile()
+Result<void> QtPrinterDevice::startPdfFile()
 {
     m_pdfTarget = printer().outputFileName();
     const QFileInfo target(m_pdfTarget);
@@ -225,9 +262,11 @@ bool QtPrinterDevice::startPdfFile()
                                              + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        m_error = QStringLiteral("cannot write beside %1: %2").arg(m_pdfTarget, QString::fromLocal8Bit(std::strerror(errno)));
+        const int code = errno;
+        const Failure failure = cannotWrite(m_pdfTarget, code);
+        m_error = failure.detail;
         m_pdfTarget.clear();
-        return false;
+        return failure;
     }
     // The finished file gets the old one's permissions, or a new file's.
     struct stat old {};
@@ -243,17 +282,18 @@ bool QtPrinterDevice::startPdfFile()
     ::close(fd);
     m_pdfTemporary = QFile::decodeName(temporary);
     printer().setOutputFileName(m_pdfTemporary);
-    return true;
+    return {};
 }
 
-bool QtPrinterDevice::finishPdfFile()
+Result<void> QtPrinterDevice::finishPdfFile()
 {
     if (m_pdfTemporary.isEmpty())
-        return true;
+        return {};
     // The PDF writer does not report a failed write (a full disk): a whole
     // file ends with its trailer, and is on the disk before it is renamed.
     const QByteArray temporary = QFile::encodeName(m_pdfTemporary);
     bool whole = false;
+    int cause = 0;
     const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
@@ -263,24 +303,43 @@ bool QtPrinterDevice::finishPdfFile()
             const ssize_t got = ::pread(fd, tail, sizeof tail, from);
             whole = got > 0 && QByteArray(tail, got).trimmed().endsWith("%%EOF");
         }
-        whole = whole && ::fsync(fd) == 0;
+        if (whole && ::fsync(fd) != 0) {
+            cause = errno;
+            whole = false;
+        }
         ::close(fd);
+    } else {
+        cause = errno;
     }
     if (!whole) {
+        m_error = QStringLiteral("the PDF file could not be written whole");
+        const Failure failure = cause != 0 ? cannotWrite(m_pdfTarget, cause) : writeFailure();
         dropPdfFile();
-        m_error = QStringLiteral("the PDF file could not be written whole (is the disk full?)");
-        return false;
+        return failure;
     }
     if (::rename(temporary.constData(), QFile::encodeName(m_pdfTarget).constData()) != 0) {
         const int code = errno;
+        const Failure failure = cannotWrite(m_pdfTarget, code);
         dropPdfFile();
-        m_error = QStringLiteral("cannot put the PDF file in place: %1").arg(QString::fromLocal8Bit(std::strerror(code)));
-        return false;
+        m_error = QStringLiteral("cannot put the PDF file in place: ") + failure.detail;
+        return failure;
     }
     printer().setOutputFileName(m_pdfTarget);
     m_pdfTarget.clear();
     m_pdfTemporary.clear();
-    return true;
+    return {};
+}
+
+Failure QtPrinterDevice::writeFailure()
+{
+    if (m_pdfTemporary.isEmpty())
+        return Failure{};
+    const int cause = whyWritesFail(QFile::encodeName(m_pdfTemporary));
+    if (cause == 0)
+        return Failure{};
+    const Failure failure = cannotWrite(m_pdfTarget, cause);
+    m_error += QStringLiteral(": ") + failure.detail;
+    return failure;
 }
 
 void QtPrinterDevice::dropPdfFile()

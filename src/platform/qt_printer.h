@@ -35,7 +35,7 @@ public:
     const QFont &font() const { return m_font; }
     void setFont(const QFont &font) { m_font = font; }
 
-    bool printLine(const QString &text) override;
+    Result<void> printLine(const QString &text) override;
     int currentX() const override { return m_x; }
     void setCurrentX(int x) override { m_x = x; }
     int currentY() const override { return m_y; }
@@ -49,8 +49,8 @@ public:
     int paperHeight() const override;
     int printableWidth() const override;
     int printableHeight() const override;
-    bool newPage() override;
-    bool endDoc() override;
+    Result<void> newPage() override;
+    Result<void> endDoc() override;
     void abortDoc() override;
     QString lastError() const override { return m_error; }
 
@@ -62,13 +62,16 @@ public:
     bool writesGlyphs() const override { return true; }
 
 private:
-    bool begin();
+    Result<void> begin();
     double toPixelsX(int twips) const { return twips * resolutionX() / 1440.0; }
     double toPixelsY(int twips) const { return twips * resolutionY() / 1440.0; }
 
-    bool startPdfFile();
-    bool finishPdfFile();
+    Result<void> startPdfFile();
+    Result<void> finishPdfFile();
     void dropPdfFile();
+    // A PDF job that failed: why its file could not be written, as the
+    // system says (a full disk), or no reason.
+    Failure writeFailure();
 
     mutable std::unique_ptr<QPrinter> m_printer;
     std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;

@@ -4,6 +4,8 @@
 // and the printer setup dialog. The real adapters are in platform/qt_printer;
 // tests use fakes that record every call.
 
+#include "shell/failure.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,16 +13,19 @@
 namespace qm {
 
 // Printer coordinates: twips (1440 to the inch) from the top-left corner of
-// the printable area.
+// the printable area. A call that fails says so as the file ports do: its
+// failure's detail holds what the user should read besides the printer
+// message (the system's own reason, such as a full disk), empty where the
+// system gave none.
 class PrinterDevice
 {
 public:
     virtual ~PrinterDevice() = default;
 
     // Prints text at the print position and moves the position to the start
-    // of the next line. The first text printed starts the print job; false
+    // of the next line. The first text printed starts the print job; fails
     // when the printer cannot print (no printer, refused job).
-    virtual bool printLine(const QString &text) = 0;
+    virtual Result<void> printLine(const QString &text) = 0;
     virtual int currentX() const = 0;
     virtual void setCurrentX(int x) = 0;
     virtual int currentY() const = 0;
@@ -40,12 +45,12 @@ public:
     virtual int printableWidth() const = 0;
     virtual int printableHeight() const = 0;
 
-    virtual bool newPage() = 0;
-    // Ends the job and sends it to the printer; false when that failed.
-    virtual bool endDoc() = 0;
+    virtual Result<void> newPage() = 0;
+    // Ends the job and sends it to the printer.
+    virtual Result<void> endDoc() = 0;
     // Discards a job that failed half-way, so that no part of it is sent.
     virtual void abortDoc() = 0;
-    // Why the last call failed, for the log of a test.
+    // Why the last call failed in the developer's words, for a log.
     virtual QString lastError() const = 0;
 };
 

@@ -7,6 +7,8 @@
 #include "shell/mouse_pointer.h"
 #include "shell/visible_text.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -84,6 +86,7 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     // events at least every slice, whatever the disk does.
     m_walker = std::make_unique<RadicalWalkThread>(m_ports.lister, startDirectory);
     double lastShown = started;
+    QString shownDirectory = startDirectory;
     while (!m_walker->waitUntilFinished(kEventSliceMs)) {
         window.processEvents();
         if (m_cancelled) {
@@ -95,11 +98,17 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
         }
         const double now = clock.milliseconds();
         if (now - lastShown >= kDisplaySliceMs) {
-            window.setStatusText(searchingText(m_walker->currentDirectory()));
+            if (QString directory = m_walker->currentDirectory(); directory != shownDirectory) {
+                window.setStatusText(searchingText(directory));
+                shownDirectory = std::move(directory);
+            }
             lastShown = now;
         }
     }
     RadicalWalk &walk = m_walker->walk();
+    // The label ends on the last directory listed, as the walk ends.
+    if (const QString last = walk.lastDirectory(); last != shownDirectory)
+        window.setStatusText(searchingText(last));
 
     const double seconds = (clock.milliseconds() - started) / 1000.0;
     window.setStatusText(timeTakenText(seconds, m_locale));
@@ -116,9 +125,10 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
 
     window.setProgressMaximum(count);
     double lastProgress = clock.milliseconds() - kDisplaySliceMs;
+    // The bar's end comes with the transfer that follows.
     QString collected = walk.collectedText([&](std::int64_t position) {
         const double now = clock.milliseconds();
-        if (now - lastProgress >= kDisplaySliceMs || position == count - 1) {
+        if (now - lastProgress >= kDisplaySliceMs) {
             window.setProgressValue(position);
             lastProgress = now;
         }
@@ -130,13 +140,31 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     collected.clear();
     const std::int64_t unreadable = walk.unreadableDirectoryCount();
     m_walker.reset();
-    const bool transferred = m_ports.list.blockTransfer();
+    // The transfer's progress shows in this window's bar, whose Cancel and
+    // Esc stay live and call it off.
+    const bool transferred = m_ports.list.blockTransfer([&](std::int64_t done, std::int64_t total) {
+        const double now = clock.milliseconds();
+        if (now - lastProgress >= kDisplaySliceMs && total > 0) {
+            window.setProgressValue((count - 1) * std::min(done, total) / total);
+            lastProgress = now;
+        }
+        window.processEvents();
+        return !m_cancelled;
+    });
 
     m_ports.pointer.restore();
     m_walking = false;
-    // Nothing went in: no message says it did, and the window stays.
-    if (!transferred)
+    if (!transferred) {
+        // Called off by Cancel or Esc: nothing went in, and the window goes
+        // as Cancel always makes it go.
+        if (m_cancelled) {
+            window.close();
+            return Outcome::Cancelled;
+        }
+        // Nothing went in: no message says it did, and the window stays.
         return Outcome::NotTransferred;
+    }
+    window.setProgressValue(count - 1);
     m_ports.boxes.show(transferenceText(count, unreadable), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
     window.close();
     return Outcome::Transferred;

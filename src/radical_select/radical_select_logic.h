@@ -52,11 +52,11 @@ public:
     static constexpr double kDisplaySliceMs = 40;
 
     enum class Outcome {
-        Transferred,   // the paths are in the document; the window is closed
-        NothingFound,  // the message was shown; the window stays open
-        Cancelled,     // Cancel or Esc during the walk: nothing inserted; closed
-        NotTransferred, // the transfer was cancelled: nothing inserted; open
-        Ignored,       // Start during a walk: nothing happens
+        Transferred,    // the paths are in the document; the window is closed
+        NothingFound,   // the message was shown; the window stays open
+        Cancelled,      // Cancel or Esc during the walk or the transfer: nothing inserted; closed
+        NotTransferred, // the transfer was taken back (no memory): nothing inserted; open
+        Ignored,        // Start during a walk: nothing happens
     };
 
     RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale = QLocale::system());
@@ -64,8 +64,9 @@ public:
 
     // cmdgo.
     Outcome start();
-    // Command1 and Esc: during a walk the walk stops at once and the window
-    // closes when it has; otherwise the window closes now.
+    // Command1 and Esc: during a walk or its transfer, they stop at once (a
+    // transfer is taken back) and the window closes when they have;
+    // otherwise the window closes now.
     void cancel();
     bool walking() const { return m_walking; }
 

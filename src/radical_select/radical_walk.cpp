@@ -88,6 +88,12 @@ QString RadicalWalk::currentDirectory() const
     return m_next < m_nodes.size() ? pathOf(m_next) : QString();
 }
 
+QString RadicalWalk::lastDirectory() const
+{
+    const std::lock_guard lock(m_nodesLock);
+    return m_nodes.empty() ? QString() : pathOf(m_nodes.size() - 1);
+}
+
 const QString &RadicalWalk::prefixOf(std::size_t node)
 {
     if (node == 0) {

@@ -10,7 +10,7 @@ DirectoryNames readDirectoryNames(DirectoryProbe &probe, const SelectionList &se
     for (const SelectionEntry &e : selection.entries()) {
         if (result.contains(e.Directory))
             continue;
-        result.insert(e.Directory, probe.names(e.Directory).value_or(QSet<QString>()));
+        result.insert(e.Directory, probe.list(e.Directory).value_or(DirectoryListing{}));
     }
     return result;
 }

@@ -8,7 +8,6 @@
 #include "renamer/frmNewNames.h"
 #include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
-#include "renamer/start_number.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/accessibility.h"
@@ -60,16 +59,11 @@ const QString option4 = QStringLiteral("001");
 const QString option5 = QStringLiteral("01");
 const QString command5 = QStringLiteral("Command5");
 const QString pattern = QStringLiteral("*.*");
-const QString onlyNumbers = QStringLiteral("Only numbers in this field");
-const QString startReplacement = QStringLiteral("0000");
 const QString hoverCommand4 = QStringLiteral("Opens a path to cyberspace and lets you in(?) or as it says");
 const QString hoverList2 = QStringLiteral("Files to Rename goes here");
 const QString hoverText2 = QStringLiteral("New extension goes here, usually 3 characters sometimes 4 or 5");
 const QString hoverText4 = QStringLiteral("Your own start number. Example: 0048, 0334 or any other 4 digit number");
 const QString hoverBackground = QStringLiteral("Quillmark 3");
-const QString selectionFull = QStringLiteral(
-    "The list of files to rename is full: it holds at most 32767 files.\r"
-    "The other highlighted files were not added.");
 // Frames with the caption set into the top border, so that the rectangles of
 // the controls inside them start below the border.
 const QString frameStyle = QStringLiteral(
@@ -90,6 +84,65 @@ QFrame *makeLine(QWidget *parent, const char *name)
 }
 
 } // namespace
+
+// The window as its rules see it: the controls by name.
+class frmMain::WindowPort : public RenameWindowPort
+{
+public:
+    explicit WindowPort(frmMain &w) : m_w(w) {}
+
+    void setEnabled(RenameControl control, bool on) override
+    {
+        if (control == RenameControl::clear)
+            m_w.clear->setEnabled(on);
+        else
+            widget(control)->setEnabled(on);
+    }
+    void setText(RenameControl field, const QString &text) override
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget(field)))
+            edit->setText(text);
+    }
+    void focusAfterChoice(RenameControl field) override { m_w.focusAfterChoice(widget(field)); }
+    void focusNewNameField() override { m_w.Text3->setFocus(); }
+    void appendSelectionRows(const QStringList &rows) override
+    {
+        m_w.List2->setUpdatesEnabled(false);
+        m_w.List2->addItems(rows);
+        m_w.List2->setUpdatesEnabled(true);
+    }
+    void setSelectionRows(const QStringList &rows) override
+    {
+        m_w.List2->setUpdatesEnabled(false);
+        m_w.List2->clear();
+        m_w.List2->addItems(rows);
+        m_w.List2->setUpdatesEnabled(true);
+    }
+    void selectionChanged() override { m_w.updatePreview(true); }
+    void refreshFileBrowser() override { m_w.refreshFileBrowser(); }
+
+private:
+    QWidget *widget(RenameControl control) const
+    {
+        switch (control) {
+        case RenameControl::Command3: return m_w.Command3;
+        case RenameControl::Command4: return m_w.Command4;
+        case RenameControl::Option3: return m_w.Option3;
+        case RenameControl::Option4: return m_w.Option4;
+        case RenameControl::Option5: return m_w.Option5;
+        case RenameControl::Option6: return m_w.Option6;
+        case RenameControl::Text4: return m_w.Text4;
+        case RenameControl::Label2: return m_w.Label2;
+        case RenameControl::Text2: return m_w.Text2;
+        case RenameControl::Text3: return m_w.Text3;
+        case RenameControl::clear: break;
+        }
+        Q_UNREACHABLE();
+        return nullptr;
+    }
+
+    frmMain &m_w;
+};
 
 const WindowLayout &frmMain::windowLayout()
 {
@@ -141,6 +194,7 @@ const WindowLayout &frmMain::windowLayout()
 frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_port(std::make_unique<WindowPort>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text::caption);
@@ -149,7 +203,16 @@ frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
 
     createControls();
     createMenus();
-    updateCommandStates(SelectionCommand::Load, 0);
+    m_logic = std::make_unique<RenameWindowLogic>(RenameWindowPorts{
+        .window = *m_port,
+        .boxes = m_services.messageBoxes,
+        .pointer = m_services.pointer,
+        .renamer = m_services.renamer,
+        .probe = m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr,
+        .journal = m_services.history ? &m_services.history->journal : nullptr,
+        .executableName = executableName(),
+    });
+    m_logic->load();
     // Ctrl+A is "Select All (Files)" also while a field has the focus.
     giveMenuKeysPriority(this);
     setUpWindow(this, windowLayout(), displayClass());
@@ -308,22 +371,12 @@ void frmMain::connectHandlers()
     connect(help, &QAction::triggered, this, &frmMain::showHelp);
     connect(sys, &QAction::triggered, this, &frmMain::showSystemInfo);
 
-    connect(Option1, &QRadioButton::clicked, this, [this] {
-        Text2->clear();
-        Text2->setEnabled(false);
-        Label2->setEnabled(false);
-    });
-    connect(Option2, &QRadioButton::clicked, this, [this] {
-        Label2->setEnabled(true);
-        Text2->setEnabled(true);
-        focusAfterChoice(Text2);
-    });
-    connect(Option6, &QRadioButton::clicked, this, [this] {
-        Text4->setEnabled(true);
-        focusAfterChoice(Text4);
-    });
-    connect(Text3, &QLineEdit::textChanged, this, &frmMain::text3Changed);
-    connect(Text4, &QLineEdit::textChanged, this, &frmMain::text4Changed);
+    connect(Option1, &QRadioButton::clicked, this, [this] { m_logic->keepExtensionChosen(); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { m_logic->newExtensionChosen(); });
+    connect(Option6, &QRadioButton::clicked, this, [this] { m_logic->ownStartChosen(); });
+    connect(Text3, &QLineEdit::textChanged, this, [this](const QString &text) { m_logic->newNameChanged(text); });
+    connect(Text4, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_logic->startNumberChanged(text); });
 
     connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
@@ -341,7 +394,7 @@ void frmMain::showPreview()
     if (!m_preview) {
         m_preview = new frmNewNames(m_services.directoryProbe, this);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
-        m_preview->setSelection(m_selection, currentSettings());
+        m_preview->setSelection(selection(), currentSettings());
     }
     m_preview->show();
     m_preview->raise();
@@ -367,7 +420,7 @@ void frmMain::updatePreview(bool selectionChanged)
     if (!m_preview)
         return;
     if (selectionChanged)
-        m_preview->setSelection(m_selection, currentSettings());
+        m_preview->setSelection(selection(), currentSettings());
     else
         m_preview->setSettings(currentSettings());
 }
@@ -426,23 +479,6 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void frmMain::text3Changed(const QString &value)
-{
-    const bool enable = value != QLatin1String("*");
-    for (QWidget *control : {static_cast<QWidget *>(Option3), static_cast<QWidget *>(Option4),
-                             static_cast<QWidget *>(Option5), static_cast<QWidget *>(Option6),
-                             static_cast<QWidget *>(Text4)})
-        control->setEnabled(enable);
-}
-
-void frmMain::text4Changed(const QString &value)
-{
-    if (value.isEmpty() || convertStartNumber(value))
-        return;
-    m_services.messageBoxes.show(text::onlyNumbers, MsgButtons::Ok, MsgIcon::None, applicationTitle());
-    Text4->setText(text::startReplacement);
-}
-
 void frmMain::runFilter(const FilterCommand &command)
 {
     runFilterCommand(command, Text1, File1);
@@ -450,83 +486,22 @@ void frmMain::runFilter(const FilterCommand &command)
 
 void frmMain::SelectFiles()
 {
-    const qsizetype entriesBefore = m_selection.size();
-    setWaitPointer();
-    const QString directory = File1->path();
-    const QStringList &names = File1->names();
-    QStringList added;
-    int refused = 0;
-    for (const int row : File1->highlightedRows()) {
-        const QString &name = names.at(row);
-        if (m_selection.AlreadySelected(name))
-            continue;
-        if (!m_selection.append(directory, name)) {
-            ++refused;  // the list is full
-            continue;
-        }
-        added.append(escapedControlCharacters(name));  // one row per name, as the file list shows it
-    }
-    if (!added.isEmpty()) {
-        List2->setUpdatesEnabled(false);
-        List2->addItems(added);
-        List2->setUpdatesEnabled(true);
-    }
-    updateCommandStates(SelectionCommand::Select, entriesBefore);
-    if (!added.isEmpty())
-        updatePreview(true);
-    restorePointer();
-
-    if (refused > 0)
-        m_services.messageBoxes.show(text::selectionFull, MsgButtons::Ok, MsgIcon::Information,
-                                      applicationTitle());
+    m_logic->SelectFiles(File1->path(), File1->names(), File1->highlightedRows());
 }
 
 void frmMain::UnselectEntries()
 {
-    if (m_selection.isEmpty())
-        return;
-    const qsizetype entriesBefore = m_selection.size();
-    setWaitPointer();
     QList<int> rows;
-    const QItemSelection highlighted = List2->selectionModel()->selection();
-    for (const QItemSelectionRange &range : highlighted) {
+    for (const QItemSelectionRange &range : List2->selectionModel()->selection()) {
         for (int r = range.top(); r <= range.bottom(); ++r)
             rows.append(r);
     }
-    m_selection.removeRows(rows);
-    rebuildList2();
-    updatePreview(true);
-    restorePointer();
-    updateCommandStates(SelectionCommand::Unselect, entriesBefore);
-}
-
-void frmMain::rebuildList2()
-{
-    QStringList names;
-    names.reserve(m_selection.size());
-    for (const SelectionEntry &e : m_selection.entries())
-        names.append(escapedControlCharacters(e.FileName));
-    List2->setUpdatesEnabled(false);
-    List2->clear();
-    List2->addItems(names);
-    List2->setUpdatesEnabled(true);
+    m_logic->UnselectEntries(rows);
 }
 
 void frmMain::ClearSelection()
 {
-    const qsizetype entriesBefore = m_selection.size();
-    m_selection.clear();
-    List2->clear();
-    updateCommandStates(SelectionCommand::Clear, entriesBefore);
-    updatePreview(true);
-}
-
-void frmMain::updateCommandStates(SelectionCommand command, qsizetype entriesBefore)
-{
-    m_commandStates = commandStatesAfter(command, m_commandStates, entriesBefore, m_selection.size());
-    Command3->setEnabled(m_commandStates.rename);
-    Command4->setEnabled(m_commandStates.clearList);
-    clear->setEnabled(m_commandStates.newList);
+    m_logic->ClearSelection();
 }
 
 RenameSettings frmMain::currentSettings() const
@@ -555,19 +530,7 @@ RenameSettings frmMain::currentSettings() const
 
 void frmMain::RenameSelection()
 {
-    RenameEngine engine(*this, m_services.messageBoxes, m_services.renamer, directoryProbe(),
-                        m_services.history ? &m_services.history->journal : nullptr);
-    engine.RenameSelection(m_selection, currentSettings());
-}
-
-void frmMain::setWaitPointer()
-{
-    m_services.pointer.setWait();
-}
-
-void frmMain::restorePointer()
-{
-    m_services.pointer.restore();
+    m_logic->RenameSelection(currentSettings());
 }
 
 void frmMain::refreshFileBrowser()
@@ -575,12 +538,7 @@ void frmMain::refreshFileBrowser()
     File1->refresh();
 }
 
-void frmMain::focusNewNameField()
-{
-    Text3->setFocus();
-}
-
-QString frmMain::executableName() const
+QString frmMain::executableName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
@@ -595,11 +553,6 @@ void frmMain::showSystemInfo()
     // Made afresh for every opening and gone when it closes.
     frmSystemInfo window(m_services.systemInfo, this);
     window.exec();
-}
-
-DirectoryProbe *frmMain::directoryProbe() const
-{
-    return m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr;
 }
 
 } // namespace qm

@@ -116,8 +116,8 @@ void frmNewNames::setSettings(const RenameSettings &settings)
 
 void frmNewNames::updateSummary()
 {
-    if (const auto &failure = m_model->failure()) {
-        lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->text()));
+    if (const Result<NamePlan> &plan = m_model->plan(); !plan) {
+        lblSummary->setText(QStringLiteral("Error %1: %2").arg(plan.error().number).arg(plan.error().text()));
         return;
     }
     lblSummary->setText(str(sid::PreviewSummary, {m_model->rowCount(), m_model->problemCount()}));

@@ -1,6 +1,6 @@
 #include "renamer/new_names_model.h"
 
-#include "renamer/rename_engine.h"
+#include "renamer/rename_question_boxes.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
@@ -44,14 +44,15 @@ void NewNamesModel::recompute()
     const bool needsFacts = m_settings.Order == NumberingOrder::ByModified || m_settings.Order == NumberingOrder::BySize;
     if (needsFacts && m_facts.isEmpty() && m_probe)
         m_facts = readFacts(*m_probe, m_selection);
-    m_plan = planNewNames(m_selection, m_parts, m_settings, numberingOrder(m_selection, m_settings.Order, m_facts));
-    m_check = m_index ? m_index->check(m_plan) : BatchCheck{};
+    m_order = numberingOrder(m_selection, m_settings.Order, m_facts);
+    m_plan = planNewNames(m_selection, m_parts, m_settings, m_order);
+    m_check = m_index && m_plan ? m_index->check(*m_plan) : BatchCheck{};
     endResetModel();
 }
 
 int NewNamesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_plan.order.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int NewNamesModel::columnCount(const QModelIndex &parent) const
@@ -61,7 +62,7 @@ int NewNamesModel::columnCount(const QModelIndex &parent) const
 
 QString NewNamesModel::newNameAt(int row) const
 {
-    return m_plan.failure ? QString() : m_plan.newNames.at(entryAt(row));
+    return m_plan ? m_plan->newNames.at(entryAt(row)) : QString();
 }
 
 RowProblem NewNamesModel::problemAt(int row) const

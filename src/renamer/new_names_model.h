@@ -34,11 +34,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The entry shown in row (rows follow the numbering order).
-    int entryAt(int row) const { return m_plan.order.at(row); }
+    int entryAt(int row) const { return m_order.at(row); }
     QString newNameAt(int row) const;
     RowProblem problemAt(int row) const;
-    // The numbering failed (an empty or overflowing start number): no names.
-    const std::optional<Failure> &failure() const { return m_plan.failure; }
+    // The names as planned; a failure when the numbering failed (an empty
+    // or overflowing start number): then the rows show no new names.
+    const Result<NamePlan> &plan() const { return m_plan; }
     int problemCount() const { return m_check.problemCount; }
 
 private:
@@ -51,7 +52,8 @@ private:
     QList<FileFacts> m_facts;
     std::unique_ptr<BatchIndex> m_index;
     NameParts m_parts;
-    NamePlan m_plan;
+    QList<int> m_order;
+    Result<NamePlan> m_plan = NamePlan{};
     BatchCheck m_check;
 };
 

@@ -101,7 +101,7 @@ PresetSave PresetStore::save(const QString &name, const NameRecipe &recipe, bool
     }
     const Result<void> written = m_files.write(fileNameOf(name), recipe.toText(), exists);
     // A file that appeared since the folder was read is left alone too.
-    if (!exists && !written && written.error().number == err::FileExists) {
+    if (!exists && written.failedWith(err::FileExists)) {
         const PresetLoad appeared = loadFile(name);
         return appeared.info.state == PresetState::Usable ? outcome(PresetSaved::Exists)
                                                           : outcome(PresetSaved::NotReplaced, appeared.info);

@@ -78,6 +78,15 @@ bool isValidLeaf(const QString &leaf)
         && !leaf.contains(QLatin1Char('/')) && !leaf.contains(QChar(0));
 }
 
+// Entry i's new name is held by entry holder, or by a file of no entry (-1).
+void markHeld(BatchCheck &check, int i, int holder)
+{
+    if (holder >= 0)
+        check.waitsFor[i] = holder;
+    else
+        check.problem[i] = RowProblem::NameExists;
+}
+
 // The entry that waits for each entry (at most one: new names are unique).
 QList<int> waitersOf(const BatchCheck &check)
 {
@@ -227,13 +236,14 @@ NameParts splitNames(const SelectionList &selection)
     return parts;
 }
 
-NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order)
+Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettings &settings,
+                              const QList<int> &order)
 {
     return planNewNames(selection, splitNames(selection), settings, order);
 }
 
-NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
-                      const QList<int> &order)
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
+                              const RenameSettings &settings, const QList<int> &order)
 {
     NamePlan plan;
     const int count = selection.size();
@@ -249,18 +259,14 @@ NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, co
     } else {
         int errorNumber = 0;
         const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
-        if (!start) {
-            plan.failure = Failure{errorNumber, 0, err::description(errorNumber)};
-            return plan;
-        }
+        if (!start)
+            return Failure{errorNumber, 0, err::description(errorNumber)};
         const qsizetype width = settings.StartText.size();
         QString zeroPrefix;
         for (int k = 1; k <= count; ++k) {
             const int n = *start + k - 1;
-            if (n > kMaxNumber) {
-                plan.failure = Failure{err::Overflow, 0, err::description(err::Overflow)};
-                return plan;
-            }
+            if (n > kMaxNumber)
+                return Failure{err::Overflow, 0, err::description(err::Overflow)};
             updateOwnStartPrefix(width, n, zeroPrefix);
             plan.indexTexts[order.at(k - 1)] = zeroPrefix % QString::number(n);
         }
@@ -283,27 +289,37 @@ BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &nam
         auto it = directoryIds.constFind(e.Directory);
         if (it == directoryIds.cend()) {
             it = directoryIds.insert(e.Directory, int(m_names.size()));
+            const DirectoryListing listing = names.value(e.Directory);
             QHash<QString, int> held;
-            const QSet<QString> existing = names.value(e.Directory);
-            held.reserve(existing.size() + count);
-            for (const QString &n : existing)
+            held.reserve(listing.names.size() + count);
+            for (const QString &n : listing.names)
                 held.insert(n, -1);
             m_names.append(held);
+            m_folded.append(QHash<QString, int>());
+            m_directories.append(e.Directory);
+            m_ignoresCase.append(listing.ignoresCase);
+            if (listing.ignoresCase) {
+                for (const QString &n : listing.names)
+                    m_folded.last().insert(n.toCaseFolded(), -1);
+            }
         }
-        m_directoryOf[i] = it.value();
-        m_names[it.value()].insert(e.FileName, i);
+        const int d = it.value();
+        m_directoryOf[i] = d;
+        m_names[d].insert(e.FileName, i);
+        if (m_ignoresCase.at(d))
+            m_folded[d].insert(e.FileName.toCaseFolded(), i);
     }
 }
 
-BatchCheck BatchIndex::check(const NamePlan &plan) const
+BatchCheck BatchIndex::check(const NamePlan &plan, const NameLookup &lookup) const
 {
     const int count = m_selection.size();
     BatchCheck check;
     check.problem.fill(RowProblem::None, count);
     check.waitsFor.fill(-1, count);
-    if (plan.failure || plan.newNames.size() != count)
+    if (plan.newNames.size() != count)
         return check;
-    checkNewNames(plan, check);
+    checkNewNames(plan, lookup, check);
     blockWaiters(check);
     check.conflicts = conflictsInOrder(plan, check);
     return check;
@@ -316,13 +332,48 @@ QList<QSet<QString>> BatchIndex::keptNames(const NamePlan &plan) const
     for (qsizetype d = 0; d < taken.size(); ++d)
         taken[d].reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (plan.newNames.at(i) == m_selection.at(i).FileName)
-            taken[m_directoryOf.at(i)].insert(m_selection.at(i).FileName);
+        const int d = m_directoryOf.at(i);
+        const QString &name = m_selection.at(i).FileName;
+        if (!m_ignoresCase.at(d)) {
+            if (plan.newNames.at(i) == name)
+                taken[d].insert(name);
+        } else if (plan.newNames.at(i).toCaseFolded() == name.toCaseFolded()) {
+            // Where case is ignored, a name that changes only its letters stays.
+            taken[d].insert(name.toCaseFolded());
+        }
     }
     return taken;
 }
 
-void BatchIndex::checkNewNames(const NamePlan &plan, BatchCheck &check) const
+void BatchIndex::checkInOtherLetters(int i, int d, const QString &leaf, QSet<QString> &taken,
+                                     const NameLookup &lookup, BatchCheck &check) const
+{
+    // Every name of the directory is compared folded.
+    const QString folded = leaf.toCaseFolded();
+    // Its own name in other letters: taken by itself from the start.
+    if (folded == m_selection.at(i).FileName.toCaseFolded())
+        return;
+    if (taken.contains(folded)) {
+        check.problem[i] = RowProblem::SameNewName;
+        return;
+    }
+    taken.insert(folded);
+    if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
+        markHeld(check, i, it.value());
+        return;
+    }
+    // The letters say who would hold the name; the file system, where it
+    // is asked, whether anything does.
+    const auto alike = m_folded.at(d).constFind(folded);
+    if (lookup && !lookup(m_directories.at(d), leaf))
+        return;
+    if (alike != m_folded.at(d).cend())
+        markHeld(check, i, alike.value());
+    else if (lookup)
+        markHeld(check, i, -1); // found under no name listed (a short alias): some other file
+}
+
+void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const
 {
     // A name that stays is taken from the start, whoever is numbered first.
     QList<QSet<QString>> taken = keptNames(plan);
@@ -341,23 +392,24 @@ void BatchIndex::checkNewNames(const NamePlan &plan, BatchCheck &check) const
             continue;
         const int d = m_directoryOf.at(i);
         QSet<QString> &takenHere = taken[d];
+        if (m_ignoresCase.at(d)) {
+            checkInOtherLetters(i, d, leaf, takenHere, lookup, check);
+            continue;
+        }
         if (takenHere.contains(leaf)) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
         takenHere.insert(leaf);
-        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
-            if (it.value() >= 0)
-                check.waitsFor[i] = it.value();
-            else
-                check.problem[i] = RowProblem::NameExists;
-        }
+        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
+            markHeld(check, i, it.value());
     }
 }
 
-BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)
+BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names,
+                      const NameLookup &lookup)
 {
-    return BatchIndex(selection, names).check(plan);
+    return BatchIndex(selection, names).check(plan, lookup);
 }
 
 QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check,
@@ -381,23 +433,33 @@ QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan 
         }
     }
 
-    // What is left are cycles: one entry steps aside to a temporary name.
+    // What is left are cycles: one entry steps aside to a temporary name
+    // that no entry, new name or file of its directory has, in any case
+    // where the directory ignores case.
+    const auto keyFor = [&](const QString &directory, const QString &leaf) {
+        const auto it = names.constFind(directory);
+        return keyOf(directory, it != names.cend() && it->ignoresCase ? leaf.toCaseFolded() : leaf);
+    };
     QSet<QString> used;
-    for (int i = 0; i < count; ++i) {
-        used.insert(keyOf(selection.at(i).Directory, selection.at(i).FileName));
-        used.insert(keyOf(selection.at(i).Directory, plan.newNames.at(i)));
-    }
     for (const int i : plan.order) {
         if (!candidate(i))
             continue;
+        if (used.isEmpty()) {
+            for (int e = 0; e < count; ++e) {
+                used.insert(keyFor(selection.at(e).Directory, selection.at(e).FileName));
+                used.insert(keyFor(selection.at(e).Directory, plan.newNames.at(e)));
+            }
+            for (auto d = names.cbegin(); d != names.cend(); ++d) {
+                for (const QString &n : d->names)
+                    used.insert(keyFor(d.key(), n));
+            }
+        }
         const QString &directory = selection.at(i).Directory;
-        const auto existing = names.constFind(directory);
         QString temporary;
         do {
             temporary = QStringLiteral(".qm-swap-%1.tmp").arg(QRandomGenerator::global()->generate64(), 0, 36);
-        } while (used.contains(keyOf(directory, temporary))
-                 || (existing != names.cend() && existing->contains(temporary)));
-        used.insert(keyOf(directory, temporary));
+        } while (used.contains(keyFor(directory, temporary)));
+        used.insert(keyFor(directory, temporary));
 
         steps.append(RenameStep{i, selection.at(i).FileName, temporary});
         done[i] = true;

@@ -40,6 +40,8 @@ public:
     int refuseLineAt = -1;   // the 0-based line that fails
     bool refuseNewPage = false;
     bool refuseEnd = false;
+    // What a refused call reports: by default a printer that gives no reason.
+    Failure refusal;
 
     int page = 0;            // 0 before the job starts
     bool ended = false;
@@ -48,15 +50,15 @@ public:
     QList<Line> lines;
     QList<Rule> rules;
 
-    bool printLine(const QString &text) override
+    Result<void> printLine(const QString &text) override
     {
         if (refuseLineAt == int(lines.size()))
-            return false;
+            return refusal;
         start();
         lines.append({page, m_x, m_y, text});
         m_x = 0;
         m_y += lineHeight;
-        return true;
+        return {};
     }
     int currentX() const override { return m_x; }
     void setCurrentX(int x) override { m_x = x; }
@@ -75,21 +77,21 @@ public:
     int paperHeight() const override { return paperH; }
     int printableWidth() const override { return paperW - 2 * pixelsToTwipsX(offsetPixels); }
     int printableHeight() const override { return paperH - 2 * pixelsToTwipsY(offsetPixels); }
-    bool newPage() override
+    Result<void> newPage() override
     {
         if (refuseNewPage)
-            return false;
+            return refusal;
         ++page;
         m_x = m_y = 0;
-        return true;
+        return {};
     }
-    bool endDoc() override
+    Result<void> endDoc() override
     {
         if (refuseEnd)
-            return false;
+            return refusal;
         ended = true;
         page = 0;
-        return true;
+        return {};
     }
     void abortDoc() override
     {

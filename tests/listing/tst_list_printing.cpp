@@ -8,6 +8,7 @@
 #include "listing/fake_list_window.h"
 #include "listing/list_printing.h"
 #include "printing/rtf_print.h"
+#include "shell/error_numbers.h"
 
 #include <QTest>
 
@@ -58,6 +59,7 @@ private slots:
     void failures_data();
     void failures();
     void printSetupShowsTheSetupForm();
+    void twoJobsNumberTheirOwnPages();
 };
 
 void ListPrintingTest::headerTexts_data()
@@ -112,8 +114,8 @@ void ListPrintingTest::onePage()
     QCOMPARE(h.formatter.calls.first().device, &h.printer);
     QCOMPARE(h.formatter.calls.first().measureDevice, &h.printer);
     QCOMPARE(h.formatter.releases, 1);
-    QCOMPARE(RTFPRINT::PageNumber, 1);
-    QVERIFY(h.printing.lastFailure().isEmpty());
+    QCOMPARE(h.printing.lastPageNumber(), 1);
+    QVERIFY(!h.printing.lastFailure());
 }
 
 void ListPrintingTest::threePages()
@@ -123,7 +125,7 @@ void ListPrintingTest::threePages()
     h.window.setEnabled(ListControl::Command2, false);
     h.printing.PrintMessage();
     QVERIFY(h.boxes.shown.isEmpty());
-    QCOMPARE(RTFPRINT::PageNumber, 3);
+    QCOMPARE(h.printing.lastPageNumber(), 3);
     QCOMPARE(h.formatter.calls.size(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(h.formatter.calls.at(i).from, i * 100);
@@ -180,12 +182,12 @@ void ListPrintingTest::everyPrintStartsAtPageOne()
     Harness h;
     h.text(250, 100);
     h.printing.PrintMessage();
-    QCOMPARE(RTFPRINT::PageNumber, 3);
+    QCOMPARE(h.printing.lastPageNumber(), 3);
     h.printer.lines.clear();
     h.printing.PrintMessage();
     QCOMPARE(h.printer.jobs, 2);
     QCOMPARE(h.printer.lines.at(3).text, kFirst);
-    QCOMPARE(RTFPRINT::PageNumber, 3);
+    QCOMPARE(h.printing.lastPageNumber(), 3);
 }
 
 void ListPrintingTest::emptyDocument()
@@ -214,20 +216,28 @@ void ListPrintingTest::pictureViewPrintsNothing()
 void ListPrintingTest::failures_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("no printer: the first line fails") << "line 0";
-    QTest::newRow("a line of the later header") << "line 7";
-    QTest::newRow("new page refused") << "new page";
-    QTest::newRow("job refused at the end") << "end";
-    QTest::newRow("formatter cannot draw") << "cannot draw";
-    QTest::newRow("formatter places nothing") << "stall";
-    QTest::newRow("no room inside the margins") << "tiny paper";
+    QTest::addColumn<QString>("reason"); // what the printer says of it, if anything
+    const QString full = QStringLiteral("Cannot write \"/tmp/list.pdf\": No space left on device");
+    QTest::newRow("no printer: the first line fails") << "line 0" << QString();
+    QTest::newRow("a line of the later header") << "line 7" << QString();
+    QTest::newRow("a line of the later header, with the system's reason") << "line 7" << full;
+    QTest::newRow("new page refused") << "new page" << QString();
+    QTest::newRow("new page refused, with the system's reason") << "new page" << full;
+    QTest::newRow("job refused at the end") << "end" << QString();
+    QTest::newRow("job refused at the end: the disk is full") << "end" << full;
+    QTest::newRow("formatter cannot draw") << "cannot draw" << QString();
+    QTest::newRow("formatter places nothing") << "stall" << QString();
+    QTest::newRow("no room inside the margins") << "tiny paper" << QString();
 }
 
 void ListPrintingTest::failures()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, reason);
     Harness h;
     h.text(250, 100);
+    if (!reason.isEmpty())
+        h.printer.refusal = Failure{err::PathFileAccess, 0, reason};
     if (fault.startsWith(QLatin1String("line ")))
         h.printer.refuseLineAt = fault.mid(5).toInt();
     else if (fault == QLatin1String("new page"))
@@ -243,12 +253,17 @@ void ListPrintingTest::failures()
     h.printing.PrintMessage();
     QCOMPARE(h.boxes.shown.size(), 1);
     const ShownBox box = h.boxes.shown.first();
-    QCOMPARE(box.text, QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
+    // The printer's message, and the system's reason on a line of its own
+    // where there is one.
+    const QString message = QStringLiteral("Your selected deafult printer does not want to work with Quillmark");
+    QCOMPARE(box.text, reason.isEmpty() ? message : message + QLatin1Char('\r') + reason);
     QCOMPARE(box.buttons, MsgButtons::Ok);
     QCOMPARE(box.icon, MsgIcon::None);
     QCOMPARE(box.title, QStringLiteral("Quillmark 3"));
     QVERIFY(!h.printer.ended);
-    QVERIFY(!h.printing.lastFailure().isEmpty());
+    QVERIFY(h.printing.lastFailure());
+    QCOMPARE(h.printing.lastFailure()->detail, reason);
+    QCOMPARE(h.printing.lastFailure()->number, reason.isEmpty() ? 0 : err::PathFileAccess);
     // A started job is discarded, and the formatter lets go of its layout.
     if (h.printer.jobs > 0)
         QVERIFY(h.printer.aborted);
@@ -264,6 +279,56 @@ void ListPrintingTest::printSetupShowsTheSetupForm()
     h.window.picture = true; // no guard here
     h.printing.printSetup();
     QCOMPARE(h.setup.shown, QList<PrinterDialogForm>{PrinterDialogForm::Setup});
+}
+
+// A print and a preview of one document laid out side by side, page by
+// page: each numbers its own pages from 1.
+void ListPrintingTest::twoJobsNumberTheirOwnPages()
+{
+    RecordingPrinter paper, preview;
+    FixedPageFormatter first, second;
+    first.length = 250;
+    second.length = 450;
+    FixedClock clock;
+    RTFPRINT::PrintJob a(paper, first, clock);
+    RTFPRINT::PrintJob b(preview, second, clock);
+    QVERIFY(a.printFirstHeader());
+    QVERIFY(b.printFirstHeader());
+    QVERIFY(a.begin(1440, 1440, 1440, 1440));
+    QVERIFY(b.begin(1440, 1440, 1440, 1440));
+    bool aMore = true, bMore = true;
+    while (aMore || bMore) {
+        if (aMore) {
+            const Result<bool> more = a.printPage();
+            QVERIFY(more);
+            aMore = *more;
+        }
+        if (bMore) {
+            const Result<bool> more = b.printPage();
+            QVERIFY(more);
+            bMore = *more;
+        }
+    }
+    QVERIFY(a.end());
+    QVERIFY(b.end());
+    QCOMPARE(a.PageNumber(), 3);
+    QCOMPARE(b.PageNumber(), 5);
+    auto headers = [](const RecordingPrinter &printer, int pages) {
+        QStringList out;
+        for (int page = 1; page <= pages; ++page)
+            out << printer.linesOfPage(page).value(3).text;
+        return out;
+    };
+    auto expected = [](int pages) {
+        QStringList out{kFirst};
+        for (int page = 2; page <= pages; ++page)
+            out << QStringLiteral("  Date= 01.02.2003    Page=  %1").arg(page);
+        return out;
+    };
+    QCOMPARE(headers(paper, 3), expected(3));
+    QCOMPARE(headers(preview, 5), expected(5));
+    QVERIFY(paper.ended);
+    QVERIFY(preview.ended);
 }
 
 QTEST_GUILESS_MAIN(ListPrintingTest)

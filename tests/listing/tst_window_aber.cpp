@@ -1523,7 +1523,7 @@ void ListWindowTest::radicalSelectOpensThroughItsOpener()
     opener.onOpen = [&](ListWindowLink &link) {
         link.setScratchText(QStringLiteral("a\r\nb\r\n"));
         QCOMPARE(w->RichTextBox3->text(), QStringLiteral("a\r\nb\r\n"));
-        link.blockTransfer();
+        link.blockTransfer([](std::int64_t, std::int64_t) { return true; });
         link.setDirectory(sub);
     };
     w->radi->trigger();

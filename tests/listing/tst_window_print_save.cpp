@@ -43,12 +43,14 @@
 #include <cmath>
 #include <memory>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -181,6 +183,7 @@ private slots:
     void printThreePagesToPdf();
     void printWithoutAPrinterFails();
     void printIntoAnExistingPdfOnAFullDisk();
+    void printIntoAPdfOnAFullFileSystem();
     void confirmationDialog();
     void confirmationAsksInTheLanguage_data();
     void confirmationAsksInTheLanguage();
@@ -922,9 +925,12 @@ void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
+    // The printer's message, and what the system said.
     QCOMPARE(m_fakes->boxes.shown.size(), 1);
-    QCOMPARE(m_fakes->boxes.shown.first().text,
-             QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
+    QCOMPARE(
+        m_fakes->boxes.shown.first().text,
+        QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
+            .arg(pdf(), QString::fromLocal8Bit(std::strerror(EFBIG))));
     QCOMPARE(readAll(pdf()), old);
     QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(pdf()).fileName()});
@@ -936,6 +942,40 @@ void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
     const QByteArray now = readAll(pdf());
     QVERIFY(quint64(now.size()) > quint64(limited.rlim_cur));
     QVERIFY(now.trimmed().endsWith("%%EOF"));
+}
+
+// A PDF into a file system that fills up: the message says why, in the
+// system's words. Made of a tiny tmpfs, which only root may mount.
+void PrintSaveTest::printIntoAPdfOnAFullFileSystem()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    const QByteArray at = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") != 0)
+        QSKIP(qPrintable(
+            QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+    const QString target = mountPoint.filePath(QStringLiteral("list.pdf"));
+    m_printer->setPdfOutput(target);
+
+    auto w = makeWindow();
+    w->show();
+    QString many;
+    for (int i = 0; i < 6000; ++i)
+        many += QStringLiteral("/a/rather/long/directory/name/file number %1.txt\r\n").arg(i);
+    w->RichTextBox2->setSelText(many);
+    w->printerss->trigger();
+
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(
+        m_fakes->boxes.shown.first().text,
+        QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
+            .arg(target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
+    // Nothing of the job is left behind, and the space is free again.
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void PrintSaveTest::confirmationAsksInTheLanguage_data()

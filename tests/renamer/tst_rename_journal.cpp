@@ -80,7 +80,8 @@ struct Engine
     PosixFileRenamer renamer;
     PosixDirectoryProbe probe;
     PosixRenameJournal journal;
-    RenameEngine engine{host, boxes, renamer, &probe, &journal};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe, &journal};
 
     explicit Engine(const QString &stateDir) : journal(stateDir) {}
     void run(const QString &dir, const QStringList &names, const QString &start)
@@ -180,7 +181,8 @@ void TestRenameJournal::journalIsOnDiskBeforeTheFirstRename()
     PosixFileRenamer renamer(calls);
     PosixDirectoryProbe probe;
     PosixRenameJournal journal(state.path());
-    RenameEngine engine{host, boxes, renamer, &probe, &journal};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe, &journal};
     for (const QString &n : kSelected)
         QVERIFY(selection.append(tmp.path(), n));
     boxes.chosen = {0};
@@ -329,6 +331,9 @@ void TestRenameJournal::killAndRecover(const QString &work, const QString &mode,
     QVERIFY(found);
     QVERIFY(found->unfinished);
     QCOMPARE(found->steps, 7);
+    // The renames the disk shows done, also the one killed before its
+    // mark ("after"); a rename stopped half way is not done.
+    QCOMPARE(found->done, n);
 
     test::FakeMessageBoxes boxes;
     boxes.answers = {undo ? MsgAnswer::Yes : MsgAnswer::No};
