@@ -6,8 +6,10 @@
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_directory_probe.h"
+#include "platform/exiv2_picture_dates.h"
 #include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
+#include "platform/posix_preset_files.h"
 #include "platform/posix_rename_journal.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
@@ -66,6 +68,8 @@ private:
     SteadyClock m_clock;
     PosixDirectoryProbe m_directoryProbe;
     PosixRenameJournal m_renameJournal;
+    Exiv2PictureDates m_pictureDates;
+    PosixPresetFiles m_presetFiles;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;

@@ -5,7 +5,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 namespace qm {
+
+class CompiledRecipe;
 
 struct SelectionEntry
 {
@@ -33,6 +37,9 @@ struct RenameSettings
     bool KeepExtension = true;
     QString NewExtension;     // without the dot; used when KeepExtension is false
     NumberingOrder Order = NumberingOrder::Selected;
+    // While a name template is on, it decides every new name and the four
+    // fields above are not read.
+    std::shared_ptr<const CompiledRecipe> Recipe;
 };
 
 // Ordered list of selected files; no two entries share a FileName. The name

@@ -310,7 +310,7 @@ void RenameWindowTest::optionsMenuOrder()
     // The file type commands first, as designed; our own items after them.
     QCOMPARE(names, (QStringList{"Allaaah", "-uu", "exe", "all_prg", "-gg", "DOC", "TXT", "RTF", "PDF",
                                  "alltxt", "-ff", "JPG", "GIF", "BMP", "PSD", "ALLPIC", "-dd", "htm", "ALLINT",
-                                 "-mnuSafety", "mnuOrder", "mnuPreview", "mnuUndo"}));
+                                 "-mnuSafety", "mnuOrder", "mnuTemplate", "mnuPreview", "mnuUndo"}));
     QStringList file, help;
     for (QAction *a : w->f->actions())
         file << a->objectName();
