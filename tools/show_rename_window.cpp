@@ -1,8 +1,9 @@
 // Development tool, not a test: shows the rename window maximized with the
 // display class the splash would choose for this screen, to look at it.
-// Usage: show_rename_window [--preview NEW_NAME] [directory to browse] [names to select...]
+// Usage: show_rename_window [--preview NEW_NAME | --template TEMPLATE] [directory to browse] [names to select...]
 // With --preview, NEW_NAME goes into ENTER NEW FILENAME and the preview of
-// the new names opens beside the window.
+// the new names opens beside the window; with --template, the name template
+// window opens over it with TEMPLATE written in.
 
 
 #include "browser/browser_directory_tree.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -28,8 +30,13 @@ int main(int argc, char **argv)
     qm::test::useThisScreensDisplayClass();
 
     QString previewName;
+    std::optional<QString> nameTemplate;
     if (argc > 2 && qstrcmp(argv[1], "--preview") == 0) {
         previewName = QString::fromLocal8Bit(argv[2]);
+        argv += 2;
+        argc -= 2;
+    } else if (argc > 2 && qstrcmp(argv[1], "--template") == 0) {
+        nameTemplate = QString::fromLocal8Bit(argv[2]);
         argv += 2;
         argc -= 2;
     }
@@ -51,6 +58,12 @@ int main(int argc, char **argv)
     if (!previewName.isEmpty()) {
         w->Text3->setText(previewName);
         QTimer::singleShot(300, w, [w] { w->showPreview(); });
+    }
+    if (nameTemplate) {
+        qm::NameRecipe recipe;
+        recipe.nameTemplate = *nameTemplate;
+        w->setNameTemplate(recipe, nullptr);
+        QTimer::singleShot(300, w, [w] { w->showNameTemplate(); });
     }
     return app.exec();
 }

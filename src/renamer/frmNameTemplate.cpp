@@ -69,22 +69,22 @@ const WindowLayout &frmNameTemplate::windowLayout()
             {.name = "lblExampleCaption", .design = {4770, 600, 4470, 270}},
             {.name = "lblExample", .design = {4770, 870, 4470, 660}},
             {.name = "lblTemplateError", .design = {4770, 1590, 4470, 1680}},
-            {.name = "fraFind", .design = {120, 3360, 6000, 1830}},
+            {.name = "fraFind", .design = {120, 3360, 5520, 1830}},
             {.name = "lblFind", .design = {150, 330, 1500, 300}},
-            {.name = "txtFind", .design = {1680, 300, 4170, 360}},
+            {.name = "txtFind", .design = {1680, 300, 3690, 360}},
             {.name = "lblReplace", .design = {150, 750, 1500, 300}},
-            {.name = "txtReplace", .design = {1680, 720, 4170, 360}},
-            {.name = "chkRegex", .design = {150, 1140, 2850, 300}},
-            {.name = "chkMatchCase", .design = {3060, 1140, 2790, 300}},
+            {.name = "txtReplace", .design = {1680, 720, 3690, 360}},
+            {.name = "chkRegex", .design = {150, 1140, 2700, 300}},
+            {.name = "chkMatchCase", .design = {2910, 1140, 2460, 300}},
             {.name = "lblFindIn", .design = {150, 1470, 1500, 300}},
             {.name = "cboFindIn", .design = {1680, 1440, 2550, 330}},
-            {.name = "lblFindError", .design = {120, 5220, 6000, 450}},
-            {.name = "fraCase", .design = {6240, 3360, 3000, 1260}},
-            {.name = "cboCase", .design = {150, 330, 2700, 360}},
+            {.name = "lblFindError", .design = {120, 5220, 5520, 450}},
+            {.name = "fraCase", .design = {5760, 3360, 3480, 1260}},
+            {.name = "cboCase", .design = {150, 330, 3180, 360}},
             {.name = "lblCaseIn", .design = {150, 810, 600, 300}},
-            {.name = "cboCaseIn", .design = {810, 780, 2040, 360}},
-            {.name = "lblOrder", .design = {6240, 4710, 3000, 270}},
-            {.name = "cboOrder", .design = {6240, 5010, 3000, 360}},
+            {.name = "cboCaseIn", .design = {810, 780, 2520, 360}},
+            {.name = "lblOrder", .design = {5760, 4710, 3480, 270}},
+            {.name = "cboOrder", .design = {5760, 5010, 3480, 360}},
             {.name = "lblPreset", .design = {120, 5760, 1380, 300}},
             {.name = "cboPreset", .design = {1500, 5730, 2700, 360}},
             {.name = "cmdSavePreset", .design = {4290, 5715, 1500, 390}},
@@ -113,8 +113,7 @@ frmNameTemplate::frmNameTemplate(MessageBoxes &boxes, PresetStore *presets, Reci
     showRecipe(recipe);
     fillPresets();
 
-    connect(txtTemplate, &QLineEdit::textEdited, this, &frmNameTemplate::fieldsChanged);
-    for (QLineEdit *field : {txtFind, txtReplace})
+    for (QLineEdit *field : {txtTemplate, txtFind, txtReplace})
         connect(field, &QLineEdit::textChanged, this, &frmNameTemplate::fieldsChanged);
     for (QCheckBox *box : {chkRegex, chkMatchCase})
         connect(box, &QCheckBox::toggled, this, &frmNameTemplate::fieldsChanged);
@@ -150,6 +149,7 @@ void frmNameTemplate::createControls(bool on)
     lblTokens = createNamed<QLabel>(this, "lblTokens", str(sid::TokensLabel));
     lstTokens = createNamed<QListWidget>(this, "lstTokens");
     lblTokens->setBuddy(lstTokens);
+    lstTokens->setAccessibleName(withoutAccessKeys(lblTokens->text()));
     for (const TokenChoice &t : RecipeWindowLogic::tokens()) {
         auto *item = new QListWidgetItem(t.text + QStringLiteral("  ") + str(t.descriptionId), lstTokens);
         item->setToolTip(str(t.descriptionId));
@@ -294,7 +294,6 @@ void frmNameTemplate::insertToken(int row)
     txtTemplate->setText(text);
     txtTemplate->setCursorPosition(caret);
     txtTemplate->setFocus();
-    fieldsChanged();
 }
 
 void frmNameTemplate::fillPresets(const QString &current)

@@ -446,6 +446,7 @@ private slots:
             {"Scroll", QAccessible::Dialog},        {"Form5", QAccessible::Dialog},
             {"Form2", QAccessible::Dialog},         {"frmMain", QAccessible::Window},
             {"frmNewNames", QAccessible::Window},   {"aber", QAccessible::Window},
+            {"frmNameTemplate", QAccessible::Dialog},
             {"frmsearch", QAccessible::Dialog},     {"frmPrintConfirm", QAccessible::Dialog},
             {"frmSystemInfo", QAccessible::Dialog}, {"frmSysteminfo2", QAccessible::Dialog},
         };

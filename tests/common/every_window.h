@@ -11,6 +11,7 @@
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
+#include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
 #include "sysinfo/fake_system_api.h"
 #include "shell/Form2.h"
@@ -57,6 +58,11 @@ inline QHash<QString, WindowCase> windowCases()
         {QStringLiteral("frmMain"),
          {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); },
           &frmMain::windowLayout()}},
+        {QStringLiteral("frmNameTemplate"),
+         {[](WindowFixtures &f) {
+              return std::make_unique<frmNameTemplate>(f.rename.boxes, nullptr, nullptr, NameRecipe{}, true);
+          },
+          &frmNameTemplate::windowLayout()}},
         {QStringLiteral("frmNewNames"),
          {[](WindowFixtures &) { return std::make_unique<frmNewNames>(std::nullopt); }, &frmNewNames::windowLayout()}},
         {QStringLiteral("aber"),
