@@ -79,16 +79,20 @@ int parseMilliseconds(const std::string &text)
 
 CivilTime dateOf(Exiv2::Image &image)
 {
+    // Made once: a key is looked up in the library's tables as it is made.
+    static const Exiv2::ExifKey dateKeys[] = {Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"),
+                                              Exiv2::ExifKey("Exif.Image.DateTimeOriginal")};
+    static const Exiv2::ExifKey subSecondKey("Exif.Photo.SubSecTimeOriginal");
     image.readMetadata();
     const Exiv2::ExifData &exif = image.exifData();
-    for (const char *key : {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTimeOriginal"}) {
-        const auto it = exif.findKey(Exiv2::ExifKey(key));
+    for (const Exiv2::ExifKey &key : dateKeys) {
+        const auto it = exif.findKey(key);
         if (it == exif.end())
             continue;
         CivilTime t = parseDate(it->toString());
         if (!t.isValid())
             continue;
-        const auto sub = exif.findKey(Exiv2::ExifKey("Exif.Photo.SubSecTimeOriginal"));
+        const auto sub = exif.findKey(subSecondKey);
         if (sub != exif.end())
             t.msec = parseMilliseconds(sub->toString());
         return t;

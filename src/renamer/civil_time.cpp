@@ -38,6 +38,31 @@ int runLength(const QString &format, qsizetype i)
 
 } // namespace
 
+CivilTime LocalClock::civil(qint64 ms)
+{
+    constexpr qint64 kQuarter = 15 * 60 * 1000;
+    const qint64 quarter = ms >= 0 ? ms / kQuarter : (ms - kQuarter + 1) / kQuarter;
+    auto it = m_offsets.constFind(quarter);
+    if (it == m_offsets.cend())
+        it = m_offsets.insert(quarter, QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc());
+    const qint64 local = ms + qint64(it.value()) * 1000;
+    // Days and the time of day, then the civil date of the days since
+    // 1970-01-01 (the proleptic Gregorian calendar, as Qt's).
+    qint64 days = local >= 0 ? local / 86'400'000 : (local - 86'399'999) / 86'400'000;
+    const qint64 inDay = local - days * 86'400'000;
+    days += 719'468;
+    const qint64 era = (days >= 0 ? days : days - 146'096) / 146'097;
+    const qint64 dayOfEra = days - era * 146'097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 mp = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const int year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    return CivilTime{year, month, day, int(inDay / 3'600'000), int(inDay / 60'000 % 60), int(inDay / 1000 % 60),
+                     int(inDay % 1000)};
+}
+
 qint64 CivilTime::sortKey() const
 {
     qint64 key = year;

@@ -5,6 +5,7 @@
 // template formats thousands of them per keystroke without parsing the
 // format or converting a time zone each time.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,19 @@ struct CivilTime
     static CivilTime fromFields(int year, int month, int day, int hour, int minute, int second);
 
     friend bool operator==(const CivilTime &, const CivilTime &) = default;
+};
+
+// The local clock's readings of many times: the zone's offset from UTC is
+// asked once per quarter of an hour (a zone changes its offset only at a
+// quarter hour, in UTC as locally), so that 30,000 files cost little more
+// than arithmetic.
+class LocalClock
+{
+public:
+    CivilTime civil(qint64 msecsSinceEpoch);
+
+private:
+    QHash<qint64, int> m_offsets;  // seconds, per quarter hour since the epoch
 };
 
 // The letters of a date format, as Qt's QDateTime::toString reads them:

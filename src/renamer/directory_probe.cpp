@@ -47,9 +47,10 @@ void readEntryFacts(EntryFacts &facts, DirectoryProbe &probe, DateTakenCache *da
     const auto known = [&facts](int i) { return facts.facts.at(i).size >= 0; };
     if (needed.modified && facts.modified.size() != count) {
         facts.modified.resize(count);
+        LocalClock clock;
         for (int i = 0; i < count; ++i) {
             if (known(i))
-                facts.modified[i] = CivilTime::fromLocalMSecs(facts.facts.at(i).modified);
+                facts.modified[i] = clock.civil(facts.facts.at(i).modified);
         }
     }
     if (needed.taken && dates && facts.taken.size() != count) {

@@ -618,9 +618,18 @@ void frmMain::showNameTemplate()
     recipe.order = chosenOrder();
     frmNameTemplate window(m_services.messageBoxes, m_presets.get(), firstEntrySource(), recipe, m_template != nullptr,
                            this);
+    // An open preview shows the names of the recipe as it is written.
+    connect(&window, &frmNameTemplate::recipeEdited, this, [this](std::shared_ptr<const CompiledRecipe> compiled) {
+        if (!m_preview)
+            return;
+        RenameSettings settings = currentSettings();
+        settings.Recipe = std::move(compiled);
+        settings.Order = settings.Recipe->recipe().order;
+        m_preview->setSettings(settings);
+    });
     window.exec();
     switch (window.outcome()) {
-    case frmNameTemplate::Outcome::Cancelled: break;
+    case frmNameTemplate::Outcome::Cancelled: updatePreview(false); break;
     case frmNameTemplate::Outcome::Used: setNameTemplate(window.recipe(), window.compiled()); break;
     case frmNameTemplate::Outcome::TurnedOff: setNameTemplate(window.recipe(), nullptr); break;
     }

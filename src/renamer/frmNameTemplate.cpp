@@ -281,6 +281,8 @@ void frmNameTemplate::showView()
     lblTemplateError->setText(v.templateError);
     lblFindError->setText(v.findError);
     cmdUse->setEnabled(v.usable);
+    if (v.usable)
+        emit recipeEdited(m_logic.compiled());
 }
 
 void frmNameTemplate::insertToken(int row)

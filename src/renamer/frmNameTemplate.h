@@ -81,6 +81,11 @@ public:
     // The token of row into the template at its caret.
     void insertToken(int row);
 
+signals:
+    // The recipe as the fields hold it now, when it can be used: the
+    // rename window's preview shows its names while it is written.
+    void recipeEdited(std::shared_ptr<const qm::CompiledRecipe> compiled);
+
 private:
     void createControls(bool on);
     void showRecipe(const NameRecipe &recipe);

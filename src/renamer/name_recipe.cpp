@@ -60,10 +60,17 @@ void appendCounter(QString &out, qint64 value, int width)
 {
     if (value < 0)
         out += QLatin1Char('-');
-    const QString digits = QString::number(value < 0 ? -value : value);
-    for (qsizetype pad = digits.size(); pad < width; ++pad)
+    quint64 v = value < 0 ? quint64(-value) : quint64(value);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int pad = n; pad < width; ++pad)
         out += QLatin1Char('0');
-    out += digits;
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
 }
 
 bool isWordPart(char32_t c)
@@ -447,7 +454,7 @@ QString CompiledRecipe::newName(const RecipeEntry &e, qsizetype position) const
         case Token::Text: name += p.text; break;
         case Token::Name: name += QStringView(e.fileName).first(dot); break;
         case Token::Extension: name += QStringView(e.fileName).sliced(dot); break;
-        case Token::Folder: name += folderNameOf(e.directory); break;
+        case Token::Folder: name += e.folder.isNull() ? folderNameOf(e.directory) : e.folder; break;
         case Token::Counter: appendCounter(name, p.start + position * p.step, p.width); break;
         case Token::Modified:
             if (e.modified.isValid())

@@ -116,6 +116,9 @@ struct RecipeEntry
     QString directory;
     CivilTime modified;  // not valid when unknown
     CivilTime taken;     // not valid when the picture tells none
+    // The folder's name when already known (many entries share a
+    // directory); null: taken from directory.
+    QString folder = QString();
 };
 
 // The last part of a directory, whatever separators end it ("" for "/").

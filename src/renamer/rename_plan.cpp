@@ -281,10 +281,16 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &p
     plan.indexTexts.resize(count);
     plan.newNames.resize(count);
     const CompiledRecipe &recipe = *settings.Recipe;
+    QString directory, folder;  // of the entry before: most share one
     for (int k = 0; k < count; ++k) {
         const int i = order.at(k);
         const SelectionEntry &e = selection.at(i);
-        plan.newNames[i] = recipe.newName(RecipeEntry{e.FileName, e.Directory, facts.modified.value(i), facts.taken.value(i)}, k);
+        if (k == 0 || e.Directory != directory) {
+            directory = e.Directory;
+            folder = folderNameOf(directory);
+        }
+        plan.newNames[i] = recipe.newName(
+            RecipeEntry{e.FileName, e.Directory, facts.modified.value(i), facts.taken.value(i), folder}, k);
     }
     return plan;
 }

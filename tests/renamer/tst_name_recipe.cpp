@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <ctime>
+
 using namespace qm;
 
 Q_DECLARE_METATYPE(qm::NamePart)
@@ -55,6 +57,8 @@ private slots:
     void dateFormatsAgreeWithQt();
     void dateFormatNamesFollowTheLocale();
     void civilTimeChecksItsFields();
+    void localClockAgreesWithQt_data();
+    void localClockAgreesWithQt();
     void needsOnlyWhatTheTemplateUses();
     void textFormKeepsEveryField();
     void textFormProblems_data();
@@ -308,6 +312,39 @@ void TestNameRecipe::civilTimeChecksItsFields()
     QVERIFY(later.sortKey() > earlier.sortKey());
     const QDateTime local(QDate(2022, 7, 14), QTime(9, 8, 7, 6), Qt::LocalTime);
     QCOMPARE(CivilTime::fromLocalMSecs(local.toMSecsSinceEpoch()), (CivilTime{2022, 7, 14, 9, 8, 7, 6}));
+}
+
+void TestNameRecipe::localClockAgreesWithQt_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    for (const char *zone : {"UTC", "Europe/Berlin", "America/St_Johns", "Australia/Lord_Howe", "Asia/Kathmandu",
+                             "America/Sao_Paulo"})
+        QTest::newRow(zone) << QByteArray(zone);
+}
+
+// Every quarter hour and odd minutes over two years, across each change of
+// the offset, and times before 1970: as Qt's own local time reads them.
+void TestNameRecipe::localClockAgreesWithQt()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", zone);
+    ::tzset();
+    // The zone is in force (else every row would be UTC's).
+    if (zone == "Asia/Kathmandu")
+        QCOMPARE(QDateTime(QDate(2022, 7, 1), QTime(12, 0), Qt::LocalTime).offsetFromUtc(), 5 * 3600 + 45 * 60);
+    LocalClock clock;
+    const qint64 from = QDateTime(QDate(2022, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (qint64 ms = from; ms < from + 2LL * 366 * 86'400'000; ms += 7 * 60'000 + 13'001) {
+        if (clock.civil(ms) != CivilTime::fromLocalMSecs(ms)) {
+            qputenv("TZ", oldZone);
+            QFAIL(qPrintable(QStringLiteral("%1 differs at %2").arg(QString::fromLatin1(zone)).arg(ms)));
+        }
+    }
+    for (const qint64 ms : {qint64(0), qint64(-1), qint64(-86'400'001), qint64(-2'208'988'800'000)})
+        QCOMPARE(clock.civil(ms), CivilTime::fromLocalMSecs(ms));
+    qputenv("TZ", oldZone);
+    ::tzset();
 }
 
 void TestNameRecipe::needsOnlyWhatTheTemplateUses()

@@ -127,6 +127,7 @@ private slots:
     void previewIsWhatRenameDoes_data();
     void previewIsWhatRenameDoes();
     void exampleFollowsTyping();
+    void previewFollowsTheTemplateAsItIsWritten();
     void faultsAreSaidInTheWindowAndRenameNothing();
     void tokensGoInAtTheCaret();
     void turningOffGivesTheOriginalRulesBack();
@@ -337,6 +338,35 @@ void NameTemplateWindowTest::exampleFollowsTyping()
     QVERIFY(!w->nameTemplate());
     QVERIFY(w->Text3->isVisibleTo(w.get()));
     QVERIFY(!w->TemplateShown->isVisibleTo(w.get()));
+}
+
+void NameTemplateWindowTest::previewFollowsTheTemplateAsItIsWritten()
+{
+    makePictures();
+    auto w = makeWindow(m_dir);
+    w->File1->highlightAll();
+    w->SelectFiles();
+    QTest::keyClicks(w->Text3, "T");
+    w->mnuPreview->trigger();
+    frmNewNames *preview = w->preview();
+    const QStringList original = column(preview, NewNamesModel::NewNameColumn);
+    QCOMPARE(original.first(), QStringLiteral("T0001.jpeg"));
+    withTemplateWindow(*w, [&](frmNameTemplate &d) {
+        d.txtTemplate->clear();
+        QTest::keyClicks(d.txtTemplate, "{taken:yyyy}");
+        QCOMPARE(column(preview, NewNamesModel::NewNameColumn),
+                 (QStringList{"2022", "2020", "2021", "2023", "2019"}));
+        // A fault leaves the last usable names; the order follows its box.
+        QTest::keyClicks(d.txtTemplate, "{");
+        QCOMPARE(column(preview, NewNamesModel::NewNameColumn).first(), QStringLiteral("2022"));
+        QTest::keyClick(d.txtTemplate, Qt::Key_Backspace);
+        d.cboOrder->setCurrentIndex(4);
+        QCOMPARE(column(preview, NewNamesModel::NewNameColumn),
+                 (QStringList{"2019", "2020", "2021", "2022", "2023"}));
+        d.cmdCancel->click();
+    });
+    // Cancelled: the names of the rules in force again.
+    QCOMPARE(column(preview, NewNamesModel::NewNameColumn), original);
 }
 
 void NameTemplateWindowTest::faultsAreSaidInTheWindowAndRenameNothing()
