@@ -14,6 +14,7 @@
 #include "renamer/directory_probe.h"
 #include "renamer/frmNameTemplate.h"
 #include "renamer/name_recipe.h"
+#include "rename_bench_fixture.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
@@ -65,14 +66,7 @@ bool writePictures(const QString &dir)
     const qsizetype at = model.indexOf("2021:02:28 08:30:00");
     for (int i = 0; i < kFiles; ++i) {
         QByteArray bytes = model;
-        const QByteArray date = QStringLiteral("20%1:%2:%3 %4:%5:%6")
-                                    .arg(10 + i % 14)
-                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                                    .arg(i % 24, 2, 10, QLatin1Char('0'))
-                                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                                    .arg((i / 60) % 60, 2, 10, QLatin1Char('0'))
-                                    .toLatin1();
+        const QByteArray date = qm::bench::takenDateOf(i);
         bytes.replace(at, date.size(), date);
         QFile f(dir + QStringLiteral("/IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -81,20 +75,28 @@ bool writePictures(const QString &dir)
     return true;
 }
 
-// The keystrokes into the template window's field with the preview open.
-int templateRounds(qm::PlatformServices &platform, const QString &dir)
+// The window shown on dir with every file selected and the preview open
+// beside it; null when that failed.
+qm::frmNewNames *previewOfAll(qm::frmMain &w, const QString &dir)
 {
-    qm::frmMain w(platform.renameWindow());
     w.resize(1024, 768);
     w.show();
     w.Dir1->setPath(dir);
     w.File1->highlightAll();
     w.SelectFiles();
     if (w.selection().size() != kFiles)
-        return 1;
+        return nullptr;
     w.showPreview();
     qm::frmNewNames *preview = w.preview();
-    if (!QTest::qWaitForWindowExposed(preview))
+    return QTest::qWaitForWindowExposed(preview) ? preview : nullptr;
+}
+
+// The keystrokes into the template window's field with the preview open.
+int templateRounds(qm::PlatformServices &platform, const QString &dir)
+{
+    qm::frmMain w(platform.renameWindow());
+    qm::frmNewNames *preview = previewOfAll(w, dir);
+    if (!preview)
         return 1;
 
     // The first use of the date taken reads every file once.
@@ -197,16 +199,8 @@ int main(int argc, char **argv)
 
     qm::PlatformServices platform;
     qm::frmMain w(platform.renameWindow());
-    w.resize(1024, 768);
-    w.show();
-    w.Dir1->setPath(dir.path());
-    w.File1->highlightAll();
-    w.SelectFiles();
-    if (w.selection().size() != kFiles)
-        return 1;
-    w.showPreview();
-    qm::frmNewNames *preview = w.preview();
-    if (!QTest::qWaitForWindowExposed(preview))
+    qm::frmNewNames *preview = previewOfAll(w, dir.path());
+    if (!preview)
         return 1;
     QTest::qWait(200);
     PaintCounter counter;

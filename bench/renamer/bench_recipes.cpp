@@ -62,13 +62,7 @@ bool makePictures(Pictures &p)
     if (!p.dir.isValid())
         return false;
     for (int i = 0; i < kPictures; ++i) {
-        const QByteArray date = QStringLiteral("20%1:%2:%3 %4:%5:00")
-                                    .arg(10 + i % 14)
-                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                                    .arg(i % 24, 2, 10, QLatin1Char('0'))
-                                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                                    .toLatin1();
+        const QByteArray date = qm::bench::takenDateOf(i);
         const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
         QFile f(p.dir.filePath(name));
         const QByteArray bytes = qm::test::jpegTakenAt(date, i % 2 == 1);
@@ -206,17 +200,8 @@ int benchDates()
 // Without byTemplate, by the original rules (a base name and an index).
 double templateRun(const QString &dir, const QString &journalDir, bool check, bool byTemplate = true)
 {
-    qm::SelectionList selection;
-    for (int i = 0; i < kFiles; ++i)
-        selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    qm::bench::SilentHost host;
-    host.selection = &selection;
-    qm::bench::AnsweringBoxes boxes;
-    qm::RenameQuestionBoxes questions(boxes, QStringLiteral("bench_recipes"));
-    qm::PosixFileRenamer renamer;
     qm::PosixDirectoryProbe probe;
     qm::PosixRenameJournal journal(journalDir);
-    qm::RenameEngine engine(host, questions, renamer, check ? &probe : nullptr, &journal);
     qm::NameRecipe recipe;
     recipe.nameTemplate = QString::fromLatin1(kTemplate);
     qm::RenameSettings settings;
@@ -224,34 +209,16 @@ double templateRun(const QString &dir, const QString &journalDir, bool check, bo
         settings.Recipe = std::make_shared<const qm::CompiledRecipe>(*qm::CompiledRecipe::compile(recipe).recipe);
     else
         settings.NewName = QStringLiteral("Holiday");
-
-    QElapsedTimer timer;
-    timer.start();
-    engine.RenameSelection(selection, settings);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    return boxes.shown == 2 && selection.isEmpty() ? ms : -1.0;
+    return 1000 * qm::bench::engineSeconds(qm::bench::photoSelection(dir, kFiles), settings, check ? &probe : nullptr,
+                                           &journal);
 }
 
 // The floor: renameat2 over the same names, the new ones made by snprintf.
 double plainRun(const QByteArray &dir, const char *folder)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const int dfd = ::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return -1.0;
-    char oldName[32];
-    char newName[128];
-    for (int i = 0; i < kFiles; ++i) {
-        std::snprintf(oldName, sizeof oldName, "photo%05d.jpg", i);
-        std::snprintf(newName, sizeof newName, "%s_%05d_photo%05d.jpg", folder, i + 1, i);
-        if (::renameat2(dfd, oldName, dfd, newName, RENAME_NOREPLACE) != 0) {
-            ::close(dfd);
-            return -1.0;
-        }
-    }
-    ::close(dfd);
-    return timer.nsecsElapsed() / 1e6;
+    return 1000 * qm::bench::plainRenameSeconds(dir, kFiles, [folder](char *to, size_t size, int i) {
+        std::snprintf(to, size, "%s_%05d_photo%05d.jpg", folder, i + 1, i);
+    });
 }
 
 int benchRename()

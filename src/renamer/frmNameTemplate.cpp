@@ -44,6 +44,28 @@ int rowOf(const T (&values)[N], T value)
     return 0;
 }
 
+// A label that shows what the window computes: on several lines, from the
+// top, the text as it stands (a file name is no markup).
+QLabel *makeShowingLabel(QWidget *parent, const char *name)
+{
+    auto *label = createNamed<QLabel>(parent, name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A control and the label before it, whose text assistive tools read as
+// the control's name.
+template <typename Control>
+Control *labelled(QWidget *parent, QLabel *&label, const char *labelName, int textId, const char *name)
+{
+    label = createNamed<QLabel>(parent, labelName, str(textId));
+    auto *control = createNamed<Control>(parent, name);
+    label->setBuddy(control);
+    return control;
+}
+
 template <size_t N>
 void fillCombo(QComboBox *combo, const int (&ids)[N])
 {
@@ -143,12 +165,8 @@ frmNameTemplate::~frmNameTemplate() = default;
 
 void frmNameTemplate::createControls(bool on)
 {
-    lblTemplate = createNamed<QLabel>(this, "lblTemplate", str(sid::TemplateLabel));
-    txtTemplate = createNamed<QLineEdit>(this, "txtTemplate");
-    lblTemplate->setBuddy(txtTemplate);
-    lblTokens = createNamed<QLabel>(this, "lblTokens", str(sid::TokensLabel));
-    lstTokens = createNamed<QListWidget>(this, "lstTokens");
-    lblTokens->setBuddy(lstTokens);
+    txtTemplate = labelled<QLineEdit>(this, lblTemplate, "lblTemplate", sid::TemplateLabel, "txtTemplate");
+    lstTokens = labelled<QListWidget>(this, lblTokens, "lblTokens", sid::TokensLabel, "lstTokens");
     lstTokens->setAccessibleName(withoutAccessKeys(lblTokens->text()));
     for (const TokenChoice &t : RecipeWindowLogic::tokens()) {
         auto *item = new QListWidgetItem(t.text + QStringLiteral("  ") + str(t.descriptionId), lstTokens);
@@ -157,61 +175,40 @@ void frmNameTemplate::createControls(bool on)
     lstTokens->setCurrentRow(0);
     cmdInsert = createNamed<QPushButton>(this, "cmdInsert", str(sid::InsertToken));
     lblExampleCaption = createNamed<QLabel>(this, "lblExampleCaption");
-    lblExample = createNamed<QLabel>(this, "lblExample");
-    lblExample->setWordWrap(true);
-    lblExample->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblExample->setTextFormat(Qt::PlainText);
+    lblExample = makeShowingLabel(this, "lblExample");
     QFont bold = lblExample->font();
     bold.setBold(true);
     lblExample->setFont(bold);
-    lblTemplateError = createNamed<QLabel>(this, "lblTemplateError");
-    lblTemplateError->setWordWrap(true);
-    lblTemplateError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTemplateError->setTextFormat(Qt::PlainText);
+    lblTemplateError = makeShowingLabel(this, "lblTemplateError");
     lblTemplateError->setStyleSheet(kErrorStyle);
 
     fraFind = createNamed<QGroupBox>(this, "fraFind", str(sid::FindAndReplace));
-    lblFind = createNamed<QLabel>(fraFind, "lblFind", str(sid::FindLabel));
-    txtFind = createNamed<QLineEdit>(fraFind, "txtFind");
-    lblFind->setBuddy(txtFind);
-    lblReplace = createNamed<QLabel>(fraFind, "lblReplace", str(sid::ReplaceLabel));
-    txtReplace = createNamed<QLineEdit>(fraFind, "txtReplace");
-    lblReplace->setBuddy(txtReplace);
+    txtFind = labelled<QLineEdit>(fraFind, lblFind, "lblFind", sid::FindLabel, "txtFind");
+    txtReplace = labelled<QLineEdit>(fraFind, lblReplace, "lblReplace", sid::ReplaceLabel, "txtReplace");
     chkRegex = createNamed<QCheckBox>(fraFind, "chkRegex", str(sid::RegularExpression));
     chkMatchCase = createNamed<QCheckBox>(fraFind, "chkMatchCase", str(sid::MatchCase));
-    lblFindIn = createNamed<QLabel>(fraFind, "lblFindIn", str(sid::AppliesTo));
-    cboFindIn = createNamed<QComboBox>(fraFind, "cboFindIn");
+    cboFindIn = labelled<QComboBox>(fraFind, lblFindIn, "lblFindIn", sid::AppliesTo, "cboFindIn");
     fillCombo(cboFindIn, kPartIds);
-    lblFindIn->setBuddy(cboFindIn);
     cboFindIn->setAccessibleName(fraFind->title() + QStringLiteral(": ") + lblFindIn->text());
-    lblFindError = createNamed<QLabel>(this, "lblFindError");
-    lblFindError->setWordWrap(true);
-    lblFindError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblFindError->setTextFormat(Qt::PlainText);
+    lblFindError = makeShowingLabel(this, "lblFindError");
     lblFindError->setStyleSheet(kErrorStyle);
 
     fraCase = createNamed<QGroupBox>(this, "fraCase", str(sid::LetterCaseFrame));
     cboCase = createNamed<QComboBox>(fraCase, "cboCase");
     fillCombo(cboCase, kCaseIds);
     cboCase->setAccessibleName(fraCase->title());
-    lblCaseIn = createNamed<QLabel>(fraCase, "lblCaseIn", str(sid::AppliesTo));
-    cboCaseIn = createNamed<QComboBox>(fraCase, "cboCaseIn");
+    cboCaseIn = labelled<QComboBox>(fraCase, lblCaseIn, "lblCaseIn", sid::AppliesTo, "cboCaseIn");
     fillCombo(cboCaseIn, kPartIds);
-    lblCaseIn->setBuddy(cboCaseIn);
     cboCaseIn->setAccessibleName(fraCase->title() + QStringLiteral(": ") + lblCaseIn->text());
 
-    lblOrder = createNamed<QLabel>(this, "lblOrder", str(sid::NumberingOrderLabel));
-    cboOrder = createNamed<QComboBox>(this, "cboOrder");
+    cboOrder = labelled<QComboBox>(this, lblOrder, "lblOrder", sid::NumberingOrderLabel, "cboOrder");
     fillCombo(cboOrder, kOrderIds);
-    lblOrder->setBuddy(cboOrder);
     cboOrder->setAccessibleName(lblOrder->text());
 
-    lblPreset = createNamed<QLabel>(this, "lblPreset", str(sid::PresetLabel));
-    cboPreset = createNamed<QComboBox>(this, "cboPreset");
+    cboPreset = labelled<QComboBox>(this, lblPreset, "lblPreset", sid::PresetLabel, "cboPreset");
     cboPreset->setEditable(true);
     cboPreset->setInsertPolicy(QComboBox::NoInsert);
     cboPreset->lineEdit()->setPlaceholderText(str(sid::ChoosePreset));
-    lblPreset->setBuddy(cboPreset);
     cboPreset->setAccessibleName(lblPreset->text());
     cmdSavePreset = createNamed<QPushButton>(this, "cmdSavePreset", str(sid::SavePreset));
     cmdDeletePreset = createNamed<QPushButton>(this, "cmdDeletePreset", str(sid::DeletePreset));

@@ -10,6 +10,7 @@
 #include "browser/browser_file_list.h"
 #include "common/exif_pictures.h"
 #include "common/fake_rename_window_services.h"
+#include "preview_column.h"
 #include "common/fat_mount.h"
 #include "common/test_tree.h"
 #include "platform/exiv2_picture_dates.h"
@@ -62,14 +63,7 @@ struct Recipe
     int order = 0;     // row of cboOrder: selected, name, modified, size, taken
 };
 
-QStringList column(const frmNewNames *preview, int c)
-{
-    QStringList out;
-    const QAbstractItemModel *m = preview->tblNames->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r, c).data().toString();
-    return out;
-}
+using qm::test::column;
 
 Files filesIn(const QString &dir)
 {

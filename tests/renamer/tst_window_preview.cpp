@@ -5,6 +5,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/fake_rename_window_services.h"
+#include "preview_column.h"
 #include "common/languages.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
@@ -38,15 +39,7 @@ namespace {
 
 using qm::test::writeFile;
 
-// A column of the table, row by row, as the view shows it.
-QStringList column(const frmNewNames *preview, int c)
-{
-    QStringList out;
-    const QAbstractItemModel *m = preview->tblNames->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r, c).data().toString();
-    return out;
-}
+using qm::test::column;
 
 // One step of the settings, done through the window's own controls.
 struct Step
