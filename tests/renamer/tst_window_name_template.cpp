@@ -16,6 +16,7 @@
 #include "platform/exiv2_picture_dates.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_preset_files.h"
+#include "platform/posix_rename_journal.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
@@ -120,6 +121,7 @@ private slots:
     void cleanup();
     void previewIsWhatRenameDoes_data();
     void previewIsWhatRenameDoes();
+    void theJournalUndoesATemplatesBatch();
     void exampleFollowsTyping();
     void previewFollowsTheTemplateAsItIsWritten();
     void faultsAreSaidInTheWindowAndRenameNothing();
@@ -285,6 +287,30 @@ void NameTemplateWindowTest::previewIsWhatRenameDoes()
     w->Command3->click();
     QCOMPARE(filesIn(m_dir), expected);
     QCOMPARE(m_fakes->boxes.shown.at(1).title, stopped.contains(true) ? str(sid::ConflictsTitle) : QStringLiteral("Stop"));
+}
+
+// The journal holds the template's names: Undo Last Rename puts every
+// file back under its old name, content and all.
+void NameTemplateWindowTest::theJournalUndoesATemplatesBatch()
+{
+    makePictures();
+    PosixRenameJournal journal(m_tmp->filePath(QStringLiteral("state")));
+    auto w = std::make_unique<frmMain>(m_fakes->services(
+        {.directoryProbe = m_probe,
+         .history = RenameHistory{.journal = journal, .lastBatch = journal},
+         .recipes = RenameRecipes{.pictureDates = m_dates, .presets = *m_presets}}));
+    w->Dir1->setPath(m_dir);
+    w->File1->highlightAll();
+    w->SelectFiles();
+    withTemplateWindow(*w, [&](frmNameTemplate &d) {
+        d.txtTemplate->setText(QStringLiteral("{taken:yyyyMMdd}_{counter}{ext}"));
+        d.cmdUse->click();
+    });
+    w->Command3->click();
+    QCOMPARE(filesIn(m_dir).keys(), (QStringList{"20190501_5.tif", "20200704_2.JPG", "20210228_3.JPG",
+                                                 "20221224_1.jpeg", "20230102_4.TXT"}));
+    w->mnuUndo->trigger();
+    QCOMPARE(filesIn(m_dir), m_files);
 }
 
 void NameTemplateWindowTest::exampleFollowsTyping()
