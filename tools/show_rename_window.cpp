@@ -7,7 +7,6 @@
 // window opens over it with TEMPLATE written in; with --template-on, the
 // template decides the names and the preview opens.
 
-
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "preview_display.h"

@@ -11,13 +11,13 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/exif_pictures.h"
-#include "renamer/directory_probe.h"
-#include "renamer/frmNameTemplate.h"
-#include "renamer/name_recipe.h"
-#include "rename_bench_fixture.h"
 #include "platform/platform_services.h"
+#include "rename_bench_fixture.h"
+#include "renamer/directory_probe.h"
 #include "renamer/frmMain.h"
+#include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
+#include "renamer/name_recipe.h"
 #include "renamer/rename_plan.h"
 
 #include <QApplication>
@@ -139,7 +139,8 @@ int templateRounds(qm::PlatformServices &platform, const QString &dir)
             while (counter.paints == paintsBefore && k.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const double keyMs = k.nsecsElapsed() / 1e6;
-            if (counter.paints == paintsBefore || !preview->model()->newNameAt(0).endsWith(d->txtTemplate->text().right(1))) {
+            if (counter.paints == paintsBefore
+                || !preview->model()->newNameAt(0).endsWith(d->txtTemplate->text().right(1))) {
                 failed = 1;
                 break;
             }

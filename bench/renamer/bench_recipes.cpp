@@ -15,11 +15,11 @@
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
+#include "rename_bench_fixture.h"
 #include "renamer/directory_probe.h"
 #include "renamer/name_recipe.h"
 #include "renamer/picture_dates.h"
 #include "renamer/rename_engine.h"
-#include "rename_bench_fixture.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -124,7 +124,8 @@ double entryFacts(const Pictures &p, int &found)
     t.start();
     qm::readEntryFacts(facts, probe, &cache, p.selection, qm::FactsNeeded{true, true, true});
     const double ms = t.nsecsElapsed() / 1e6;
-    found = int(std::count_if(facts.taken.cbegin(), facts.taken.cend(), [](const qm::CivilTime &c) { return c.isValid(); }));
+    found = int(
+        std::count_if(facts.taken.cbegin(), facts.taken.cend(), [](const qm::CivilTime &c) { return c.isValid(); }));
     return ms;
 }
 
@@ -138,7 +139,7 @@ int benchDates()
     qm::PosixDirectoryProbe probe;
     const QList<qm::FileFacts> facts = qm::readFacts(probe, p.selection);
     int found = 0;
-    directLoop(p, found);  // the page cache warm for both sides
+    directLoop(p, found); // the page cache warm for both sides
     std::vector<double> direct, cached, whole, cachedRatio, wholeRatio;
     for (int round = 0; round < kRounds; ++round) {
         int a = 0, b = 0, c = 0;
@@ -209,16 +210,17 @@ double templateRun(const QString &dir, const QString &journalDir, bool check, bo
         settings.Recipe = std::make_shared<const qm::CompiledRecipe>(*qm::CompiledRecipe::compile(recipe).recipe);
     else
         settings.NewName = QStringLiteral("Holiday");
-    return 1000 * qm::bench::engineSeconds(qm::bench::photoSelection(dir, kFiles), settings, check ? &probe : nullptr,
-                                           &journal);
+    return 1000
+         * qm::bench::engineSeconds(qm::bench::photoSelection(dir, kFiles), settings, check ? &probe : nullptr,
+                                    &journal);
 }
 
 // The floor: renameat2 over the same names, the new ones made by snprintf.
 double plainRun(const QByteArray &dir, const char *folder)
 {
     return 1000 * qm::bench::plainRenameSeconds(dir, kFiles, [folder](char *to, size_t size, int i) {
-        std::snprintf(to, size, "%s_%05d_photo%05d.jpg", folder, i + 1, i);
-    });
+               std::snprintf(to, size, "%s_%05d_photo%05d.jpg", folder, i + 1, i);
+           });
 }
 
 int benchRename()

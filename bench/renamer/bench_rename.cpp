@@ -40,9 +40,8 @@ double engineRun(const QString &dir)
 // Seconds for a plain loop of renameat2 over the files of dir.
 double plainRun(const QByteArray &dir)
 {
-    return qm::bench::plainRenameSeconds(dir, kFiles, [](char *to, size_t size, int i) {
-        std::snprintf(to, size, "Holiday%04d.jpg", i + 1);
-    });
+    return qm::bench::plainRenameSeconds(
+        dir, kFiles, [](char *to, size_t size, int i) { std::snprintf(to, size, "Holiday%04d.jpg", i + 1); });
 }
 
 double median(std::vector<double> v)

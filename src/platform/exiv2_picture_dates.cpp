@@ -118,11 +118,14 @@ Exiv2PictureDates::Exiv2PictureDates()
 CivilTime Exiv2PictureDates::dateTaken(const QString &path)
 {
     const QByteArray name = encodeFileName(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::string(name.constData(), size_t(name.size())), false);
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::string(name.constData(), size_t(name.size())),
+                                                                false);
         return image.get() ? dateOf(*image) : CivilTime{};
     } catch (...) {
         // Not a picture exiv2 knows, or one it cannot make sense of: no date.

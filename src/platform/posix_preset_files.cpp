@@ -29,14 +29,16 @@ Failure systemFailure(int code, const QString &what)
 Result<void> makeFolder(const QString &directory)
 {
     const QByteArray path = encodeFileName(directory);
-    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? path : path.left(slash);
         if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
             return systemFailure(errno, decodeFileName(part));
         if (slash < 0)
             break;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.constData(), &st) != 0)
         return systemFailure(errno, directory);
     if (!S_ISDIR(st.st_mode))
@@ -48,8 +50,7 @@ Result<void> makeFolder(const QString &directory)
 
 PosixPresetFiles::PosixPresetFiles(const QString &directory)
     : m_directory(directory.isEmpty() ? defaultDirectory() : directory)
-{
-}
+{}
 
 QString PosixPresetFiles::defaultDirectory()
 {
@@ -79,7 +80,9 @@ Result<QStringList> PosixPresetFiles::fileNames()
     while (const dirent *e = ::readdir(dir)) {
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
                 type = DT_REG;
         }
@@ -112,9 +115,8 @@ Result<void> PosixPresetFiles::write(const QString &fileName, const QByteArray &
 
     // A new preset: whole under a name of its own first, then renamed to
     // its name by the rename that never replaces.
-    const QString temporary = QStringLiteral(".%1.%2.new")
-                                  .arg(fileName)
-                                  .arg(QRandomGenerator::global()->generate64(), 0, 36);
+    const QString temporary
+        = QStringLiteral(".%1.%2.new").arg(fileName).arg(QRandomGenerator::global()->generate64(), 0, 36);
     if (const Result<void> written = files.writeAtomically(pathOf(temporary), bytes); !written)
         return written;
     PosixFileRenamer renamer;

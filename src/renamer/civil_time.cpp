@@ -59,8 +59,8 @@ CivilTime LocalClock::civil(qint64 ms)
     const int day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
     const int month = int(mp < 10 ? mp + 3 : mp - 9);
     const int year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-    return CivilTime{year, month, day, int(inDay / 3'600'000), int(inDay / 60'000 % 60), int(inDay / 1000 % 60),
-                     int(inDay % 1000)};
+    return CivilTime{
+        year, month, day, int(inDay / 3'600'000), int(inDay / 60'000 % 60), int(inDay / 1000 % 60), int(inDay % 1000)};
 }
 
 qint64 CivilTime::sortKey() const
@@ -198,9 +198,7 @@ DateFormat::DateFormat(const QString &format)
             m_twelveHour = true;
             break;
         }
-        default:
-            text += c;
-            break;
+        default: text += c; break;
         }
         i += used;
     }

@@ -16,7 +16,7 @@ namespace qm {
 struct CivilTime
 {
     int year = 0;
-    int month = 0;  // 1 to 12; 0 for no date
+    int month = 0; // 1 to 12; 0 for no date
     int day = 0;
     int hour = 0;
     int minute = 0;
@@ -45,7 +45,7 @@ public:
     CivilTime civil(qint64 msecsSinceEpoch);
 
 private:
-    QHash<qint64, int> m_offsets;  // seconds, per quarter hour since the epoch
+    QHash<qint64, int> m_offsets; // seconds, per quarter hour since the epoch
 };
 
 // The letters of a date format, as Qt's QDateTime::toString reads them:
@@ -62,18 +62,39 @@ public:
 
 private:
     enum class Field : quint8 {
-        Text, Day, Day2, DayShortName, DayLongName, Month, Month2, MonthShortName, MonthLongName, Year2, Year4,
-        Hour, Hour2, Hour24, Hour24_2, Minute, Minute2, Second, Second2, Msec, Msec3, AmPmUpper, AmPmLower,
+        Text,
+        Day,
+        Day2,
+        DayShortName,
+        DayLongName,
+        Month,
+        Month2,
+        MonthShortName,
+        MonthLongName,
+        Year2,
+        Year4,
+        Hour,
+        Hour2,
+        Hour24,
+        Hour24_2,
+        Minute,
+        Minute2,
+        Second,
+        Second2,
+        Msec,
+        Msec3,
+        AmPmUpper,
+        AmPmLower,
     };
     struct Piece
     {
         Field field = Field::Text;
-        QString text;  // Field::Text only
+        QString text; // Field::Text only
     };
 
     QList<Piece> m_pieces;
     bool m_twelveHour = false;
-    QStringList m_monthShort, m_monthLong, m_dayShort, m_dayLong;  // 1-based, [0] unused
+    QStringList m_monthShort, m_monthLong, m_dayShort, m_dayLong; // 1-based, [0] unused
     QString m_am, m_pm;
 };
 

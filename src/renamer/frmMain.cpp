@@ -18,8 +18,8 @@
 #include "shell/help_viewer.h"
 #include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
-#include "shell/mouse_pointer.h"
 #include "shell/module1.h"
+#include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
 #include "shell/visible_text.h"
 #include "shell/window_chrome.h"
@@ -318,9 +318,9 @@ void frmMain::createControls()
     // Tab follows the eye: the browser from the top, SELECT and UNSELECT
     // beside the file list, the selection and its Clear, then the row below
     // from the index to RENAME.
-    const QList<QWidget *> tabOrder = {Drive1, Text1, Dir1, File1, Command1, Command2, List2, Command4,
-                                       Option3, Option4, Option5, Option6, Text4, Option1, Option2, Text2,
-                                       Text3, TemplateShown, Command3};
+    const QList<QWidget *> tabOrder = {Drive1,   Text1,   Dir1,    File1,         Command1, Command2, List2,
+                                       Command4, Option3, Option4, Option5,       Option6,  Text4,    Option1,
+                                       Option2,  Text2,   Text3,   TemplateShown, Command3};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -449,13 +449,20 @@ void frmMain::updatePreview(bool selectionChanged)
 void frmMain::installStatusTexts()
 {
     m_chrome->addHoverTexts({
-        {Command1, str(sid::HoverSelect)},     {Command2, str(sid::HoverUnselect)},
-        {Command3, str(sid::HoverRename)},     {Command4, text::hoverCommand4},
-        {List2, text::hoverList2},         {Option1, str(sid::HoverKeepExtension)},
-        {Option2, str(sid::HoverNewExtension)},          {Option3, str(sid::HoverIndex0001)},
-        {Option4, str(sid::HoverIndex001)},         {Option5, str(sid::HoverIndex01)},
-        {Option6, str(sid::HoverOtherStart)},  {Text2, text::hoverText2},
-        {Text3, str(sid::HoverNewName)},       {Text4, text::hoverText4},
+        {Command1, str(sid::HoverSelect)},
+        {Command2, str(sid::HoverUnselect)},
+        {Command3, str(sid::HoverRename)},
+        {Command4, text::hoverCommand4},
+        {List2, text::hoverList2},
+        {Option1, str(sid::HoverKeepExtension)},
+        {Option2, str(sid::HoverNewExtension)},
+        {Option3, str(sid::HoverIndex0001)},
+        {Option4, str(sid::HoverIndex001)},
+        {Option5, str(sid::HoverIndex01)},
+        {Option6, str(sid::HoverOtherStart)},
+        {Text2, text::hoverText2},
+        {Text3, str(sid::HoverNewName)},
+        {Text4, text::hoverText4},
         {TemplateShown, str(sid::TemplateDecidesHint)},
     });
     m_chrome->setBackgroundText(text::hoverBackground);

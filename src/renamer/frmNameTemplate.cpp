@@ -223,10 +223,9 @@ void frmNameTemplate::createControls(bool on)
     for (QPushButton *b : {cmdInsert, cmdSavePreset, cmdDeletePreset, cmdTurnOff, cmdCancel})
         b->setAutoDefault(false);
 
-    const QList<QWidget *> tabOrder = {txtTemplate, lstTokens,  cmdInsert, txtFind,       txtReplace,
-                                       chkRegex,    chkMatchCase, cboFindIn, cboCase,      cboCaseIn,
-                                       cboOrder,    cboPreset,  cmdSavePreset, cmdDeletePreset, cmdUse,
-                                       cmdTurnOff,  cmdCancel};
+    const QList<QWidget *> tabOrder = {txtTemplate,   lstTokens,       cmdInsert, txtFind,    txtReplace, chkRegex,
+                                       chkMatchCase,  cboFindIn,       cboCase,   cboCaseIn,  cboOrder,   cboPreset,
+                                       cmdSavePreset, cmdDeletePreset, cmdUse,    cmdTurnOff, cmdCancel};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }

@@ -70,7 +70,7 @@ public:
     QComboBox *cboOrder = nullptr;
 
     QLabel *lblPreset = nullptr;
-    QComboBox *cboPreset = nullptr;  // a name typed or a preset chosen
+    QComboBox *cboPreset = nullptr; // a name typed or a preset chosen
     QPushButton *cmdSavePreset = nullptr;
     QPushButton *cmdDeletePreset = nullptr;
 
@@ -101,7 +101,7 @@ private:
 
     RecipeWindowLogic m_logic;
     Outcome m_outcome = Outcome::Cancelled;
-    bool m_showing = false;  // the fields are being filled, not edited
+    bool m_showing = false; // the fields are being filled, not edited
 };
 
 } // namespace qm

@@ -43,12 +43,14 @@ struct Names
     }
 };
 
-const Names<NamePart, 3> partNames{{{{NamePart::Name, "name"}, {NamePart::Extension, "extension"},
-                                     {NamePart::Both, "both"}}}};
-const Names<FindMode, 2> findModeNames{{{{FindMode::Plain, "plain"},
-                                         {FindMode::RegularExpression, "regular-expression"}}}};
-const Names<LetterCase, 5> caseNames{{{{LetterCase::Unchanged, "unchanged"}, {LetterCase::Lower, "lower"},
-                                       {LetterCase::Upper, "upper"}, {LetterCase::Title, "title"},
+const Names<NamePart, 3> partNames{
+    {{{NamePart::Name, "name"}, {NamePart::Extension, "extension"}, {NamePart::Both, "both"}}}};
+const Names<FindMode, 2> findModeNames{
+    {{{FindMode::Plain, "plain"}, {FindMode::RegularExpression, "regular-expression"}}}};
+const Names<LetterCase, 5> caseNames{{{{LetterCase::Unchanged, "unchanged"},
+                                       {LetterCase::Lower, "lower"},
+                                       {LetterCase::Upper, "upper"},
+                                       {LetterCase::Title, "title"},
                                        {LetterCase::FirstLetter, "first-letter"}}}};
 const Names<NumberingOrder, 5> orderNames{{{{NumberingOrder::Selected, "selected"},
                                             {NumberingOrder::ByName, "name"},
@@ -91,7 +93,7 @@ struct TokenText
     QString options;
     bool hasOptions = false;
     qsizetype optionsAt = 0;
-    qsizetype end = 0;  // just after the closing brace
+    qsizetype end = 0; // just after the closing brace
 };
 
 // The token that starts at the "{" at open; nothing when no "}" closes it.
@@ -325,9 +327,13 @@ void CompiledRecipe::compileTemplate(QList<RecipeError> &errors)
                     continue;
                 const qsizetype equals = option.indexOf(QLatin1Char('='));
                 const QString key = option.left(equals).trimmed().toLower();
-                struct Limit { const char *key; qint64 low, high; };
-                static constexpr Limit limits[] = {{"width", 1, kMaxWidth}, {"start", -kMaxStart, kMaxStart},
-                                                   {"step", -kMaxStep, kMaxStep}};
+                struct Limit
+                {
+                    const char *key;
+                    qint64 low, high;
+                };
+                static constexpr Limit limits[] = {
+                    {"width", 1, kMaxWidth}, {"start", -kMaxStart, kMaxStart}, {"step", -kMaxStep, kMaxStep}};
                 const Limit *limit = nullptr;
                 for (const Limit &l : limits) {
                     if (key == QLatin1String(l.key))
@@ -407,8 +413,7 @@ void CompiledRecipe::compileFind(QList<RecipeError> &errors)
         if (end < r.size() && r.at(end).isDigit() && r.at(end).digitValue() >= 0)
             group = group * 10 + r.at(end++).digitValue();
         if (group > groups || group > kMaxGroup) {
-            RecipeError e{RecipeError::Field::Replace, RecipeError::Kind::NoSuchGroup, int(i),
-                          QString::number(group)};
+            RecipeError e{RecipeError::Field::Replace, RecipeError::Kind::NoSuchGroup, int(i), QString::number(group)};
             e.high = groups;
             errors.append(e);
             return;
@@ -426,7 +431,8 @@ QString CompiledRecipe::replaced(const QString &part) const
 {
     if (m_recipe.findMode == FindMode::Plain) {
         QString out = part;
-        return out.replace(m_recipe.find, m_recipe.replace, m_recipe.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        return out.replace(m_recipe.find, m_recipe.replace,
+                           m_recipe.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     }
     QString out;
     qsizetype last = 0;

@@ -64,8 +64,8 @@ struct NameRecipe
 struct RecipeTextProblem
 {
     enum class Kind {
-        Damaged,       // not the text form of a recipe (detail says where)
-        NewerVersion,  // written by a later Quillmark (version says which)
+        Damaged,      // not the text form of a recipe (detail says where)
+        NewerVersion, // written by a later Quillmark (version says which)
     };
     Kind kind = Kind::Damaged;
     int version = 0;
@@ -88,21 +88,21 @@ struct RecipeError
 {
     enum class Field { Template, Find, Replace };
     enum class Kind {
-        UnclosedToken,      // a "{" without its "}"
-        StrayClosingBrace,  // a "}" that closes nothing (write "}}")
-        EmptyToken,         // "{}"
-        UnknownToken,       // detail: the token's name
-        TakesNoOptions,     // detail: the token's name
-        UnknownOption,      // detail: the option
-        BadNumber,          // detail: the option
-        NumberOutOfRange,   // detail: the option; low and high
-        BadExpression,      // detail: the expression's own message
-        BadBackslash,       // in a replacement: neither a group nor "\\"
-        NoSuchGroup,        // detail: the group's number; high: the groups there are
+        UnclosedToken,     // a "{" without its "}"
+        StrayClosingBrace, // a "}" that closes nothing (write "}}")
+        EmptyToken,        // "{}"
+        UnknownToken,      // detail: the token's name
+        TakesNoOptions,    // detail: the token's name
+        UnknownOption,     // detail: the option
+        BadNumber,         // detail: the option
+        NumberOutOfRange,  // detail: the option; low and high
+        BadExpression,     // detail: the expression's own message
+        BadBackslash,      // in a replacement: neither a group nor "\\"
+        NoSuchGroup,       // detail: the group's number; high: the groups there are
     };
     Field field = Field::Template;
     Kind kind = Kind::UnknownToken;
-    int position = 0;  // 0-based, in the field's text
+    int position = 0; // 0-based, in the field's text
     QString detail;
     qint64 low = 0, high = 0;
 
@@ -114,8 +114,8 @@ struct RecipeEntry
 {
     QString fileName;
     QString directory;
-    CivilTime modified;  // not valid when unknown
-    CivilTime taken;     // not valid when the picture tells none
+    CivilTime modified; // not valid when unknown
+    CivilTime taken;    // not valid when the picture tells none
     // The folder's name when already known (many entries share a
     // directory); null: taken from directory.
     QString folder = QString();
@@ -154,7 +154,7 @@ private:
     };
     struct Replacement
     {
-        int group = -1;  // -1: text
+        int group = -1; // -1: text
         QString text;
     };
 
@@ -174,7 +174,7 @@ private:
 
 struct RecipeCompilation
 {
-    std::optional<CompiledRecipe> recipe;  // set when errors is empty
+    std::optional<CompiledRecipe> recipe; // set when errors is empty
     QList<RecipeError> errors;
 };
 

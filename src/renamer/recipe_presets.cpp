@@ -14,8 +14,7 @@ constexpr qsizetype kMaxNameBytes = 200;
 PresetInfo infoOf(const QString &name, const RecipeTextProblem &problem)
 {
     const bool newer = problem.kind == RecipeTextProblem::Kind::NewerVersion;
-    return PresetInfo{name, newer ? PresetState::NewerVersion : PresetState::Damaged, problem.detail,
-                      problem.version};
+    return PresetInfo{name, newer ? PresetState::NewerVersion : PresetState::Damaged, problem.detail, problem.version};
 }
 
 PresetSave outcome(PresetSaved saved, PresetInfo kept = {}, std::optional<Failure> failure = std::nullopt)

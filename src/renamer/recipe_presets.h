@@ -38,17 +38,17 @@ public:
 
 enum class PresetState {
     Usable,
-    Damaged,       // not a recipe's text form
-    NewerVersion,  // written by a later Quillmark
-    Unreadable,    // the file could not be read
+    Damaged,      // not a recipe's text form
+    NewerVersion, // written by a later Quillmark
+    Unreadable,   // the file could not be read
 };
 
 struct PresetInfo
 {
     QString name;
     PresetState state = PresetState::Usable;
-    QString detail;    // what is wrong, for a preset that is not usable
-    int version = 0;   // NewerVersion: the file's version
+    QString detail;  // what is wrong, for a preset that is not usable
+    int version = 0; // NewerVersion: the file's version
 
     friend bool operator==(const PresetInfo &, const PresetInfo &) = default;
 };
@@ -56,22 +56,22 @@ struct PresetInfo
 struct PresetLoad
 {
     PresetInfo info;
-    std::optional<NameRecipe> recipe;  // set when info.state is Usable
+    std::optional<NameRecipe> recipe; // set when info.state is Usable
 };
 
 enum class PresetSaved {
     Saved,
-    Exists,       // a usable preset of the name is there: save again with replace to replace it
-    NotReplaced,  // a damaged or newer preset of the name is there and stays as it is (kept says why)
-    BadName,      // empty, too long, a "/" or a control character, or a leading dot
-    Failed,       // the file could not be written (failure says why)
+    Exists,      // a usable preset of the name is there: save again with replace to replace it
+    NotReplaced, // a damaged or newer preset of the name is there and stays as it is (kept says why)
+    BadName,     // empty, too long, a "/" or a control character, or a leading dot
+    Failed,      // the file could not be written (failure says why)
 };
 
 struct PresetSave
 {
     PresetSaved outcome = PresetSaved::Saved;
-    PresetInfo kept;                 // NotReplaced
-    std::optional<Failure> failure;  // Failed
+    PresetInfo kept;                // NotReplaced
+    std::optional<Failure> failure; // Failed
 };
 
 class PresetStore

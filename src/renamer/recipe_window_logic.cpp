@@ -1,8 +1,8 @@
 #include "renamer/recipe_window_logic.h"
 
+#include "renamer/recipe_texts.h"
 #include "renamer/rename_plan.h"
 #include "renamer/rename_question_boxes.h"
-#include "renamer/recipe_texts.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/message_boxes.h"
@@ -131,7 +131,7 @@ bool RecipeWindowLogic::savePreset(const QString &name)
     }
     switch (saved.outcome) {
     case PresetSaved::Saved: return true;
-    case PresetSaved::Exists: return false;  // a usable one appeared between the two saves; it stays
+    case PresetSaved::Exists: return false; // a usable one appeared between the two saves; it stays
     case PresetSaved::NotReplaced:
         m_boxes.show(presetProblemText(saved.kept, m_presets->location()), MsgButtons::Ok, MsgIcon::Exclamation,
                      str(sid::SavePresetTitle));

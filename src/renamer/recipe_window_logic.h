@@ -20,8 +20,8 @@ class MessageBoxes;
 
 struct TokenChoice
 {
-    QString text;        // what is inserted
-    int descriptionId;   // what it stands for
+    QString text;      // what is inserted
+    int descriptionId; // what it stands for
 };
 
 class RecipeWindowLogic
@@ -41,10 +41,10 @@ public:
 
     struct View
     {
-        bool fromSelection = false;  // the example is a selected file's
-        QString example;             // "old name -> new name", and why the new one fails
-        QString templateError;       // the template's fault; empty when it has none
-        QString findError;           // the find or replace field's
+        bool fromSelection = false; // the example is a selected file's
+        QString example;            // "old name -> new name", and why the new one fails
+        QString templateError;      // the template's fault; empty when it has none
+        QString findError;          // the find or replace field's
         bool usable = false;
     };
     const View &view() const { return m_view; }
@@ -57,7 +57,7 @@ public:
     struct PresetRow
     {
         QString name;
-        QString label;  // as the list shows it: damaged and newer ones say so
+        QString label; // as the list shows it: damaged and newer ones say so
         bool usable = false;
     };
     // The folder read again; a folder that cannot be read is reported.

@@ -51,8 +51,8 @@ QList<NamedEntry> namedEntries(const SelectionList &selection, const NamePlan &p
 
 } // namespace
 
-RenameEngine::RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer,
-                           DirectoryProbe *probe, RenameJournal *journal, DateTakenCache *dates)
+RenameEngine::RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer, DirectoryProbe *probe,
+                           RenameJournal *journal, DateTakenCache *dates)
     : m_host(host), m_questions(questions), m_renamer(renamer), m_probe(probe), m_journal(journal), m_dates(dates)
 {
 }

@@ -55,8 +55,8 @@ public:
     // first one, so that the batch can be undone, even after a killed run.
     // With dates, a name template's dates taken and the order by them come
     // from the pictures' metadata (else from the dates modified).
-    RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer,
-                 DirectoryProbe *probe = nullptr, RenameJournal *journal = nullptr, DateTakenCache *dates = nullptr);
+    RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer, DirectoryProbe *probe = nullptr,
+                 RenameJournal *journal = nullptr, DateTakenCache *dates = nullptr);
 
     // Checks the name, numbers the entries, asks for confirmation and renames
     // every entry in order; the first failure ends the run in ReportRenameError.

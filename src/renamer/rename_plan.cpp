@@ -74,7 +74,6 @@ QString keyOf(const QString &directory, const QString &leaf)
     return directory % QChar(0) % leaf;
 }
 
-
 // Entry i's new name is held by entry holder, or by a file of no entry (-1).
 void markHeld(BatchCheck &check, int i, int holder)
 {
@@ -152,8 +151,8 @@ QList<int> conflictsInOrder(const NamePlan &plan, const BatchCheck &check)
 
 RowProblem leafProblem(const QString &leaf)
 {
-    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String("..")
-        || leaf.contains(QLatin1Char('/')) || leaf.contains(QChar(0)))
+    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String("..") || leaf.contains(QLatin1Char('/'))
+        || leaf.contains(QChar(0)))
         return RowProblem::InvalidName;
     if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes)
         return RowProblem::NameTooLong;
@@ -268,8 +267,8 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettin
     return planNewNames(selection, splitNames(selection), settings, order);
 }
 
-Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
-                              const RenameSettings &settings, const QList<int> &order, const EntryFacts &facts)
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                              const QList<int> &order, const EntryFacts &facts)
 {
     if (!settings.Recipe)
         return planNewNames(selection, parts, settings, order);
@@ -281,7 +280,7 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &p
     plan.indexTexts.resize(count);
     plan.newNames.resize(count);
     const CompiledRecipe &recipe = *settings.Recipe;
-    QString directory, folder;  // of the entry before: most share one
+    QString directory, folder; // of the entry before: most share one
     for (int k = 0; k < count; ++k) {
         const int i = order.at(k);
         const SelectionEntry &e = selection.at(i);

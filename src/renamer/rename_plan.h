@@ -49,9 +49,9 @@ QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, 
 // entry index; each list is empty until something needs it.
 struct EntryFacts
 {
-    QList<FileFacts> facts;      // size -1 where the file could not be read
-    QList<CivilTime> modified;   // the local clock's reading; not valid where unknown
-    QList<CivilTime> taken;      // the picture's date taken; not valid where it has none
+    QList<FileFacts> facts;    // size -1 where the file could not be read
+    QList<CivilTime> modified; // the local clock's reading; not valid where unknown
+    QList<CivilTime> taken;    // the picture's date taken; not valid where it has none
 };
 // The same, by date taken too: a picture without one counts by its date modified.
 QList<int> numberingOrderOf(const SelectionList &selection, NumberingOrder order, const EntryFacts &facts);
@@ -80,8 +80,8 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &p
                               const RenameSettings &settings, const QList<int> &order);
 // With a name template on, its names, from the entries' facts (the dates
 // its tokens and order ask for); the index fields are left empty.
-Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
-                              const RenameSettings &settings, const QList<int> &order, const EntryFacts &facts);
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                              const QList<int> &order, const EntryFacts &facts);
 
 // "file2" before "file10": runs of digits compare as numbers.
 bool lessByNameWithNumbers(const QString &a, const QString &b);

@@ -16,9 +16,9 @@ namespace qm::test {
 struct TiffEntry
 {
     quint16 tag;
-    quint16 type;  // 2 ASCII, 3 SHORT, 4 LONG
+    quint16 type; // 2 ASCII, 3 SHORT, 4 LONG
     quint32 count;
-    QByteArray data;  // the value's bytes; ASCII with its NUL
+    QByteArray data; // the value's bytes; ASCII with its NUL
     bool pointsToExif = false;
     bool pointsToPixels = false;
 };
@@ -129,10 +129,10 @@ inline QByteArray jpegTakenAt(const QByteArray &dateTimeOriginal, bool bigEndian
 // A JPEG whose date taken stands in XMP only ("2019-06-01T12:00:00+02:00").
 inline QByteArray jpegWithXmpDate(const QByteArray &isoDate)
 {
-    const QByteArray packet =
-        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-        "<rdf:Description rdf:about=\"\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" exif:DateTimeOriginal=\""
+    const QByteArray packet
+        = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+          "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+          "<rdf:Description rdf:about=\"\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" exif:DateTimeOriginal=\""
         + isoDate + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
     return jpegWithSegment(app1(QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + packet));
 }
@@ -142,15 +142,15 @@ inline QByteArray tiffTakenAt(const QByteArray &dateTimeOriginal, bool bigEndian
 {
     QByteArray stripOffset(4, 0);
     const QList<TiffEntry> first{
-        shortEntry(256, 2, bigEndian),  // width
-        shortEntry(257, 2, bigEndian),  // height
-        shortEntry(258, 8, bigEndian),  // bits per sample
-        shortEntry(259, 1, bigEndian),  // no compression
-        shortEntry(262, 1, bigEndian),  // black is zero
-        TiffEntry{273, 4, 1, QByteArray(), false, true},  // the strip
-        shortEntry(277, 1, bigEndian),  // samples per pixel
-        shortEntry(278, 2, bigEndian),  // rows per strip
-        shortEntry(279, 4, bigEndian),  // the strip's bytes
+        shortEntry(256, 2, bigEndian),                   // width
+        shortEntry(257, 2, bigEndian),                   // height
+        shortEntry(258, 8, bigEndian),                   // bits per sample
+        shortEntry(259, 1, bigEndian),                   // no compression
+        shortEntry(262, 1, bigEndian),                   // black is zero
+        TiffEntry{273, 4, 1, QByteArray(), false, true}, // the strip
+        shortEntry(277, 1, bigEndian),                   // samples per pixel
+        shortEntry(278, 2, bigEndian),                   // rows per strip
+        shortEntry(279, 4, bigEndian),                   // the strip's bytes
     };
     return tiffStructure(first, exifDate(dateTimeOriginal), bigEndian, QByteArray("\x10\x80\xC0\xFF", 4));
 }
@@ -197,13 +197,15 @@ inline QByteArray heifTakenAt(const QByteArray &dateTimeOriginal, const char *br
     const QByteArray ftyp = box("ftyp", QByteArray(brand, 4) + be32(0) + QByteArray("mif1", 4) + QByteArray(brand, 4));
     const QByteArray hdlr = fullBox("hdlr", 0, be32(0) + QByteArray("pict", 4) + QByteArray(13, 0));
     const QByteArray pitm = fullBox("pitm", 0, be16(1));
-    const QByteArray iinf = fullBox("iinf", 0,
-                                    be16(2) + fullBox("infe", 2, be16(1) + be16(0) + QByteArray(avif ? "av01" : "hvc1", 4) + '\0')
-                                        + fullBox("infe", 2, be16(2) + be16(0) + QByteArray("Exif", 4) + '\0'));
+    const QByteArray iinf = fullBox(
+        "iinf", 0,
+        be16(2) + fullBox("infe", 2, be16(1) + be16(0) + QByteArray(avif ? "av01" : "hvc1", 4) + '\0')
+            + fullBox("infe", 2, be16(2) + be16(0) + QByteArray("Exif", 4) + '\0'));
     const auto meta = [&](quint32 itemAt) {
         // Offsets and lengths of 4 bytes, no base offset; one extent of item 2.
-        const QByteArray iloc = fullBox("iloc", 0, QByteArray("\x44\x00", 2) + be16(1) + be16(2) + be16(0) + be16(1)
-                                                        + be32(itemAt) + be32(quint32(item.size())));
+        const QByteArray iloc = fullBox("iloc", 0,
+                                        QByteArray("\x44\x00", 2) + be16(1) + be16(2) + be16(0) + be16(1) + be32(itemAt)
+                                            + be32(quint32(item.size())));
         return fullBox("meta", 0, hdlr + pitm + iinf + iloc);
     };
     const quint32 itemAt = quint32(ftyp.size() + meta(0).size() + 8);

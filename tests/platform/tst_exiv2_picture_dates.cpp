@@ -72,16 +72,16 @@ void TestExiv2PictureDates::readsTheDateTaken_data()
                                         << CivilTime{2021, 2, 28, 8, 30, 0, 0};
     QTest::newRow("jpeg big endian") << jpegTakenAt("1999:12:31 23:59:58", true) << ".JPG"
                                      << CivilTime{1999, 12, 31, 23, 59, 58, 0};
-    QTest::newRow("jpeg with sub-seconds") << jpegTakenAt("2022:07:14 09:08:07", false, "45") << ".jpeg"
-                                           << CivilTime{2022, 7, 14, 9, 8, 7, 450};
+    QTest::newRow("jpeg with sub-seconds")
+        << jpegTakenAt("2022:07:14 09:08:07", false, "45") << ".jpeg" << CivilTime{2022, 7, 14, 9, 8, 7, 450};
     QTest::newRow("jpeg with xmp only") << jpegWithXmpDate("2019-06-01T12:34:56+02:00") << ".jpg"
                                         << CivilTime{2019, 6, 1, 12, 34, 56, 0};
     QTest::newRow("tiff little endian") << tiffTakenAt("2010:01:02 03:04:05") << ".tif"
                                         << CivilTime{2010, 1, 2, 3, 4, 5, 0};
     QTest::newRow("tiff big endian") << tiffTakenAt("2011:11:11 11:11:11", true) << ".tiff"
                                      << CivilTime{2011, 11, 11, 11, 11, 11, 0};
-    QTest::newRow("wrong name, right content") << jpegTakenAt("2005:05:05 05:05:05") << ".png"
-                                               << CivilTime{2005, 5, 5, 5, 5, 5, 0};
+    QTest::newRow("wrong name, right content")
+        << jpegTakenAt("2005:05:05 05:05:05") << ".png" << CivilTime{2005, 5, 5, 5, 5, 5, 0};
 }
 
 void TestExiv2PictureDates::readsTheDateTaken()
@@ -165,7 +165,7 @@ void TestExiv2PictureDates::aNameThatIsNotUtf8()
     QVERIFY(createFile(name, jpegTakenAt("2001:01:01 01:01:01")));
     Exiv2PictureDates dates;
     const CivilTime taken = dates.dateTaken(decodeFileName(name));
-    ::unlink(name.constData());  // QTemporaryDir cannot name it
+    ::unlink(name.constData()); // QTemporaryDir cannot name it
     QCOMPARE(taken, (CivilTime{2001, 1, 1, 1, 1, 1, 0}));
 }
 

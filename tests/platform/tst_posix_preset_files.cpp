@@ -76,9 +76,11 @@ void TestPosixPresetFiles::folderFollowsXdgConfigHome()
 {
     QCOMPARE(PosixPresetFiles::defaultDirectory(), presetDir());
     qputenv("XDG_CONFIG_HOME", "relative/config");
-    QCOMPARE(PosixPresetFiles::defaultDirectory(), QDir::homePath() + QStringLiteral("/.config/quillmark/rename-presets"));
+    QCOMPARE(PosixPresetFiles::defaultDirectory(),
+             QDir::homePath() + QStringLiteral("/.config/quillmark/rename-presets"));
     qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(PosixPresetFiles::defaultDirectory(), QDir::homePath() + QStringLiteral("/.config/quillmark/rename-presets"));
+    QCOMPARE(PosixPresetFiles::defaultDirectory(),
+             QDir::homePath() + QStringLiteral("/.config/quillmark/rename-presets"));
 }
 
 void TestPosixPresetFiles::nothingIsMadeBeforeASave()
@@ -138,7 +140,9 @@ void TestPosixPresetFiles::damagedAndNewerFilesKeepTheirBytes()
     const QString path = presetDir() + QStringLiteral("/Old.json");
     QVERIFY(QDir().mkpath(presetDir()));
     QVERIFY(writeFile(path, bytes));
-    struct stat before {};
+    struct stat before
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
 
     PosixPresetFiles files;
@@ -147,7 +151,9 @@ void TestPosixPresetFiles::damagedAndNewerFilesKeepTheirBytes()
     QCOMPARE(store.save(QStringLiteral("Old"), someRecipe(), false).outcome, PresetSaved::NotReplaced);
     QCOMPARE(store.save(QStringLiteral("Old"), someRecipe(), true).outcome, PresetSaved::NotReplaced);
 
-    struct stat after {};
+    struct stat after
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(contentOf(path), bytes);
     QCOMPARE(after.st_ino, before.st_ino);

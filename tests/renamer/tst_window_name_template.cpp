@@ -10,13 +10,13 @@
 #include "browser/browser_file_list.h"
 #include "common/exif_pictures.h"
 #include "common/fake_rename_window_services.h"
-#include "preview_column.h"
 #include "common/fat_mount.h"
 #include "common/test_tree.h"
 #include "platform/exiv2_picture_dates.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_preset_files.h"
 #include "platform/posix_rename_journal.h"
+#include "preview_column.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
@@ -49,7 +49,7 @@ using namespace qm;
 
 namespace {
 
-using Files = QMap<QString, QByteArray>;  // name -> content
+using Files = QMap<QString, QByteArray>; // name -> content
 
 // What a row types into the template window.
 struct Recipe
@@ -58,10 +58,10 @@ struct Recipe
     QString find;
     QString replace;
     bool regex = false;
-    int findIn = 0;    // row of cboFindIn: name, extension, both
-    int letterCase = 0;  // row of cboCase: unchanged, lower, UPPER, Title, first letter
-    int caseIn = 2;    // row of cboCaseIn
-    int order = 0;     // row of cboOrder: selected, name, modified, size, taken
+    int findIn = 0;     // row of cboFindIn: name, extension, both
+    int letterCase = 0; // row of cboCase: unchanged, lower, UPPER, Title, first letter
+    int caseIn = 2;     // row of cboCaseIn
+    int order = 0;      // row of cboOrder: selected, name, modified, size, taken
 };
 
 using qm::test::column;
@@ -140,7 +140,7 @@ private:
     Exiv2PictureDates m_dates;
     std::unique_ptr<PosixPresetFiles> m_presets;
     std::unique_ptr<QTemporaryDir> m_tmp;
-    QString m_dir;  // the pictures' folder, "Trip 2021"
+    QString m_dir; // the pictures' folder, "Trip 2021"
     Files m_files;
 };
 
@@ -177,7 +177,7 @@ void NameTemplateWindowTest::makePictures()
     {
         const char *name;
         QByteArray bytes;
-        int modifiedDay;  // January 2023, 10:00 local time
+        int modifiedDay; // January 2023, 10:00 local time
     };
     const QList<Made> made{
         {"DSC_9.jpeg", test::jpegTakenAt("2022:12:24 18:45:10", true), 1},
@@ -213,20 +213,21 @@ void NameTemplateWindowTest::previewIsWhatRenameDoes_data()
         << QStringList{"2022-12-24_01.jpeg", "2020-07-04_02.JPG", "2021-02-28_03.JPG", "2023-01-02_04.TXT",
                        "2019-05-01_05.tif"}
         << none;
-    QTest::newRow("by date taken")
-        << Recipe{"{taken:yyyyMMdd-HHmmss}_{counter}{ext}", {}, {}, false, 0, 0, 2, 4}
-        << QStringList{"scan.tif", "IMG_0001.JPG", "IMG_0003.JPG", "DSC_9.jpeg", "notes.TXT"}
-        << QStringList{"20190501-090000_1.tif", "20200704-120000_2.JPG", "20210228-083000_3.JPG",
-                       "20221224-184510_4.jpeg", "20230102-100000_5.TXT"}
-        << none;
+    QTest::newRow("by date taken") << Recipe{"{taken:yyyyMMdd-HHmmss}_{counter}{ext}", {}, {}, false, 0, 0, 2, 4}
+                                   << QStringList{"scan.tif", "IMG_0001.JPG", "IMG_0003.JPG", "DSC_9.jpeg", "notes.TXT"}
+                                   << QStringList{"20190501-090000_1.tif", "20200704-120000_2.JPG",
+                                                  "20210228-083000_3.JPG", "20221224-184510_4.jpeg",
+                                                  "20230102-100000_5.TXT"}
+                                   << none;
     QTest::newRow("folder, counter steps, extension lower")
         << Recipe{"{folder} {counter:start=10,step=10}{ext}", {}, {}, false, 0, 1, 1, 0} << selected
         << QStringList{"Trip 2021 10.jpeg", "Trip 2021 20.jpg", "Trip 2021 30.jpg", "Trip 2021 40.txt",
                        "Trip 2021 50.tif"}
         << none;
-    QTest::newRow("groups swapped")
-        << Recipe{"", "^(IMG|DSC)_(\\d+)$", "\\2-\\1", true} << selected
-        << QStringList{"9-DSC.jpeg", "0001-IMG.JPG", "0003-IMG.JPG", "notes.TXT", "scan.tif"} << none;
+    QTest::newRow("groups swapped") << Recipe{"", "^(IMG|DSC)_(\\d+)$", "\\2-\\1", true} << selected
+                                    << QStringList{"9-DSC.jpeg", "0001-IMG.JPG", "0003-IMG.JPG", "notes.TXT",
+                                                   "scan.tif"}
+                                    << none;
     QTest::newRow("plain find, title case")
         << Recipe{"{name}{ext}", "img", "photo", false, 0, 3, 2} << selected
         << QStringList{"Dsc_9.Jpeg", "Photo_0001.Jpg", "Photo_0003.Jpg", "Notes.Txt", "Scan.Tif"} << none;
@@ -239,11 +240,11 @@ void NameTemplateWindowTest::previewIsWhatRenameDoes_data()
     QTest::newRow("a slash from the format")
         << Recipe{"{taken:dd/MM}{ext}"} << selected
         << QStringList{"24/12.jpeg", "04/07.JPG", "28/02.JPG", "02/01.TXT", "01/05.tif"} << QList<bool>(5, true);
-    QTest::newRow("two to one name")
-        << Recipe{"x{ext}", {}, {}, false, 0, 2, 1} << selected
-        << QStringList{"x.JPEG", "x.JPG", "x.JPG", "x.TXT", "x.TIF"} << QList<bool>{false, false, true, false, false};
-    QTest::newRow("dots and nothing")
-        << Recipe{"{ext}", "\\.\\w+", "", true, 2} << selected << QStringList(5) << QList<bool>(5, true);
+    QTest::newRow("two to one name") << Recipe{"x{ext}", {}, {}, false, 0, 2, 1} << selected
+                                     << QStringList{"x.JPEG", "x.JPG", "x.JPG", "x.TXT", "x.TIF"}
+                                     << QList<bool>{false, false, true, false, false};
+    QTest::newRow("dots and nothing") << Recipe{"{ext}", "\\.\\w+", "", true, 2} << selected << QStringList(5)
+                                      << QList<bool>(5, true);
 }
 
 void NameTemplateWindowTest::previewIsWhatRenameDoes()
@@ -283,10 +284,11 @@ void NameTemplateWindowTest::previewIsWhatRenameDoes()
     for (int r = 0; r < before.size(); ++r)
         expected.insert(stopped.at(r) ? before.at(r) : after.at(r), m_files.value(before.at(r)));
     m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok};
-    m_fakes->boxes.chosen = {1};  // skip the files that would fail
+    m_fakes->boxes.chosen = {1}; // skip the files that would fail
     w->Command3->click();
     QCOMPARE(filesIn(m_dir), expected);
-    QCOMPARE(m_fakes->boxes.shown.at(1).title, stopped.contains(true) ? str(sid::ConflictsTitle) : QStringLiteral("Stop"));
+    QCOMPARE(m_fakes->boxes.shown.at(1).title,
+             stopped.contains(true) ? str(sid::ConflictsTitle) : QStringLiteral("Stop"));
 }
 
 // The journal holds the template's names: Undo Last Rename puts every
@@ -295,10 +297,10 @@ void NameTemplateWindowTest::theJournalUndoesATemplatesBatch()
 {
     makePictures();
     PosixRenameJournal journal(m_tmp->filePath(QStringLiteral("state")));
-    auto w = std::make_unique<frmMain>(m_fakes->services(
-        {.directoryProbe = m_probe,
-         .history = RenameHistory{.journal = journal, .lastBatch = journal},
-         .recipes = RenameRecipes{.pictureDates = m_dates, .presets = *m_presets}}));
+    auto w = std::make_unique<frmMain>(
+        m_fakes->services({.directoryProbe = m_probe,
+                           .history = RenameHistory{.journal = journal, .lastBatch = journal},
+                           .recipes = RenameRecipes{.pictureDates = m_dates, .presets = *m_presets}}));
     w->Dir1->setPath(m_dir);
     w->File1->highlightAll();
     w->SelectFiles();
@@ -307,8 +309,8 @@ void NameTemplateWindowTest::theJournalUndoesATemplatesBatch()
         d.cmdUse->click();
     });
     w->Command3->click();
-    QCOMPARE(filesIn(m_dir).keys(), (QStringList{"20190501_5.tif", "20200704_2.JPG", "20210228_3.JPG",
-                                                 "20221224_1.jpeg", "20230102_4.TXT"}));
+    QCOMPARE(filesIn(m_dir).keys(),
+             (QStringList{"20190501_5.tif", "20200704_2.JPG", "20210228_3.JPG", "20221224_1.jpeg", "20230102_4.TXT"}));
     w->mnuUndo->trigger();
     QCOMPARE(filesIn(m_dir), m_files);
 }
@@ -374,15 +376,13 @@ void NameTemplateWindowTest::previewFollowsTheTemplateAsItIsWritten()
     withTemplateWindow(*w, [&](frmNameTemplate &d) {
         d.txtTemplate->clear();
         QTest::keyClicks(d.txtTemplate, "{taken:yyyy}");
-        QCOMPARE(column(preview, NewNamesModel::NewNameColumn),
-                 (QStringList{"2022", "2020", "2021", "2023", "2019"}));
+        QCOMPARE(column(preview, NewNamesModel::NewNameColumn), (QStringList{"2022", "2020", "2021", "2023", "2019"}));
         // A fault leaves the last usable names; the order follows its box.
         QTest::keyClicks(d.txtTemplate, "{");
         QCOMPARE(column(preview, NewNamesModel::NewNameColumn).first(), QStringLiteral("2022"));
         QTest::keyClick(d.txtTemplate, Qt::Key_Backspace);
         d.cboOrder->setCurrentIndex(4);
-        QCOMPARE(column(preview, NewNamesModel::NewNameColumn),
-                 (QStringList{"2019", "2020", "2021", "2022", "2023"}));
+        QCOMPARE(column(preview, NewNamesModel::NewNameColumn), (QStringList{"2019", "2020", "2021", "2022", "2023"}));
         d.cmdCancel->click();
     });
     // Cancelled: the names of the rules in force again.
@@ -398,14 +398,15 @@ void NameTemplateWindowTest::faultsAreSaidInTheWindowAndRenameNothing()
     withTemplateWindow(*w, [&](frmNameTemplate &d) {
         d.txtTemplate->clear();
         QTest::keyClicks(d.txtTemplate, "ab{nme}");
-        QCOMPARE(d.lblTemplateError->text(), str(sid::ErrorUnknownToken).arg(QStringLiteral("3"), QStringLiteral("{nme}")));
+        QCOMPARE(d.lblTemplateError->text(),
+                 str(sid::ErrorUnknownToken).arg(QStringLiteral("3"), QStringLiteral("{nme}")));
         QVERIFY(!d.cmdUse->isEnabled());
         QCOMPARE(d.lblExample->text(), QString());
         d.txtTemplate->clear();
         QTest::keyClicks(d.txtTemplate, "{counter:width=99}");
         QCOMPARE(d.lblTemplateError->text(),
-                 str(sid::ErrorNumberOutOfRange).arg(QStringLiteral("10"), QStringLiteral("width"), QStringLiteral("1"),
-                                                     QStringLiteral("12")));
+                 str(sid::ErrorNumberOutOfRange)
+                     .arg(QStringLiteral("10"), QStringLiteral("width"), QStringLiteral("1"), QStringLiteral("12")));
         d.txtTemplate->clear();
         QCOMPARE(d.lblTemplateError->text(), QString());
         QVERIFY(d.cmdUse->isEnabled());
@@ -600,7 +601,7 @@ void NameTemplateWindowTest::caseOnlyRenameOnFat()
     w->SelectFiles();
     w->mnuPreview->trigger();
     withTemplateWindow(*w, [&](frmNameTemplate &d) {
-        d.cboCase->setCurrentIndex(1);  // lower case, name and extension
+        d.cboCase->setCurrentIndex(1); // lower case, name and extension
         d.cmdUse->click();
     });
     frmNewNames *preview = w->preview();
