@@ -5,7 +5,8 @@
 // a name template holding the date taken, on 30,000 JPEGs with EXIF dates:
 // one key typed into the template window's field, with the preview open
 // beside it, until the table has painted, against the engine computing the
-// template's names (the dates read once before, as the preview has them).
+// template's names as RENAME calls it (the dates read once before, as the
+// preview has them), and against the names alone without the split.
 // Runs on the screen of DISPLAY (Xvfb) when there is one, else offscreen.
 
 #include "browser/browser_directory_tree.h"
@@ -118,9 +119,9 @@ int templateRounds(qm::PlatformServices &platform, const QString &dir)
     qm::DateTakenCache cache(adapter);
     qm::EntryFacts facts;
     qm::readEntryFacts(facts, probe, &cache, w.selection(), qm::FactsNeeded{true, true, true});
-    const qm::NameParts parts = qm::splitNames(w.selection());
 
-    std::vector<double> keystroke, floor, ratio;
+    const qm::NameParts parts = qm::splitNames(w.selection());
+    std::vector<double> keystroke, floor, ratio, namesOnly, namesRatio;
     int failed = 0;
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<qm::frmNameTemplate *>(QApplication::activeModalWidget());
@@ -144,22 +145,33 @@ int templateRounds(qm::PlatformServices &platform, const QString &dir)
                 failed = 1;
                 break;
             }
-            // The floor: the engine's routine naming the same entries by the same recipe.
+            // The floor: the engine's routine naming the same entries by the
+            // same recipe, as RENAME calls it (the split included, as the
+            // floor above has it).
             qm::RenameSettings settings = w.currentSettings();
             settings.Recipe = d->compiled();
             k.restart();
-            const qm::Result<qm::NamePlan> plan = qm::planNewNames(
-                w.selection(), parts, settings, qm::numberingOrderOf(w.selection(), settings.Order, facts), facts);
+            const qm::Result<qm::NamePlan> plan =
+                qm::planNewNames(w.selection(), qm::splitNames(w.selection()), settings,
+                                 qm::numberingOrderOf(w.selection(), settings.Order, facts), facts);
             const double floorMs = k.nsecsElapsed() / 1e6;
-            if (!plan || plan->newNames.first() != preview->model()->newNameAt(0)) {
+            // The names alone, the split made before, as the preview keeps it.
+            k.restart();
+            const qm::Result<qm::NamePlan> names = qm::planNewNames(
+                w.selection(), parts, settings, qm::numberingOrderOf(w.selection(), settings.Order, facts), facts);
+            const double namesMs = k.nsecsElapsed() / 1e6;
+            if (!plan || !names || plan->newNames.first() != preview->model()->newNameAt(0)) {
                 failed = 1;
                 break;
             }
             keystroke.push_back(keyMs);
             floor.push_back(floorMs);
             ratio.push_back(keyMs / floorMs);
-            std::printf("template round %d: keystroke to painted table %7.2f ms, engine names %7.2f ms, ratio %5.2f\n",
-                        round + 1, keyMs, floorMs, keyMs / floorMs);
+            namesOnly.push_back(namesMs);
+            namesRatio.push_back(keyMs / namesMs);
+            std::printf("template round %d: keystroke to painted table %7.2f ms, engine names %7.2f ms, ratio %5.2f; "
+                        "names alone %7.2f ms, ratio %5.2f\n",
+                        round + 1, keyMs, floorMs, keyMs / floorMs, namesMs, keyMs / namesMs);
             QTest::qWait(50);
         }
         d->reject();
@@ -175,6 +187,7 @@ int templateRounds(qm::PlatformServices &platform, const QString &dir)
     std::printf("keystroke to painted table: %.2f ms (goal under 50 ms: %s)\n", k, k < 50 ? "met" : "NOT MET");
     std::printf("engine computing the names: %.2f ms\n", f);
     std::printf("ratio: %.2f (goal at most 2.0: %s)\n", r, r <= 2.0 ? "met" : "NOT MET");
+    std::printf("the names alone, without the split: %.2f ms, ratio %.2f\n", median(namesOnly), median(namesRatio));
     return 0;
 }
 

@@ -446,11 +446,13 @@ void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, B
             checkInOtherLetters(i, d, leaf, takenHere, lookup, check);
             continue;
         }
-        if (takenHere.contains(leaf)) {
+        // One lookup: the set grows unless an entry numbered earlier took the name.
+        const qsizetype takenBefore = takenHere.size();
+        takenHere.insert(leaf);
+        if (takenHere.size() == takenBefore) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
-        takenHere.insert(leaf);
         if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
             markHeld(check, i, it.value());
     }
