@@ -63,6 +63,7 @@ RenameWindowServices PlatformServices::renameWindow()
         .systemInfo = systemInfo(),
         .directoryProbe = m_directoryProbe,
         .history = RenameHistory{.journal = m_renameJournal, .lastBatch = m_renameJournal},
+        .recipes = RenameRecipes{.pictureDates = m_pictureDates, .presets = m_presetFiles},
     };
 }
 
