@@ -5,13 +5,14 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "document/document_file_store.h"
 #include "document/rich_text_box.h"
+#include "listing/aber_picture_view.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
 #include "listing/frmPrintPreview.h"
-#include "listing/list_printing.h"
 #include "listing/list_filters.h"
-#include "listing/aber_picture_view.h"
+#include "listing/list_printing.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
 #include "printing/paint_target.h"
@@ -25,9 +26,9 @@
 #include "shell/Form2.h"
 #include "shell/accessibility.h"
 #include "shell/apply_layout.h"
-#include "shell/menu_shortcuts.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
 #include "shell/module1.h"
 #include "shell/mouse_pointer.h"
@@ -368,9 +369,9 @@ void aber::createLogic()
     m_logic->applyCreationStates();
 
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
-    m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
-        m_services.fileDialogs, *m_document});
+    m_fileCommands = std::make_unique<DocumentFileCommands>(
+        DocumentFilePorts{*m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
+                          m_services.fileDialogs, *m_store});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
@@ -459,7 +460,10 @@ void aber::createControls()
     // Made before the document so that the document covers it. It takes the
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<FocusHolder>(w, "cmdDummy", text::dummy);
-    m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
+    m_document = std::make_unique<RichTextDocument>();
+    m_document->setMemory(&m_services.memory);
+    m_store = std::make_unique<DocumentFileStore>(m_services.documentFiles, *m_document, *m_document,
+                                                  &m_services.memory);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));

@@ -45,6 +45,7 @@ class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
 class RichTextDocument;
+class DocumentFileStore;
 class WindowChrome;
 struct FilterCommand;
 
@@ -210,9 +211,10 @@ private:
     class FileWindowPort;
 
     const ListWindowServices m_services;
-    // The document RichTextBox2 shows; the logic, the file commands and
-    // printing work on it directly.
+    // The document RichTextBox2 shows; the logic and printing work on it
+    // directly, the file commands through its store.
     std::unique_ptr<RichTextDocument> m_document;
+    std::unique_ptr<DocumentFileStore> m_store;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;

@@ -216,10 +216,17 @@ void ListWindowLogic::documentChanged()
     UpdateUndoButtons();
 }
 
-void ListWindowLogic::removeNewestSnapshot()
+void ListWindowLogic::startHistoryAtLoad()
 {
-    m_history.removeNewest();
-    m_inStepAt.reset();
+    // The load's change event took the newest snapshot; without one (the
+    // load changed nothing that was recorded) the text is taken now.
+    DocumentBuffer &doc = m_ports.document;
+    const UndoHistoryView undoList = m_history.undoList();
+    if (undoList.isEmpty() || undoList.textLen(undoList.count() - 1) != doc.textLength()) {
+        m_history.append(doc.selStart(), doc.text());
+        m_inStepAt = doc.changeSerial();
+    }
+    m_history.keepOnlyNewest();
 }
 
 // ---- undo and redo ----
@@ -264,8 +271,12 @@ void ListWindowLogic::undo()
             const QString s = m_history.newestTextMid(lastSel, prevLen - lastLen);
             doc.setSelStart(lastSel);
             doc.setSelLength(0);
+            const std::uint64_t before = doc.changeSerial();
             doc.setSelText(s);
-            placeRestored(lastSel, s);
+            if (!s.isEmpty() && doc.changeSerial() == before)
+                m_history.moveNewestToUndo(); // refused (no memory for it): nothing was undone
+            else
+                placeRestored(lastSel, s);
         }
     }
     UpdateUndoButtons();
@@ -301,8 +312,12 @@ void ListWindowLogic::redo()
             const QString s = m_history.newestTextMid(from, d);
             doc.setSelStart(topSel - int(s.size()));
             doc.setSelLength(0);
+            const std::uint64_t before = doc.changeSerial();
             doc.setSelText(s);
-            placeRestored(topSel - int(s.size()), s);
+            if (!s.isEmpty() && doc.changeSerial() == before)
+                m_history.moveNewestToRedo(); // refused (no memory for it): nothing was redone
+            else
+                placeRestored(topSel - int(s.size()), s);
         }
     }
     UpdateUndoButtons();
@@ -470,6 +485,9 @@ void ListWindowLogic::fontDialog()
         if (doc.selStrikethrough().value_or(false))
             m_fontState.strikethrough = true;
     }
+    // The dialog shows the selection's colour, and answers one only when
+    // the user chooses it.
+    m_fontState.color = doc.selColor();
     const std::optional<FontDialogState> chosen = m_ports.fontDialog.choose(
         m_fontState,
         FontDialogPort::ScreenAndPrinterFonts | FontDialogPort::ExistingFontsOnly | FontDialogPort::Effects);

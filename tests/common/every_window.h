@@ -14,11 +14,12 @@
 #include "radical_select/fake_radical_ports.h"
 #include "radical_select/frmsearch.h"
 #include "renamer/frmMain.h"
+#include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
-#include "sysinfo/fake_system_api.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
+#include "sysinfo/fake_system_api.h"
 #include "sysinfo/frmSystemInfo.h"
 #include "sysinfo/frmSysteminfo2.h"
 
@@ -68,14 +69,17 @@ inline QHash<QString, WindowCase> windowCases()
 {
     return {
         {QStringLiteral("Scroll"),
-         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services()); },
-          &Scroll::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<Scroll>(f.splash.services()); }, &Scroll::windowLayout()}},
         {QStringLiteral("Form5"),
          {[](WindowFixtures &f) { return std::make_unique<Form5>(f.splash.opener); }, &Form5::windowLayout()}},
         {QStringLiteral("Form2"), {[](WindowFixtures &) { return std::make_unique<Form2>(); }, &Form2::windowLayout()}},
         {QStringLiteral("frmMain"),
-         {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); },
-          &frmMain::windowLayout()}},
+         {[](WindowFixtures &f) { return std::make_unique<frmMain>(f.rename.services()); }, &frmMain::windowLayout()}},
+        {QStringLiteral("frmNameTemplate"),
+         {[](WindowFixtures &f) {
+              return std::make_unique<frmNameTemplate>(f.rename.boxes, nullptr, nullptr, NameRecipe{}, true);
+          },
+          &frmNameTemplate::windowLayout()}},
         {QStringLiteral("frmNewNames"),
          {[](WindowFixtures &) { return std::make_unique<frmNewNames>(std::nullopt); }, &frmNewNames::windowLayout()}},
         {QStringLiteral("aber"),
@@ -101,7 +105,9 @@ inline QHash<QString, WindowCase> windowCases()
          {[](WindowFixtures &) { return std::make_unique<frmPrintConfirm>(std::function<void()>{}); },
           &frmPrintConfirm::windowLayout()}},
         {QStringLiteral("frmSystemInfo"),
-         {[](WindowFixtures &f) { return std::make_unique<frmSystemInfo>(SystemInfoServices{.systemApi = f.systemApi}); },
+         {[](WindowFixtures &f) {
+              return std::make_unique<frmSystemInfo>(SystemInfoServices{.systemApi = f.systemApi});
+          },
           &frmSystemInfo::windowLayout()}},
         {QStringLiteral("frmSysteminfo2"),
          {[](WindowFixtures &) { return std::make_unique<frmSysteminfo2>(); }, &frmSysteminfo2::windowLayout()}},

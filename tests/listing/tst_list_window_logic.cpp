@@ -118,7 +118,6 @@ void TestListWindowLogic::checker2()
     QFETCH(bool, redo);
     Harness h;
     h.doc.giveHints = false;
-    h.logic.removeNewestSnapshot(); // keep the history out of it
     h.doc.load(text);
     QStringList names;
     for (int i = 0; i < files; ++i)
@@ -478,17 +477,20 @@ void TestListWindowLogic::fontDialogKeepsWhatIsNotPreset()
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[0].italic);
     QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(0xFF0000));
-    // The second letter is not italic, but the dialog keeps its tick and its
-    // last colour; an empty selection clears bold.
+    // The second letter is not italic, but the dialog keeps its tick; an
+    // empty selection clears bold. The colour shown is the selection's.
     h.doc.setSelStart(2);
     h.fonts.answer = nullptr;
+    const std::optional<std::uint32_t> colourAtTheCaret = h.doc.selColor();
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[1].italic);
     QVERIFY(!h.fonts.shown[1].bold);
-    QCOMPARE(h.fonts.shown[1].color, std::optional<std::uint32_t>(0xFF0000));
+    QCOMPARE(h.fonts.shown[1].color, colourAtTheCaret);
+    QCOMPARE(h.doc.selColor(), colourAtTheCaret);
 }
 
-// A dialog without a colour choice (Qt's) leaves every run its own colour.
+// A selection of mixed colours shows none; left so, every run keeps its
+// own colour, and a colour chosen goes to them all.
 void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
 {
     Harness h;
@@ -508,6 +510,7 @@ void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
         return std::optional<FontDialogState>(c);
     };
     h.logic.fontDialog();
+    QCOMPARE(h.fonts.shown[0].color, std::optional<std::uint32_t>()); // mixed: none shown
     QCOMPARE(h.doc.selBold(), std::optional<bool>(true));
     QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>());  // still mixed
     for (const auto &[at, colour] : {std::pair{0, 0xFF0000u}, std::pair{2, 0x0000FFu}}) {
@@ -515,6 +518,15 @@ void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
         h.doc.setSelLength(2);
         QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(colour));
     }
+    h.doc.setSelStart(0);
+    h.doc.setSelLength(4);
+    h.fonts.answer = [](const FontDialogState &s) {
+        FontDialogState c = s;
+        c.color = 0x008000;
+        return std::optional<FontDialogState>(c);
+    };
+    h.logic.fontDialog();
+    QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(0x008000));
 }
 
 using Action = std::function<void(Harness &)>;
@@ -699,17 +711,27 @@ void TestListWindowLogic::filterCommands()
 
 void TestListWindowLogic::loadedFileIsNoStep()
 {
+    // The load's snapshot becomes the history's first: the load is no step
+    // to undo, what came before it is not undone into the loaded text, and
+    // the next change is measured from the loaded text.
     Harness h;
     h.doc.setSelText("abc");
     h.doc.load("loaded\r\ntext");
     QCOMPARE(h.logic.UndoList().count(), 3);
-    h.logic.removeNewestSnapshot();
-    QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("abc"));
-    // The next keystroke is measured against the loaded text, not the
-    // snapshot before it.
+    h.logic.startHistoryAtLoad();
+    QCOMPARE(h.logic.UndoList().count(), 1);
+    QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded\r\ntext"));
+    QVERIFY(h.logic.RedoList().isEmpty());
     h.doc.setSelStart(6);
     h.doc.setSelText("!");
     QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded!\r\ntext"));
+    h.logic.undo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded\r\ntext"));
+    // Nothing before the load is undone into it.
+    h.logic.undo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded\r\ntext"));
+    h.logic.redo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded!\r\ntext"));
 }
 
 QTEST_MAIN(TestListWindowLogic)
