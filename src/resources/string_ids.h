@@ -335,4 +335,38 @@ inline constexpr int ColourFuchsia = 616;
 inline constexpr int ColourAqua = 617;
 inline constexpr int ColourWhite = 618;
 
+// Our own: the print preview and its page setup (800 to 839 are this
+// block's).
+inline constexpr int MenuPrintPreview = 800;
+inline constexpr int PrintPreviewTitle = 801;
+inline constexpr int PreviewPageOf = 802;        // %1: the page, %2: the pages
+inline constexpr int PreviewPageOfAtLeast = 803; // %1: the page, %2: the pages known so far
+inline constexpr int PageSetupButton = 804;
+inline constexpr int FirstPage = 805;
+inline constexpr int PreviousPage = 806;
+inline constexpr int NextPage = 807;
+inline constexpr int LastPage = 808;
+inline constexpr int ZoomOut = 809;
+inline constexpr int ZoomIn = 810;
+inline constexpr int ZoomWholePage = 811;
+inline constexpr int ZoomPageWidth = 812;
+inline constexpr int Zoom = 813;
+inline constexpr int GoToPage = 814;
+inline constexpr int PreviewOfThePage = 815;
+inline constexpr int MarginsLeaveNoRoom = 816;
+inline constexpr int ZoomPercent = 817; // %1: the percentage
+inline constexpr int PageSetupTitle = 818;
+inline constexpr int PaperFrame = 819;
+inline constexpr int PaperSize = 820;
+inline constexpr int OrientationFrame = 821;
+inline constexpr int Portrait = 822;
+inline constexpr int Landscape = 823;
+inline constexpr int MarginsFrame = 824;
+inline constexpr int MarginLeft = 825;
+inline constexpr int MarginRight = 826;
+inline constexpr int MarginTop = 827;
+inline constexpr int MarginBottom = 828;
+inline constexpr int Millimetres = 829;
+inline constexpr int Inches = 830;
+
 } // namespace qm::sid

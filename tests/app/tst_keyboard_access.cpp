@@ -449,6 +449,8 @@ private slots:
             {"frmNameTemplate", QAccessible::Dialog}, {"frmsearch", QAccessible::Dialog},
             {"frmPrintConfirm", QAccessible::Dialog}, {"frmSystemInfo", QAccessible::Dialog},
             {"frmSysteminfo2", QAccessible::Dialog},
+            {"frmPrintPreview", QAccessible::Dialog},
+            {"frmPageSetup", QAccessible::Dialog},
         };
         QStringList windows = test::windowCases().keys();
         windows.sort();
