@@ -5,14 +5,18 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "document/document_file_store.h"
 #include "document/rich_text_box.h"
+#include "listing/aber_picture_view.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
-#include "listing/list_printing.h"
+#include "listing/frmPrintPreview.h"
 #include "listing/list_filters.h"
-#include "listing/aber_picture_view.h"
+#include "listing/list_printing.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
+#include "printing/paint_target.h"
+#include "printing/preview_pages.h"
 #include "printing/rich_text_formatter.h"
 #include "radical_select/radical_select_opener.h"
 #include "radical_select/radical_select_port.h"
@@ -22,9 +26,9 @@
 #include "shell/Form2.h"
 #include "shell/accessibility.h"
 #include "shell/apply_layout.h"
-#include "shell/menu_shortcuts.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
 #include "shell/module1.h"
 #include "shell/mouse_pointer.h"
@@ -365,9 +369,9 @@ void aber::createLogic()
     m_logic->applyCreationStates();
 
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
-    m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
-        m_services.fileDialogs, *m_document});
+    m_fileCommands = std::make_unique<DocumentFileCommands>(
+        DocumentFilePorts{*m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
+                          m_services.fileDialogs, *m_store});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
@@ -381,6 +385,27 @@ void aber::createLogic()
 void aber::PrintMessage()
 {
     m_printing->PrintMessage();
+}
+
+void aber::showPrintPreview()
+{
+    m_printing->PrintPreview([this] {
+        // Only a printer that draws its pages can show them.
+        auto *target = dynamic_cast<PaintTarget *>(&m_services.printer);
+        if (!target)
+            return false;
+        const auto pages = [this, target] {
+            return std::make_unique<PreviewPages>(m_document->textDocument(), m_services.printer, *target,
+                                                  m_services.printClock, m_printing->margins());
+        };
+        std::unique_ptr<PreviewPages> first = pages();
+        if (!first->usable())
+            return false;
+        frmPrintPreview preview({pages, [this] { PrintMessage(); }, [this] { return m_printing->pageSetup(); }},
+                                std::move(first), this);
+        preview.exec();
+        return true;
+    });
 }
 
 QObject *aber::control(ListControl which) const
@@ -435,7 +460,10 @@ void aber::createControls()
     // Made before the document so that the document covers it. It takes the
     // focus only when the program gives it: no Tab stop.
     cmdDummy = createNamed<FocusHolder>(w, "cmdDummy", text::dummy);
-    m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
+    m_document = std::make_unique<RichTextDocument>();
+    m_document->setMemory(&m_services.memory);
+    m_store = std::make_unique<DocumentFileStore>(m_services.documentFiles, *m_document, *m_document,
+                                                  &m_services.memory);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
@@ -531,6 +559,7 @@ void aber::createMenus()
     named(File->addSeparator(), "fileSeparator1");
     printsetup = entry(File, "printsetup");
     printerss = entry(File, "printerss", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPrintPreview = entry(File, "mnuPrintPreview");
     named(File->addSeparator(), "fileSeparator2");
     quitter = entry(File, "quitter", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -661,6 +690,7 @@ void aber::connectHandlers()
     connect(newss, &QAction::triggered, this, [&files] { files.close(); });
     connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
     connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
+    connect(mnuPrintPreview, &QAction::triggered, this, &aber::showPrintPreview);
     connect(Command2, &QPushButton::clicked, this,
             [this] { frmPrintConfirm::showModal([this] { PrintMessage(); }, this); });
 
@@ -702,6 +732,7 @@ void aber::setCaptions()
     newss->setText(menuText(sid::MenuClose));
     printsetup->setText(menuText(sid::MenuPrinterSetup));
     printerss->setText(menuText(sid::Print));
+    mnuPrintPreview->setText(menuText(sid::MenuPrintPreview));
     quitter->setText(menuText(sid::MenuQuit));
     s->setTitle(menuText(sid::MenuOption));
     view->setText(menuText(sid::ViewPictureFiles));

@@ -45,6 +45,7 @@ class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
 class RichTextDocument;
+class DocumentFileStore;
 class WindowChrome;
 struct FilterCommand;
 
@@ -120,6 +121,8 @@ public:
 
     // Prints the document with a header on every page.
     void PrintMessage();
+    // The print preview, modal.
+    void showPrintPreview();
     // Saving, opening and printing the document.
     DocumentFileCommands &fileCommands() { return *m_fileCommands; }
     ListPrinting &printing() { return *m_printing; }
@@ -168,6 +171,7 @@ public:
     QMenu *File = nullptr;
     QAction *openss = nullptr, *savess = nullptr, *newss = nullptr, *printsetup = nullptr,
             *printerss = nullptr, *quitter = nullptr;
+    QAction *mnuPrintPreview = nullptr; // our own: the pages as Print makes them
     QMenu *s = nullptr;
     QAction *view = nullptr, *pathz = nullptr, *statusbar = nullptr;
     QMenu *mnuEdit = nullptr;
@@ -207,9 +211,10 @@ private:
     class FileWindowPort;
 
     const ListWindowServices m_services;
-    // The document RichTextBox2 shows; the logic, the file commands and
-    // printing work on it directly.
+    // The document RichTextBox2 shows; the logic and printing work on it
+    // directly, the file commands through its store.
     std::unique_ptr<RichTextDocument> m_document;
+    std::unique_ptr<DocumentFileStore> m_store;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;

@@ -71,8 +71,11 @@ public:
     // How often checker2 has computed its states: once at the end of a
     // command however often the command's changes asked for it.
     int checker2Runs() const { return m_checker2Runs; }
-    // After a file is opened: its load is no step of the history.
-    void removeNewestSnapshot();
+    // After a file is opened: the snapshot of the loaded text becomes the
+    // history's first, so that the load is no step to undo, nothing before
+    // it is undone into the loaded text, and the next change is measured
+    // from the loaded text.
+    void startHistoryAtLoad();
 
     bool RecordUndo() const { return m_recordUndo; }
     UndoHistoryView UndoList() const { return m_history.undoList(); }

@@ -46,7 +46,7 @@ QSize frmNewNames::clientTwipsFor(DisplayClass displayClass)
     }
 }
 
-frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
+frmNewNames::frmNewNames(OptionalDirectoryProbe probe, DateTakenCache *dates, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmNewNames"));
@@ -59,7 +59,7 @@ frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
     tblNames = createNamed<QTableView>(this, "tblNames");
     cmdClose = createNamed<QPushButton>(this, "cmdClose", str(sid::MenuClose));
 
-    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, this);
+    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, dates, this);
     tblNames->setModel(m_model);
     tblNames->setAccessibleName(str(sid::PreviewTitle));
     tblNames->setWordWrap(false);

@@ -12,6 +12,8 @@ namespace qm {
 
 class DirectoryLister;
 class BatchHistory;
+class PictureDates;
+class PresetFiles;
 class DirectoryProbe;
 class FileRenamer;
 class HelpViewer;
@@ -35,6 +37,14 @@ struct RenameHistory
     BatchHistory &batches;
 };
 
+// What name templates read and keep: the pictures' dates taken and the
+// folder of the presets.
+struct RenameRecipes
+{
+    PictureDates &pictureDates;
+    PresetFiles &presets;
+};
+
 struct RenameWindowServices
 {
     MessageBoxes &messageBoxes;
@@ -47,6 +57,9 @@ struct RenameWindowServices
     // Without it nothing is journaled, there is nothing to undo and the
     // window has neither "Undo Last Rename" nor "Rename History...".
     std::optional<RenameHistory> history = std::nullopt;
+    // Without it the Options menu has no "Name Template...", and a picture
+    // counts by its date modified in the order by date taken.
+    std::optional<RenameRecipes> recipes = std::nullopt;
 };
 
 } // namespace qm

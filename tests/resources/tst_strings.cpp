@@ -229,9 +229,23 @@ QList<int> expectedIds()
         ids.append(id);
     // The list window's About entry; a start without a display.
     ids << 460 << 461;
+    // Rename recipes: the name template window, its faults, the presets.
+    for (int id = 500; id <= 534; ++id)
+        ids << id;
+    for (int id = 540; id <= 550; ++id)
+        ids << id;
+    for (int id = 555; id <= 571; ++id)
+        ids << id;
+    // An RTF save that would change names whose bytes are not UTF-8; the
+    // font dialog's colours.
+    for (int id = 600; id <= 618; ++id)
+        ids << id;
     // The history of rename batches.
     for (int id = 700; id <= 738; ++id)
         ids.append(id);
+    // The print preview and its page setup.
+    for (int id = 800; id <= 830; ++id)
+        ids << id;
     return ids;
 }
 
@@ -418,10 +432,10 @@ void TestStrings::accessKeysOnlyInMenus_data()
 void TestStrings::accessKeysOnlyInMenus()
 {
     QFETCH(Language, language);
-    static const QSet<int> menuCaptions = {
-        141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165, 166, 167, 168, 169, 170,
-        171, 172, 173, 174, 175, 177, 178, 179, 180, 181, 182, 183, 198, 199, 200, 201, 202, 203, 204, 205,
-        206, 207, 208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 700, 706};
+    static const QSet<int> menuCaptions = {141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165,
+                                           166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 177, 178, 179, 180, 181,
+                                           182, 183, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 217, 218,
+                                           219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 500, 528, 700, 706, 800};
     const qm::StringTable table(language);
     for (int id : table.ids()) {
         const QString caption = table.caption(id);
