@@ -125,18 +125,33 @@ bool heldElsewhere(int fd)
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
+bool isUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
+}
+
 // Moves a file between two directories of one file system without ever
-// replacing: renameat2, else link and unlink.
+// replacing: renameat2, else link and unlink; where the file system has
+// neither, a rename onto a name seen free (the callers hold the history's
+// lock, so no other program of ours takes it meanwhile).
 int moveNoReplace(int fromDir, const char *from, int toDir, const char *to)
 {
     if (::syscall(SYS_renameat2, fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    if (!isUnsupported(errno))
         return -1;
-    if (::linkat(fromDir, from, toDir, to, 0) != 0)
+    if (::linkat(fromDir, from, toDir, to, 0) == 0) {
+        ::unlinkat(fromDir, from, 0);
+        return 0;
+    }
+    if (!isUnsupported(errno))
         return -1;
-    ::unlinkat(fromDir, from, 0);
-    return 0;
+    struct stat st {};
+    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(fromDir, from, toDir, to);
 }
 
 // Places the file from (in fromDir) in the history directory under the next
