@@ -67,16 +67,16 @@ private:
 
 // What a step's undo came to, for its mark.
 enum class StepOutcome : char {
-    Untouched,  // nothing to do
-    Back,       // under its old name again (or never moved): marked pending
-    Stays,      // left renamed: marked done
+    Untouched, // nothing to do
+    Back,      // under its old name again (or never moved): marked pending
+    Stays,     // left renamed: marked done
 };
 
 struct UndoResult
 {
     UndoReport report;
     QList<StepOutcome> steps;
-    int files = 0;  // the files the batch had renamed and not put back before
+    int files = 0; // the files the batch had renamed and not put back before
 };
 
 // The undo of j, step by step from its last: the files renamed back where

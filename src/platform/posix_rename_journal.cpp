@@ -343,11 +343,11 @@ struct PosixRenameJournal::Running
     int fd = -1;
     char *map = nullptr;
     qsizetype size = 0;
-    QList<qsizetype> offsets;     // of each step's mark
+    QList<qsizetype> offsets; // of each step's mark
     QList<bool> movesFile;
     qsizetype stateOffset = 0;
     qsizetype renamedOffset = 0;
-    int renamed = 0;              // files under their new names, by the marks
+    int renamed = 0; // files under their new names, by the marks
 };
 
 // The checks of a listing, newest first: each batch played on a model of
@@ -430,7 +430,7 @@ void PosixRenameJournal::endRun()
     if (m_run->map)
         ::munmap(m_run->map, size_t(m_run->size));
     if (m_run->fd >= 0)
-        ::close(m_run->fd);  // lets the batch go
+        ::close(m_run->fd); // lets the batch go
     m_run.reset();
 }
 
@@ -644,7 +644,7 @@ HistoryListing PosixRenameJournal::batches()
         const QString path = batchPath(*n);
         const int fd = openPath(path, O_RDONLY);
         if (fd < 0) {
-            if (errno != ENOENT)  // else dropped since the directory was read
+            if (errno != ENOENT) // else dropped since the directory was read
                 out.faults.append({path, HistoryFaultKind::Unreadable, systemErrorText(errno)});
             continue;
         }
@@ -782,7 +782,8 @@ std::optional<LastBatchState> PosixRenameJournal::state()
         s.done = int(std::count(done.cbegin(), done.cend(), true));
         s.files = j->fileCount();
     } else {
-        s.done = int(std::count_if(j->steps.cbegin(), j->steps.cend(), [](const Step &t) { return t.status == kDone; }));
+        s.done = int(
+            std::count_if(j->steps.cbegin(), j->steps.cend(), [](const Step &t) { return t.status == kDone; }));
         s.files = j->renamedByMarks();
     }
     return s;

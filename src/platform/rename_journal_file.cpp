@@ -140,8 +140,8 @@ bool stepLine(QByteArrayView line, int directories, Step &s)
     }
     qint64 directory = 0, dev = 0, ino = 0;
     if (n != 7 || f[0].size() != 1 || f[6].contains(' ') || f[5].isEmpty() || f[6].isEmpty()
-        || !toNumber(f[1], directory) || !toNumber(f[2], dev) || !toNumber(f[3], ino)
-        || (f[4] != "0" && f[4] != "1") || directory >= directories)
+        || !toNumber(f[1], directory) || !toNumber(f[2], dev) || !toNumber(f[3], ino) || (f[4] != "0" && f[4] != "1")
+        || directory >= directories)
         return false;
     s.status = line.front();
     s.directory = int(directory);
@@ -184,8 +184,8 @@ void appendStepLine(QByteArray &lines, int directory, const Identity &id, bool t
 {
     char numbers[80];
     const int length = std::snprintf(numbers, sizeof numbers, "%c %d %llu %llu %c ", kPending, directory,
-                                     static_cast<unsigned long long>(id.dev),
-                                     static_cast<unsigned long long>(id.ino), targetFree ? '1' : '0');
+                                     static_cast<unsigned long long>(id.dev), static_cast<unsigned long long>(id.ino),
+                                     targetFree ? '1' : '0');
     lines.append(numbers, length);
     appendEncoded(lines, from);
     lines += ' ';
@@ -258,7 +258,9 @@ Found look(DirectoryCalls &calls, int dirFd, const QByteArray &leaf)
     struct stat st {};
     if (dirFd < 0 || calls.lstat(dirFd, leaf.constData(), &st) != 0)
         return {};
-    return Found{true, {quint64(st.st_dev), quint64(st.st_ino)}, S_ISREG(st.st_mode) && st.st_size == 0,
+    return Found{true,
+                 {quint64(st.st_dev), quint64(st.st_ino)},
+                 S_ISREG(st.st_mode) && st.st_size == 0,
                  qint64(st.st_ctim.tv_sec)};
 }
 
@@ -341,7 +343,8 @@ std::variant<Journal, Unreadable> readHeading(int fd)
         if (n == 0)
             return parseJournal(text);
         // Whole lines only, and a step among them.
-        for (qsizetype line = text.indexOf('\n'); line >= 0 && line + 1 < text.size(); line = text.indexOf('\n', line + 1)) {
+        for (qsizetype line = text.indexOf('\n'); line >= 0 && line + 1 < text.size();
+             line = text.indexOf('\n', line + 1)) {
             if (isMark(text.at(line + 1)))
                 return parseJournal(QByteArrayView(text).first(line + 1));
         }
@@ -507,7 +510,7 @@ std::optional<QByteArray> readAll(int fd)
     qsizetype got = 0;
     while (true) {
         if (got == out.size())
-            out.resize(out.size() + 4096);  // grown since the stat
+            out.resize(out.size() + 4096); // grown since the stat
         const ssize_t n = ::pread(fd, out.data() + got, size_t(out.size() - got), off_t(got));
         if (n < 0) {
             if (errno == EINTR)

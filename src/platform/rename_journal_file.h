@@ -32,8 +32,8 @@
 namespace qm::journal {
 
 // The marks of a step.
-inline constexpr char kPending = '-';   // not renamed (or renamed back)
-inline constexpr char kStarted = '~';   // its rename began
+inline constexpr char kPending = '-'; // not renamed (or renamed back)
+inline constexpr char kStarted = '~'; // its rename began
 inline constexpr char kDone = '+';
 
 // The state words, each of kStateWordLength characters so that it is
@@ -65,7 +65,7 @@ struct Found
     bool exists = false;
     Identity id;
     bool emptyRegular = false;
-    qint64 changed = 0;  // ctime, seconds
+    qint64 changed = 0; // ctime, seconds
 };
 
 Found look(DirectoryCalls &calls, int dirFd, const QByteArray &leaf);
@@ -84,7 +84,7 @@ struct Listing
     // Whether readdir's inode numbers are those lstat gives here (not so on
     // every FUSE file system); where not, each file is looked at alone.
     bool inodesTrusted = false;
-    bool listed = false;      // the directory could be read (it may be write-only)
+    bool listed = false; // the directory could be read (it may be write-only)
 
     Identity identityOf(DirectoryCalls &calls, const QByteArray &leaf) const;
     // Whether the listing shows the file id under leaf; false where it cannot tell.
@@ -105,14 +105,14 @@ struct Step
 {
     int directory = 0;
     Identity id;
-    bool targetFree = false;  // the new name was free when the step was planned
+    bool targetFree = false; // the new name was free when the step was planned
     // The step moves on a file an earlier step of the run moved (off a
     // temporary name): it is not a file of its own.
     bool continues = false;
-    qsizetype previous = -1;  // where it continues: the step that made its from
+    qsizetype previous = -1; // where it continues: the step that made its from
     QByteArray from, to;
     char status = kPending;
-    qsizetype offset = 0;     // of its mark in the file
+    qsizetype offset = 0; // of its mark in the file
 };
 
 struct Journal
@@ -121,7 +121,7 @@ struct Journal
     QByteArray state;
     qsizetype stateOffset = 0;
     qint64 time = 0;
-    int files = -1;               // -1: the file does not say (format 1)
+    int files = -1; // -1: the file does not say (format 1)
     int renamed = -1;
     qsizetype renamedOffset = -1; // -1: none (format 1)
     QList<QByteArray> directories;
@@ -135,7 +135,7 @@ struct Journal
 struct Unreadable
 {
     HistoryFaultKind kind = HistoryFaultKind::Damaged;
-    QString detail;  // which line, or the format, or the system's reason
+    QString detail; // which line, or the format, or the system's reason
 };
 
 std::variant<Journal, Unreadable> parseJournal(QByteArrayView text);
@@ -149,7 +149,7 @@ struct JournalText
     QByteArray text;
     qsizetype stateOffset = 0;
     qsizetype renamedOffset = 0;
-    QList<qsizetype> stepOffsets;  // of each step's mark
+    QList<qsizetype> stepOffsets; // of each step's mark
     // Each step that moves a file off its own name onto another: done, the
     // file counts as renamed.
     QList<bool> movesFile;

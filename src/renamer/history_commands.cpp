@@ -93,7 +93,8 @@ QString canUndoText(const HistoryBatch &batch, const std::optional<Result<UndoCh
 
 QString batchDetail(const HistoryBatch &batch, const std::optional<Result<UndoCheck>> &check)
 {
-    QString text = str(sid::BatchHeading, {batch.number, batch.files}).arg(whenText(batch.time), foldersText(batch.folders));
+    QString text
+        = str(sid::BatchHeading, {batch.number, batch.files}).arg(whenText(batch.time), foldersText(batch.folders));
     if (batch.state == BatchState::Unfinished)
         text += kLineBreak % str(sid::StateUnfinished);
     else if (batch.state == BatchState::PartlyUndone)

@@ -63,7 +63,8 @@ bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer
         return false;
     }
     if (boxes.show(str(sid::UndoQuestion, {state->files}), MsgButtons::OkCancel, MsgIcon::Question,
-                   str(sid::UndoLastRename)) != MsgAnswer::Ok)
+                   str(sid::UndoLastRename))
+        != MsgAnswer::Ok)
         return false;
     pointer.setWait();
     const UndoReport undone = batch.undo();
@@ -104,8 +105,8 @@ int OfferRecoveryOfUnfinishedRuns(LastBatch &batch, MessageBoxes &boxes)
     // One question per run; a run whose journal could not be changed is
     // not asked about twice.
     QList<qint64> asked;
-    for (std::optional<LastBatchState> state = batch.state(); state && state->unfinished && !asked.contains(state->batch);
-         state = batch.state()) {
+    for (std::optional<LastBatchState> state = batch.state();
+         state && state->unfinished && !asked.contains(state->batch); state = batch.state()) {
         asked.append(state->batch);
         recover(batch, *state, boxes);
     }

@@ -21,40 +21,40 @@ namespace qm {
 inline constexpr int kHistoryBatches = 20;
 
 enum class BatchState {
-    Complete,      // every rename of it done, or it stopped at a failure
-    Unfinished,    // the program ended in the middle of the run
-    InUse,         // another program renames or undoes it right now
-    PartlyUndone,  // undone, but some files were left as they were
+    Complete,     // every rename of it done, or it stopped at a failure
+    Unfinished,   // the program ended in the middle of the run
+    InUse,        // another program renames or undoes it right now
+    PartlyUndone, // undone, but some files were left as they were
     Undone,
 };
 
 // A batch as its journal says it, without a look at the files.
 struct HistoryBatch
 {
-    qint64 number = 0;      // stable: one more than the batch before it
-    qint64 time = 0;        // when it began, seconds since 1970 (UTC)
-    QStringList folders;    // the directories of its files, the first one first
-    int files = 0;          // the files it renamed (for a run that did not end, it was to)
+    qint64 number = 0;   // stable: one more than the batch before it
+    qint64 time = 0;     // when it began, seconds since 1970 (UTC)
+    QStringList folders; // the directories of its files, the first one first
+    int files = 0;       // the files it renamed (for a run that did not end, it was to)
     BatchState state = BatchState::Complete;
 };
 
 // Why a file of the history is not read; it is left as it is.
 enum class HistoryFaultKind {
-    Damaged,     // not a journal, or a line that cannot be read (detail says which)
-    Newer,       // written by a newer version of the program (detail: its format)
-    Unreadable,  // the system refused it (detail says why)
+    Damaged,    // not a journal, or a line that cannot be read (detail says which)
+    Newer,      // written by a newer version of the program (detail: its format)
+    Unreadable, // the system refused it (detail says why)
 };
 
 struct HistoryFault
 {
-    QString file;    // its path
+    QString file; // its path
     HistoryFaultKind kind = HistoryFaultKind::Damaged;
     QString detail;
 };
 
 struct HistoryListing
 {
-    QList<HistoryBatch> batches;  // the newest first
+    QList<HistoryBatch> batches; // the newest first
     QList<HistoryFault> faults;
     // The history itself could not be read (its directory refused); the
     // listing is then empty.
@@ -66,9 +66,9 @@ struct HistoryListing
 struct UndoCheck
 {
     qint64 batch = 0;
-    int files = 0;               // the files the batch renamed and has not put back yet
-    int renameBack = 0;          // of them, those that would get their old names again
-    QList<NotUndone> staying;    // the others, each with why it would stay
+    int files = 0;            // the files the batch renamed and has not put back yet
+    int renameBack = 0;       // of them, those that would get their old names again
+    QList<NotUndone> staying; // the others, each with why it would stay
     // Later batches that renamed files of this one again, the nearest first:
     // undo them first to get those files back too.
     QList<qint64> renamedAgainBy;
@@ -77,7 +77,7 @@ struct UndoCheck
 struct CheckedBatch
 {
     qint64 batch = 0;
-    Result<UndoCheck> check;     // a failure: the batch cannot be undone at all (why)
+    Result<UndoCheck> check; // a failure: the batch cannot be undone at all (why)
 };
 
 // The checks of every batch of a listing, the newest first, one batch a

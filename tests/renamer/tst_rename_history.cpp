@@ -150,7 +150,7 @@ void TestRenameHistory::undoOfAnOlderBatchAfterANewerOneRenamedSomeOfItsFiles()
     const Contents before = contentsOf(work.path());
     PosixRenameJournal journal(state.path());
     renameBatch(journal, work.path(), first, "q");                          // p1..p6 -> q1..q6
-    renameBatch(journal, work.path(), {"q2.dat", "q4.dat", "q6.dat"}, "r");  // q2, q4, q6 -> r1, r2, r3
+    renameBatch(journal, work.path(), {"q2.dat", "q4.dat", "q6.dat"}, "r"); // q2, q4, q6 -> r1, r2, r3
     const Contents afterBoth = contentsOf(work.path());
     QCOMPARE(afterBoth.value("r2.dat"), ownContent("p4.dat"));
 
@@ -183,7 +183,7 @@ void TestRenameHistory::undoOfAnOlderBatchAfterANewerOneRenamedSomeOfItsFiles()
             QCOMPARE(n.laterBatch, 2);
         }
     }
-    QCOMPARE(contentsOf(work.path()), afterBoth);  // a check changes nothing
+    QCOMPARE(contentsOf(work.path()), afterBoth); // a check changes nothing
 
     // Asked for the newer batch first, the user says no: nothing moves.
     test::FakeMessageBoxes boxes;
@@ -193,8 +193,8 @@ void TestRenameHistory::undoOfAnOlderBatchAfterANewerOneRenamedSomeOfItsFiles()
     QCOMPARE(undone.undoFirst, 2);
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown.at(0).buttons, MsgButtons::YesNoDefaultNo);
-    QCOMPARE(boxes.shown.at(0).text, str(sid::RenamedAgainQuestion, {3, 1, 2}) + QChar(13)
-                                         + str(sid::RenameBackTheOthers, {3}));
+    QCOMPARE(boxes.shown.at(0).text,
+             str(sid::RenamedAgainQuestion, {3, 1, 2}) + QChar(13) + str(sid::RenameBackTheOthers, {3}));
     QCOMPARE(contentsOf(work.path()), afterBoth);
 
     // Yes: the three the newer batch left alone go back, the others stay.
@@ -283,8 +283,8 @@ void TestRenameHistory::onAFileSystemThatIgnoresCase()
 void TestRenameHistory::filesChangedOrGoneSince_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("goesBack");        // b2 gets its old name again
-    QTest::addColumn<int>("why");              // else why it stays (UndoFailure)
+    QTest::addColumn<bool>("goesBack"); // b2 gets its old name again
+    QTest::addColumn<int>("why");       // else why it stays (UndoFailure)
     QTest::newRow("edited in place") << "edit" << true << 0;
     QTest::newRow("replaced by a new file") << "replace" << false << int(UndoFailure::OtherFileThere);
     QTest::newRow("deleted") << "delete" << false << int(UndoFailure::FileGone);
@@ -312,7 +312,8 @@ void TestRenameHistory::filesChangedOrGoneSince()
         f.write("edited\n");
     } else if (change == "replace") {
         QVERIFY(test::writeFile(work.filePath("b2.dat.tmp"), "saved anew\n"));
-        QVERIFY(::rename(QFile::encodeName(work.filePath("b2.dat.tmp")).constData(), QFile::encodeName(b2).constData()) == 0);
+        QVERIFY(::rename(QFile::encodeName(work.filePath("b2.dat.tmp")).constData(), QFile::encodeName(b2).constData())
+                == 0);
     } else if (change == "delete") {
         QVERIFY(QFile::remove(b2));
     } else {
@@ -361,7 +362,7 @@ void TestRenameHistory::oldNamesTakenSince()
     PosixRenameJournal journal(state.path());
     renameBatch(journal, work.path(), {"a1.dat", "a2.dat", "a3.dat"}, "b");
     if (byALaterBatch)
-        renameBatch(journal, work.path(), {"x1.dat"}, "a");  // x1 -> a1
+        renameBatch(journal, work.path(), {"x1.dat"}, "a"); // x1 -> a1
     else
         QVERIFY(test::writeFile(work.filePath("a1.dat"), "a newcomer\n"));
     const Contents taken = contentsOf(work.path());
@@ -440,9 +441,9 @@ void TestRenameHistory::theOldJournalIsTakenIn()
     QVERIFY(QFile::rename(work.filePath("a1.dat"), work.filePath("b1.dat")));
     if (!killed)
         QVERIFY(QFile::rename(work.filePath("a2.dat"), work.filePath("b2.dat")));
-    QByteArray old = "quillmark rename journal 1\nstate " + QByteArray(killed ? "running " : "complete")
-                   + "\ntime " + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + "\nd "
-                   + QFile::encodeName(work.path()) + "\n";
+    QByteArray old = "quillmark rename journal 1\nstate " + QByteArray(killed ? "running " : "complete") + "\ntime "
+                   + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + "\nd " + QFile::encodeName(work.path())
+                   + "\n";
     old += oldStepLine('+', work.path(), "a1.dat", "b1.dat");
     old += oldStepLine(killed ? '~' : '+', work.path(), "a2.dat", "b2.dat");
     PosixRenameJournal journal(state.path());
@@ -474,9 +475,9 @@ void TestRenameHistory::theOldJournalIsTakenIn()
 
 void TestRenameHistory::unreadableJournalsAreReportedAndLeftAsTheyAre_data()
 {
-    QTest::addColumn<QString>("file");        // "batch" or "old" (last-rename)
+    QTest::addColumn<QString>("file"); // "batch" or "old" (last-rename)
     QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<int>("kind");            // HistoryFaultKind; -1: listed, and its check fails
+    QTest::addColumn<int>("kind"); // HistoryFaultKind; -1: listed, and its check fails
     const QByteArray heading = "quillmark rename journal 2\nstate complete\ntime 1700000000\nfiles 1\n"
                                "renamed 0000000001\nd /tmp\n";
     QTest::newRow("not a journal") << "batch" << QByteArray("hello\n") << int(HistoryFaultKind::Damaged);
@@ -564,7 +565,8 @@ void TestRenameHistory::aBatchInUseIsNeitherUndoneNorDropped()
     QCOMPARE(other.check(1).error().stringId, sid::BatchInUse);
 
     QVERIFY(::rename(QFile::encodeName(work.filePath("a.dat")).constData(),
-                     QFile::encodeName(work.filePath("b.dat")).constData()) == 0);
+                     QFile::encodeName(work.filePath("b.dat")).constData())
+            == 0);
     running.done(0);
     running.finish();
     QCOMPARE(other.batches().batches.first().state, BatchState::Complete);
