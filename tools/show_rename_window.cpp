@@ -1,11 +1,12 @@
 // Development tool, not a test: shows the rename window maximized with the
 // display class the splash would choose for this screen, to look at it.
-// Usage: show_rename_window [--preview NEW_NAME | --template TEMPLATE | --template-on TEMPLATE]
+// Usage: show_rename_window [--preview NEW_NAME | --template TEMPLATE | --template-on TEMPLATE | --history]
 //                           [directory to browse] [names to select...]
 // With --preview, NEW_NAME goes into ENTER NEW FILENAME and the preview of
 // the new names opens beside the window; with --template, the name template
 // window opens over it with TEMPLATE written in; with --template-on, the
-// template decides the names and the preview opens.
+// template decides the names and the preview opens; with --history, the
+// history of batches opens over it (the journal's, under XDG_STATE_HOME).
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     QString previewName;
     std::optional<QString> nameTemplate;
     bool templateOn = false;
+    bool history = false;
     if (argc > 2 && qstrcmp(argv[1], "--preview") == 0) {
         previewName = QString::fromLocal8Bit(argv[2]);
         argv += 2;
@@ -42,6 +44,10 @@ int main(int argc, char **argv)
         nameTemplate = QString::fromLocal8Bit(argv[2]);
         argv += 2;
         argc -= 2;
+    } else if (argc > 1 && qstrcmp(argv[1], "--history") == 0) {
+        history = true;
+        ++argv;
+        --argc;
     }
 
     qm::PlatformServices platform;
@@ -74,5 +80,7 @@ int main(int argc, char **argv)
             QTimer::singleShot(300, w, [w] { w->showNameTemplate(); });
         }
     }
+    if (history)
+        QTimer::singleShot(300, w, [w] { w->showRenameHistory(); });
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "renamer/directory_probe.h"
 #include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
+#include "renamer/frmRenameHistory.h"
 #include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
 #include "resources/string_ids.h"
@@ -364,8 +365,10 @@ void frmMain::createMenus()
     mnuTemplate->setVisible(m_services.recipes.has_value());
     mnuPreview = named(optionsMenu->addAction(menuText(sid::PreviewNewNames)), "mnuPreview");
     mnuUndo = named(optionsMenu->addAction(menuText(sid::UndoLastRename)), "mnuUndo");
+    mnuHistory = named(optionsMenu->addAction(menuText(sid::MenuRenameHistory)), "mnuHistory");
     // Without a journal there is never a batch to undo.
     mnuUndo->setVisible(m_services.history.has_value());
+    mnuHistory->setVisible(m_services.history.has_value());
 
     h = named(menuBar()->addMenu(menuText(sid::MenuHelp)), "h");
     help = named(h->addAction(menuText(sid::Help)), "help");
@@ -397,6 +400,7 @@ void frmMain::connectHandlers()
     connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
     connect(mnuTemplate, &QAction::triggered, this, &frmMain::showNameTemplate);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
+    connect(mnuHistory, &QAction::triggered, this, &frmMain::showRenameHistory);
     const auto settingsChanged = [this] { updatePreview(false); };
     for (QLineEdit *field : {Text2, Text3, Text4})
         connect(field, &QLineEdit::textChanged, this, settingsChanged);
@@ -426,6 +430,18 @@ void frmMain::UndoLastRenameCommand()
     if (!m_services.history)
         return;
     if (UndoLastRename(m_services.history->lastBatch, m_services.messageBoxes, m_services.pointer)) {
+        refreshFileBrowser();
+        updatePreview(true);
+    }
+}
+
+void frmMain::showRenameHistory()
+{
+    if (!m_services.history)
+        return;
+    frmRenameHistory history(m_services.history->batches, m_services.messageBoxes, m_services.pointer, this);
+    history.exec();
+    if (history.touchedDisk()) {
         refreshFileBrowser();
         updatePreview(true);
     }

@@ -132,6 +132,7 @@ public:
     QLineEdit *TemplateShown = nullptr;
     QAction *mnuPreview = nullptr;
     QAction *mnuUndo = nullptr;     // "Undo Last Rename"
+    QAction *mnuHistory = nullptr;  // "Rename History..."
 
     // Opens the preview beside the window, or raises the open one.
     void showPreview();
@@ -144,6 +145,8 @@ public:
     void setNameTemplate(const NameRecipe &recipe, std::shared_ptr<const CompiledRecipe> compiled);
     // Renames the last batch back, after asking.
     void UndoLastRenameCommand();
+    // The history of batches, modal; an undo from it refreshes the browser.
+    void showRenameHistory();
     // The open preview; null while none is open.
     frmNewNames *preview() const;
 

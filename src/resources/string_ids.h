@@ -335,6 +335,50 @@ inline constexpr int ColourFuchsia = 616;
 inline constexpr int ColourAqua = 617;
 inline constexpr int ColourWhite = 618;
 
+// Our own: the history of rename batches (ids 700 to 739): its menu entry
+// and window, what each batch can still do, the questions and faults of its
+// undo. The texts that count are looked up with their counts (see 371).
+inline constexpr int MenuRenameHistory = 700;
+inline constexpr int HistoryTitle = 701;
+inline constexpr int ColumnWhen = 702;
+inline constexpr int ColumnFolder = 703;
+inline constexpr int ColumnFiles = 704;
+inline constexpr int ColumnCanUndo = 705;
+inline constexpr int UndoBatch = 706;
+inline constexpr int CanUndoAll = 707;
+inline constexpr int CanUndoPart = 708; // counts: can, of files
+inline constexpr int CanUndoNothing = 709;
+inline constexpr int StateUndone = 710;
+inline constexpr int StateUnfinished = 711;
+inline constexpr int StateInUse = 712;
+inline constexpr int Checking = 713;
+inline constexpr int AndMoreFolders = 714; // counts: more folders
+inline constexpr int HistoryEmpty = 715;
+inline constexpr int BatchHeading = 716;  // counts: batch, files; %3: when, %4: folders
+inline constexpr int WouldUndoAll = 717;  // counts: files
+inline constexpr int WouldUndoPart = 718; // counts: can, of files
+inline constexpr int WouldUndoNothing = 719;
+inline constexpr int RenamedAgainFirst = 720;    // counts: files, batch
+inline constexpr int UndoRenamedAgain = 721;     // counts: batch
+inline constexpr int BatchUndoQuestion = 722;    // counts: files, batch
+inline constexpr int RenamedAgainQuestion = 723; // counts: files, batch, later batch
+inline constexpr int RenameBackTheOthers = 724;  // counts: files
+inline constexpr int NothingToRenameBack = 725;  // counts: batch
+inline constexpr int BatchNotInHistory = 726;
+inline constexpr int BatchInUse = 727;
+inline constexpr int BatchUndoneAlready = 728;
+inline constexpr int BatchUnreadable = 729;
+inline constexpr int FaultDamaged = 730;    // %1: the file, %2: what is wrong
+inline constexpr int FaultNewer = 731;      // %1: the file, %2: its format
+inline constexpr int FaultUnreadable = 732; // %1: the file, %2: why
+inline constexpr int HistoryUnreadable = 733;
+inline constexpr int WouldStay = 734;
+inline constexpr int StatePartlyUndone = 735;
+// Why a journal file is not read, in the parentheses of 730 and 731.
+inline constexpr int JournalLine = 736; // %1: the line
+inline constexpr int NotAJournal = 737;
+inline constexpr int JournalFormat = 738; // %1: the format's number
+
 // Our own: the print preview and its page setup (800 to 839 are this
 // block's).
 inline constexpr int MenuPrintPreview = 800;

@@ -448,9 +448,8 @@ private slots:
             {"frmNewNames", QAccessible::Window},     {"aber", QAccessible::Window},
             {"frmNameTemplate", QAccessible::Dialog}, {"frmsearch", QAccessible::Dialog},
             {"frmPrintConfirm", QAccessible::Dialog}, {"frmSystemInfo", QAccessible::Dialog},
-            {"frmSysteminfo2", QAccessible::Dialog},
-            {"frmPrintPreview", QAccessible::Dialog},
-            {"frmPageSetup", QAccessible::Dialog},
+            {"frmSysteminfo2", QAccessible::Dialog},  {"frmRenameHistory", QAccessible::Dialog},
+            {"frmPrintPreview", QAccessible::Dialog}, {"frmPageSetup", QAccessible::Dialog},
         };
         QStringList windows = test::windowCases().keys();
         windows.sort();

@@ -2,6 +2,7 @@
 // Every window of the program, made with the test services: the windows'
 // table tests (layouts, keyboard and screen-reader access) walk this list.
 
+#include "common/fake_batch_history.h"
 #include "common/fake_list_window_services.h"
 #include "common/fake_paint_target.h"
 #include "common/fake_radical_select_services.h"
@@ -16,6 +17,7 @@
 #include "renamer/frmMain.h"
 #include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
+#include "renamer/frmRenameHistory.h"
 #include "shell/Form2.h"
 #include "shell/Form5.h"
 #include "shell/Scroll.h"
@@ -43,6 +45,7 @@ struct WindowFixtures
     FakeRadicalSelectServices radicalSelect;
     FakeSystemApi systemApi;
     FakeListLink link;
+    FakeBatchHistory history = FakeBatchHistory::typical();
     // The print preview's: a list of a few pages, and a printer to lay it
     // out for.
     QTextDocument previewDocument;
@@ -82,6 +85,11 @@ inline QHash<QString, WindowCase> windowCases()
           &frmNameTemplate::windowLayout()}},
         {QStringLiteral("frmNewNames"),
          {[](WindowFixtures &) { return std::make_unique<frmNewNames>(std::nullopt); }, &frmNewNames::windowLayout()}},
+        {QStringLiteral("frmRenameHistory"),
+         {[](WindowFixtures &f) {
+              return std::make_unique<frmRenameHistory>(f.history, f.rename.boxes, f.rename.pointer);
+          },
+          &frmRenameHistory::windowLayout()}},
         {QStringLiteral("aber"),
          {[](WindowFixtures &f) { return std::make_unique<aber>(f.list.services()); }, &aber::windowLayout()}},
         {QStringLiteral("frmsearch"),

@@ -299,7 +299,7 @@ void NameTemplateWindowTest::theJournalUndoesATemplatesBatch()
     PosixRenameJournal journal(m_tmp->filePath(QStringLiteral("state")));
     auto w = std::make_unique<frmMain>(
         m_fakes->services({.directoryProbe = m_probe,
-                           .history = RenameHistory{.journal = journal, .lastBatch = journal},
+                           .history = RenameHistory{.journal = journal, .lastBatch = journal, .batches = journal},
                            .recipes = RenameRecipes{.pictureDates = m_dates, .presets = *m_presets}}));
     w->Dir1->setPath(m_dir);
     w->File1->highlightAll();

@@ -294,7 +294,7 @@ void PreviewWindowTest::undoThroughTheMenu()
         writeFile(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
-    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
+    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
     QCOMPARE(w.mnuUndo->text(), menuText(sid::UndoLastRename));
