@@ -1,6 +1,7 @@
 // Development tool, not a test: shows the print confirmation dialog
-// ("confirm"), the save or open dialog ("save", "open") or Printer Setup
-// ("setup") to look at them, in the locale's language as the program does.
+// ("confirm"), the save or open dialog ("save", "open"), Printer Setup
+// ("setup") or the print preview's page setup ("pagesetup") to look at them,
+// in the locale's language as the program does.
 
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
@@ -26,6 +27,12 @@ int main(int argc, char **argv)
     if (what == QLatin1String("setup")) {
         qm::QtPrinterDevice device;
         qm::QtPrinterSetup(device).showPrinter(qm::PrinterDialogForm::Setup);
+        return 0;
+    }
+    if (what == QLatin1String("pagesetup")) {
+        qm::QtPrinterDevice device;
+        qm::PageMargins margins;
+        qm::QtPrinterSetup(device).showPageSetup(margins);
         return 0;
     }
     qm::QtDocumentDialogs dialogs;

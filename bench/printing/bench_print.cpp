@@ -71,6 +71,7 @@ class NoSetup : public PrinterSetupPort
 {
 public:
     void showPrinter(PrinterDialogForm) override {}
+    bool showPageSetup(PageMargins &) override { return false; }
 };
 
 } // namespace

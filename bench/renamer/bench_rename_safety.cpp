@@ -4,15 +4,18 @@
 // - the batch check (the directory read and every entry checked): goal at
 //   most 10 % of the rename;
 // - the journal (written and flushed before the first rename, every step
-//   marked): goal at most 15 % on the rename;
+//   marked): goal at most 15 % on the rename; its own work alone is measured
+//   with the history full (20 batches of 30,000 files), so that each new
+//   batch drops the oldest;
 // - the undo of the journaled batch: goal at most 1.2x the rename.
 
 #include "platform/file_name_codec.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_rename_journal.h"
-#include "renamer/rename_engine.h"
 #include "rename_bench_fixture.h"
+#include "renamer/rename_engine.h"
+#include "renamer/rename_history.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -38,10 +41,7 @@ bool createFiles(const QByteArray &dir)
 
 qm::SelectionList selectionOf(const QString &dir)
 {
-    qm::SelectionList selection;
-    for (int i = 0; i < kFiles; ++i)
-        selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    return selection;
+    return qm::bench::photoSelection(dir, kFiles);
 }
 
 qm::RenameSettings settings()
@@ -54,18 +54,7 @@ qm::RenameSettings settings()
 // Seconds for the engine to rename every file of dir; negative on failure.
 double engineRun(const QString &dir, qm::DirectoryProbe *probe, qm::RenameJournal *journal)
 {
-    qm::SelectionList selection = selectionOf(dir);
-    qm::bench::SilentHost host;
-    host.selection = &selection;
-    AnsweringBoxes boxes;
-    qm::RenameQuestionBoxes questions(boxes, QStringLiteral("bench_rename_safety"));
-    qm::PosixFileRenamer renamer;
-    qm::RenameEngine engine(host, questions, renamer, probe, journal);
-    QElapsedTimer timer;
-    timer.start();
-    engine.RenameSelection(selection, settings());
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return boxes.shown == 2 && selection.isEmpty() ? seconds : -1.0;
+    return qm::bench::engineSeconds(selectionOf(dir), settings(), probe, journal);
 }
 
 // Seconds for the check alone: the directory read and the batch checked.
@@ -89,6 +78,17 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// A plan of kFiles renames in dir, photoNNNNN.jpg back from HolidayNNNN.jpg.
+QList<qm::JournalStep> plannedBack(const QString &dir)
+{
+    QList<qm::JournalStep> planned;
+    planned.reserve(kFiles);
+    for (int i = 0; i < kFiles; ++i)
+        planned.append({dir, QStringLiteral("Holiday%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0'))});
+    return planned;
+}
+
 } // namespace
 
 int main()
@@ -96,6 +96,16 @@ int main()
     qm::PosixDirectoryProbe probe;
     QTemporaryDir state;
     qm::PosixRenameJournal journal(state.path());
+    // The history the journal's own work is measured on, full from the start.
+    QTemporaryDir filled;
+    if (!createFiles(qm::encodeFileName(filled.path())))
+        return 1;
+    qm::PosixRenameJournal spare(state.path() + QStringLiteral("/spare"));
+    for (int i = 0; i < qm::kHistoryBatches; ++i) {
+        if (!spare.begin(plannedBack(filled.path())))
+            return 1;
+        spare.finish();
+    }
     std::vector<double> plain, checked, check, journaled, undo;
     std::vector<double> checkRatio, journalRatio, undoRatio, undoPlainRatio, journalOwn;
     for (int round = 0; round < kRounds; ++round) {
@@ -118,13 +128,9 @@ int main()
             p = engineRun(a.path(), nullptr, nullptr);
         }
         // The journal's own work alone, on the files the plain run renamed:
-        // the plan written and flushed, every step marked, the end marked.
-        QList<qm::JournalStep> planned;
-        planned.reserve(kFiles);
-        for (int i = 0; i < kFiles; ++i)
-            planned.append({a.path(), QStringLiteral("Holiday%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0'))});
-        qm::PosixRenameJournal spare(state.path() + QStringLiteral("/spare"));
+        // the plan written and flushed, every step marked, the end marked
+        // (and the oldest batch of the full history dropped).
+        const QList<qm::JournalStep> planned = plannedBack(a.path());
         QElapsedTimer own;
         own.start();
         if (!spare.begin(planned))
@@ -168,8 +174,9 @@ int main()
                 cr <= 0.10 ? "met" : "NOT MET");
     std::printf("journal: %.3f s with it against %.3f s without = %+.1f %% (goal at most 15 %%: %s)\n", j, k,
                 100 * jr, jr <= 0.15 ? "met" : "NOT MET");
-    std::printf("journal's own work alone (written, flushed, every step marked): %.1f %% of the rename\n",
-                100 * median(journalOwn));
+    std::printf("journal's own work alone (written, flushed, every step marked, the oldest of %d batches "
+                "dropped): %.1f %% of the rename\n",
+                int(spare.batches().batches.size()), 100 * median(journalOwn));
     std::printf("undo: %.3f s = %.2fx the journaled rename it undoes, %.2fx the plain rename (goal at most 1.2x: %s)\n",
                 u, ur, median(undoPlainRatio), std::max(ur, median(undoPlainRatio)) <= 1.2 ? "met" : "NOT MET");
     return 0;

@@ -169,8 +169,9 @@ int main(int argc, char *argv[])
         delete splash;
         return 0;
     }
-    // A rename run that was killed in the middle is put right before anything else.
-    qm::OfferRecoveryOfUnfinishedRun(platform.lastBatch(), platform.messageBoxes());
+    // A rename run that was killed in the middle is put right before anything
+    // else (one of the window's and one of a command line's, it may be).
+    qm::OfferRecoveryOfUnfinishedRuns(platform.lastBatch(), platform.messageBoxes());
     splash->show();
     afterFirstPaint(splash, [&app, &platform] {
         // The icon installed in the desktop's icon theme, at every size

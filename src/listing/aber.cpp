@@ -10,10 +10,13 @@
 #include "listing/aber_picture_view.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
+#include "listing/frmPrintPreview.h"
 #include "listing/list_filters.h"
 #include "listing/list_printing.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
+#include "printing/paint_target.h"
+#include "printing/preview_pages.h"
 #include "printing/rich_text_formatter.h"
 #include "radical_select/radical_select_opener.h"
 #include "radical_select/radical_select_port.h"
@@ -384,6 +387,27 @@ void aber::PrintMessage()
     m_printing->PrintMessage();
 }
 
+void aber::showPrintPreview()
+{
+    m_printing->PrintPreview([this] {
+        // Only a printer that draws its pages can show them.
+        auto *target = dynamic_cast<PaintTarget *>(&m_services.printer);
+        if (!target)
+            return false;
+        const auto pages = [this, target] {
+            return std::make_unique<PreviewPages>(m_document->textDocument(), m_services.printer, *target,
+                                                  m_services.printClock, m_printing->margins());
+        };
+        std::unique_ptr<PreviewPages> first = pages();
+        if (!first->usable())
+            return false;
+        frmPrintPreview preview({pages, [this] { PrintMessage(); }, [this] { return m_printing->pageSetup(); }},
+                                std::move(first), this);
+        preview.exec();
+        return true;
+    });
+}
+
 QObject *aber::control(ListControl which) const
 {
     return m_controls.value(which);
@@ -539,6 +563,7 @@ void aber::createMenus()
     named(File->addSeparator(), "fileSeparator1");
     printsetup = entry(File, "printsetup");
     printerss = entry(File, "printerss", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPrintPreview = entry(File, "mnuPrintPreview");
     named(File->addSeparator(), "fileSeparator2");
     quitter = entry(File, "quitter", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -670,6 +695,7 @@ void aber::connectHandlers()
     connect(newss, &QAction::triggered, this, [&files] { files.close(); });
     connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
     connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
+    connect(mnuPrintPreview, &QAction::triggered, this, &aber::showPrintPreview);
     connect(Command2, &QPushButton::clicked, this,
             [this] { frmPrintConfirm::showModal([this] { PrintMessage(); }, this); });
 
@@ -712,6 +738,7 @@ void aber::setCaptions()
     newss->setText(menuText(sid::MenuClose));
     printsetup->setText(menuText(sid::MenuPrinterSetup));
     printerss->setText(menuText(sid::Print));
+    mnuPrintPreview->setText(menuText(sid::MenuPrintPreview));
     quitter->setText(menuText(sid::MenuQuit));
     s->setTitle(menuText(sid::MenuOption));
     view->setText(menuText(sid::ViewPictureFiles));

@@ -121,6 +121,8 @@ public:
 
     // Prints the document with a header on every page.
     void PrintMessage();
+    // The print preview, modal.
+    void showPrintPreview();
     // Saving, opening and printing the document.
     DocumentFileCommands &fileCommands() { return *m_fileCommands; }
     ListPrinting &printing() { return *m_printing; }
@@ -170,6 +172,7 @@ public:
     QAction *openss = nullptr, *savess = nullptr, *newss = nullptr, *printsetup = nullptr,
             *printerss = nullptr, *quitter = nullptr;
     QAction *mnuExport = nullptr; // our own: the list as CSV or a web page
+    QAction *mnuPrintPreview = nullptr; // our own: the pages as Print makes them
     QMenu *s = nullptr;
     QAction *view = nullptr, *pathz = nullptr, *statusbar = nullptr;
     QMenu *mnuEdit = nullptr;

@@ -32,6 +32,7 @@ constexpr std::array<ControlInfo, kListControlCount> kControls = {{
     {ListControl::savess, "savess", 0, false},
     {ListControl::newss, "newss", 0, false},
     {ListControl::printerss, "printerss", 0, false},
+    {ListControl::mnuPrintPreview, "mnuPrintPreview", 0, false},
     {ListControl::mnuUndo, "mnuUndo", 0, true},
     {ListControl::mnuRedo, "mnuRedo", 0, true},
     {ListControl::mnuCopy, "mnuCopy", 0, true},
@@ -377,9 +378,9 @@ void ListWindowLogic::computeChecker2()
     enable(ListControl::ToolbarButton5, enabled(ListControl::cmdUndo));
     enable(ListControl::ToolbarButton6, enabled(ListControl::cmdRedo));
     for (ListControl c : {ListControl::ToolbarButton2, ListControl::ToolbarButton3, ListControl::ToolbarButton4,
-                          ListControl::savess, ListControl::printerss, ListControl::newss, ListControl::Command5,
-                          ListControl::Command2, ListControl::Command3, ListControl::mnuCut, ListControl::mnuCopy,
-                          ListControl::mnuDelete, ListControl::ccll, ListControl::fontss})
+                          ListControl::savess, ListControl::printerss, ListControl::mnuPrintPreview, ListControl::newss,
+                          ListControl::Command5, ListControl::Command2, ListControl::Command3, ListControl::mnuCut,
+                          ListControl::mnuCopy, ListControl::mnuDelete, ListControl::ccll, ListControl::fontss})
         enable(c, text);
     enable(ListControl::Command1, m_ports.files.count() >= 1);
 }
@@ -516,7 +517,8 @@ void ListWindowLogic::addToList()
     const StateScope scope(*this);
     if (pictureView())
         return;
-    for (ListControl c : {ListControl::savess, ListControl::printerss, ListControl::mnuUndo, ListControl::newss})
+    for (ListControl c : {ListControl::savess, ListControl::printerss, ListControl::mnuPrintPreview,
+                          ListControl::mnuUndo, ListControl::newss})
         enable(c, true);
     enable(ListControl::mnuRedo, false);
     for (int position = 2; position <= 5; ++position)

@@ -31,6 +31,7 @@ enum class ListControl {
     savess,
     newss,
     printerss,
+    mnuPrintPreview, // our own: File, Print Preview, enabled as Print is
     mnuUndo,
     mnuRedo,
     mnuCopy,

@@ -65,8 +65,8 @@ void PictureViewLogic::switchOn()
     view.setVisible(I::Label2, true);
     view.setVisible(I::Label3, true);
     ListControlStates states = window.enabledStates();
-    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::newss, C::fontss, C::mnuUndo, C::mnuSelectAll,
-                C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy})
+    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::mnuPrintPreview, C::newss, C::fontss, C::mnuUndo,
+                C::mnuSelectAll, C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy})
         states.set(c, false);
     for (int position = 2; position <= 6; ++position)
         states.set(toolbarButton(position), false);

@@ -62,7 +62,8 @@ RenameWindowServices PlatformServices::renameWindow()
         .renamer = m_renamer,
         .systemInfo = systemInfo(),
         .directoryProbe = m_directoryProbe,
-        .history = RenameHistory{.journal = m_renameJournal, .lastBatch = m_renameJournal},
+        .history = RenameHistory{.journal = m_renameJournal, .lastBatch = m_renameJournal, .batches = m_renameJournal},
+        .recipes = RenameRecipes{.pictureDates = m_pictureDates, .presets = m_presetFiles},
     };
 }
 

@@ -4,12 +4,14 @@
 // outlive every window it served. Needs the QApplication.
 
 #include "listing/list_window_services.h"
+#include "platform/exiv2_picture_dates.h"
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
 #include "platform/posix_memory_headroom.h"
+#include "platform/posix_preset_files.h"
 #include "platform/posix_rename_journal.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
@@ -67,6 +69,8 @@ private:
     SteadyClock m_clock;
     PosixDirectoryProbe m_directoryProbe;
     PosixRenameJournal m_renameJournal;
+    Exiv2PictureDates m_pictureDates;
+    PosixPresetFiles m_presetFiles;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;

@@ -2,12 +2,12 @@
 
 #include "platform/errno_numbers.h"
 #include "platform/file_name_codec.h"
+#include "platform/journal_replay.h"
+#include "platform/rename_journal_file.h"
+#include "resources/string_ids.h"
 #include "shell/error_numbers.h"
 
 #include <QDir>
-#include <QHash>
-#include <QSet>
-#include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,281 +17,376 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
 
 namespace qm {
 
+using namespace journal;
+
 namespace {
 
-const char kMagic[] = "quillmark rename journal 1\n";
-const char kStatePrefix[] = "state ";
-// Every state word has the same length, so that it is changed in place.
-const char kRunning[] = "running ";
-const char kComplete[] = "complete";
-const char kUndone[] = "undone  ";
-constexpr qsizetype kStateWordLength = 8;
-const char kFileName[] = "last-rename";
-const char kTemporaryFileName[] = "last-rename.new";
+const char kHistoryDirectory[] = "rename-history";
+const char kLockFile[] = "rename-history.lock";
+const char kOldJournal[] = "last-rename";
+const char kBatchPrefix[] = "batch-";
+const char kIncomingPrefix[] = ".incoming-";
 
-// FAT keeps times to two seconds: a placeholder made in the run's first
-// second may look older than the journal by that much.
-constexpr qint64 kClockSlack = 2;
-
-constexpr char kPending = '-';
-constexpr char kStarted = '~';
-constexpr char kDone = '+';
-
-void appendEncoded(QByteArray &out, const QByteArray &bytes)
+QByteArray batchName(qint64 batch)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7f || u == '%') {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
+    char name[40];
+    std::snprintf(name, sizeof name, "%s%08lld", kBatchPrefix, static_cast<long long>(batch));
+    return QByteArray(name);
+}
+
+// The batch a file name of the history names; 0 for any other file.
+qint64 batchOf(const char *name)
+{
+    if (std::strncmp(name, kBatchPrefix, qstrlen(kBatchPrefix)) != 0)
+        return 0;
+    const char *digits = name + qstrlen(kBatchPrefix);
+    if (*digits == '\0' || std::strlen(digits) > 15)
+        return 0;
+    qint64 n = 0;
+    for (const char *c = digits; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        n = n * 10 + (*c - '0');
     }
+    return n;
 }
 
-QByteArray decoded(const QByteArray &field)
+int openPath(const QString &path, int flags)
 {
-    return field.contains('%') ? QByteArray::fromPercentEncoding(field) : field;
+    int fd;
+    do {
+        fd = ::open(encodeFileName(path).constData(), flags | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
-bool writeAll(int fd, const QByteArray &data)
+// Who changes which batches there are takes turns: flock on the lock file.
+// Where the file system has no such locks the history goes on without:
+// its files are placed without replacing, so two programs never lose one.
+class HistoryLock
 {
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
-struct Identity
-{
-    quint64 dev = 0;
-    quint64 ino = 0;
-};
-
-// What is under one name now.
-struct Found
-{
-    bool exists = false;
-    Identity id;
-    bool emptyRegular = false;
-    qint64 changed = 0;  // ctime, seconds
-};
-
-Found look(DirectoryCalls &calls, int dirFd, const QByteArray &leaf)
-{
-    struct stat st {};
-    if (dirFd < 0 || calls.lstat(dirFd, leaf.constData(), &st) != 0)
-        return {};
-    return Found{true, {quint64(st.st_dev), quint64(st.st_ino)}, S_ISREG(st.st_mode) && st.st_size == 0,
-                 qint64(st.st_ctim.tv_sec)};
-}
-
-// One directory of a run as it was when the run began.
-struct Listing
-{
-    int fd = -1;
-    quint64 dev = 0;
-    QHash<QByteArray, quint64> inodes;
-    // Whether readdir's inode numbers are those lstat gives here (not so on
-    // every FUSE file system); where not, each file is looked at alone.
-    bool inodesTrusted = false;
-    bool listed = false;      // the directory could be read (it may be write-only)
-
-    Identity identityOf(DirectoryCalls &calls, const QByteArray &leaf) const
+public:
+    // create: make the lock file where it is missing (and the state
+    // directory is there); without it, a reader takes no lock.
+    HistoryLock(const QString &stateDirectory, bool exclusive, bool create)
     {
-        if (inodesTrusted) {
-            const auto it = inodes.constFind(leaf);
-            return it == inodes.cend() ? Identity{} : Identity{dev, it.value()};
+        const QString path = stateDirectory + QLatin1Char('/') + QLatin1String(kLockFile);
+        m_fd = openPath(path, O_RDWR | (create ? O_CREAT : 0));
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
         }
-        return look(calls, fd, leaf).id;
     }
+    ~HistoryLock() { release(); }
+    HistoryLock(const HistoryLock &) = delete;
+    HistoryLock &operator=(const HistoryLock &) = delete;
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
 };
 
-Listing readListing(DirectoryCalls &calls, const QByteArray &path)
+// A batch is held while it is renamed or undone: a lock on its own file,
+// which goes with the last descriptor, also when the program is killed.
+// False when another program holds it; where the file system has no such
+// locks, a batch is never taken for held.
+bool holdBatch(int fd)
 {
-    Listing l;
-    l.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (l.fd < 0) {
-        // Renaming needs no right to read the directory: look file by file.
-        l.fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        return l;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    return errno != EAGAIN && errno != EACCES;
+}
+
+bool heldElsewhere(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+bool isUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
+}
+
+// Moves a file between two directories of one file system without ever
+// replacing: renameat2, else link and unlink; where the file system has
+// neither, a rename onto a name seen free (the callers hold the history's
+// lock, so no other program of ours takes it meanwhile).
+int moveNoReplace(int fromDir, const char *from, int toDir, const char *to)
+{
+    if (::syscall(SYS_renameat2, fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!isUnsupported(errno))
+        return -1;
+    if (::linkat(fromDir, from, toDir, to, 0) == 0) {
+        ::unlinkat(fromDir, from, 0);
+        return 0;
     }
+    if (!isUnsupported(errno))
+        return -1;
     struct stat st {};
-    if (::fstat(l.fd, &st) == 0)
-        l.dev = quint64(st.st_dev);
-    const int listFd = ::dup(l.fd);
+    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(fromDir, from, toDir, to);
+}
+
+// Places the file from (in fromDir) in the history directory under the next
+// free batch number at or after first; the number, or 0 with errno set.
+qint64 placeBatch(int fromDir, const char *from, int historyDir, qint64 first)
+{
+    for (qint64 n = first; n < first + 1000; ++n) {
+        if (moveNoReplace(fromDir, from, historyDir, batchName(n).constData()) == 0)
+            return n;
+        if (errno != EEXIST)
+            return 0;
+    }
+    errno = EEXIST;
+    return 0;
+}
+
+// A journal a program was killed in the middle of writing, before it was
+// placed in the history: nobody holds it. Called with the history locked,
+// so that no journal is being written meanwhile but by its holder.
+void removeIncomingLeftOver(int historyFd)
+{
+    const int listFd = ::dup(historyFd);
     DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
         if (listFd >= 0)
             ::close(listFd);
-        return l;
+        return;
     }
+    QList<QByteArray> left;
     while (const dirent *e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            l.inodes.insert(QByteArray(e->d_name), quint64(e->d_ino));
+        if (std::strncmp(e->d_name, kIncomingPrefix, qstrlen(kIncomingPrefix)) == 0)
+            left.append(QByteArray(e->d_name));
     }
     ::closedir(dir);
-    l.listed = true;
-    // A few files looked at alone decide whether the numbers can be trusted.
-    constexpr int kSamples = 8;
-    int sampled = 0;
-    bool agree = true;
-    for (auto it = l.inodes.cbegin(); it != l.inodes.cend() && sampled < kSamples; ++it, ++sampled) {
-        const Found f = look(calls, l.fd, it.key());
-        if (!f.exists || f.id.dev != l.dev || f.id.ino != it.value())
-            agree = false;
+    for (const QByteArray &name : std::as_const(left)) {
+        const int fd = ::openat(historyFd, name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && !heldElsewhere(fd))
+            ::unlinkat(historyFd, name.constData(), 0);
+        if (fd >= 0)
+            ::close(fd);
     }
-    l.inodesTrusted = agree && sampled > 0;
-    return l;
 }
 
-bool sameFile(const Found &f, const Identity &id)
+Failure failureOf(int number, int stringId, const QString &detail = QString())
 {
-    return f.exists && f.id.dev == id.dev && f.id.ino == id.ino;
+    return Failure{number, stringId, detail};
 }
 
-void appendStepLine(QByteArray &lines, int directory, const Identity &id, bool targetFree, const QByteArray &from,
-                    const QByteArray &to)
+BatchState stateOf(const QByteArray &word, bool held)
 {
-    char numbers[80];
-    const int length = std::snprintf(numbers, sizeof numbers, "%c %d %llu %llu %c ", kPending, directory,
-                                     static_cast<unsigned long long>(id.dev),
-                                     static_cast<unsigned long long>(id.ino), targetFree ? '1' : '0');
-    lines.append(numbers, length);
-    appendEncoded(lines, from);
-    lines += ' ';
-    appendEncoded(lines, to);
-    lines += '\n';
+    if (word == kUndone)
+        return BatchState::Undone;
+    if (held)
+        return BatchState::InUse;
+    if (word == kRunning)
+        return BatchState::Unfinished;
+    return word == kPartly ? BatchState::PartlyUndone : BatchState::Complete;
 }
 
-// A line per step, at offsets in lines: its status, its directory's index,
-// the file's identity, whether the new name was free, and the two names.
-// Every directory once, by index, read in one pass for the names it holds
-// and their inode numbers: a stat of each file would cost the run more than
-// the journal may.
-QByteArray stepLinesOf(DirectoryCalls &calls, const QList<JournalStep> &steps, QList<QByteArray> &directories,
-                       QList<qsizetype> &offsets)
+bool isSettled(const QByteArray &word)
 {
-    QHash<QString, int> directoryIndex;
-    QList<Listing> listings;
-    QByteArray lines;
-    lines.reserve(steps.size() * 80);
-    offsets.reserve(steps.size());
-    for (const JournalStep &s : steps) {
-        auto it = directoryIndex.constFind(s.directory);
-        if (it == directoryIndex.cend()) {
-            it = directoryIndex.insert(s.directory, int(directories.size()));
-            directories.append(encodeFileName(s.directory));
-            listings.append(readListing(calls, directories.last()));
+    return word == kComplete || word == kPartly || word == kUndone;
+}
+
+// Sets marks and words in a journal file: through a shared mapping, else
+// byte by byte; then flushed.
+class JournalEdit
+{
+public:
+    explicit JournalEdit(int fd) : m_fd(fd)
+    {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (map != MAP_FAILED) {
+                m_map = static_cast<char *>(map);
+                m_size = qsizetype(st.st_size);
+            }
         }
-        const int d = it.value();
-        const Listing &listing = listings.at(d);
-        const QByteArray from = encodeFileName(s.from);
-        const QByteArray to = encodeFileName(s.to);
-
-        // The identity and the name as they were when the run began; what
-        // the run's own earlier steps change (a file set aside under a
-        // temporary name, a name an earlier step frees) is worked out when
-        // the journal is read back, so that the run does not pay for it.
-        const Identity id = listing.identityOf(calls, from);
-        const bool existed = listing.listed ? listing.inodes.contains(to) : look(calls, listing.fd, to).exists;
-        offsets.append(lines.size());
-        appendStepLine(lines, d, id, !existed, from, to);
     }
-    for (const Listing &l : listings) {
-        if (l.fd >= 0)
-            ::close(l.fd);
+    ~JournalEdit()
+    {
+        if (m_map)
+            ::munmap(m_map, size_t(m_size));
+        ::fsync(m_fd);
     }
-    return lines;
-}
+    JournalEdit(const JournalEdit &) = delete;
+    JournalEdit &operator=(const JournalEdit &) = delete;
 
-// The journal as begin() writes it, and where its marks are.
-struct JournalText
-{
-    QByteArray text;
-    qsizetype stateOffset = 0;      // of the state word
-    qsizetype stepsStart = 0;       // of the first step line
-    QList<qsizetype> stepOffsets;   // of each step's status, from stepsStart
+    void write(qsizetype offset, const char *bytes, qsizetype length)
+    {
+        if (offset < 0)
+            return;
+        if (m_map && offset + length <= m_size)
+            std::memcpy(m_map + offset, bytes, size_t(length));
+        else
+            (void)!::pwrite(m_fd, bytes, size_t(length), off_t(offset));
+    }
+    void mark(const Step &s, char status)
+    {
+        if (s.status != status)
+            write(s.offset, &status, 1);
+    }
+    void stateWord(const Journal &j, const char *word) { write(j.stateOffset, word, kStateWordLength); }
+    void renamed(const Journal &j, int count)
+    {
+        char digits[kRenamedDigits + 1];
+        std::snprintf(digits, sizeof digits, "%0*d", kRenamedDigits, count);
+        write(j.renamedOffset, digits, kRenamedDigits);
+    }
+
+private:
+    int m_fd;
+    char *m_map = nullptr;
+    qsizetype m_size = 0;
 };
 
-JournalText journalText(DirectoryCalls &calls, const QList<JournalStep> &steps)
+std::variant<Journal, Unreadable> readJournal(int fd)
 {
-    JournalText j;
-    j.text.reserve(64 + steps.size() * 80);
-    j.text += kMagic;
-    j.text += kStatePrefix;
-    j.stateOffset = j.text.size();
-    j.text += kRunning;
-    j.text += "\ntime " + QByteArray::number(qint64(std::time(nullptr))) + '\n';
-    QList<QByteArray> directories;
-    const QByteArray stepLines = stepLinesOf(calls, steps, directories, j.stepOffsets);
-    for (const QByteArray &d : directories) {
-        j.text += "d ";
-        appendEncoded(j.text, d);
-        j.text += '\n';
-    }
-    j.stepsStart = j.text.size();
-    j.text += stepLines;
-    return j;
+    const std::optional<QByteArray> text = readAll(fd);
+    if (!text)
+        return Unreadable{HistoryFaultKind::Unreadable, systemErrorText(errno)};
+    return parseJournal(*text);
 }
 
-// The journal is our own file: the new one, flushed, takes the old one's
-// place whole. Returns the journal opened for its mapping, or -1 with errno
-// set; dirFd is closed either way.
-int replaceJournalFile(int dirFd, const QByteArray &text)
+// A batch's journal opened, read and (for a change) held against other
+// programs. Closes the file when it goes.
+struct OpenBatch
 {
-    const int fd = ::openat(dirFd, kTemporaryFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ::close(dirFd);
-        return -1;
+    int fd = -1;
+    std::optional<Journal> journal;
+    OpenBatch() = default;
+    OpenBatch(const OpenBatch &) = delete;
+    OpenBatch &operator=(const OpenBatch &) = delete;
+    ~OpenBatch()
+    {
+        if (fd >= 0)
+            ::close(fd);
     }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::renameat(dirFd, kTemporaryFileName, dirFd, kFileName) != 0 || ::fsync(dirFd) != 0) {
+};
+
+// hold: the batch is to be changed, and held from here on. A failure says
+// why it cannot be: gone, held, unreadable, undone; the journal is read
+// wherever it can be, also when it is held or undone.
+Result<void> openBatch(const QString &path, bool hold, OpenBatch &out)
+{
+    out.fd = openPath(path, hold ? O_RDWR : O_RDONLY);
+    if (out.fd < 0) {
         const int error = errno;
-        ::unlinkat(dirFd, kTemporaryFileName, 0);
-        ::close(dirFd);
-        errno = error;
-        return -1;
+        if (error == ENOENT)
+            return failureOf(err::FileNotFound, sid::BatchNotInHistory);
+        return failureOf(errorNumberForErrno(error), sid::BatchUnreadable,
+                         path + QStringLiteral(": ") + systemErrorText(error));
     }
-    const int mapped = ::openat(dirFd, kFileName, O_RDWR | O_CLOEXEC);
-    ::close(dirFd);
-    return mapped;
+    if (hold && !holdBatch(out.fd))
+        return failureOf(err::PathFileAccess, sid::BatchInUse);
+    auto read = readJournal(out.fd);
+    if (const auto *bad = std::get_if<Unreadable>(&read))
+        return failureOf(err::PathFileAccess, sid::BatchUnreadable, path + QStringLiteral(": ") + bad->detail);
+    out.journal = std::move(std::get<Journal>(read));
+    if (!hold && heldElsewhere(out.fd))
+        return failureOf(err::PathFileAccess, sid::BatchInUse);
+    if (out.journal->state == kUndone)
+        return failureOf(0, sid::BatchUndoneAlready);
+    return {};
+}
+
+UndoCheck checkOf(qint64 batch, const UndoResult &r)
+{
+    UndoCheck c;
+    c.batch = batch;
+    c.files = r.files;
+    c.renameBack = r.report.renamedBack;
+    c.staying = r.report.notUndone;
+    for (const NotUndone &n : std::as_const(c.staying)) {
+        if (n.why == UndoFailure::RenamedAgain && !c.renamedAgainBy.contains(n.laterBatch))
+            c.renamedAgainBy.append(n.laterBatch);
+    }
+    std::sort(c.renamedAgainBy.begin(), c.renamedAgainBy.end());
+    return c;
 }
 
 } // namespace
 
-struct PosixRenameJournal::Step
+// The batch being journaled now: its file, held and mapped, and where its
+// marks are.
+struct PosixRenameJournal::Running
 {
-    int directory = 0;
-    Identity id;
-    bool targetFree = false;  // the new name was free when the step was planned
-    QByteArray from, to;
-    char status = kPending;
+    int fd = -1;
+    char *map = nullptr;
+    qsizetype size = 0;
+    QList<qsizetype> offsets; // of each step's mark
+    QList<bool> movesFile;
+    qsizetype stateOffset = 0;
+    qsizetype renamedOffset = 0;
+    int renamed = 0; // files under their new names, by the marks
 };
 
-struct PosixRenameJournal::Journal
+// The checks of a listing, newest first: each batch played on a model of
+// the disk, with the later batches' renames of its files gathered as the
+// walk goes down.
+class PosixRenameJournal::Checks : public UndoChecks
 {
-    QByteArray state;
-    qint64 time = 0;
-    QList<QByteArray> directories;
-    QList<Step> steps;
+public:
+    Checks(PosixRenameJournal &history, const HistoryListing &listing) : m_history(history)
+    {
+        for (const HistoryBatch &b : listing.batches)
+            m_batches.append(b.number);
+        std::sort(m_batches.begin(), m_batches.end(), std::greater<>());
+    }
+
+    std::optional<CheckedBatch> next() override
+    {
+        if (m_next >= m_batches.size())
+            return std::nullopt;
+        const qint64 batch = m_batches.at(m_next++);
+        OpenBatch open;
+        const Result<void> opened = openBatch(m_history.batchPath(batch), false, open);
+        CheckedBatch checked{batch, Failure{}};
+        if (opened)
+            checked.check = checkOf(batch, undoBatch(m_history.m_calls, *open.journal, &m_later, true, &m_listings));
+        else
+            checked.check = opened.error();
+        // Held or undone, its renames count for the batches before it all the same.
+        if (open.journal)
+            m_later.add(batch, *open.journal);
+        return checked;
+    }
+
+private:
+    PosixRenameJournal &m_history;
+    QList<qint64> m_batches;
+    qsizetype m_next = 0;
+    LaterRenames m_later;
+    Listings m_listings;
 };
 
 PosixRenameJournal::PosixRenameJournal(const QString &directory, DirectoryCalls &calls)
@@ -301,7 +396,7 @@ PosixRenameJournal::PosixRenameJournal(const QString &directory, DirectoryCalls 
 
 PosixRenameJournal::~PosixRenameJournal()
 {
-    unmap();
+    endRun();
 }
 
 QString PosixRenameJournal::defaultDirectory()
@@ -313,462 +408,429 @@ QString PosixRenameJournal::defaultDirectory()
     return base + QStringLiteral("/quillmark");
 }
 
-QString PosixRenameJournal::journalPath() const
+QString PosixRenameJournal::historyDirectory() const
 {
-    return m_directory + QLatin1Char('/') + QLatin1String(kFileName);
+    return m_directory + QLatin1Char('/') + QLatin1String(kHistoryDirectory);
 }
 
-void PosixRenameJournal::unmap()
+QString PosixRenameJournal::batchPath(qint64 batch) const
 {
-    if (m_map)
-        ::munmap(m_map, size_t(m_mapSize));
-    m_map = nullptr;
-    m_mapSize = 0;
-    m_statusOffsets.clear();
+    return historyDirectory() + QLatin1Char('/') + QString::fromLatin1(batchName(batch));
+}
+
+QString PosixRenameJournal::oldJournalPath() const
+{
+    return m_directory + QLatin1Char('/') + QLatin1String(kOldJournal);
+}
+
+void PosixRenameJournal::endRun()
+{
+    if (!m_run)
+        return;
+    if (m_run->map)
+        ::munmap(m_run->map, size_t(m_run->size));
+    if (m_run->fd >= 0)
+        ::close(m_run->fd); // lets the batch go
+    m_run.reset();
+}
+
+QList<qint64> PosixRenameJournal::batchNumbers(int *error) const
+{
+    QList<qint64> out;
+    DIR *dir = ::opendir(encodeFileName(historyDirectory()).constData());
+    if (!dir) {
+        if (error)
+            *error = errno == ENOENT ? 0 : errno;
+        return out;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        if (const qint64 n = batchOf(e->d_name); n > 0)
+            out.append(n);
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end());
+    if (error)
+        *error = 0;
+    return out;
+}
+
+void PosixRenameJournal::takeInOldJournal()
+{
+    struct stat st {};
+    if (::lstat(encodeFileName(oldJournalPath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    HistoryLock lock(m_directory, true, true);
+    takeInOldJournalLocked();
+}
+
+void PosixRenameJournal::takeInOldJournalLocked()
+{
+    const QByteArray old = encodeFileName(oldJournalPath());
+    // Only a journal this program can read moves; anything else stays
+    // where it is and is reported.
+    const int fd = ::open(old.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const bool readable = std::holds_alternative<Journal>(readHeading(fd));
+    ::close(fd);
+    if (!readable || !QDir().mkpath(historyDirectory()))
+        return;
+    const int stateFd = openPath(m_directory, O_RDONLY | O_DIRECTORY);
+    const int historyFd = openPath(historyDirectory(), O_RDONLY | O_DIRECTORY);
+    if (stateFd >= 0 && historyFd >= 0) {
+        const QList<qint64> numbers = batchNumbers();
+        const qint64 first = numbers.isEmpty() ? 1 : numbers.last() + 1;
+        if (placeBatch(stateFd, kOldJournal, historyFd, first) != 0) {
+            ::fsync(historyFd);
+            ::fsync(stateFd);
+        }
+    }
+    for (const int d : {stateFd, historyFd}) {
+        if (d >= 0)
+            ::close(d);
+    }
 }
 
 Result<void> PosixRenameJournal::begin(const QList<JournalStep> &steps)
 {
-    unmap();
+    endRun();
+    m_addressed = 0;
     const auto fail = [](const QString &what) {
         const int code = errno;
         return Failure{errorNumberForErrno(code), 0, what + QStringLiteral(": ") + systemErrorText(code)};
     };
     if (!QDir().mkpath(m_directory))
         return fail(m_directory);
+    if (!QDir().mkpath(historyDirectory()))
+        return fail(historyDirectory());
 
-    const JournalText journal = journalText(m_calls, steps);
+    // The directories are read before the history is locked: that is the
+    // long part, and it needs no turn.
+    const JournalText text = journalText(m_calls, steps, qint64(std::time(nullptr)));
 
-    const QByteArray dir = encodeFileName(m_directory);
-    const int dirFd = ::open(dir.constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-    if (dirFd < 0)
-        return fail(m_directory);
-    const int mapped = replaceJournalFile(dirFd, journal.text);
-    if (mapped < 0)
-        return fail(journalPath());
-    void *map = ::mmap(nullptr, size_t(journal.text.size()), PROT_READ | PROT_WRITE, MAP_SHARED, mapped, 0);
-    ::close(mapped);
-    if (map == MAP_FAILED)
-        return fail(journalPath());
-    m_map = static_cast<char *>(map);
-    m_mapSize = journal.text.size();
-    m_statusOffsets.reserve(journal.stepOffsets.size() + 1);
-    for (const qsizetype o : journal.stepOffsets)
-        m_statusOffsets.append(journal.stepsStart + o);
-    m_statusOffsets.append(journal.stateOffset);  // the last one is the state word
+    HistoryLock lock(m_directory, true, true);
+    takeInOldJournalLocked();
+    const int historyFd = openPath(historyDirectory(), O_RDONLY | O_DIRECTORY);
+    if (historyFd < 0)
+        return fail(historyDirectory());
+    removeIncomingLeftOver(historyFd);
+    // Written in full and flushed under a name of its own, then placed: a
+    // reader never sees half a journal. It is held from the start, so that
+    // no other program takes it for a run that was killed.
+    const QByteArray incoming = kIncomingPrefix + QByteArray::number(qint64(::getpid()));
+    const int fd = ::openat(historyFd, incoming.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const Failure failed = fail(historyDirectory());
+        ::close(historyFd);
+        return failed;
+    }
+    holdBatch(fd);
+    const QList<qint64> numbers = batchNumbers();
+    const qint64 first = numbers.isEmpty() ? 1 : numbers.last() + 1;
+    qint64 placed = 0;
+    if (writeAll(fd, text.text) && ::fsync(fd) == 0)
+        placed = placeBatch(historyFd, incoming.constData(), historyFd, first);
+    if (placed == 0 || ::fsync(historyFd) != 0) {
+        const Failure failed = fail(historyDirectory());
+        ::unlinkat(historyFd, incoming.constData(), 0);
+        ::close(fd);
+        ::close(historyFd);
+        return failed;
+    }
+    ::close(historyFd);
+    lock.release();
+
+    void *map = ::mmap(nullptr, size_t(text.text.size()), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) {
+        const Failure failed = fail(batchPath(placed));
+        ::close(fd);
+        return failed;
+    }
+    m_run = std::make_unique<Running>();
+    m_run->fd = fd;
+    m_run->map = static_cast<char *>(map);
+    m_run->size = text.text.size();
+    m_run->offsets = text.stepOffsets;
+    m_run->movesFile = text.movesFile;
+    m_run->stateOffset = text.stateOffset;
+    m_run->renamedOffset = text.renamedOffset;
     return {};
-}
-
-void PosixRenameJournal::mark(int k, char status)
-{
-    // The mapping is the file's page cache: a killed process leaves the mark.
-    if (m_map && k >= 0 && k < m_statusOffsets.size() - 1)
-        m_map[m_statusOffsets.at(k)] = status;
 }
 
 void PosixRenameJournal::started(int k)
 {
-    mark(k, kStarted);
+    // The mapping is the file's page cache: a killed process leaves the mark.
+    if (m_run && k >= 0 && k < m_run->offsets.size())
+        m_run->map[m_run->offsets.at(k)] = kStarted;
 }
 
 void PosixRenameJournal::done(int k)
 {
-    mark(k, kDone);
+    if (m_run && k >= 0 && k < m_run->offsets.size()) {
+        m_run->map[m_run->offsets.at(k)] = kDone;
+        m_run->renamed += m_run->movesFile.at(k) ? 1 : 0;
+    }
 }
 
 void PosixRenameJournal::reverted(int k)
 {
-    mark(k, kPending);
+    if (m_run && k >= 0 && k < m_run->offsets.size()) {
+        m_run->map[m_run->offsets.at(k)] = kPending;
+        m_run->renamed -= m_run->movesFile.at(k) ? 1 : 0;
+    }
 }
 
 void PosixRenameJournal::finish()
 {
-    if (!m_map)
+    if (!m_run || !m_run->map)
         return;
-    std::memcpy(m_map + m_statusOffsets.last(), kComplete, kStateWordLength);
-    ::msync(m_map, size_t(m_mapSize), MS_ASYNC);
-    unmap();
+    char digits[kRenamedDigits + 1];
+    std::snprintf(digits, sizeof digits, "%0*d", kRenamedDigits, std::max(0, m_run->renamed));
+    std::memcpy(m_run->map + m_run->renamedOffset, digits, kRenamedDigits);
+    std::memcpy(m_run->map + m_run->stateOffset, kComplete, kStateWordLength);
+    ::msync(m_run->map, size_t(m_run->size), MS_ASYNC);
+    endRun();
+    dropOldest();
 }
 
-std::optional<PosixRenameJournal::Journal> PosixRenameJournal::load() const
+void PosixRenameJournal::dropOldest()
 {
-    QFile file(journalPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = file.readAll();
-    if (!text.startsWith(kMagic))
-        return std::nullopt;
-    Journal j;
-    // Read in place: a batch of 30,000 steps must not cost 200,000 strings.
-    const QByteArrayView all(text);
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        qsizetype end = all.indexOf('\n', pos);
-        if (end < 0)
-            end = all.size();
-        const QByteArrayView line = all.sliced(pos, end - pos);
-        pos = end + 1;
-        if (line.startsWith(kStatePrefix)) {
-            j.state = line.sliced(qstrlen(kStatePrefix)).toByteArray();
-        } else if (line.startsWith("time ")) {
-            j.time = line.sliced(5).toLongLong();
-        } else if (line.startsWith("d ")) {
-            j.directories.append(decoded(line.sliced(2).toByteArray()));
-        } else if (!line.isEmpty() && (line.front() == kPending || line.front() == kStarted || line.front() == kDone)) {
-            QByteArrayView f[7];
-            qsizetype at = 0;
-            int n = 0;
-            for (; n < 7 && at <= line.size(); ++n) {
-                qsizetype space = line.indexOf(' ', at);
-                if (space < 0 || n == 6)
-                    space = line.size();
-                f[n] = line.sliced(at, space - at);
-                at = space + 1;
-            }
-            if (n != 7 || f[6].contains(' '))
-                return std::nullopt;
-            Step s;
-            s.status = line.front();
-            s.directory = f[1].toInt();
-            s.id = {f[2].toULongLong(), f[3].toULongLong()};
-            s.targetFree = f[4] == "1";
-            s.from = decoded(f[5].toByteArray());
-            s.to = decoded(f[6].toByteArray());
-            if (s.directory < 0 || s.directory >= j.directories.size())
-                return std::nullopt;
-            j.steps.append(std::move(s));
-        }
+    if (batchNumbers().size() <= kHistoryBatches)
+        return;
+    HistoryLock lock(m_directory, true, false);
+    const int historyFd = openPath(historyDirectory(), O_RDONLY | O_DIRECTORY);
+    if (historyFd < 0)
+        return;
+    // Only completed batches count and go; a run that did not finish waits
+    // to be put right, one in use is another program's, and a file that
+    // cannot be read is never touched.
+    int kept = 0;
+    const QList<qint64> numbers = batchNumbers();
+    for (auto n = numbers.crbegin(); n != numbers.crend(); ++n) {
+        const QByteArray name = batchName(*n);
+        const int fd = ::openat(historyFd, name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const auto heading = readHeading(fd);
+        const bool settled = std::holds_alternative<Journal>(heading) && isSettled(std::get<Journal>(heading).state)
+                          && !heldElsewhere(fd);
+        ::close(fd);
+        if (settled && ++kept > kHistoryBatches)
+            ::unlinkat(historyFd, name.constData(), 0);
     }
-    resolveThroughThePlan(j);
-    return j;
+    ::close(historyFd);
 }
 
-void PosixRenameJournal::resolveThroughThePlan(Journal &j)
+HistoryListing PosixRenameJournal::batches()
 {
-    // A step that moves a file an earlier step moved (off a temporary name)
-    // takes that file's identity; a name an earlier step moved away was free
-    // for the step that takes it. Only such plans need the maps.
-    const bool needed = std::any_of(j.steps.cbegin(), j.steps.cend(), [](const Step &s) {
-        return !s.targetFree || (s.id.dev == 0 && s.id.ino == 0);
-    });
-    if (!needed)
-        return;
-    QHash<QPair<int, QByteArray>, qsizetype> lastTo;
-    QSet<QPair<int, QByteArray>> movedAway;
+    HistoryListing out;
+    takeInOldJournal();
+    // The old journal that stayed is one the program cannot read.
+    if (const int old = openPath(oldJournalPath(), O_RDONLY); old >= 0) {
+        const auto heading = readHeading(old);
+        ::close(old);
+        if (const auto *bad = std::get_if<Unreadable>(&heading))
+            out.faults.append({oldJournalPath(), bad->kind, bad->detail});
+    }
+    HistoryLock lock(m_directory, false, false);
+    int error = 0;
+    const QList<qint64> numbers = batchNumbers(&error);
+    if (error != 0) {
+        out.failure = Failure{errorNumberForErrno(error), sid::HistoryUnreadable,
+                              historyDirectory() + QStringLiteral(": ") + systemErrorText(error)};
+        return out;
+    }
+    for (auto n = numbers.crbegin(); n != numbers.crend(); ++n) {
+        const QString path = batchPath(*n);
+        const int fd = openPath(path, O_RDONLY);
+        if (fd < 0) {
+            if (errno != ENOENT) // else dropped since the directory was read
+                out.faults.append({path, HistoryFaultKind::Unreadable, systemErrorText(errno)});
+            continue;
+        }
+        auto read = readHeading(fd);
+        // The journals of format 1 do not say how many files: they are read whole.
+        std::optional<Journal> whole;
+        if (const auto *h = std::get_if<Journal>(&read); h && h->files < 0) {
+            auto all = readJournal(fd);
+            if (auto *j = std::get_if<Journal>(&all))
+                whole = std::move(*j);
+            else
+                read = std::get<Unreadable>(all);
+        }
+        const bool held = heldElsewhere(fd);
+        ::close(fd);
+        if (const auto *bad = std::get_if<Unreadable>(&read)) {
+            out.faults.append({path, bad->kind, bad->detail});
+            continue;
+        }
+        const Journal &h = std::get<Journal>(read);
+        HistoryBatch b;
+        b.number = *n;
+        b.time = h.time;
+        for (const QByteArray &d : h.directories)
+            b.folders.append(decodeFileName(d));
+        b.state = stateOf(h.state, held);
+        const int planned = whole ? whole->fileCount() : h.files;
+        const int renamed = whole ? whole->renamedByMarks() : h.renamed;
+        // A run that ended says how many it renamed; one that did not, how many it was to.
+        b.files = h.state == kRunning || renamed < 0 ? planned : renamed;
+        out.batches.append(std::move(b));
+    }
+    return out;
+}
+
+std::unique_ptr<UndoChecks> PosixRenameJournal::checks(const HistoryListing &listing)
+{
+    return std::make_unique<Checks>(*this, listing);
+}
+
+LaterRenames PosixRenameJournal::laterRenamesAfter(qint64 batch) const
+{
+    // The newest first, as LaterRenames takes them.
+    LaterRenames later;
+    const QList<qint64> numbers = batchNumbers();
+    for (auto n = numbers.crbegin(); n != numbers.crend() && *n > batch; ++n) {
+        OpenBatch newer;
+        (void)openBatch(batchPath(*n), false, newer);
+        if (newer.journal)
+            later.add(*n, *newer.journal);
+    }
+    return later;
+}
+
+Result<UndoCheck> PosixRenameJournal::check(qint64 batch)
+{
+    takeInOldJournal();
+    OpenBatch open;
+    if (const Result<void> opened = openBatch(batchPath(batch), false, open); !opened)
+        return opened.error();
+    const LaterRenames later = laterRenamesAfter(batch);
+    return checkOf(batch, undoBatch(m_calls, *open.journal, &later, true));
+}
+
+Result<UndoReport> PosixRenameJournal::undo(qint64 batch)
+{
+    takeInOldJournal();
+    OpenBatch open;
+    {
+        // Held under the history's lock, so that no program drops it meanwhile.
+        HistoryLock lock(m_directory, true, false);
+        if (const Result<void> opened = openBatch(batchPath(batch), true, open); !opened)
+            return opened.error();
+    }
+    const Journal &j = *open.journal;
+    const LaterRenames later = laterRenamesAfter(batch);
+    const UndoResult undone = undoBatch(m_calls, j, &later, false);
+    JournalEdit edit(open.fd);
     for (qsizetype k = 0; k < j.steps.size(); ++k) {
-        Step &s = j.steps[k];
-        if (s.id.dev == 0 && s.id.ino == 0) {
-            if (const auto it = lastTo.constFind({s.directory, s.from}); it != lastTo.cend())
-                s.id = j.steps.at(it.value()).id;
-        }
-        if (!s.targetFree && movedAway.contains({s.directory, s.to}))
-            s.targetFree = true;
-        movedAway.insert({s.directory, s.from});
-        lastTo.insert({s.directory, s.to}, k);
+        if (undone.steps.at(k) == StepOutcome::Back)
+            edit.mark(j.steps.at(k), kPending);
+        else if (undone.steps.at(k) == StepOutcome::Stays)
+            edit.mark(j.steps.at(k), kDone);
     }
-}
-
-void PosixRenameJournal::setStateWord(const char *word)
-{
-    const QByteArray path = encodeFileName(journalPath());
-    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const off_t offset = off_t(qstrlen(kMagic) + qstrlen(kStatePrefix));
-    if (::pwrite(fd, word, kStateWordLength, offset) == kStateWordLength)
-        ::fsync(fd);
-    ::close(fd);
+    edit.stateWord(j, undone.report.notUndone.isEmpty() ? kUndone : kPartly);
+    return undone.report;
 }
 
 std::optional<LastBatchState> PosixRenameJournal::state()
 {
-    const std::optional<Journal> j = load();
+    takeInOldJournal();
+    m_addressed = 0;
+    const QList<qint64> numbers = batchNumbers();
+    if (numbers.isEmpty())
+        return std::nullopt;
+    // A run that was killed comes first; else the newest batch that can be read.
+    qint64 chosen = 0;
+    for (auto n = numbers.crbegin(); n != numbers.crend() && chosen == 0; ++n) {
+        const int fd = openPath(batchPath(*n), O_RDONLY);
+        if (fd < 0)
+            continue;
+        const auto heading = readHeading(fd);
+        if (const auto *h = std::get_if<Journal>(&heading); h && h->state == kRunning && !heldElsewhere(fd))
+            chosen = *n;
+        ::close(fd);
+    }
+    for (auto n = numbers.crbegin(); n != numbers.crend() && chosen == 0; ++n) {
+        const int fd = openPath(batchPath(*n), O_RDONLY);
+        if (fd < 0)
+            continue;
+        if (std::holds_alternative<Journal>(readHeading(fd)))
+            chosen = *n;
+        ::close(fd);
+    }
+    if (chosen == 0)
+        return std::nullopt;
+
+    const int fd = openPath(batchPath(chosen), O_RDONLY);
+    if (fd < 0)
+        return std::nullopt;
+    auto read = readJournal(fd);
+    const bool held = heldElsewhere(fd);
+    ::close(fd);
+    const auto *j = std::get_if<Journal>(&read);
     if (!j || j->state == kUndone)
         return std::nullopt;
+    m_addressed = chosen;
     LastBatchState s;
-    s.unfinished = j->state == kRunning;
+    s.batch = chosen;
+    s.inUse = held;
+    s.unfinished = j->state == kRunning && !held;
     s.steps = int(j->steps.size());
     if (s.unfinished) {
-        s.done = doneOnDisk(*j);
+        const QList<bool> done = doneOnDisk(m_calls, *j);
+        s.done = int(std::count(done.cbegin(), done.cend(), true));
+        s.files = j->fileCount();
     } else {
-        for (const Step &step : j->steps)
-            s.done += step.status == kDone ? 1 : 0;
+        s.done = int(
+            std::count_if(j->steps.cbegin(), j->steps.cend(), [](const Step &t) { return t.status == kDone; }));
+        s.files = j->renamedByMarks();
     }
     return s;
 }
 
-int PosixRenameJournal::doneOnDisk(const Journal &j) const
+qint64 PosixRenameJournal::addressedBatch()
 {
-    // The marks cannot say it for the step the run was killed in, between
-    // its rename and its mark: the disk does. A file's steps are followed as
-    // one chain (a file set aside under a temporary name, then on to its new
-    // name), and the file is looked for from the last of its names back.
-    const qsizetype count = j.steps.size();
-    QList<qsizetype> next(count, -1);
-    QList<bool> chainStart(count, true);
-    QHash<QPair<int, QByteArray>, qsizetype> madeBy;
-    for (qsizetype k = 0; k < count; ++k) {
-        const Step &s = j.steps.at(k);
-        if (const auto it = madeBy.constFind({s.directory, s.from}); it != madeBy.cend()) {
-            next[it.value()] = k;
-            chainStart[k] = false;
-        }
-        madeBy.insert({s.directory, s.to}, k);
-    }
-    QList<int> fds;
-    for (const QByteArray &d : j.directories)
-        fds.append(::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const auto isAt = [&](const Step &s, const QByteArray &leaf, const Identity &id) {
-        return sameFile(look(m_calls, fds.at(s.directory), leaf), id);
-    };
-
-    int done = 0;
-    QList<qsizetype> chain;
-    for (qsizetype k = 0; k < count; ++k) {
-        if (!chainStart.at(k))
-            continue;
-        chain.clear();
-        for (qsizetype q = k; q >= 0; q = next.at(q))
-            chain.append(q);
-        const Step &first = j.steps.at(k);
-        const bool known = first.from != first.to && (first.id.dev != 0 || first.id.ino != 0);
-        qsizetype reached = -1; // chain steps done; -1: the disk cannot tell
-        if (known && isAt(first, first.from, first.id)) {
-            // Still (or also, a link made and its old name not yet gone) there.
-            reached = 0;
-        } else if (known) {
-            for (qsizetype m = chain.size() - 1; m >= 0 && reached < 0; --m) {
-                const Step &s = j.steps.at(chain.at(m));
-                // Under both names: this step's link is made, its old name not yet gone.
-                if (isAt(s, s.to, first.id))
-                    reached = isAt(s, s.from, first.id) ? m : m + 1;
-            }
-        }
-        if (reached >= 0) {
-            done += int(reached);
-        } else {
-            for (const qsizetype q : std::as_const(chain))
-                done += j.steps.at(q).status == kDone ? 1 : 0;
-        }
-    }
-    for (const int fd : std::as_const(fds)) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    return done;
-}
-
-// What undo() and keep() share: a descriptor of each directory of the run
-// (-1 where it cannot be opened), the directories' names decoded once, a
-// renamer in one batch, and the looks at the disk both make.
-class PosixRenameJournal::Replay
-{
-public:
-    // openDirectory: the descriptor for a directory's encoded path.
-    template <typename Open>
-    Replay(DirectoryCalls &calls, const Journal &journal, Open openDirectory)
-        : m_calls(calls), m_journal(journal), m_renamer(calls)
-    {
-        for (const QByteArray &d : journal.directories)
-            m_fds.append(openDirectory(d));
-        m_renamer.beginBatch();
-        for (const QByteArray &d : journal.directories)
-            m_names.append(decodeFileName(d));
-    }
-    ~Replay() { end(); }
-    Replay(const Replay &) = delete;
-    Replay &operator=(const Replay &) = delete;
-
-    // Ends the batch and closes the directories.
-    void end()
-    {
-        m_renamer.endBatch();
-        for (const int fd : std::as_const(m_fds)) {
-            if (fd >= 0)
-                ::close(fd);
-        }
-        m_fds.clear();
-    }
-
-    int fd(const Step &s) const { return m_fds.at(s.directory); }
-    Found look(const Step &s, const QByteArray &leaf) const { return qm::look(m_calls, fd(s), leaf); }
-    Result<void> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
-    {
-        return m_renamer.rename(m_names.at(s.directory), decodeFileName(fromLeaf), decodeFileName(toLeaf));
-    }
-    // Removes the step's new name, a second link or a placeholder the run made.
-    bool removeNewName(const Step &s) { return m_calls.unlink(fd(s), s.to.constData(), false) == 0; }
-    // Whether at, under the step's new name, is the placeholder the step
-    // reserved and did not rename over: empty, and no older than the run.
-    bool isPlaceholder(const Step &s, const Found &at) const
-    {
-        return s.status == kStarted && s.targetFree && at.exists && at.emptyRegular
-            && at.changed >= m_journal.time - kClockSlack;
-    }
-
-    // undo(), one step: by the listing where it shows the file under its
-    // new name (false where it does not), else by looking at the disk.
-    bool undoByListing(const Listing &listing, const Step &s, UndoReport &report);
-    void undoByLooking(const Step &s, UndoReport &report);
-    void renameBack(const Step &s, UndoReport &report);
-    // keep(): the rest of every cycle whose file stayed set aside.
-    void finishCyclesSetAside(UndoReport &report);
-
-private:
-    DirectoryCalls &m_calls;
-    const Journal &m_journal;
-    PosixFileRenamer m_renamer;
-    QList<int> m_fds;
-    QStringList m_names;
-};
-
-std::optional<PosixRenameJournal::Journal> PosixRenameJournal::journalToReplay()
-{
-    unmap();
-    std::optional<Journal> j = load();
-    if (!j || j->state == kUndone)
-        return std::nullopt;
-    return j;
+    if (m_addressed == 0)
+        (void)state();
+    return m_addressed;
 }
 
 UndoReport PosixRenameJournal::undo()
 {
-    UndoReport report;
-    const std::optional<Journal> j = journalToReplay();
-    if (!j)
-        return report;
-
-    // Each directory read once: a finished step is then checked by the
-    // inode number the listing gives instead of a stat of every file.
-    QList<Listing> listings;
-    Replay replay(m_calls, *j, [&](const QByteArray &d) {
-        listings.append(readListing(m_calls, d));
-        return listings.last().fd;
-    });
-    for (qsizetype k = j->steps.size() - 1; k >= 0; --k) {
-        const Step &s = j->steps.at(k);
-        if (s.from == s.to)
-            continue;
-        if (!replay.undoByListing(listings.at(s.directory), s, report))
-            replay.undoByLooking(s, report);
-    }
-    replay.end();
-    setStateWord(kUndone);
-    return report;
-}
-
-void PosixRenameJournal::Replay::renameBack(const Step &s, UndoReport &report)
-{
-    const Result<void> back = rename(s, s.to, s.from);
-    if (back) {
-        ++report.renamedBack;
-    } else if (back.failedWith(err::FileExists)) {
-        // The rename back never replaces: a taken old name shows as its failure.
-        report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
-    } else {
-        report.notUndone.append(
-            {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, back.error().text()});
-    }
-}
-
-bool PosixRenameJournal::Replay::undoByListing(const Listing &listing, const Step &s, UndoReport &report)
-{
-    // The listing may be stale for names this undo has changed, but only
-    // in one way that matters: a name it shows under our file's inode
-    // still holds that file, since no step of a plan has a target that
-    // another step also takes; and the rename back never replaces.
-    if (s.status != kDone || !listing.inodesTrusted)
-        return false;
-    const auto it = listing.inodes.constFind(s.to);
-    if (it == listing.inodes.cend() || listing.dev != s.id.dev || it.value() != s.id.ino)
-        return false;
-    renameBack(s, report);
-    return true;
-}
-
-void PosixRenameJournal::Replay::undoByLooking(const Step &s, UndoReport &report)
-{
-    // A name the listing does not show with our file, or a step not marked
-    // done: look at the disk itself. A finished step needs one look: the
-    // rename back never replaces, so a taken old name shows as its failure.
-    const Found at = look(s, s.to);
-    const bool atIsOurs = sameFile(at, s.id);
-    const Found was = atIsOurs && s.status == kDone ? Found{} : look(s, s.from);
-    if (atIsOurs && sameFile(was, s.id)) {
-        // The link fallback was stopped between its two calls: the new
-        // name is the run's own second link to the file.
-        if (removeNewName(s))
-            ++report.cleanedUp;
-        return;
-    }
-    if (atIsOurs) {
-        renameBack(s, report);
-        return;
-    }
-    if (sameFile(was, s.id)) {
-        // The placeholder fallback was stopped before its rename.
-        if (isPlaceholder(s, at) && removeNewName(s))
-            ++report.cleanedUp;
-        return;
-    }
-    if (s.status == kDone)
-        report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from),
-                                 at.exists ? UndoFailure::OtherFileThere : UndoFailure::FileGone, {}});
+    const qint64 batch = addressedBatch();
+    m_addressed = 0;
+    if (batch == 0)
+        return {};
+    return undo(batch).value_or(UndoReport{});
 }
 
 UndoReport PosixRenameJournal::keep()
 {
-    UndoReport report;
-    const std::optional<Journal> j = journalToReplay();
-    if (!j)
-        return report;
-
-    Replay replay(m_calls, *j, [](const QByteArray &d) {
-        return ::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    });
-    // What a step left half done goes first: the second link of the link
-    // fallback, the placeholder of the reservation.
-    for (qsizetype k = j->steps.size() - 1; k >= 0; --k) {
-        const Step &s = j->steps.at(k);
-        if (s.from == s.to || s.status == kDone)
-            continue;
-        const Found at = replay.look(s, s.to);
-        const Found was = replay.look(s, s.from);
-        if (sameFile(at, s.id) && sameFile(was, s.id)) {
-            if (replay.removeNewName(s))
-                ++report.cleanedUp;
-        } else if (sameFile(was, s.id) && replay.isPlaceholder(s, at) && replay.removeNewName(s)) {
-            ++report.cleanedUp;
-        }
-    }
-    replay.finishCyclesSetAside(report);
-    replay.end();
-    setStateWord(kComplete);
-    return report;
+    const qint64 batch = addressedBatch();
+    m_addressed = 0;
+    return batch == 0 ? UndoReport{} : keepBatch(batch);
 }
 
-void PosixRenameJournal::Replay::finishCyclesSetAside(UndoReport &report)
+UndoReport PosixRenameJournal::keepBatch(qint64 batch)
 {
-    // Names that a step of the run made for a later step to take away again.
-    QHash<QPair<int, QByteArray>, qsizetype> madeBy;
-    for (qsizetype k = 0; k < m_journal.steps.size(); ++k)
-        madeBy.insert({m_journal.steps.at(k).directory, m_journal.steps.at(k).to}, k);
-    // A file set aside under a temporary name is never left there: the rest
-    // of its cycle is done, each step only onto the name the step before
-    // freed (and never replacing).
-    for (qsizetype k = 0; k < m_journal.steps.size(); ++k) {
-        const Step &s = m_journal.steps.at(k);
-        const auto made = madeBy.constFind({s.directory, s.from});
-        if (made == madeBy.cend() || made.value() >= k || !sameFile(look(s, s.from), s.id))
-            continue;
-        for (qsizetype q = made.value() + 1; q <= k; ++q) {
-            const Step &t = m_journal.steps.at(q);
-            if (t.from != t.to && sameFile(look(t, t.from), t.id) && rename(t, t.from, t.to))
-                ++report.renamedBack;
-        }
-        if (sameFile(look(s, s.from), s.id))
-            report.notUndone.append({decodeFileName(s.from), decodeFileName(s.to), UndoFailure::AsideNamesTaken, {}});
+    OpenBatch open;
+    if (!openBatch(batchPath(batch), true, open) || open.journal->state != kRunning)
+        return {};
+    const Journal &j = *open.journal;
+    const UndoReport report = journal::keepBatch(m_calls, j);
+    // The marks as the disk now has the run, and how many files it renamed.
+    const QList<bool> done = doneOnDisk(m_calls, j);
+    JournalEdit edit(open.fd);
+    int renamed = 0;
+    for (qsizetype k = 0; k < j.steps.size(); ++k) {
+        const Step &s = j.steps.at(k);
+        edit.mark(s, done.at(k) ? kDone : kPending);
+        renamed += done.at(k) && !s.continues && s.from != s.to ? 1 : 0;
     }
+    edit.renamed(j, renamed);
+    edit.stateWord(j, kComplete);
+    return report;
 }
 
 } // namespace qm

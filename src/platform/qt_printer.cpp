@@ -1,16 +1,17 @@
 #include "platform/qt_printer.h"
 
+#include "listing/frmPageSetup.h"
 #include "platform/errno_numbers.h"
 #include "platform/name_only_icon_provider.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QPrintDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -59,10 +60,7 @@ int whyWritesFail(const QByteArray &path)
 
 } // namespace
 
-QtPrinterDevice::QtPrinterDevice()
-    : m_font(defaultFont())
-{
-}
+QtPrinterDevice::QtPrinterDevice() : m_lines(defaultFont()) {}
 
 QPrinter &QtPrinterDevice::printer() const
 {
@@ -125,8 +123,7 @@ Result<void> QtPrinterDevice::begin()
         return Failure{};
     }
     m_running = true;
-    m_x = 0;
-    m_y = 0;
+    m_lines.startPage();
     return {};
 }
 
@@ -139,31 +136,25 @@ Result<void> QtPrinterDevice::printLine(const QString &text)
 {
     if (Result<void> started = begin(); !started)
         return started;
-    m_painter.setFont(m_font);
-    m_painter.setPen(Qt::black);
-    const QFontMetricsF metrics(m_font, &printer());
-    m_painter.drawText(QPointF(toPixelsX(m_x), toPixelsY(m_y) + metrics.ascent()), text);
-    m_x = 0;
-    m_y += int(std::lround(metrics.height() * 1440.0 / resolutionY()));
+    m_lines.printLine(m_painter, printer(), text);
     return {};
 }
 
 int QtPrinterDevice::textWidth(const QString &text) const
 {
-    const QFontMetricsF metrics(m_font, &printer());
-    return int(std::lround(metrics.horizontalAdvance(text) * 1440.0 / resolutionX()));
+    return m_lines.textWidth(printer(), text);
+}
+
+int QtPrinterDevice::textHeight() const
+{
+    return m_lines.textHeight(printer());
 }
 
 void QtPrinterDevice::drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb)
 {
     if (!begin())
         return;
-    m_painter.save();
-    QPen pen(QColor::fromRgb(QRgb(rgb)));
-    pen.setWidth(0); // one device pixel, as a printer draws a line of width 1
-    m_painter.setPen(pen);
-    m_painter.drawLine(QPointF(toPixelsX(x1), toPixelsY(y1)), QPointF(toPixelsX(x2), toPixelsY(y2)));
-    m_painter.restore();
+    m_lines.drawLine(m_painter, printer(), x1, y1, x2, y2, rgb);
 }
 
 int QtPrinterDevice::physicalOffsetX() const
@@ -216,8 +207,7 @@ Result<void> QtPrinterDevice::newPage()
         m_error = QStringLiteral("the printer refused a new page");
         return writeFailure();
     }
-    m_x = 0;
-    m_y = 0;
+    m_lines.startPage();
     return {};
 }
 
@@ -422,6 +412,31 @@ void QtPrinterSetup::showPrinter(PrinterDialogForm form)
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     prepareSetupDialog(dialog);
     dialog.exec();
+}
+
+bool QtPrinterSetup::showPageSetup(PageMargins &margins)
+{
+    QPrinter &printer = m_device.printer();
+    // The papers the printer takes; a PDF file takes the usual ones.
+    QList<QPageSize> papers;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        papers = QPrinterInfo(printer).supportedPageSizes();
+    if (papers.isEmpty()) {
+        for (const QPageSize::PageSizeId id :
+             {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter, QPageSize::Legal,
+              QPageSize::Executive, QPageSize::Tabloid})
+            papers.append(QPageSize(id));
+    }
+    const QPageLayout layout = printer.pageLayout();
+    const std::optional<PageChoice> chosen = frmPageSetup::choose(
+        papers, {layout.pageSize(), layout.orientation() == QPageLayout::Landscape, margins},
+        QApplication::activeWindow());
+    if (!chosen)
+        return false;
+    printer.setPageSize(chosen->paper);
+    printer.setPageOrientation(chosen->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    margins = chosen->margins;
+    return true;
 }
 
 } // namespace qm

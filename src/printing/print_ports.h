@@ -31,6 +31,8 @@ public:
     virtual int currentY() const = 0;
     // The printed width of text in the printer's current font.
     virtual int textWidth(const QString &text) const = 0;
+    // How far a printed line moves the print position down.
+    virtual int textHeight() const = 0;
     virtual void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) = 0;
 
     // The distance from the paper's edges to the printable area, in printer
@@ -63,10 +65,22 @@ struct TwipsBox
     bool operator==(const TwipsBox &) const = default;
 };
 
+// The margins of the list's text on the paper, in twips from its edges: one
+// inch on every side unless the page setup chose others.
+struct PageMargins
+{
+    int left = 1440;
+    int top = 1440;
+    int right = 1440;
+    int bottom = 1440;
+    bool operator==(const PageMargins &) const = default;
+};
+
 // The formatter's request: the device to draw on and the one to measure
 // fonts for, the content and page rectangles in twips (relative to the
 // printable area), and the characters from `from` to `to` - 1 (`to` -1: to
-// the end).
+// the end). With draw false the page is only measured: nothing is drawn
+// and the device needs no job (the preview counts its pages so).
 struct FormatRange
 {
     PrinterDevice *device = nullptr;
@@ -75,6 +89,7 @@ struct FormatRange
     TwipsBox page;
     int from = 0;
     int to = -1;
+    bool draw = true;
 };
 
 // The rich-text control's page formatter. Positions count the document's
@@ -85,8 +100,8 @@ public:
     virtual ~PageFormatter() = default;
     // The length of the document's plain text.
     virtual int textLength() const = 0;
-    // Draws the part of the document from range.from that fits into
-    // range.content and returns the position of the first character that did
+    // Draws (or, with range.draw false, only measures) the part of the
+    // document from range.from that fits into range.content and returns the position of the first character that did
     // not fit (the text length when everything did); a negative value when
     // it could not draw on range.device.
     virtual int formatRange(const FormatRange &range) = 0;
@@ -117,6 +132,11 @@ class PrinterSetupPort
 public:
     virtual ~PrinterSetupPort() = default;
     virtual void showPrinter(PrinterDialogForm form) = 0;
+    // The page setup dialog: the paper and its orientation, which the
+    // printer device prints on afterwards, and the margins of the list's
+    // text, shown from `margins` and written back there. False when the
+    // user cancelled: nothing changed.
+    virtual bool showPageSetup(PageMargins &margins) = 0;
 };
 
 } // namespace qm

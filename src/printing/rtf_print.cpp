@@ -87,6 +87,11 @@ Result<void> PrintJob::begin(int leftMargin, int topMargin, int rightMargin, int
     // nothing was printed before.
     if (Result<void> line = m_printer.printLine(kOneSpace); !line)
         return line;
+    return setMargins(leftMargin, topMargin, rightMargin, bottomMargin);
+}
+
+Result<void> PrintJob::setMargins(int leftMargin, int topMargin, int rightMargin, int bottomMargin)
+{
     m_range = FormatRange{};
     m_range.device = &m_printer;
     m_range.measureDevice = &m_printer;
@@ -101,29 +106,62 @@ Result<void> PrintJob::begin(int leftMargin, int topMargin, int rightMargin, int
     return {};
 }
 
-Result<bool> PrintJob::printPage()
+Result<int> PrintJob::formatted(const FormatRange &range)
 {
-    const int next = m_richText.formatRange(m_range);
+    const int next = m_richText.formatRange(range);
     // The formatter could not draw on the printer.
     if (next < 0)
         return fail(loopFailure());
-    if (next >= m_textLength)
-        return false;
     // A page that places nothing would be printed again and again.
-    if (next <= m_range.from)
+    if (next < m_textLength && next <= range.from)
         return fail(loopFailure());
-    m_range.from = next;
+    return next;
+}
+
+Result<void> PrintJob::printHeaderBlock()
+{
+    const QString line = m_pageNumber == 1 ? firstPageHeader(m_clock.timeText(), m_clock.dateText(), m_pageNumber)
+                                           : laterPageHeader(m_clock.dateText(), m_pageNumber);
+    if (Result<void> header = printHeaderAndRule(m_printer, line); !header)
+        return header;
+    return m_printer.printLine(kOneSpace);
+}
+
+Result<bool> PrintJob::printPage()
+{
+    const Result<int> next = formatted(m_range);
+    if (!next)
+        return next.error();
+    if (*next >= m_textLength)
+        return false;
+    m_range.from = *next;
     if (Result<void> page = m_printer.newPage(); !page)
         return fail(page.error());
     ++m_pageNumber;
-    Result<void> header = printHeaderAndRule(m_printer, laterPageHeader(m_clock.dateText(), m_pageNumber));
-    if (header)
-        header = m_printer.printLine(kOneSpace);
-    if (!header)
+    if (Result<void> header = printHeaderBlock(); !header)
         return fail(header.error());
     m_range.device = &m_printer;
     m_range.measureDevice = &m_printer;
     return true;
+}
+
+Result<int> PrintJob::printPageAlone(int page, int from)
+{
+    m_pageNumber = page;
+    m_finished = false;
+    if (Result<void> header = printHeaderBlock(); !header)
+        return fail(header.error());
+    FormatRange range = m_range;
+    range.from = from;
+    return formatted(range);
+}
+
+Result<int> PrintJob::measurePage(int from)
+{
+    FormatRange range = m_range;
+    range.from = from;
+    range.draw = false;
+    return formatted(range);
 }
 
 Result<void> PrintJob::end()

@@ -61,6 +61,18 @@ public:
     // Lets go of the formatter's layouts and ends the job.
     Result<void> end();
 
+    // Pages one at a time, in any order, for a preview. The rectangles for
+    // the margins, as begin() sets them, without printing anything.
+    Result<void> setMargins(int leftMargin, int topMargin, int rightMargin, int bottomMargin);
+    // The page `page`, which starts at `from`, drawn on the printer's
+    // current page with its header block: what the print puts on that page.
+    // Returns where the next page starts (the text length after the last).
+    Result<int> printPageAlone(int page, int from);
+    // Where the page that starts at `from` ends, drawing nothing.
+    Result<int> measurePage(int from);
+    // The text length, as the loop reads it once.
+    int textLength() const { return m_textLength; }
+
     // Called when the job has ended well (the list window enables its Print
     // button).
     std::function<void()> enablePrintButton;
@@ -68,6 +80,10 @@ public:
 private:
     // Lets go of the formatter's layouts; the job is over.
     Failure fail(Failure failure);
+    // The whole header block of the current page, its last line included.
+    Result<void> printHeaderBlock();
+    // The formatter's answer for the range, or the failure it stands for.
+    Result<int> formatted(const FormatRange &range);
 
     PrinterDevice &m_printer;
     PageFormatter &m_richText;

@@ -35,4 +35,23 @@ DirectoryNames readDirectoryNames(DirectoryProbe &probe, const SelectionList &se
 // Facts per entry index, for the orders by date and by size.
 QList<FileFacts> readFacts(DirectoryProbe &probe, const SelectionList &selection);
 
+class DateTakenCache;
+
+// What the settings need read of the entries: the facts (for the orders by
+// date and size), the dates as the clock read them, the dates taken.
+struct FactsNeeded
+{
+    bool facts = false;
+    bool modified = false;
+    bool taken = false;
+};
+FactsNeeded factsNeeded(const RenameSettings &settings);
+
+// Reads into facts what needed asks for and facts lacks: nothing twice for
+// one selection, so that the preview reads each file once however often
+// the settings change. Without dates, no date taken is read (each picture
+// then counts by its date modified).
+void readEntryFacts(EntryFacts &facts, DirectoryProbe &probe, DateTakenCache *dates, const SelectionList &selection,
+                    FactsNeeded needed);
+
 } // namespace qm

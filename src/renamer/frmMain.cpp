@@ -5,7 +5,10 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "renamer/directory_probe.h"
+#include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
+#include "renamer/frmRenameHistory.h"
 #include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
 #include "resources/string_ids.h"
@@ -16,8 +19,8 @@
 #include "shell/help_viewer.h"
 #include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
-#include "shell/mouse_pointer.h"
 #include "shell/module1.h"
+#include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
 #include "shell/visible_text.h"
 #include "shell/window_chrome.h"
@@ -177,6 +180,8 @@ const WindowLayout &frmMain::windowLayout()
             {.name = "Frame1", .design = {5895, 4815, 2355, 960}, .at640 = {.left = 5895, .top = 4950}, .at800 = {.left = 6030, .top = 6525, .width = 3885, .height = 960}, .at1024 = {.left = 8030, .top = 9025, .width = 3885, .height = 960}},
             {.name = "Label1", .design = {45, 180, 2265, 525}, .at640 = {.left = 80, .top = 180, .width = 1905, .height = 485}, .at800 = {.left = 440, .top = 270, .width = 3105}, .at1024 = {.left = 440, .top = 270, .width = 3205}},
             {.name = "Text3", .design = {450, 600, 1635, 285}, .at800 = {.width = 3000}, .at1024 = {.width = 3000}},
+            // In Text3's place while a name template decides the names.
+            {.name = "TemplateShown", .design = {450, 600, 1635, 285}, .at800 = {.width = 3000}, .at1024 = {.width = 3000}},
             {.name = "Command4", .design = {8325, 4860, 1200, 285}, .at640 = {.top = 4900}, .at800 = {.left = 10485, .top = 5000}, .at1024 = {.left = 12485, .top = 7100}},
             {.name = "Command5", .design = {8325, 5175, 1185, 645}, .at640 = {.left = 8325, .top = 5250, .width = 1285}, .at800 = {.left = 10530, .top = 6705, .width = 1285}, .at1024 = {.left = 12530, .top = 9305}},
             {.name = "Command3", .design = {8400, 5220, 1095, 555}, .at640 = {.left = 8370, .top = 5300, .width = 1195}, .at800 = {.left = 10575, .top = 6750, .width = 1195}, .at1024 = {.left = 12575, .top = 9350}},
@@ -200,6 +205,10 @@ frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
     setWindowTitle(text::caption);
 
     m_helpFile = helpFilePath();
+    if (m_services.recipes) {
+        m_dates = std::make_unique<DateTakenCache>(m_services.recipes->pictureDates);
+        m_presets = std::make_unique<PresetStore>(m_services.recipes->presets);
+    }
 
     createControls();
     createMenus();
@@ -210,6 +219,7 @@ frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
         .renamer = m_services.renamer,
         .probe = m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr,
         .journal = m_services.history ? &m_services.history->journal : nullptr,
+        .dates = m_dates.get(),
         .executableName = executableName(),
     });
     m_logic->load();
@@ -283,6 +293,9 @@ void frmMain::createControls()
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);  // two lines fit its design height
     Text3 = createNamed<QLineEdit>(Frame1, "Text3");
+    TemplateShown = createNamed<QLineEdit>(Frame1, "TemplateShown");
+    TemplateShown->setReadOnly(true);
+    TemplateShown->hide();
 
     std::tie(Image1, Image2) = m_chrome->createBanner("Image1", "Image2");
 
@@ -306,9 +319,9 @@ void frmMain::createControls()
     // Tab follows the eye: the browser from the top, SELECT and UNSELECT
     // beside the file list, the selection and its Clear, then the row below
     // from the index to RENAME.
-    const QList<QWidget *> tabOrder = {Drive1, Text1, Dir1, File1, Command1, Command2, List2, Command4,
-                                       Option3, Option4, Option5, Option6, Text4, Option1, Option2, Text2,
-                                       Text3, Command3};
+    const QList<QWidget *> tabOrder = {Drive1,   Text1,   Dir1,    File1,         Command1, Command2, List2,
+                                       Command4, Option3, Option4, Option5,       Option6,  Text4,    Option1,
+                                       Option2,  Text2,   Text3,   TemplateShown, Command3};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -341,15 +354,21 @@ void frmMain::createMenus()
     mnuOrderByName = named(mnuOrder->addAction(menuText(sid::OrderByName)), "mnuOrderByName");
     mnuOrderByModified = named(mnuOrder->addAction(menuText(sid::OrderByModified)), "mnuOrderByModified");
     mnuOrderBySize = named(mnuOrder->addAction(menuText(sid::OrderBySize)), "mnuOrderBySize");
-    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize}) {
+    mnuOrderByTaken = named(mnuOrder->addAction(menuText(sid::OrderByTaken)), "mnuOrderByTaken");
+    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize, mnuOrderByTaken}) {
         a->setCheckable(true);
         orders->addAction(a);
     }
     mnuOrderSelected->setChecked(true);
+    mnuTemplate = named(optionsMenu->addAction(menuText(sid::MenuNameTemplate)), "mnuTemplate");
+    mnuTemplate->setCheckable(true);
+    mnuTemplate->setVisible(m_services.recipes.has_value());
     mnuPreview = named(optionsMenu->addAction(menuText(sid::PreviewNewNames)), "mnuPreview");
     mnuUndo = named(optionsMenu->addAction(menuText(sid::UndoLastRename)), "mnuUndo");
+    mnuHistory = named(optionsMenu->addAction(menuText(sid::MenuRenameHistory)), "mnuHistory");
     // Without a journal there is never a batch to undo.
     mnuUndo->setVisible(m_services.history.has_value());
+    mnuHistory->setVisible(m_services.history.has_value());
 
     h = named(menuBar()->addMenu(menuText(sid::MenuHelp)), "h");
     help = named(h->addAction(menuText(sid::Help)), "help");
@@ -379,20 +398,26 @@ void frmMain::connectHandlers()
             [this](const QString &text) { m_logic->startNumberChanged(text); });
 
     connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
+    connect(mnuTemplate, &QAction::triggered, this, &frmMain::showNameTemplate);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
+    connect(mnuHistory, &QAction::triggered, this, &frmMain::showRenameHistory);
     const auto settingsChanged = [this] { updatePreview(false); };
     for (QLineEdit *field : {Text2, Text3, Text4})
         connect(field, &QLineEdit::textChanged, this, settingsChanged);
     for (QRadioButton *option : {Option1, Option2, Option3, Option4, Option5, Option6})
         connect(option, &QRadioButton::toggled, this, settingsChanged);
-    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize})
-        connect(a, &QAction::triggered, this, settingsChanged);
+    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize, mnuOrderByTaken}) {
+        connect(a, &QAction::triggered, this, [this, settingsChanged] {
+            m_recipe.order = chosenOrder();
+            settingsChanged();
+        });
+    }
 }
 
 void frmMain::showPreview()
 {
     if (!m_preview) {
-        m_preview = new frmNewNames(m_services.directoryProbe, this);
+        m_preview = new frmNewNames(m_services.directoryProbe, m_dates.get(), this);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
         m_preview->setSelection(selection(), currentSettings());
     }
@@ -405,6 +430,18 @@ void frmMain::UndoLastRenameCommand()
     if (!m_services.history)
         return;
     if (UndoLastRename(m_services.history->lastBatch, m_services.messageBoxes, m_services.pointer)) {
+        refreshFileBrowser();
+        updatePreview(true);
+    }
+}
+
+void frmMain::showRenameHistory()
+{
+    if (!m_services.history)
+        return;
+    frmRenameHistory history(m_services.history->batches, m_services.messageBoxes, m_services.pointer, this);
+    history.exec();
+    if (history.touchedDisk()) {
         refreshFileBrowser();
         updatePreview(true);
     }
@@ -428,13 +465,21 @@ void frmMain::updatePreview(bool selectionChanged)
 void frmMain::installStatusTexts()
 {
     m_chrome->addHoverTexts({
-        {Command1, str(sid::HoverSelect)},     {Command2, str(sid::HoverUnselect)},
-        {Command3, str(sid::HoverRename)},     {Command4, text::hoverCommand4},
-        {List2, text::hoverList2},         {Option1, str(sid::HoverKeepExtension)},
-        {Option2, str(sid::HoverNewExtension)},          {Option3, str(sid::HoverIndex0001)},
-        {Option4, str(sid::HoverIndex001)},         {Option5, str(sid::HoverIndex01)},
-        {Option6, str(sid::HoverOtherStart)},  {Text2, text::hoverText2},
-        {Text3, str(sid::HoverNewName)},       {Text4, text::hoverText4},
+        {Command1, str(sid::HoverSelect)},
+        {Command2, str(sid::HoverUnselect)},
+        {Command3, str(sid::HoverRename)},
+        {Command4, text::hoverCommand4},
+        {List2, text::hoverList2},
+        {Option1, str(sid::HoverKeepExtension)},
+        {Option2, str(sid::HoverNewExtension)},
+        {Option3, str(sid::HoverIndex0001)},
+        {Option4, str(sid::HoverIndex001)},
+        {Option5, str(sid::HoverIndex01)},
+        {Option6, str(sid::HoverOtherStart)},
+        {Text2, text::hoverText2},
+        {Text3, str(sid::HoverNewName)},
+        {Text4, text::hoverText4},
+        {TemplateShown, str(sid::TemplateDecidesHint)},
     });
     m_chrome->setBackgroundText(text::hoverBackground);
     m_chrome->followControls();
@@ -519,13 +564,124 @@ RenameSettings frmMain::currentSettings() const
     s.StartText = Text4->text();
     s.KeepExtension = Option1->isChecked();
     s.NewExtension = Text2->text();
-    if (mnuOrderByName->isChecked())
-        s.Order = NumberingOrder::ByName;
-    else if (mnuOrderByModified->isChecked())
-        s.Order = NumberingOrder::ByModified;
-    else if (mnuOrderBySize->isChecked())
-        s.Order = NumberingOrder::BySize;
+    s.Order = chosenOrder();
+    s.Recipe = m_template;
     return s;
+}
+
+NumberingOrder frmMain::chosenOrder() const
+{
+    if (mnuOrderByName->isChecked())
+        return NumberingOrder::ByName;
+    if (mnuOrderByModified->isChecked())
+        return NumberingOrder::ByModified;
+    if (mnuOrderBySize->isChecked())
+        return NumberingOrder::BySize;
+    if (mnuOrderByTaken->isChecked())
+        return NumberingOrder::ByTaken;
+    return NumberingOrder::Selected;
+}
+
+void frmMain::chooseOrder(NumberingOrder order)
+{
+    switch (order) {
+    case NumberingOrder::Selected: mnuOrderSelected->setChecked(true); break;
+    case NumberingOrder::ByName: mnuOrderByName->setChecked(true); break;
+    case NumberingOrder::ByModified: mnuOrderByModified->setChecked(true); break;
+    case NumberingOrder::BySize: mnuOrderBySize->setChecked(true); break;
+    case NumberingOrder::ByTaken: mnuOrderByTaken->setChecked(true); break;
+    }
+}
+
+RecipeWindowLogic::FirstEntry frmMain::firstEntrySource()
+{
+    // What the example asks at every keystroke is read once per order:
+    // the order over the whole selection, then the first entry's dates.
+    struct Known
+    {
+        EntryFacts facts;
+        QHash<int, int> firstByOrder;
+        QHash<int, RecipeEntry> entries;
+    };
+    auto known = std::make_shared<Known>();
+    DirectoryProbe *probe = m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr;
+    return [this, known, probe](NumberingOrder order) -> std::optional<RecipeEntry> {
+        const SelectionList &list = selection();
+        if (list.isEmpty())
+            return std::nullopt;
+        auto first = known->firstByOrder.constFind(int(order));
+        if (first == known->firstByOrder.cend()) {
+            RenameSettings settings;
+            settings.Order = order;
+            if (probe)
+                readEntryFacts(known->facts, *probe, m_dates.get(), list, factsNeeded(settings));
+            first = known->firstByOrder.insert(int(order), numberingOrderOf(list, order, known->facts).value(0, 0));
+        }
+        const int i = first.value();
+        if (const auto it = known->entries.constFind(i); it != known->entries.cend())
+            return it.value();
+        const SelectionEntry &e = list.at(i);
+        RecipeEntry entry{e.FileName, e.Directory, {}, {}};
+        const QString path = e.Directory + QLatin1Char('/') + e.FileName;
+        if (const std::optional<FileFacts> facts = probe ? probe->facts(path) : std::nullopt) {
+            entry.modified = CivilTime::fromLocalMSecs(facts->modified);
+            if (m_dates)
+                entry.taken = m_dates->dateTaken(path, facts->modified, facts->size);
+        }
+        known->entries.insert(i, entry);
+        return entry;
+    };
+}
+
+void frmMain::showNameTemplate()
+{
+    // The menu's check mark follows the state, not the click.
+    mnuTemplate->setChecked(m_template != nullptr);
+    NameRecipe recipe = m_recipe;
+    recipe.order = chosenOrder();
+    frmNameTemplate window(m_services.messageBoxes, m_presets.get(), firstEntrySource(), recipe, m_template != nullptr,
+                           this);
+    // An open preview shows the names of the recipe as it is written.
+    connect(&window, &frmNameTemplate::recipeEdited, this, [this](std::shared_ptr<const CompiledRecipe> compiled) {
+        if (!m_preview)
+            return;
+        RenameSettings settings = currentSettings();
+        settings.Recipe = std::move(compiled);
+        settings.Order = settings.Recipe->recipe().order;
+        m_preview->setSettings(settings);
+    });
+    window.exec();
+    switch (window.outcome()) {
+    case frmNameTemplate::Outcome::Cancelled: updatePreview(false); break;
+    case frmNameTemplate::Outcome::Used: setNameTemplate(window.recipe(), window.compiled()); break;
+    case frmNameTemplate::Outcome::TurnedOff: setNameTemplate(window.recipe(), nullptr); break;
+    }
+}
+
+void frmMain::setNameTemplate(const NameRecipe &recipe, std::shared_ptr<const CompiledRecipe> compiled)
+{
+    m_recipe = recipe;
+    m_template = std::move(compiled);
+    if (m_template)
+        chooseOrder(recipe.order);
+    showTemplateState();
+    updatePreview(false);
+}
+
+void frmMain::showTemplateState()
+{
+    const bool on = m_template != nullptr;
+    mnuTemplate->setChecked(on);
+    // The index and the extension are the template's now; the name typed
+    // stays for when it is turned off.
+    Frame3->setEnabled(!on);
+    Frame2->setEnabled(!on);
+    Text3->setVisible(!on);
+    TemplateShown->setVisible(on);
+    TemplateShown->setText(m_recipe.nameTemplate.isEmpty() ? QStringLiteral("{name}{ext}") : m_recipe.nameTemplate);
+    TemplateShown->setCursorPosition(0);
+    Label1->setText(str(on ? sid::TemplateDecides : sid::EnterNewFilename));
+    statusPanel->setText(on ? str(sid::TemplateDecidesHint) : text::statusDesign);
 }
 
 void frmMain::RenameSelection()

@@ -2,6 +2,10 @@
 // The rename window: a browser on the left, the selection list on the right,
 // the new-name, index and extension settings below, and RENAME.
 
+#include "renamer/name_recipe.h"
+#include "renamer/picture_dates.h"
+#include "renamer/recipe_presets.h"
+#include "renamer/recipe_window_logic.h"
 #include "renamer/rename_window_logic.h"
 #include "renamer/rename_window_services.h"
 #include "renamer/selection_entry.h"
@@ -121,13 +125,28 @@ public:
     QAction *mnuOrderByName = nullptr;
     QAction *mnuOrderByModified = nullptr;
     QAction *mnuOrderBySize = nullptr;
+    QAction *mnuOrderByTaken = nullptr;
+    // Our own: the name template window; checked while a template decides
+    // the names. TemplateShown stands in Text3's place meanwhile.
+    QAction *mnuTemplate = nullptr;
+    QLineEdit *TemplateShown = nullptr;
     QAction *mnuPreview = nullptr;
     QAction *mnuUndo = nullptr;     // "Undo Last Rename"
+    QAction *mnuHistory = nullptr;  // "Rename History..."
 
     // Opens the preview beside the window, or raises the open one.
     void showPreview();
+    // Opens the name template window; what it decides applies at once.
+    void showNameTemplate();
+    // The template that decides the names; null while the original rules do.
+    const std::shared_ptr<const CompiledRecipe> &nameTemplate() const { return m_template; }
+    const NameRecipe &recipe() const { return m_recipe; }
+    // What the template window decided: a recipe to use, or none (off).
+    void setNameTemplate(const NameRecipe &recipe, std::shared_ptr<const CompiledRecipe> compiled);
     // Renames the last batch back, after asking.
     void UndoLastRenameCommand();
+    // The history of batches, modal; an undo from it refreshes the browser.
+    void showRenameHistory();
     // The open preview; null while none is open.
     frmNewNames *preview() const;
 
@@ -150,6 +169,12 @@ private:
     void showSystemInfo();
     // Brings an open preview up to date; a changed selection re-reads its directories.
     void updatePreview(bool selectionChanged);
+    // Label1, Text3 and the index and extension frames as the template state has them.
+    void showTemplateState();
+    NumberingOrder chosenOrder() const;
+    void chooseOrder(NumberingOrder order);
+    // The first entry in an order, for the template window's example.
+    RecipeWindowLogic::FirstEntry firstEntrySource();
 
     const RenameWindowServices m_services;
     std::unique_ptr<WindowPort> m_port;
@@ -159,6 +184,10 @@ private:
     QWidget *m_background = nullptr;
     QString m_helpFile;
     QPointer<frmNewNames> m_preview;
+    std::unique_ptr<DateTakenCache> m_dates;
+    std::unique_ptr<PresetStore> m_presets;
+    NameRecipe m_recipe;
+    std::shared_ptr<const CompiledRecipe> m_template;
 };
 
 } // namespace qm

@@ -20,13 +20,6 @@
 
 namespace qm {
 
-namespace {
-
-// Column widths as parts of the table's width; the check column takes the rest.
-constexpr double kColumnShare[] = {0.07, 0.2, 0.2, 0.22};
-
-} // namespace
-
 const WindowLayout &frmNewNames::windowLayout()
 {
     // The window stays clear of the new-name field of the rename window in
@@ -53,7 +46,7 @@ QSize frmNewNames::clientTwipsFor(DisplayClass displayClass)
     }
 }
 
-frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
+frmNewNames::frmNewNames(OptionalDirectoryProbe probe, DateTakenCache *dates, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmNewNames"));
@@ -66,7 +59,7 @@ frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
     tblNames = createNamed<QTableView>(this, "tblNames");
     cmdClose = createNamed<QPushButton>(this, "cmdClose", str(sid::MenuClose));
 
-    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, this);
+    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, dates, this);
     tblNames->setModel(m_model);
     tblNames->setAccessibleName(str(sid::PreviewTitle));
     tblNames->setWordWrap(false);
@@ -86,12 +79,8 @@ frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
     setUpWindow(this, windowLayout(), displayClass);
     setClientSizeTwips(this, clientTwipsFor(displayClass));
     // The table has its size from the layout; the frame takes a few pixels.
-    // A column is never narrower than its heading, so that no language cuts
-    // one off in the small window; the check column takes what is left.
-    const int tableWidth = tblNames->width() - 4;
-    const QHeaderView *header = tblNames->horizontalHeader();
-    for (int c = 0; c < int(std::size(kColumnShare)); ++c)
-        tblNames->setColumnWidth(c, std::max(int(tableWidth * kColumnShare[c]), header->sectionSizeHint(c)));
+    // The check column takes what is left.
+    shareColumns(tblNames->horizontalHeader(), tblNames->width() - 4, {0.07, 0.2, 0.2, 0.22});
     fitButtonCaptions(this);
 
     // Beside the rename window, which fills the screen: at its top right.

@@ -22,20 +22,20 @@ QString reasonOf(const NotUndone &n)
     case UndoFailure::FileGone: return str(sid::UndoFileGone);
     case UndoFailure::RenameFailed: return str(sid::UndoRefused).arg(n.detail);
     case UndoFailure::AsideNamesTaken: return str(sid::UndoAsideNamesTaken);
+    case UndoFailure::RenamedAgain: return str(sid::UndoRenamedAgain, {n.laterBatch});
     }
     return QString();
 }
 
-void report(const UndoReport &r, MessageBoxes &boxes)
+} // namespace
+
+void reportUndo(const UndoReport &r, MessageBoxes &boxes, const QString &title)
 {
     QString text = str(sid::RenamedBack, {r.renamedBack});
     if (!r.notUndone.isEmpty())
         text += kLineBreak % str(sid::LeftAsTheyAre) % kLineBreak % describeNotUndone(r.notUndone);
-    boxes.show(text, MsgButtons::Ok, r.notUndone.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation,
-               str(sid::UndoLastRename));
+    boxes.show(text, MsgButtons::Ok, r.notUndone.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, title);
 }
-
-} // namespace
 
 QString describeNotUndone(const QList<NotUndone> &left)
 {
@@ -53,35 +53,64 @@ QString describeNotUndone(const QList<NotUndone> &left)
 bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer)
 {
     const std::optional<LastBatchState> state = batch.state();
-    if (!state || state->steps == 0) {
+    if (state && state->inUse) {
+        boxes.show(str(sid::BatchInUse), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
+        return false;
+    }
+    // A run that failed at its first rename renamed nothing to put back.
+    if (!state || state->steps == 0 || (state->files == 0 && !state->unfinished)) {
         boxes.show(str(sid::NothingToUndo), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
         return false;
     }
-    if (boxes.show(str(sid::UndoQuestion, {state->steps}), MsgButtons::OkCancel, MsgIcon::Question,
-                   str(sid::UndoLastRename)) != MsgAnswer::Ok)
+    if (boxes.show(str(sid::UndoQuestion, {state->files}), MsgButtons::OkCancel, MsgIcon::Question,
+                   str(sid::UndoLastRename))
+        != MsgAnswer::Ok)
         return false;
     pointer.setWait();
     const UndoReport undone = batch.undo();
     pointer.restore();
-    report(undone, boxes);
+    reportUndo(undone, boxes, str(sid::UndoLastRename));
     return true;
 }
+
+namespace {
+
+// The question for a run state() named unfinished, and what was answered.
+void recover(LastBatch &batch, const LastBatchState &state, MessageBoxes &boxes)
+{
+    const QString question = str(sid::UnfinishedRun, {state.done, state.steps}) % kLineBreak
+                           % str(sid::UnfinishedRunQuestion);
+    if (boxes.show(question, MsgButtons::YesNo, MsgIcon::Question, str(sid::UndoLastRename)) == MsgAnswer::Yes) {
+        reportUndo(batch.undo(), boxes, str(sid::UndoLastRename));
+    } else {
+        const UndoReport kept = batch.keep();
+        if (!kept.notUndone.isEmpty())
+            reportUndo(kept, boxes, str(sid::UndoLastRename));
+    }
+}
+
+} // namespace
 
 bool OfferRecoveryOfUnfinishedRun(LastBatch &batch, MessageBoxes &boxes)
 {
     const std::optional<LastBatchState> state = batch.state();
     if (!state || !state->unfinished)
         return false;
-    const QString question = str(sid::UnfinishedRun, {state->done, state->steps}) % kLineBreak
-                           % str(sid::UnfinishedRunQuestion);
-    if (boxes.show(question, MsgButtons::YesNo, MsgIcon::Question, str(sid::UndoLastRename)) == MsgAnswer::Yes) {
-        report(batch.undo(), boxes);
-    } else {
-        const UndoReport kept = batch.keep();
-        if (!kept.notUndone.isEmpty())
-            report(kept, boxes);
-    }
+    recover(batch, *state, boxes);
     return true;
+}
+
+int OfferRecoveryOfUnfinishedRuns(LastBatch &batch, MessageBoxes &boxes)
+{
+    // One question per run; a run whose journal could not be changed is
+    // not asked about twice.
+    QList<qint64> asked;
+    for (std::optional<LastBatchState> state = batch.state();
+         state && state->unfinished && !asked.contains(state->batch); state = batch.state()) {
+        asked.append(state->batch);
+        recover(batch, *state, boxes);
+    }
+    return int(asked.size());
 }
 
 } // namespace qm

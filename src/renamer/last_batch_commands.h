@@ -16,6 +16,12 @@ bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer
 // keep it, and does that. Does nothing when the last run finished. Returns
 // whether it touched the disk.
 bool OfferRecoveryOfUnfinishedRun(LastBatch &batch, MessageBoxes &boxes);
+// The same for every run that did not finish, one after the other (two
+// programs may each have been killed); how many were asked about.
+int OfferRecoveryOfUnfinishedRuns(LastBatch &batch, MessageBoxes &boxes);
+
+// "n files have their old names again", and the files left as they are.
+void reportUndo(const UndoReport &report, MessageBoxes &boxes, const QString &title);
 
 // "name -> old name: why" for the first files left as they are.
 QString describeNotUndone(const QList<NotUndone> &left);

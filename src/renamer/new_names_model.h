@@ -20,7 +20,9 @@ class NewNamesModel : public QAbstractTableModel
 public:
     enum Column { NumberColumn, DirectoryColumn, NameNowColumn, NewNameColumn, CheckColumn, ColumnCount };
 
-    explicit NewNamesModel(DirectoryProbe *probe, QObject *parent = nullptr);
+    // dates: where the pictures' dates taken come from (none: each picture
+    // counts by its date modified).
+    NewNamesModel(DirectoryProbe *probe, DateTakenCache *dates, QObject *parent = nullptr);
     ~NewNamesModel() override;
 
     // A new selection: its directories and facts are read again.
@@ -46,10 +48,11 @@ private:
     void recompute();
 
     DirectoryProbe *m_probe;
+    DateTakenCache *m_dates;
     SelectionList m_selection;
     RenameSettings m_settings;
     DirectoryNames m_names;
-    QList<FileFacts> m_facts;
+    EntryFacts m_facts;
     std::unique_ptr<BatchIndex> m_index;
     NameParts m_parts;
     QList<int> m_order;

@@ -51,17 +51,18 @@ QList<NamedEntry> namedEntries(const SelectionList &selection, const NamePlan &p
 
 } // namespace
 
-RenameEngine::RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer,
-                           DirectoryProbe *probe, RenameJournal *journal)
-    : m_host(host), m_questions(questions), m_renamer(renamer), m_probe(probe), m_journal(journal)
+RenameEngine::RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer, DirectoryProbe *probe,
+                           RenameJournal *journal, DateTakenCache *dates)
+    : m_host(host), m_questions(questions), m_renamer(renamer), m_probe(probe), m_journal(journal), m_dates(dates)
 {
 }
 
 RenameOutcome RenameEngine::RenameSelection(SelectionList &selection, const RenameSettings &settings)
 {
     using End = RenameOutcome::End;
-    // Only the empty text is refused; blanks are a name like any other.
-    if (settings.NewName.isEmpty()) {
+    // Only the empty text is refused; blanks are a name like any other. A
+    // name template needs no new name.
+    if (settings.NewName.isEmpty() && !settings.Recipe) {
         m_questions.newNameMissing();
         m_host.focusNewNameField();
         return {End::Refused};
@@ -113,11 +114,11 @@ void RenameEngine::deriveOldPaths(SelectionList &selection)
 std::optional<NamePlan> RenameEngine::numberEntries(SelectionList &selection, const RenameSettings &settings)
 {
     m_host.setWaitPointer();
-    const bool needsFacts = m_probe && (settings.Order == NumberingOrder::ByModified
-                                        || settings.Order == NumberingOrder::BySize);
-    Result<NamePlan> planned = planNewNames(
-        selection, settings,
-        numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
+    EntryFacts facts;
+    if (m_probe)
+        readEntryFacts(facts, *m_probe, m_dates, selection, factsNeeded(settings));
+    Result<NamePlan> planned = planNewNames(selection, splitNames(selection), settings,
+                                            numberingOrderOf(selection, settings.Order, facts), facts);
     if (!planned) {
         // The failure path restores the pointer itself.
         ReportRenameError(planned.error().number, planned.error().text());

@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class DateTakenCache;
 class DirectoryProbe;
 class FileRenamer;
 class RenameJournal;
@@ -52,8 +53,10 @@ public:
     // order, skipping them, or nothing, before the first rename.
     // With a journal, the planned renames are written to disk before the
     // first one, so that the batch can be undone, even after a killed run.
-    RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer,
-                 DirectoryProbe *probe = nullptr, RenameJournal *journal = nullptr);
+    // With dates, a name template's dates taken and the order by them come
+    // from the pictures' metadata (else from the dates modified).
+    RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer, DirectoryProbe *probe = nullptr,
+                 RenameJournal *journal = nullptr, DateTakenCache *dates = nullptr);
 
     // Checks the name, numbers the entries, asks for confirmation and renames
     // every entry in order; the first failure ends the run in ReportRenameError.
@@ -92,6 +95,7 @@ private:
     FileRenamer &m_renamer;
     DirectoryProbe *m_probe = nullptr;
     RenameJournal *m_journal = nullptr;
+    DateTakenCache *m_dates = nullptr;
 };
 
 } // namespace qm

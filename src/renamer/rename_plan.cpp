@@ -1,5 +1,6 @@
 #include "renamer/rename_plan.h"
 
+#include "renamer/name_recipe.h"
 #include "renamer/start_number.h"
 #include "shell/error_numbers.h"
 
@@ -7,6 +8,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -70,12 +72,6 @@ QString newLeafOf(const QString &head, const QString &tail, const QString &index
 QString keyOf(const QString &directory, const QString &leaf)
 {
     return directory % QChar(0) % leaf;
-}
-
-bool isValidLeaf(const QString &leaf)
-{
-    return !leaf.isEmpty() && leaf != QLatin1String(".") && leaf != QLatin1String("..")
-        && !leaf.contains(QLatin1Char('/')) && !leaf.contains(QChar(0));
 }
 
 // Entry i's new name is held by entry holder, or by a file of no entry (-1).
@@ -153,6 +149,16 @@ QList<int> conflictsInOrder(const NamePlan &plan, const BatchCheck &check)
 
 } // namespace
 
+RowProblem leafProblem(const QString &leaf)
+{
+    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String("..") || leaf.contains(QLatin1Char('/'))
+        || leaf.contains(QChar(0)))
+        return RowProblem::InvalidName;
+    if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes)
+        return RowProblem::NameTooLong;
+    return RowProblem::None;
+}
+
 bool lessByNameWithNumbers(const QString &a, const QString &b)
 {
     qsizetype i = 0, j = 0;
@@ -190,6 +196,25 @@ bool lessByNameWithNumbers(const QString &a, const QString &b)
     return a < b;
 }
 
+QList<int> numberingOrderOf(const SelectionList &selection, NumberingOrder order, const EntryFacts &facts)
+{
+    const int count = selection.size();
+    if (order != NumberingOrder::ByTaken || (facts.taken.size() != count && facts.modified.size() != count))
+        return numberingOrder(selection, order, facts.facts);
+    QList<qint64> keys(count, std::numeric_limits<qint64>::min());
+    for (int i = 0; i < count; ++i) {
+        if (i < facts.taken.size() && facts.taken.at(i).isValid())
+            keys[i] = facts.taken.at(i).sortKey();
+        else if (i < facts.modified.size() && facts.modified.at(i).isValid())
+            keys[i] = facts.modified.at(i).sortKey();
+    }
+    QList<int> result(count);
+    for (int i = 0; i < count; ++i)
+        result[i] = i;
+    std::stable_sort(result.begin(), result.end(), [&](int a, int b) { return keys.at(a) < keys.at(b); });
+    return result;
+}
+
 QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, const QList<FileFacts> &facts)
 {
     QList<int> result(selection.size());
@@ -205,6 +230,9 @@ QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, 
         });
         break;
     case NumberingOrder::ByModified:
+    // Without the dates taken (recipe_plan.h orders by them), a picture's
+    // date taken falls back to its date modified.
+    case NumberingOrder::ByTaken:
         if (haveFacts)
             std::stable_sort(result.begin(), result.end(),
                              [&](int a, int b) { return facts.at(a).modified < facts.at(b).modified; });
@@ -239,9 +267,38 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettin
     return planNewNames(selection, splitNames(selection), settings, order);
 }
 
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                              const QList<int> &order, const EntryFacts &facts)
+{
+    if (!settings.Recipe)
+        return planNewNames(selection, parts, settings, order);
+    const int count = selection.size();
+    NamePlan plan;
+    plan.order = order;
+    plan.heads = parts.heads;
+    plan.tails = parts.tails;
+    plan.indexTexts.resize(count);
+    plan.newNames.resize(count);
+    const CompiledRecipe &recipe = *settings.Recipe;
+    QString directory, folder; // of the entry before: most share one
+    for (int k = 0; k < count; ++k) {
+        const int i = order.at(k);
+        const SelectionEntry &e = selection.at(i);
+        if (k == 0 || e.Directory != directory) {
+            directory = e.Directory;
+            folder = folderNameOf(directory);
+        }
+        plan.newNames[i] = recipe.newName(
+            RecipeEntry{e.FileName, e.Directory, facts.modified.value(i), facts.taken.value(i), folder}, k);
+    }
+    return plan;
+}
+
 Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
                               const RenameSettings &settings, const QList<int> &order)
 {
+    if (settings.Recipe)
+        return planNewNames(selection, parts, settings, order, EntryFacts{});
     NamePlan plan;
     const int count = selection.size();
     plan.order = order;
@@ -377,12 +434,8 @@ void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, B
     for (const int i : plan.order) {
         const SelectionEntry &e = m_selection.at(i);
         const QString &leaf = plan.newNames.at(i);
-        if (!isValidLeaf(leaf)) {
-            check.problem[i] = RowProblem::InvalidName;
-            continue;
-        }
-        if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes) {
-            check.problem[i] = RowProblem::NameTooLong;
+        if (const RowProblem problem = leafProblem(leaf); problem != RowProblem::None) {
+            check.problem[i] = problem;
             continue;
         }
         if (leaf == e.FileName)
@@ -393,11 +446,13 @@ void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, B
             checkInOtherLetters(i, d, leaf, takenHere, lookup, check);
             continue;
         }
-        if (takenHere.contains(leaf)) {
+        // One lookup: the set grows unless an entry numbered earlier took the name.
+        const qsizetype takenBefore = takenHere.size();
+        takenHere.insert(leaf);
+        if (takenHere.size() == takenBefore) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
-        takenHere.insert(leaf);
         if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
             markHeld(check, i, it.value());
     }

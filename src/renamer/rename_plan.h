@@ -3,6 +3,7 @@
 // and the check of the whole batch against itself and its directories
 // before anything on disk is touched.
 
+#include "renamer/civil_time.h"
 #include "renamer/selection_entry.h"
 #include "shell/failure.h"
 
@@ -44,6 +45,21 @@ struct NamePlan
 // selection order); ties keep the selection order.
 QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, const QList<FileFacts> &facts);
 
+// What the numbering orders and a name template read of each entry, per
+// entry index; each list is empty until something needs it.
+struct EntryFacts
+{
+    QList<FileFacts> facts;    // size -1 where the file could not be read
+    QList<CivilTime> modified; // the local clock's reading; not valid where unknown
+    QList<CivilTime> taken;    // the picture's date taken; not valid where it has none
+};
+// The same, by date taken too: a picture without one counts by its date modified.
+QList<int> numberingOrderOf(const SelectionList &selection, NumberingOrder order, const EntryFacts &facts);
+
+// What stops a new name whatever else is on the disk: empty, ".", "..", a
+// "/" or NUL in it, or more than 255 bytes.
+RowProblem leafProblem(const QString &leaf);
+
 // Every entry's name split at its first dot: the part up to and with the
 // dot, and the rest (the whole name when there is no dot).
 struct NameParts
@@ -62,6 +78,10 @@ Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettin
 // settings change).
 Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
                               const RenameSettings &settings, const QList<int> &order);
+// With a name template on, its names, from the entries' facts (the dates
+// its tokens and order ask for); the index fields are left empty.
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                              const QList<int> &order, const EntryFacts &facts);
 
 // "file2" before "file10": runs of digits compare as numbers.
 bool lessByNameWithNumbers(const QString &a, const QString &b);

@@ -90,7 +90,7 @@ void RenameWindowLogic::ClearSelection()
 
 RenameOutcome RenameWindowLogic::RenameSelection(const RenameSettings &settings)
 {
-    RenameEngine engine(*this, m_questions, m_ports.renamer, m_ports.probe, m_ports.journal);
+    RenameEngine engine(*this, m_questions, m_ports.renamer, m_ports.probe, m_ports.journal, m_ports.dates);
     return engine.RenameSelection(m_selection, settings);
 }
 

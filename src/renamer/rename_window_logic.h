@@ -16,6 +16,7 @@
 
 namespace qm {
 
+class DateTakenCache;
 class DirectoryProbe;
 class FileRenamer;
 class MessageBoxes;
@@ -64,6 +65,7 @@ struct RenameWindowPorts
     FileRenamer &renamer;
     DirectoryProbe *probe = nullptr;    // none: RENAME runs unchecked
     RenameJournal *journal = nullptr;   // none: nothing is journaled
+    DateTakenCache *dates = nullptr;    // none: no picture's date taken is read
     QString executableName;             // the title of the missing-name message
 };
 

@@ -11,6 +11,9 @@
 namespace qm {
 
 class DirectoryLister;
+class BatchHistory;
+class PictureDates;
+class PresetFiles;
 class DirectoryProbe;
 class FileRenamer;
 class HelpViewer;
@@ -24,12 +27,22 @@ class RenameJournal;
 // not know the names already on the disk.
 using OptionalDirectoryProbe = std::optional<std::reference_wrapper<DirectoryProbe>>;
 
-// The journal of rename runs and the last batch it keeps, for "Undo Last
-// Rename" and the recovery of a killed run.
+// The journal of rename runs, the last batch it keeps, for "Undo Last
+// Rename" and the recovery of a killed run, and the batches before it, for
+// "Rename History...".
 struct RenameHistory
 {
     RenameJournal &journal;
     LastBatch &lastBatch;
+    BatchHistory &batches;
+};
+
+// What name templates read and keep: the pictures' dates taken and the
+// folder of the presets.
+struct RenameRecipes
+{
+    PictureDates &pictureDates;
+    PresetFiles &presets;
 };
 
 struct RenameWindowServices
@@ -42,8 +55,11 @@ struct RenameWindowServices
     SystemInfoServices systemInfo;
     OptionalDirectoryProbe directoryProbe = std::nullopt;
     // Without it nothing is journaled, there is nothing to undo and the
-    // window has no "Undo Last Rename".
+    // window has neither "Undo Last Rename" nor "Rename History...".
     std::optional<RenameHistory> history = std::nullopt;
+    // Without it the Options menu has no "Name Template...", and a picture
+    // counts by its date modified in the order by date taken.
+    std::optional<RenameRecipes> recipes = std::nullopt;
 };
 
 } // namespace qm

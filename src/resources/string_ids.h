@@ -245,29 +245,173 @@ inline constexpr int SaveTargetIsFile = 428;
 inline constexpr int MenuAbout = 460;
 inline constexpr int NoDisplay = 461;
 
+// Our own, for rename recipes (ids 500 to 579): the name template window,
+// its tokens, the faults of a template or an expression, the presets, and
+// what the rename window says while a template is on.
+inline constexpr int MenuNameTemplate = 500;
+inline constexpr int NameTemplateTitle = 501;
+inline constexpr int TemplateLabel = 502;
+inline constexpr int TokensLabel = 503;
+inline constexpr int InsertToken = 504;
+inline constexpr int FirstFileBecomes = 505;
+inline constexpr int ExampleWithoutSelection = 506;
+inline constexpr int FindAndReplace = 507;
+inline constexpr int FindLabel = 508;
+inline constexpr int ReplaceLabel = 509;
+inline constexpr int RegularExpression = 510;
+inline constexpr int MatchCase = 511;
+inline constexpr int AppliesTo = 512;
+inline constexpr int LetterCaseFrame = 513;
+inline constexpr int NumberingOrderLabel = 514;
+inline constexpr int PresetLabel = 515;
+inline constexpr int SavePreset = 516;
+inline constexpr int DeletePreset = 517;
+inline constexpr int UseTemplate = 518;
+inline constexpr int TurnOffTemplate = 519;
+inline constexpr int PartName = 520;
+inline constexpr int PartExtension = 521;
+inline constexpr int PartBoth = 522;
+inline constexpr int CaseUnchanged = 523;
+inline constexpr int CaseLower = 524;
+inline constexpr int CaseUpper = 525;
+inline constexpr int CaseTitle = 526;
+inline constexpr int CaseFirstLetter = 527;
+inline constexpr int OrderByTaken = 528;
+inline constexpr int TokenName = 529;
+inline constexpr int TokenExtension = 530;
+inline constexpr int TokenFolder = 531;
+inline constexpr int TokenCounter = 532;
+inline constexpr int TokenModified = 533;
+inline constexpr int TokenTaken = 534;
+inline constexpr int ErrorUnclosedToken = 540;     // %1: the character
+inline constexpr int ErrorStrayClosingBrace = 541; // %1
+inline constexpr int ErrorEmptyToken = 542;        // %1
+inline constexpr int ErrorUnknownToken = 543;      // %1, %2: the token
+inline constexpr int ErrorTakesNoOptions = 544;    // %1, %2: the token
+inline constexpr int ErrorUnknownOption = 545;     // %1, %2: the option
+inline constexpr int ErrorBadNumber = 546;         // %1, %2: the option
+inline constexpr int ErrorNumberOutOfRange = 547;  // %1, %2: the option, %3 to %4
+inline constexpr int ErrorBadExpression = 548;     // %1, %2: the expression's own words
+inline constexpr int ErrorBadBackslash = 549;      // %1
+inline constexpr int ErrorNoSuchGroup = 550;       // %1, %2: the group, %3: the groups there are
+inline constexpr int SavePresetQuestion = 555;
+inline constexpr int SavePresetTitle = 556;
+inline constexpr int ReplacePresetQuestion = 557; // %1: the preset
+inline constexpr int PresetDamaged = 558;         // %1: the file, %2: what is wrong
+inline constexpr int PresetNewer = 559;           // %1: the file, %2: its format
+inline constexpr int PresetUnreadable = 560;      // %1: the file, %2: why
+inline constexpr int PresetBadName = 561;
+inline constexpr int PresetNotSaved = 562;       // %1: why
+inline constexpr int DeletePresetQuestion = 563; // %1: the preset
+inline constexpr int PresetsUnreadable = 564;    // %1: why
+inline constexpr int PresetDamagedInList = 565;  // %1: the preset
+inline constexpr int PresetNewerInList = 566;    // %1: the preset
+inline constexpr int PresetNotDeleted = 567;     // %1: why
+inline constexpr int ChoosePreset = 568;
+inline constexpr int PresetsTitle = 569;
+inline constexpr int TemplateDecides = 570;
+inline constexpr int TemplateDecidesHint = 571;
 // Our own: an RTF save that would change names whose bytes are not UTF-8
-// (520 to 539 are the document's).
-inline constexpr int SaveChangesNameBytes = 520; // %1: U+FFFD, what such a byte becomes
-inline constexpr int NamesWouldChange = 521;
+// (600 to 619 are the document's).
+inline constexpr int SaveChangesNameBytes = 600; // %1: U+FFFD, what such a byte becomes
+inline constexpr int NamesWouldChange = 601;
 // The font dialog's colour choice: its label and the sixteen standard
 // colours, in the order it offers them.
-inline constexpr int FontColourLabel = 522;
-inline constexpr int ColourBlack = 523;
-inline constexpr int ColourMaroon = 524;
-inline constexpr int ColourGreen = 525;
-inline constexpr int ColourOlive = 526;
-inline constexpr int ColourNavy = 527;
-inline constexpr int ColourPurple = 528;
-inline constexpr int ColourTeal = 529;
-inline constexpr int ColourGrey = 530;
-inline constexpr int ColourSilver = 531;
-inline constexpr int ColourRed = 532;
-inline constexpr int ColourLime = 533;
-inline constexpr int ColourYellow = 534;
-inline constexpr int ColourBlue = 535;
-inline constexpr int ColourFuchsia = 536;
-inline constexpr int ColourAqua = 537;
-inline constexpr int ColourWhite = 538;
+inline constexpr int FontColourLabel = 602;
+inline constexpr int ColourBlack = 603;
+inline constexpr int ColourMaroon = 604;
+inline constexpr int ColourGreen = 605;
+inline constexpr int ColourOlive = 606;
+inline constexpr int ColourNavy = 607;
+inline constexpr int ColourPurple = 608;
+inline constexpr int ColourTeal = 609;
+inline constexpr int ColourGrey = 610;
+inline constexpr int ColourSilver = 611;
+inline constexpr int ColourRed = 612;
+inline constexpr int ColourLime = 613;
+inline constexpr int ColourYellow = 614;
+inline constexpr int ColourBlue = 615;
+inline constexpr int ColourFuchsia = 616;
+inline constexpr int ColourAqua = 617;
+inline constexpr int ColourWhite = 618;
+
+// Our own: the history of rename batches (ids 700 to 739): its menu entry
+// and window, what each batch can still do, the questions and faults of its
+// undo. The texts that count are looked up with their counts (see 371).
+inline constexpr int MenuRenameHistory = 700;
+inline constexpr int HistoryTitle = 701;
+inline constexpr int ColumnWhen = 702;
+inline constexpr int ColumnFolder = 703;
+inline constexpr int ColumnFiles = 704;
+inline constexpr int ColumnCanUndo = 705;
+inline constexpr int UndoBatch = 706;
+inline constexpr int CanUndoAll = 707;
+inline constexpr int CanUndoPart = 708; // counts: can, of files
+inline constexpr int CanUndoNothing = 709;
+inline constexpr int StateUndone = 710;
+inline constexpr int StateUnfinished = 711;
+inline constexpr int StateInUse = 712;
+inline constexpr int Checking = 713;
+inline constexpr int AndMoreFolders = 714; // counts: more folders
+inline constexpr int HistoryEmpty = 715;
+inline constexpr int BatchHeading = 716;  // counts: batch, files; %3: when, %4: folders
+inline constexpr int WouldUndoAll = 717;  // counts: files
+inline constexpr int WouldUndoPart = 718; // counts: can, of files
+inline constexpr int WouldUndoNothing = 719;
+inline constexpr int RenamedAgainFirst = 720;    // counts: files, batch
+inline constexpr int UndoRenamedAgain = 721;     // counts: batch
+inline constexpr int BatchUndoQuestion = 722;    // counts: files, batch
+inline constexpr int RenamedAgainQuestion = 723; // counts: files, batch, later batch
+inline constexpr int RenameBackTheOthers = 724;  // counts: files
+inline constexpr int NothingToRenameBack = 725;  // counts: batch
+inline constexpr int BatchNotInHistory = 726;
+inline constexpr int BatchInUse = 727;
+inline constexpr int BatchUndoneAlready = 728;
+inline constexpr int BatchUnreadable = 729;
+inline constexpr int FaultDamaged = 730;    // %1: the file, %2: what is wrong
+inline constexpr int FaultNewer = 731;      // %1: the file, %2: its format
+inline constexpr int FaultUnreadable = 732; // %1: the file, %2: why
+inline constexpr int HistoryUnreadable = 733;
+inline constexpr int WouldStay = 734;
+inline constexpr int StatePartlyUndone = 735;
+// Why a journal file is not read, in the parentheses of 730 and 731.
+inline constexpr int JournalLine = 736; // %1: the line
+inline constexpr int NotAJournal = 737;
+inline constexpr int JournalFormat = 738; // %1: the format's number
+
+// Our own: the print preview and its page setup (800 to 839 are this
+// block's).
+inline constexpr int MenuPrintPreview = 800;
+inline constexpr int PrintPreviewTitle = 801;
+inline constexpr int PreviewPageOf = 802;        // %1: the page, %2: the pages
+inline constexpr int PreviewPageOfAtLeast = 803; // %1: the page, %2: the pages known so far
+inline constexpr int PageSetupButton = 804;
+inline constexpr int FirstPage = 805;
+inline constexpr int PreviousPage = 806;
+inline constexpr int NextPage = 807;
+inline constexpr int LastPage = 808;
+inline constexpr int ZoomOut = 809;
+inline constexpr int ZoomIn = 810;
+inline constexpr int ZoomWholePage = 811;
+inline constexpr int ZoomPageWidth = 812;
+inline constexpr int Zoom = 813;
+inline constexpr int GoToPage = 814;
+inline constexpr int PreviewOfThePage = 815;
+inline constexpr int MarginsLeaveNoRoom = 816;
+inline constexpr int ZoomPercent = 817; // %1: the percentage
+inline constexpr int PageSetupTitle = 818;
+inline constexpr int PaperFrame = 819;
+inline constexpr int PaperSize = 820;
+inline constexpr int OrientationFrame = 821;
+inline constexpr int Portrait = 822;
+inline constexpr int Landscape = 823;
+inline constexpr int MarginsFrame = 824;
+inline constexpr int MarginLeft = 825;
+inline constexpr int MarginRight = 826;
+inline constexpr int MarginTop = 827;
+inline constexpr int MarginBottom = 828;
+inline constexpr int Millimetres = 829;
+inline constexpr int Inches = 830;
 
 // Our own: the list exported as CSV or as a web page (760 to 779 are this
 // block's): the File menu's entry, the dialog's title and its two types,

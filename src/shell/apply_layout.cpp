@@ -2,11 +2,12 @@
 #include "shell/display.h"
 #include "shell/window_placement.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractButton>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -185,6 +186,15 @@ int labelCaptionRoom(const QLabel *label)
 void fitLabelCaption(QLabel *label)
 {
     shrinkToFit(label, label->text(), labelCaptionRoom(label));
+}
+
+void shareColumns(QHeaderView *header, int width, std::initializer_list<double> shares)
+{
+    int column = 0;
+    for (const double share : shares) {
+        header->resizeSection(column, std::max(int(width * share), header->sectionSizeHint(column)));
+        ++column;
+    }
 }
 
 } // namespace qm

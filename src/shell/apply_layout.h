@@ -7,8 +7,11 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QFont;
+class QHeaderView;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -50,5 +53,10 @@ void fitButtonCaptions(QWidget *root);
 // after it (so drawn over it) that covers the caption's line further right.
 void fitLabelCaption(QLabel *label);
 int labelCaptionRoom(const QLabel *label);
+
+// The first columns of a list, each its share of width (the list's inner
+// width) and never narrower than its heading, so that no language cuts one
+// off in the small window; the last column takes what is left.
+void shareColumns(QHeaderView *header, int width, std::initializer_list<double> shares);
 
 } // namespace qm

@@ -443,11 +443,13 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("role");
         const QHash<QString, QAccessible::Role> roles = {
-            {"Scroll", QAccessible::Dialog},        {"Form5", QAccessible::Dialog},
-            {"Form2", QAccessible::Dialog},         {"frmMain", QAccessible::Window},
-            {"frmNewNames", QAccessible::Window},   {"aber", QAccessible::Window},
-            {"frmsearch", QAccessible::Dialog},     {"frmPrintConfirm", QAccessible::Dialog},
-            {"frmSystemInfo", QAccessible::Dialog}, {"frmSysteminfo2", QAccessible::Dialog},
+            {"Scroll", QAccessible::Dialog},          {"Form5", QAccessible::Dialog},
+            {"Form2", QAccessible::Dialog},           {"frmMain", QAccessible::Window},
+            {"frmNewNames", QAccessible::Window},     {"aber", QAccessible::Window},
+            {"frmNameTemplate", QAccessible::Dialog}, {"frmsearch", QAccessible::Dialog},
+            {"frmPrintConfirm", QAccessible::Dialog}, {"frmSystemInfo", QAccessible::Dialog},
+            {"frmSysteminfo2", QAccessible::Dialog},  {"frmRenameHistory", QAccessible::Dialog},
+            {"frmPrintPreview", QAccessible::Dialog}, {"frmPageSetup", QAccessible::Dialog},
         };
         QStringList windows = test::windowCases().keys();
         windows.sort();

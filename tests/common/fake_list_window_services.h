@@ -72,6 +72,7 @@ struct FakeListWindowServices
         DocumentFiles *documentFiles = nullptr;
         MemoryHeadroom *memory = nullptr;
         PrinterDevice *printer = nullptr;
+        PrinterSetupPort *printerSetup = nullptr;
         PictureLoader *pictureLoader = nullptr;
         RadicalSelectOpener *radicalSelect = nullptr;
         SystemApi *systemApi = nullptr;
@@ -92,7 +93,7 @@ struct FakeListWindowServices
             .memory = instead.memory ? *instead.memory : memory,
             .fileDialogs = fileDialogs,
             .printer = instead.printer ? *instead.printer : printer,
-            .printerSetup = printerSetup,
+            .printerSetup = instead.printerSetup ? *instead.printerSetup : printerSetup,
             .printClock = clock,
             .pictureLoader = instead.pictureLoader ? *instead.pictureLoader : pictureLoader,
             .radicalSelect = instead.radicalSelect ? *instead.radicalSelect : radicalSelect,

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qm::test {
@@ -64,6 +65,7 @@ public:
     void setCurrentX(int x) override { m_x = x; }
     int currentY() const override { return m_y; }
     int textWidth(const QString &text) const override { return int(text.size()) * charWidth; }
+    int textHeight() const override { return lineHeight; }
     void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) override
     {
         start();
@@ -160,6 +162,23 @@ class RecordingPrinterSetup : public PrinterSetupPort
 public:
     QList<PrinterDialogForm> shown;
     void showPrinter(PrinterDialogForm form) override { shown.append(form); }
+
+    // The page setup: the margins it was shown with, and what it answers
+    // (nothing: cancelled); onPageSetup, if given, runs first (to change
+    // the paper as the dialog would).
+    QList<PageMargins> pageSetupsShown;
+    std::optional<PageMargins> pageSetupAnswer;
+    std::function<void()> onPageSetup;
+    bool showPageSetup(PageMargins &margins) override
+    {
+        pageSetupsShown.append(margins);
+        if (onPageSetup)
+            onPageSetup();
+        if (!pageSetupAnswer)
+            return false;
+        margins = *pageSetupAnswer;
+        return true;
+    }
 };
 
 class ScriptedFileDialogs : public DocumentFileDialogs

@@ -11,7 +11,8 @@
 namespace qm::test {
 
 // Runs look on the next modal window of the class once it is up (from the
-// dialog's own event loop), then closes it as Esc would.
+// dialog's own event loop), then closes it as Esc would, unless look closed
+// it itself (an Ok it clicked stays the answer).
 inline void whenModal(const char *className, std::function<void(QWidget *)> look)
 {
     QTimer::singleShot(0, [className, look] {
@@ -27,7 +28,8 @@ inline void whenModal(const char *className, std::function<void(QWidget *)> look
             return;
         }
         look(modal);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (dialog && dialog->isVisible())
             dialog->reject();
     });
 }

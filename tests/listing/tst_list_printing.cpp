@@ -60,6 +60,11 @@ private slots:
     void failures();
     void printSetupShowsTheSetupForm();
     void twoJobsNumberTheirOwnPages();
+    void aPageAloneIsWhatThePrintPutsThere_data();
+    void aPageAloneIsWhatThePrintPutsThere();
+    void pageSetupMargins_data();
+    void pageSetupMargins();
+    void printPreviewAsPrint();
 };
 
 void ListPrintingTest::headerTexts_data()
@@ -329,6 +334,152 @@ void ListPrintingTest::twoJobsNumberTheirOwnPages()
     QCOMPARE(headers(preview, 5), expected(5));
     QVERIFY(paper.ended);
     QVERIFY(preview.ended);
+}
+
+void ListPrintingTest::aPageAloneIsWhatThePrintPutsThere_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("the first, with the time") << 1;
+    QTest::newRow("a later one") << 3;
+    QTest::newRow("the last") << 4;
+}
+
+// A preview draws a page by itself, from where it starts: the header block
+// and the formatter's request are those the whole print gives that page,
+// and measuring a page prints nothing.
+void ListPrintingTest::aPageAloneIsWhatThePrintPutsThere()
+{
+    QFETCH(int, page);
+    RecordingPrinter whole, alone;
+    FixedPageFormatter printed, drawn;
+    printed.length = drawn.length = 350;
+    FixedClock clock;
+    RTFPRINT::PrintJob job(whole, printed, clock);
+    QVERIFY(job.printFirstHeader());
+    QVERIFY(RTFPRINT::PrintRichText(job, 1440, 2000, 1000, 1440));
+    QCOMPARE(job.PageNumber(), 4);
+
+    RTFPRINT::PrintJob preview(alone, drawn, clock);
+    QVERIFY(preview.setMargins(1440, 2000, 1000, 1440));
+    QVERIFY(alone.lines.isEmpty());
+    const Result<int> next = preview.printPageAlone(page, (page - 1) * 100);
+    QVERIFY(next);
+    QCOMPARE(*next, std::min(350, page * 100));
+    QCOMPARE(preview.PageNumber(), page);
+    const auto texts = [](const QList<RecordingPrinter::Line> &lines) {
+        QStringList out;
+        for (const RecordingPrinter::Line &l : lines)
+            out << QStringLiteral("%1,%2 %3").arg(l.x).arg(l.y).arg(l.text);
+        return out;
+    };
+    QCOMPARE(texts(alone.linesOfPage(1)), texts(whole.linesOfPage(page)));
+    QCOMPARE(alone.rules.size(), 1);
+    QCOMPARE(alone.rules.first().y1, whole.rules.at(page - 1).y1);
+    const FormatRange asPrinted = printed.calls.at(page - 1);
+    const FormatRange asDrawn = drawn.calls.last();
+    QCOMPARE(asDrawn.content, asPrinted.content);
+    QCOMPARE(asDrawn.page, asPrinted.page);
+    QCOMPARE(asDrawn.from, asPrinted.from);
+    QVERIFY(asDrawn.draw);
+
+    const int before = int(alone.lines.size());
+    const Result<int> measured = preview.measurePage(100);
+    QVERIFY(measured);
+    QCOMPARE(*measured, 200);
+    QVERIFY(!drawn.calls.last().draw);
+    QCOMPARE(int(alone.lines.size()), before);
+    QCOMPARE(alone.jobs, 1);
+}
+
+void ListPrintingTest::pageSetupMargins_data()
+{
+    // The recording printer: Letter (12240 x 15840 twips), a quarter inch
+    // (360 twips) unprintable on every side, lines of 240 twips: the
+    // header block ends at 360 + 5 x 240 = 1560 twips from the top.
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<PageMargins>("answer");
+    QTest::addColumn<PageMargins>("kept");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("wider margins") << true << PageMargins{2880, 2000, 720, 1800} << PageMargins{2880, 2000, 720, 1800}
+                                   << false;
+    QTest::newRow("a top margin inside the header block")
+        << true << PageMargins{1440, 600, 1440, 1440} << PageMargins{1440, 1560, 1440, 1440} << false;
+    QTest::newRow("into the unprintable edge")
+        << true << PageMargins{100, 2000, 0, 200} << PageMargins{360, 2000, 360, 360} << false;
+    QTest::newRow("less than an inch left across")
+        << true << PageMargins{5500, 2000, 5500, 1440} << PageMargins{} << true;
+    QTest::newRow("less than an inch left down")
+        << true << PageMargins{1440, 7000, 1440, 7500} << PageMargins{} << true;
+    QTest::newRow("cancelled") << false << PageMargins{2880, 2880, 2880, 2880} << PageMargins{} << false;
+}
+
+// The margins chosen in the page setup are every later print's, kept clear
+// of the header block and the printer's unprintable edge; margins without
+// room for the list are refused, and the margins stay as they were.
+void ListPrintingTest::pageSetupMargins()
+{
+    QFETCH(bool, answered);
+    QFETCH(PageMargins, answer);
+    QFETCH(PageMargins, kept);
+    QFETCH(bool, refused);
+    Harness h;
+    if (answered)
+        h.setup.pageSetupAnswer = answer;
+    QCOMPARE(h.printing.pageSetup(), answered);
+    // The dialog showed the margins in force: an inch on every side.
+    QCOMPARE(h.setup.pageSetupsShown, QList<PageMargins>{PageMargins{}});
+    QCOMPARE(h.printing.margins(), kept);
+    QCOMPARE(h.boxes.shown.size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(h.boxes.shown.first().text,
+                 QStringLiteral("The margins leave too little room for the list on this paper. The margins stay as "
+                                "they were."));
+        QCOMPARE(h.boxes.shown.first().icon, MsgIcon::Exclamation);
+    }
+
+    // The next print lays the list out inside them.
+    h.text(10, 100);
+    h.printing.PrintMessage();
+    QCOMPARE(h.formatter.calls.first().content,
+             (TwipsBox{kept.left - 360, kept.top - 360, 12240 - kept.right - 360, 15840 - kept.bottom - 360}));
+    // And the next page setup starts from them.
+    h.setup.pageSetupAnswer.reset();
+    h.printing.pageSetup();
+    QCOMPARE(h.setup.pageSetupsShown.last(), kept);
+}
+
+// File, Print Preview as File, Print: the guard, the empty list's message,
+// and the printer's message when there are no pages to show.
+void ListPrintingTest::printPreviewAsPrint()
+{
+    Harness h;
+    int opened = 0;
+    const auto open = [&opened](bool shows) {
+        return [&opened, shows] {
+            ++opened;
+            return shows;
+        };
+    };
+    h.printing.PrintPreview(open(true));
+    QCOMPARE(opened, 0);
+    QCOMPARE(h.boxes.shown.size(), 1);
+    QCOMPARE(h.boxes.shown.first().text, QStringLiteral("Nothing to print!"));
+    h.text(10, 100);
+    h.window.picture = true;
+    h.printing.PrintPreview(open(true));
+    QCOMPARE(opened, 0);
+    QCOMPARE(h.boxes.shown.size(), 1);
+    h.window.picture = false;
+    h.printing.PrintPreview(open(true));
+    QCOMPARE(opened, 1);
+    QCOMPARE(h.boxes.shown.size(), 1);
+    h.printing.PrintPreview(open(false));
+    QCOMPARE(opened, 2);
+    QCOMPARE(h.boxes.shown.size(), 2);
+    QCOMPARE(h.boxes.shown.last().text, printText::printerFailure());
+    QCOMPARE(h.boxes.shown.last().title, QStringLiteral("Quillmark 3"));
+    // The preview itself prints nothing.
+    QCOMPARE(h.printer.jobs, 0);
 }
 
 QTEST_GUILESS_MAIN(ListPrintingTest)

@@ -73,12 +73,13 @@ void TestListWindowLogic::controlTable()
     QCOMPARE(toolbarPosition(C::ToolbarButton6), 6);
     QCOMPARE(toolbarPosition(C::ccll), 0);
     QCOMPARE(toolbarButton(2), C::ToolbarButton2);
-    // As the window is described: only these four start disabled.
+    // As the window is described: only these four start disabled, and our
+    // own Print Preview with Print.
     Controls off;
     for (int i = 0; i < kListControlCount; ++i)
         if (!enabledAtCreation(ListControl(i)))
             off << ListControl(i);
-    QCOMPARE(off, (Controls{C::savess, C::newss, C::printerss, C::ccll}));
+    QCOMPARE(off, (Controls{C::savess, C::newss, C::printerss, C::mnuPrintPreview, C::ccll}));
 }
 
 void TestListWindowLogic::stateAtLoad()
@@ -88,10 +89,10 @@ void TestListWindowLogic::stateAtLoad()
     QCOMPARE(h.logic.UndoList().at(0), (UndoElement{0, 0, QString()}));
     QCOMPARE(h.logic.RedoList().count(), 0);
     QVERIFY(h.logic.RecordUndo());
-    for (C c : {C::cmdUndo, C::cmdRedo, C::mnuUndo, C::mnuRedo, C::ToolbarButton5, C::ToolbarButton6, C::Command5,
-                C::Command2, C::Command3, C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::savess,
-                C::printerss, C::newss, C::fontss, C::ccll, C::mnuCut, C::mnuCopy, C::mnuDelete, C::mnuPaste,
-                C::mnuSelectAll, C::Command1})
+    for (C c : {C::cmdUndo,  C::cmdRedo,   C::mnuUndo,         C::mnuRedo,        C::ToolbarButton5, C::ToolbarButton6,
+                C::Command5, C::Command2,  C::Command3,        C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4,
+                C::savess,   C::printerss, C::mnuPrintPreview, C::newss,          C::fontss,         C::ccll,
+                C::mnuCut,   C::mnuCopy,   C::mnuDelete,       C::mnuPaste,       C::mnuSelectAll,   C::Command1})
         QVERIFY2(!h.on(c), qPrintable(listControlName(c) + QString::number(toolbarPosition(c))));
     for (C c : {C::openss, C::ToolbarButton1, C::ToolbarButton7, C::ToolbarButton8, C::ToolbarButton9})
         QVERIFY(h.on(c));
@@ -127,8 +128,9 @@ void TestListWindowLogic::checker2()
     h.logic.checker2();
     QCOMPARE(h.on(C::ToolbarButton5), undo);
     QCOMPARE(h.on(C::ToolbarButton6), redo);
-    for (C c : {C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::savess, C::printerss, C::newss, C::Command5,
-                C::Command2, C::Command3, C::mnuCut, C::mnuCopy, C::mnuDelete, C::ccll, C::fontss})
+    for (C c :
+         {C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::savess, C::printerss, C::mnuPrintPreview,
+          C::newss, C::Command5, C::Command2, C::Command3, C::mnuCut, C::mnuCopy, C::mnuDelete, C::ccll, C::fontss})
         QCOMPARE(h.on(c), !text.isEmpty());
     QCOMPARE(h.on(C::Command1), files > 0);
 }
@@ -223,7 +225,7 @@ void TestListWindowLogic::addToListStates()
     h.logic.addToList(); // nothing selected
     // Step 1 happens anyway; the change handling then runs only if the
     // document changed, and here it did not.
-    for (C c : {C::savess, C::printerss, C::mnuUndo, C::newss, C::ToolbarButton2, C::ToolbarButton3,
+    for (C c : {C::savess, C::printerss, C::mnuPrintPreview, C::mnuUndo, C::newss, C::ToolbarButton2, C::ToolbarButton3,
                 C::ToolbarButton4, C::ToolbarButton5})
         QVERIFY(h.on(c));
     for (C c : {C::mnuRedo, C::openss, C::ToolbarButton6, C::Command5, C::Command3, C::Command2})

@@ -144,8 +144,8 @@ void TestPictureViewLogic::switchOnSteps()
     Harness t;
     t.view.log.clear();
     t.setCheck(true);
-    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::newss, C::fontss, C::mnuUndo, C::mnuSelectAll,
-                C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy, C::ToolbarButton2, C::ToolbarButton3,
+    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::mnuPrintPreview, C::newss, C::fontss, C::mnuUndo,
+                C::mnuSelectAll, C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy, C::ToolbarButton2, C::ToolbarButton3,
                 C::ToolbarButton4, C::ToolbarButton5, C::ToolbarButton6, C::Command1})
         QVERIFY2(!t.window.isEnabled(c), qPrintable(listControlName(c) + QString::number(int(c))));
     for (C c : {C::ToolbarButton1, C::ToolbarButton7, C::ToolbarButton8, C::ToolbarButton9})
@@ -196,8 +196,8 @@ void TestPictureViewLogic::switchOffSteps()
     QCOMPARE(t.files.focusCount, focus + 1);
     // checker2 set the document commands from the document, and Add to List
     // from the file list.
-    for (C c : {C::savess, C::printerss, C::newss, C::fontss, C::mnuCut, C::mnuCopy, C::mnuDelete, C::ToolbarButton2,
-                C::ToolbarButton3, C::ToolbarButton4, C::Command1})
+    for (C c : {C::savess, C::printerss, C::mnuPrintPreview, C::newss, C::fontss, C::mnuCut, C::mnuCopy, C::mnuDelete,
+                C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::Command1})
         QVERIFY2(t.window.isEnabled(c), qPrintable(listControlName(c)));
     // What checker2 does not set stays disabled.
     for (C c : {C::openss, C::mnuPaste, C::mnuUndo, C::mnuRedo, C::mnuSelectAll})

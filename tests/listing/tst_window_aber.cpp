@@ -413,6 +413,8 @@ void ListWindowTest::menus_data()
     QTest::newRow("newss") << "newss" << "Close" << QKeySequence();
     QTest::newRow("printsetup") << "printsetup" << "Printer Setup" << QKeySequence();
     QTest::newRow("printerss") << "printerss" << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("mnuPrintPreview") << "mnuPrintPreview"
+                                     << "Print Preview" << QKeySequence();
     QTest::newRow("quitter") << "quitter" << "quit" << QKeySequence("Ctrl+Q");
     QTest::newRow("view") << "view" << "View Picture Files" << QKeySequence("Ctrl+V");
     QTest::newRow("pathz") << "pathz" << "Include Path for files" << QKeySequence();
@@ -466,8 +468,9 @@ void ListWindowTest::menuOrder()
     for (QAction *a : w->menuBar()->actions())
         bar << a->menu()->objectName();
     QCOMPARE(bar, (QStringList{"File", "s", "mnuEdit", "selecte", "help"}));
-    QCOMPARE(names(w->File),
-             (QStringList{"openss", "savess", "mnuExport", "newss", "-", "printsetup", "printerss", "-", "quitter"}));
+    // Export and Print Preview are our own, beside Save As and Print.
+    QCOMPARE(names(w->File), (QStringList{"openss", "savess", "mnuExport", "newss", "-", "printsetup", "printerss",
+                                          "mnuPrintPreview", "-", "quitter"}));
     QCOMPARE(names(w->s), (QStringList{"view", "-", "pathz", "statusbar"}));
     QCOMPARE(names(w->mnuEdit), (QStringList{"mnuUndo", "mnuRedo", "-", "mnuCopy", "mnuCut", "mnuDelete", "mnuPaste",
                                              "-", "fontss", "ccll", "-", "mnuSelectAll", "selectss"}));
@@ -486,16 +489,16 @@ void ListWindowTest::commandStatesAtLoad_data()
     using C = ListControl;
     // An empty document, a directory with files, nothing on the clipboard.
     const QList<std::pair<ListControl, bool>> table = {
-        {C::Command1, true},       {C::Command2, false},       {C::Command3, false},
-        {C::Command5, false},      {C::cmdUndo, false},        {C::cmdRedo, false},
-        {C::openss, true},         {C::savess, false},         {C::newss, false},
-        {C::printerss, false},     {C::mnuUndo, false},        {C::mnuRedo, false},
-        {C::mnuCopy, false},       {C::mnuCut, false},         {C::mnuDelete, false},
-        {C::mnuPaste, false},      {C::fontss, false},         {C::ccll, false},
-        {C::mnuSelectAll, false},  {C::ToolbarButton1, true},  {C::ToolbarButton2, false},
-        {C::ToolbarButton3, false}, {C::ToolbarButton4, false}, {C::ToolbarButton5, false},
-        {C::ToolbarButton6, false}, {C::ToolbarButton7, true},  {C::ToolbarButton8, true},
-        {C::ToolbarButton9, true},
+        {C::Command1, true},        {C::Command2, false},        {C::Command3, false},
+        {C::Command5, false},       {C::cmdUndo, false},         {C::cmdRedo, false},
+        {C::openss, true},          {C::savess, false},          {C::newss, false},
+        {C::printerss, false},      {C::mnuPrintPreview, false}, {C::mnuUndo, false},
+        {C::mnuRedo, false},        {C::mnuCopy, false},         {C::mnuCut, false},
+        {C::mnuDelete, false},      {C::mnuPaste, false},        {C::fontss, false},
+        {C::ccll, false},           {C::mnuSelectAll, false},    {C::ToolbarButton1, true},
+        {C::ToolbarButton2, false}, {C::ToolbarButton3, false},  {C::ToolbarButton4, false},
+        {C::ToolbarButton5, false}, {C::ToolbarButton6, false},  {C::ToolbarButton7, true},
+        {C::ToolbarButton8, true},  {C::ToolbarButton9, true},
     };
     for (const auto &[control, enabled] : table) {
         const QString name = toolbarPosition(control) ? QStringLiteral("toolbar %1").arg(toolbarPosition(control))

@@ -5,6 +5,7 @@
 #include "browser/browser_file_list.h"
 #include "common/fake_list_window_services.h"
 #include "common/languages.h"
+#include "common/poppler_tools.h"
 #include "common/test_tree.h"
 #include "document/rich_text_box.h"
 #include "listing/aber.h"
@@ -64,22 +65,6 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The output of a poppler tool, or an empty string when it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &pdf)
-{
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    return pages.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
-}
-
 QString pdfPageText(const QString &pdf, int page)
 {
     return run(QStringLiteral("pdftotext"),
@@ -134,12 +119,6 @@ QList<Word> headerWords(const QList<Word> &words)
 double gapInSpaces(const Word &a, const Word &b, double spacePoints)
 {
     return (b.xMin - a.xMax) / spacePoints;
-}
-
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
 } // namespace

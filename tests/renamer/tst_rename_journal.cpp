@@ -254,8 +254,9 @@ void TestRenameJournal::undoRestoresEveryName()
     test::FakeMessageBoxes boxes;
     QVERIFY(UndoLastRename(e.journal, boxes, doNothingPointer()));
     QCOMPARE(hashes(tmp.path()), before);
-    QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion, {7}));
-    QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack, {7}));
+    // Six files, though seven renames (one of them through a temporary name).
+    QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion, {6}));
+    QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack, {6}));
     // Undone once: nothing is left to undo.
     boxes.shown.clear();
     QVERIFY(!UndoLastRename(e.journal, boxes, doNothingPointer()));

@@ -308,9 +308,11 @@ void RenameWindowTest::optionsMenuOrder()
     for (QAction *a : w->optionsMenu->actions())
         names << (a->isSeparator() ? QStringLiteral("-") + a->objectName() : a->objectName());
     // The file type commands first, as designed; our own items after them.
-    QCOMPARE(names, (QStringList{"Allaaah", "-uu", "exe", "all_prg", "-gg", "DOC", "TXT", "RTF", "PDF",
-                                 "alltxt", "-ff", "JPG", "GIF", "BMP", "PSD", "ALLPIC", "-dd", "htm", "ALLINT",
-                                 "-mnuSafety", "mnuOrder", "mnuPreview", "mnuUndo"}));
+    QCOMPARE(names,
+             (QStringList{"Allaaah",     "-uu",        "exe",     "all_prg",   "-gg",    "DOC",        "TXT",
+                          "RTF",         "PDF",        "alltxt",  "-ff",       "JPG",    "GIF",        "BMP",
+                          "PSD",         "ALLPIC",     "-dd",     "htm",       "ALLINT", "-mnuSafety", "mnuOrder",
+                          "mnuTemplate", "mnuPreview", "mnuUndo", "mnuHistory"}));
     QStringList file, help;
     for (QAction *a : w->f->actions())
         file << a->objectName();

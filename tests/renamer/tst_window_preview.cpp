@@ -9,6 +9,7 @@
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_rename_journal.h"
+#include "preview_column.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
 #include "resources/string_ids.h"
@@ -38,15 +39,7 @@ namespace {
 
 using qm::test::writeFile;
 
-// A column of the table, row by row, as the view shows it.
-QStringList column(const frmNewNames *preview, int c)
-{
-    QStringList out;
-    const QAbstractItemModel *m = preview->tblNames->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r, c).data().toString();
-    return out;
-}
+using qm::test::column;
 
 // One step of the settings, done through the window's own controls.
 struct Step
@@ -301,7 +294,7 @@ void PreviewWindowTest::undoThroughTheMenu()
         writeFile(m_tmp->filePath(n), n);
     QTemporaryDir state;
     PosixRenameJournal journal(state.path());
-    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
+    frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
     QCOMPARE(w.mnuUndo->text(), menuText(sid::UndoLastRename));

@@ -229,12 +229,25 @@ QList<int> expectedIds()
         ids.append(id);
     // The list window's About entry; a start without a display.
     ids << 460 << 461;
+    // Rename recipes: the name template window, its faults, the presets.
+    for (int id = 500; id <= 534; ++id)
+        ids << id;
+    for (int id = 540; id <= 550; ++id)
+        ids << id;
+    for (int id = 555; id <= 571; ++id)
+        ids << id;
     // An RTF save that would change names whose bytes are not UTF-8; the
     // font dialog's colours.
-    for (int id = 520; id <= 538; ++id)
+    for (int id = 600; id <= 618; ++id)
         ids << id;
+    // The history of rename batches.
+    for (int id = 700; id <= 738; ++id)
+        ids.append(id);
     // The export as CSV or as a web page.
     for (int id = 760; id <= 765; ++id)
+        ids << id;
+    // The print preview and its page setup.
+    for (int id = 800; id <= 830; ++id)
         ids << id;
     return ids;
 }
@@ -423,9 +436,9 @@ void TestStrings::accessKeysOnlyInMenus()
 {
     QFETCH(Language, language);
     static const QSet<int> menuCaptions = {
-        141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165, 166, 167, 168, 169, 170,
-        171, 172, 173, 174, 175, 177, 178, 179, 180, 181, 182, 183, 198, 199, 200, 201, 202, 203, 204, 205,
-        206, 207, 208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 760};
+        141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171,
+        172, 173, 174, 175, 177, 178, 179, 180, 181, 182, 183, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
+        208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 500, 528, 700, 706, 760, 800};
     const qm::StringTable table(language);
     for (int id : table.ids()) {
         const QString caption = table.caption(id);
@@ -599,7 +612,9 @@ void TestStrings::portugueseIsBrazilianThroughout()
 
 // The messages that count, and how many counts each takes: every text with
 // a choice of forms is one of them.
-const QHash<int, int> countedMessages = {{371, 2}, {373, 1}, {378, 1}, {384, 2}, {388, 1}, {389, 1}, {396, 2}, {401, 1}};
+const QHash<int, int> countedMessages = {{371, 2}, {373, 1}, {378, 1}, {384, 2}, {388, 1}, {389, 1}, {396, 2},
+                                         {401, 1}, {708, 2}, {714, 1}, {716, 2}, {717, 1}, {718, 2}, {720, 2},
+                                         {721, 1}, {722, 2}, {723, 3}, {724, 1}, {725, 1}};
 
 // A choice is {N:singular|plural}, N one of the message's counts; nothing
 // else in a table uses braces or bars.
