@@ -9,8 +9,6 @@ namespace qm {
 
 namespace {
 
-constexpr qsizetype kFlushBytes = 1 << 20;
-
 bool isBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000;
@@ -95,7 +93,7 @@ void CsvWriter::appendField(QByteArray &out, QStringView field, bool alone)
 bool CsvWriter::write(const DocumentContent &content, QIODevice &device) const
 {
     QByteArray out;
-    out.reserve(kFlushBytes + (64 << 10));
+    out.reserve(kWriteChunkBytes + (64 << 10));
     if (m_options.byteOrderMark)
         out += "\xEF\xBB\xBF";
     const bool walked = forEachListRow(content, [&](qsizetype, std::span<const QStringView> fields) {
@@ -106,12 +104,7 @@ bool CsvWriter::write(const DocumentContent &content, QIODevice &device) const
             appendField(out, fields[i], alone);
         }
         out += "\r\n";
-        if (out.size() >= kFlushBytes) {
-            if (device.write(out) != out.size())
-                return false;
-            out.resize(0);
-        }
-        return true;
+        return writeWhenFull(out, device);
     });
     return walked && device.write(out) == out.size();
 }

@@ -8,6 +8,8 @@
 #include "resources/strings.h"
 #include "shell/text_bytes.h"
 
+#include <QIODevice>
+
 namespace qm {
 
 const DocumentWriter &writerFor(DocumentFormat format)
@@ -24,6 +26,16 @@ const DocumentWriter &writerFor(DocumentFormat format)
     // In the language the program speaks when it is first asked for.
     static const HtmlWriter html(HtmlPage{str(sid::ExportPageTitle), {}, languageTag(strings().language())});
     return html;
+}
+
+bool writeWhenFull(QByteArray &out, QIODevice &device)
+{
+    if (out.size() < kWriteChunkBytes)
+        return true;
+    if (device.write(out) != out.size())
+        return false;
+    out.resize(0);
+    return true;
 }
 
 bool holdsNameBytes(const DocumentContent &content)

@@ -6,6 +6,8 @@
 #include "document/document_content.h"
 #include "document/document_format.h"
 
+#include <QByteArray>
+
 class QIODevice;
 
 namespace qm {
@@ -25,6 +27,12 @@ public:
     };
     virtual NameBytes nameBytes() const = 0;
 };
+
+// What a writer gathers before it hands it to the device: about a megabyte.
+inline constexpr qsizetype kWriteChunkBytes = 1 << 20;
+// Hands out to the device once it holds a chunk, and empties it, keeping
+// its room; false when the device refused a write.
+bool writeWhenFull(QByteArray &out, QIODevice &device);
 
 // The writer of the format, as it writes without being told more: CSV with
 // a byte-order mark, a page in the program's language with no caption.

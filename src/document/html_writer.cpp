@@ -11,8 +11,6 @@ namespace qm {
 
 namespace {
 
-constexpr qsizetype kFlushBytes = 1 << 20;
-
 char *put(char *to, const char *text)
 {
     const std::size_t n = std::strlen(text);
@@ -90,7 +88,7 @@ void HtmlWriter::appendText(QByteArray &out, QStringView text)
 bool HtmlWriter::write(const DocumentContent &content, QIODevice &device) const
 {
     QByteArray out;
-    out.reserve(kFlushBytes + (64 << 10));
+    out.reserve(kWriteChunkBytes + (64 << 10));
     out += "<!DOCTYPE html>\n<html lang=\"";
     appendText(out, m_page.language.isEmpty() ? QStringLiteral("en") : m_page.language);
     out += "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
@@ -119,12 +117,7 @@ bool HtmlWriter::write(const DocumentContent &content, QIODevice &device) const
         out += "</tr>\n";
         if (heading)
             out += "</thead>\n";
-        if (out.size() >= kFlushBytes) {
-            if (device.write(out) != out.size())
-                return false;
-            out.resize(0);
-        }
-        return true;
+        return writeWhenFull(out, device);
     });
     if (!walked)
         return false;

@@ -72,15 +72,22 @@ QString withExportEnding(const QString &name, DocumentFormat format)
     return name.left(baseAt) + stem + ending;
 }
 
-void DocumentFileCommands::save()
+bool DocumentFileCommands::hasListToWrite()
 {
     if (m_ports.window.pictureView())
-        return;
+        return false;
     if (m_ports.document.textLength() == 0) {
         m_ports.boxes.show(fileText::listEmpty(), MsgButtons::Ok, MsgIcon::Information, fileText::nothingToSave());
         m_ports.view.focusDriveList();
-        return;
+        return false;
     }
+    return true;
+}
+
+void DocumentFileCommands::save()
+{
+    if (!hasListToWrite())
+        return;
     const FileDialogRequest request{fileText::saveFilter(), fileText::kSaveFilterIndex, m_fileName,
                                     DocumentFileDialogs::kOverwritePrompt | DocumentFileDialogs::kHideReadOnly};
     const std::optional<QString> chosen = m_ports.dialogs.showSave(request);
@@ -147,13 +154,8 @@ bool DocumentFileCommands::confirmSaveTarget(const QString &path)
 
 void DocumentFileCommands::exportList()
 {
-    if (m_ports.window.pictureView())
+    if (!hasListToWrite())
         return;
-    if (m_ports.document.textLength() == 0) {
-        m_ports.boxes.show(fileText::listEmpty(), MsgButtons::Ok, MsgIcon::Information, fileText::nothingToSave());
-        m_ports.view.focusDriveList();
-        return;
-    }
     // The name exported to last, else the name saved or opened last with
     // the ending of the type chosen last.
     const DocumentFormat lastFormat = m_exportFilterIndex == 2 ? DocumentFormat::Html : DocumentFormat::Csv;

@@ -143,6 +143,9 @@ public:
     const QString &fileLosingContent() const { return m_fileLosingContent; }
 
 private:
+    // Not in picture view, and a list to write: an empty one is refused
+    // with a message.
+    bool hasListToWrite();
     // Whether a save may go ahead: nothing there, a regular file, or a
     // read-only one the user has agreed to replace.
     bool confirmSaveTarget(const QString &path);

@@ -267,6 +267,9 @@ private:
     // The document with one line per name, through Add to List; names are
     // bytes on disk.
     void fill(aber &w, const QList<QByteArray> &names);
+    // The awkward names listed, lines of the user's own typed in before
+    // them, exported through the window to file as the type filterIndex.
+    void exportAwkwardNames(const QString &ownLines, const QString &file, int filterIndex);
     QString path(const QString &name) const { return m_out->filePath(name); }
 
     std::unique_ptr<FakeListWindowServices> m_fakes;
@@ -324,6 +327,21 @@ void ExportTest::fill(aber &w, const QList<QByteArray> &names)
     w.File1->highlightAll();
     w.Command1->click();
     QCOMPARE(w.RichTextBox2->text().count(QStringLiteral("\r\n")), names.size());
+}
+
+void ExportTest::exportAwkwardNames(const QString &ownLines, const QString &file, int filterIndex)
+{
+    QList<QByteArray> onDisk;
+    for (const ListedName &n : awkwardNames())
+        onDisk << n.onDisk;
+    auto w = makeWindow();
+    fill(*w, onDisk);
+    w->RichTextBox2->setSelStart(0);
+    w->RichTextBox2->setSelText(ownLines);
+    m_fakes->fileDialogs.exportAnswers = {ExportChoice{file, filterIndex}};
+    w->mnuExport->trigger();
+    QVERIFY(m_fakes->boxes.shown.isEmpty());
+    QVERIFY(QFileInfo(file).size() > 0);
 }
 
 // The dialog's type decides, unless the name ends as the other type does.
@@ -596,18 +614,9 @@ void ExportTest::csvOpensInLibreOffice()
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     REQUIRE_TOOL(!soffice.isEmpty(), "soffice (libreoffice-calc-nogui)");
     const QList<ListedName> names = awkwardNames();
-    QList<QByteArray> onDisk;
-    for (const ListedName &n : names)
-        onDisk << n.onDisk;
-    auto w = makeWindow();
-    fill(*w, onDisk);
     // A heading and a row in columns, typed in at the start.
-    w->RichTextBox2->setSelStart(0);
-    w->RichTextBox2->setSelText(QStringLiteral("Name\tSize\tNote\r\nx,y.txt\t12\t \"quoted\" \r\n"));
     const QString csv = path(QStringLiteral("list.csv"));
-    m_fakes->fileDialogs.exportAnswers = {ExportChoice{csv, 1}};
-    w->mnuExport->trigger();
-    QVERIFY(m_fakes->boxes.shown.isEmpty());
+    exportAwkwardNames(QStringLiteral("Name\tSize\tNote\r\nx,y.txt\t12\t \"quoted\" \r\n"), csv, 1);
     QVERIFY(readAll(csv).startsWith("\xEF\xBB\xBF"));
 
     const Spreadsheet sheet = libreOfficeCells(soffice, csv, path(QStringLiteral("lo")));
@@ -665,18 +674,9 @@ void ExportTest::pageParsesAndGivesBackEveryName()
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     REQUIRE_TOOL(!tidy.isEmpty(), "tidy");
     const QList<ListedName> names = awkwardNames();
-    QList<QByteArray> onDisk;
-    for (const ListedName &n : names)
-        onDisk << n.onDisk;
-    auto w = makeWindow();
-    fill(*w, onDisk);
     // Characters no page may hold, in the user's own line.
-    w->RichTextBox2->setSelStart(0);
-    w->RichTextBox2->setSelText(QStringLiteral("bell\u0007 c1\u0085 non\uFFFF\tnext\r\n"));
     const QString page = path(QStringLiteral("list.html"));
-    m_fakes->fileDialogs.exportAnswers = {ExportChoice{page, 2}};
-    w->mnuExport->trigger();
-    QVERIFY(m_fakes->boxes.shown.isEmpty());
+    exportAwkwardNames(QStringLiteral("bell\u0007 c1\u0085 non\uFFFF\tnext\r\n"), page, 2);
 
     const QJsonObject read = readPage(python, page);
     QVERIFY2(!read.contains(QStringLiteral("error")), qPrintable(QJsonDocument(read).toJson(QJsonDocument::Compact)));
