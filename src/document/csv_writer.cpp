@@ -54,6 +54,9 @@ bool needsQuotes(QStringView field, bool alone)
         return true;
     for (const QChar c : field) {
         const char16_t u = c.unicode();
+        // Letters, digits, '.', '/' and everything beyond ASCII: one test.
+        if (u > u',')
+            continue;
         if (u == u',' || u == u'"' || u == u'\r' || u == u'\n')
             return true;
     }

@@ -31,6 +31,9 @@ bool forEachListRow(const DocumentContent &content, const ListRowVisit &visit)
         fields.clear();
         for (qsizetype i = 0; i <= size; ++i) {
             const char16_t c = i < size ? text[i] : kLineSeparator;
+            // Nearly every character is none of the three: one test.
+            if (c > u'\n' && c < kLineSeparator)
+                continue;
             if (c == kFieldSeparator) {
                 fields.push_back(paragraph.sliced(fieldStart, i - fieldStart));
                 fieldStart = i + 1;
