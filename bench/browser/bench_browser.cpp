@@ -67,6 +67,7 @@ public:
         ++reads;
         return m_real->list(directory);
     }
+    void readFacts(QList<qm::ListedFile> &rows, qm::FileFactSet facts) override { m_real->readFacts(rows, facts); }
     QStringList drives() override { return m_real->drives(); }
     QString driveOf(const QString &path) override { return m_real->driveOf(path); }
     int reads = 0;

@@ -92,6 +92,11 @@ QList<int> FileListBox::highlightedRows() const
     return rows;
 }
 
+QList<ListedFile> FileListBox::highlightedFiles(FileFactSet facts) const
+{
+    return listedFiles(m_path, names(), highlightedRows(), facts, m_lister);
+}
+
 bool FileListBox::isHighlighted(int row) const
 {
     return row >= 0 && row < count() && selectionModel()->isRowSelected(row, QModelIndex());

@@ -6,6 +6,7 @@
 
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
+#include "browser/listed_file.h"
 
 #include <QListView>
 
@@ -38,6 +39,9 @@ public:
     int count() const;
     // The rows that are highlighted, in ascending order.
     QList<int> highlightedRows() const;
+    // The highlighted files, in list order, as rows of the directory shown,
+    // with the facts asked for (none: the names alone, nothing read).
+    QList<ListedFile> highlightedFiles(FileFactSet facts) const;
     bool isHighlighted(int row) const;
     void setHighlighted(int row, bool highlighted);
     void highlightAll();

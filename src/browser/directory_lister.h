@@ -3,6 +3,9 @@
 // drives (mount points). The real adapter reads the file system; tests hand
 // in fakes.
 
+#include "browser/listed_file.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -40,6 +43,11 @@ public:
     virtual ~DirectoryLister() = default;
     // Nothing when the directory cannot be read (missing, no rights, no medium).
     virtual std::optional<DirectoryEntries> list(const QString &directory) = 0;
+    // The facts asked for of each row's file (its directory and name), into
+    // its facts, never through a symbolic link: facts.known says which could
+    // be read, none for a file gone since it was listed. Rows of one
+    // directory one after another are read together.
+    virtual void readFacts(QList<ListedFile> &rows, FileFactSet facts) = 0;
     // The entries one by one, in the order the listing gives them, no link
     // followed; false when the directory cannot be read. A walk over a whole tree uses it so
     // that it keeps no list, and no string, per entry.

@@ -2,6 +2,7 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/mounts.h"
+#include "platform/posix_file_facts.h"
 #include "platform/posix_tree_reader.h"
 
 #include <cstring>
@@ -79,6 +80,11 @@ std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &direct
     }
     ::closedir(dir);
     return entries;
+}
+
+void PosixDirectoryLister::readFacts(QList<ListedFile> &rows, FileFactSet facts)
+{
+    readFileFacts(rows, facts);
 }
 
 QStringList PosixDirectoryLister::drives()

@@ -1,7 +1,8 @@
 #pragma once
 // The browsers' view of the disk: getdents64 (readdir for the browser, which
 // follows links to directories), lstat where the entry type is
-// not reported, and the mount table for the drives.
+// not reported, statx for the facts of listed files, and the mount table
+// for the drives.
 
 #include "browser/directory_lister.h"
 
@@ -14,6 +15,7 @@ class PosixDirectoryLister : public DirectoryLister
 {
 public:
     std::optional<DirectoryEntries> list(const QString &directory) override;
+    void readFacts(QList<ListedFile> &rows, FileFactSet facts) override;
     bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
     // Directories opened from their parents' descriptors (posix_tree_reader.h).
     std::unique_ptr<TreeReader> treeReader() override;

@@ -1,6 +1,7 @@
 #pragma once
 // The batch check's view of the disk: every name of a directory as readdir
-// gives it, and a file's size and modification time by lstat.
+// gives it, and a file's size and modification time
+// (platform/posix_file_facts.h).
 
 #include "renamer/directory_probe.h"
 

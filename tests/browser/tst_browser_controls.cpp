@@ -38,6 +38,7 @@ public:
             return std::nullopt;
         return m_real.list(directory);
     }
+    void readFacts(QList<ListedFile> &rows, FileFactSet facts) override { m_real.readFacts(rows, facts); }
     QStringList drives() override { return m_real.drives(); }
     QString driveOf(const QString &path) override { return m_real.driveOf(path); }
 

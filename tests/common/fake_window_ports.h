@@ -65,6 +65,7 @@ public:
             return memory.value(directory);
         return m_disk.list(directory);
     }
+    void readFacts(QList<ListedFile> &rows, FileFactSet facts) override { m_disk.readFacts(rows, facts); }
     QStringList drives() override { return driveList; }
     QString driveOf(const QString &path) override
     {
