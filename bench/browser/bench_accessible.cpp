@@ -18,6 +18,7 @@
 #include "browser/browser_file_list.h"
 #include "common/paint_watch.h"
 #include "common/answered_services.h"
+#include "common/browser_settled.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -107,6 +108,8 @@ int child(int argc, char *argv[], const char *directory, int files)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     int before = painted.paints;
+    // The paint of the listed rows, not one while the read is under way.
+    painted.ready = [&w] { return qm::bench::browserSettled(*w.Dir1, *w.File1); };
     w.Dir1->setPath(QString::fromLocal8Bit(directory));
     painted.waitForPaint(before, 20000);
     if (list->model()->rowCount() != files) {

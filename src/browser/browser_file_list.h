@@ -3,6 +3,11 @@
 // pattern, several of which can be highlighted at once. A view over one
 // FileListModel: the directory is read when the list moves to it or is
 // refreshed, and a new pattern filters the names already read.
+//
+// Reads run off the window's thread (browser/directory_read.h). While one
+// is under way, or while the browser waits for the next directory, the
+// list shows no rows, none of the directory it showed passed off as the
+// new one's, and the busy pointer.
 
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
@@ -10,10 +15,13 @@
 
 #include <QListView>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
+class DirectoryRead;
 class FileListModel;
 
 class FileListBox : public QListView
@@ -21,6 +29,7 @@ class FileListBox : public QListView
     Q_OBJECT
 public:
     explicit FileListBox(QWidget *parent = nullptr);
+    ~FileListBox() override;
 
     void setLister(DirectoryLister *lister);
     QString path() const { return m_path; }
@@ -33,6 +42,11 @@ public:
     void setPattern(const QString &pattern);
     // Reads the directory again; the highlighting is lost.
     void refresh();
+    // While the browser waits for the next directory: no rows. Given up,
+    // the rows of the directory still shown come back.
+    void setWaiting(bool waiting);
+    // No rows now, for a read under way or the browser's wait.
+    bool isWaiting() const;
 
     // The listed names, in list order.
     const QStringList &names() const;
@@ -62,10 +76,17 @@ protected:
 
 private:
     void fill(std::optional<DirectoryEntries> listing);
+    void show(std::optional<DirectoryEntries> listing);
+    void showRead();
+    void showWaiting();
 
     DirectoryLister *m_lister = nullptr;
     FileListModel *m_model;
     QString m_path;
+    std::unique_ptr<DirectoryRead> m_read;  // the list's own read under way
+    bool m_browserWaits = false;
+    // The highlighted rows while they are withheld, as ranges.
+    QList<std::pair<int, int>> m_keptHighlight;
 };
 
 } // namespace qm

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,8 +42,16 @@ class DirectoryLister
 {
 public:
     virtual ~DirectoryLister() = default;
-    // Nothing when the directory cannot be read (missing, no rights, no medium).
+    // Nothing when the directory cannot be read (missing, no rights, no
+    // medium). Called from threads of their own (browser/directory_read.h),
+    // more than one at a time.
     virtual std::optional<DirectoryEntries> list(const QString &directory) = 0;
+    // list() as a function that a thread may keep: a read on a disk that
+    // does not answer ends when the disk does, maybe after the lister is
+    // gone. By default it calls this lister's list(), which must then
+    // outlive it.
+    using EntriesReader = std::function<std::optional<DirectoryEntries>(const QString &directory)>;
+    virtual EntriesReader entriesReader();
     // The facts asked for of each row's file (its directory and name), into
     // its facts, never through a symbolic link: facts.known says which could
     // be read, none for a file gone since it was listed. Rows of one

@@ -46,7 +46,9 @@ std::unique_ptr<TreeReader> PosixDirectoryLister::treeReader()
     return std::make_unique<PosixTreeReader>();
 }
 
-std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+namespace {
+
+std::optional<DirectoryEntries> readEntries(const QString &directory)
 {
     // Unlike listEach, a link to a directory is a directory here: the browser
     // opens it through the link. Only a link is followed, so a stat per link.
@@ -80,6 +82,18 @@ std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &direct
     }
     ::closedir(dir);
     return entries;
+}
+
+} // namespace
+
+std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+{
+    return readEntries(directory);
+}
+
+DirectoryLister::EntriesReader PosixDirectoryLister::entriesReader()
+{
+    return readEntries;
 }
 
 void PosixDirectoryLister::readFacts(QList<ListedFile> &rows, FileFactSet facts)

@@ -15,6 +15,8 @@ class PosixDirectoryLister : public DirectoryLister
 {
 public:
     std::optional<DirectoryEntries> list(const QString &directory) override;
+    // Keeps nothing of the lister: a read may outlive it.
+    EntriesReader entriesReader() override;
     void readFacts(QList<ListedFile> &rows, FileFactSet facts) override;
     bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
     // Directories opened from their parents' descriptors (posix_tree_reader.h).

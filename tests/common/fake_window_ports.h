@@ -1,9 +1,9 @@
 #pragma once
-
-#include <QSemaphore>
 // Fakes the rename window tests hand in: a counting mouse pointer, a help
 // viewer that records its calls, and a directory lister that serves some
 // directories from memory and passes the others to the real disk.
+
+#include <QSemaphore>
 
 #include "platform/posix_directory_lister.h"
 #include "shell/help_viewer.h"
@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+
+#include <memory>
+#include <mutex>
 
 namespace qm::test {
 
@@ -36,6 +39,8 @@ public:
     }
 };
 
+// Directories are read on threads of their own: the lists are set up on the
+// test's thread between reads, and looked at after them.
 class ScriptedLister : public DirectoryLister
 {
 public:
@@ -49,9 +54,11 @@ public:
 
     std::optional<DirectoryEntries> list(const QString &directory) override
     {
+        std::unique_lock lock(*m_lock);
         for (const QString &d : stalled) {
             if (directory == d || directory.startsWith(d + QLatin1Char('/'))) {
                 stalledReads << directory;
+                lock.unlock();
                 QSemaphore never;
                 never.tryAcquire(1, 3000);
                 return std::nullopt;
@@ -79,6 +86,7 @@ public:
 
 private:
     PosixDirectoryLister m_disk;
+    std::unique_ptr<std::mutex> m_lock = std::make_unique<std::mutex>();  // movable, as the tests reset the fake
 };
 
 } // namespace qm::test
