@@ -4,8 +4,8 @@
 // window loads (the tests' harness), with a file list of given names.
 
 #include "common/list_window_logic_harness.h"
+#include "document/rich_text_box.h"
 #include "listing/list_window_logic.h"
-#include "listing/rich_text_box.h"
 #include "listing/scratch_buffer.h"
 #include "shell/mouse_pointer.h"
 

@@ -5,6 +5,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "document/rich_text_box.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
 #include "listing/list_printing.h"
@@ -12,8 +13,7 @@
 #include "listing/aber_picture_view.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
-#include "listing/rich_text_box.h"
-#include "listing/rich_text_formatter.h"
+#include "printing/rich_text_formatter.h"
 #include "radical_select/radical_select_opener.h"
 #include "radical_select/radical_select_port.h"
 #include "resources/media.h"
@@ -369,7 +369,8 @@ void aber::createLogic()
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
         m_services.printClock, m_services.printerSetup});
-    m_pictureView = std::make_unique<AberPictureView>(*this);
+    m_pictureView = std::make_unique<AberPictureView>(PictureViewControls{
+        this, Label1, Label2, Label3, Image3, Image4, cmdUndo, cmdRedo, cmdDummy, RichTextBox2, view, Text2, File1});
     m_pictureLogic = std::make_unique<PictureViewLogic>(PictureViewPorts{
         *m_windowPort, *m_filesPort, *m_pictureView, m_services.pictureLoader, m_services.pointer, *m_logic});
 }
@@ -636,7 +637,7 @@ void aber::connectHandlers()
         Check1->setChecked(!Check1->isChecked());
         m_pictureLogic->switchView();
     });
-    new PreviewTrigger(*this, *m_pictureView, *m_pictureLogic);
+    new PreviewTrigger(this, File1, *m_pictureView, *m_pictureLogic);
     connect(radi, &QAction::triggered, this, &aber::showRadicalSelect);
 
     // Saving, opening and printing.

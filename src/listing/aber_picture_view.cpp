@@ -1,10 +1,8 @@
 #include "listing/aber_picture_view.h"
 
 #include "browser/browser_file_list.h"
-#include "listing/aber.h"
 #include "listing/image_picture.h"
 #include "listing/picture_view_logic.h"
-#include "listing/rich_text_box.h"
 #include "shell/apply_layout.h"
 
 #include <QAction>
@@ -62,7 +60,7 @@ void AberPictureView::setVisible(PictureViewItem item, bool visible)
 
 void AberPictureView::setMenuEnabled(PictureMenuEntry entry, bool enabled)
 {
-    if (QAction *action = m_w.findChild<QAction *>(QLatin1String(entryName(entry))))
+    if (QAction *action = m_w.window->findChild<QAction *>(QLatin1String(entryName(entry))))
         action->setEnabled(enabled);
 }
 
@@ -124,10 +122,9 @@ void AberPictureView::setStretchLine(const QString &text)
     m_w.Label3->setText(text);
 }
 
-PreviewTrigger::PreviewTrigger(aber &window, AberPictureView &view, PictureViewLogic &logic)
-    : QObject(&window), m_view(view), m_logic(logic)
+PreviewTrigger::PreviewTrigger(QObject *parent, FileListBox *files, AberPictureView &view, PictureViewLogic &logic)
+    : QObject(parent), m_view(view), m_logic(logic)
 {
-    FileListBox *files = window.File1;
     files->installEventFilter(this);
     files->viewport()->installEventFilter(this);
     connect(files, &QAbstractItemView::clicked, this, &PreviewTrigger::chosen);

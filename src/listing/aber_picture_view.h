@@ -6,15 +6,39 @@
 
 #include <QObject>
 
+class QAction;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
 namespace qm {
 
-class aber;
+class FileListBox;
 class PictureViewLogic;
+
+// The list window's controls that picture view shows, hides and fills, by
+// the window's own names; the window's menu entries are found below window.
+struct PictureViewControls
+{
+    QWidget *window = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Image3 = nullptr;
+    QLabel *Image4 = nullptr;
+    QWidget *cmdUndo = nullptr;
+    QWidget *cmdRedo = nullptr;
+    QWidget *cmdDummy = nullptr;
+    QWidget *RichTextBox2 = nullptr;
+    QAction *view = nullptr;
+    QLineEdit *Text2 = nullptr;
+    FileListBox *File1 = nullptr;
+};
 
 class AberPictureView : public PictureViewPort
 {
 public:
-    explicit AberPictureView(aber &window) : m_w(window) {}
+    explicit AberPictureView(const PictureViewControls &controls) : m_w(controls) {}
 
     void setVisible(PictureViewItem item, bool visible) override;
     void setMenuEnabled(PictureMenuEntry entry, bool enabled) override;
@@ -33,7 +57,7 @@ public:
     void setCurrentChosen(bool chosen) { m_currentChosen = chosen; }
 
 private:
-    aber &m_w;
+    PictureViewControls m_w;
     bool m_currentChosen = false;
     bool m_previewStretch = true; // Image3 stretches at start
     bool m_previewReduced = false;
@@ -45,7 +69,8 @@ private:
 class PreviewTrigger : public QObject
 {
 public:
-    PreviewTrigger(aber &window, AberPictureView &view, PictureViewLogic &logic);
+    // files: the list whose entries run the preview; parent owns the trigger.
+    PreviewTrigger(QObject *parent, FileListBox *files, AberPictureView &view, PictureViewLogic &logic);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,9 +4,10 @@
 // messages. The disk is reached through DocumentStore, the dialogs through
 // DocumentFileDialogs.
 
-#include "listing/document_buffer.h"
+#include "document/document_buffer.h"
+#include "document/document_store.h"
+#include "document/save_target.h"
 #include "listing/list_window_port.h"
-#include "listing/save_target.h"
 #include "shell/failure.h"
 #include "shell/message_boxes.h"
 
@@ -18,32 +19,9 @@ namespace qm {
 
 class ListWindowLogic;
 
-enum class SaveFormat { None, PlainText, RichText };
-
 // The format for a chosen name: exactly "txt"/"TXT" or "rtf"/"RTF" at its
 // end; any other ending (also "Txt") saves nothing.
 SaveFormat saveFormatForName(const QString &name);
-
-// What an open that worked tells besides the new content.
-struct LoadedFile
-{
-    // The file held content (pictures, tables, alignment...) that the
-    // document does not keep.
-    bool droppedContent = false;
-};
-
-// Reading and writing the document's files.
-class DocumentStore
-{
-public:
-    virtual ~DocumentStore() = default;
-    // Writes the whole document; on failure any old file stays as it was.
-    virtual Result<void> save(const QString &path, SaveFormat format) = 0;
-    // Replaces the document with the file; on failure the document stays.
-    virtual Result<LoadedFile> load(const QString &path) = 0;
-    // What a save to path would write over.
-    virtual SaveTarget inspect(const QString &path) = 0;
-};
 
 // A file dialog as the shared common dialog is prepared for it: the filter
 // as description and pattern pairs separated by "|", the 1-based filter

@@ -1,6 +1,6 @@
 #include "listing/list_printing.h"
 
-#include "listing/rtf_print.h"
+#include "printing/rtf_print.h"
 
 namespace qm {
 

@@ -3,9 +3,9 @@
 // header on every page) and the printer setup. The window's three print
 // entries and the confirmation dialog's Ok call PrintMessage.
 
-#include "listing/document_buffer.h"
+#include "document/document_buffer.h"
 #include "listing/list_window_port.h"
-#include "listing/print_ports.h"
+#include "printing/print_ports.h"
 #include "shell/message_boxes.h"
 
 namespace qm {

@@ -7,10 +7,10 @@
 // picture-mode guard (nothing happens in picture view) where the window's
 // behaviour asks for it.
 
-#include "listing/document_buffer.h"
+#include "document/document_buffer.h"
+#include "document/undo_history.h"
 #include "listing/list_filters.h"
 #include "listing/list_window_port.h"
-#include "listing/undo_history.h"
 
 #include <QPoint>
 #include <Qt>

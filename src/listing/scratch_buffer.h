@@ -4,7 +4,7 @@
 // caret, so the scratch box needs no formatting and no layout; holding it
 // here keeps a transfer of 30,000 lines at the cost of one insertion.
 
-#include "listing/document_buffer.h"
+#include "document/document_buffer.h"
 
 namespace qm {
 

@@ -8,7 +8,7 @@
 // would reach another file, or none. Here every name goes through
 // file_name_codec and stays the bytes on disk.
 
-#include "listing/document_files.h"
+#include "document/document_files.h"
 
 namespace qm {
 

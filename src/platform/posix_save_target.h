@@ -2,7 +2,7 @@
 // Looks at what a save would write over, without opening it (a FIFO would
 // wait, a device would be written): lstat, then stat through a link.
 
-#include "listing/save_target.h"
+#include "document/save_target.h"
 
 #include <QByteArray>
 

@@ -3,8 +3,8 @@
 // file, as a line printer in twips from the top-left of the printable area;
 // and the printer setup dialog that chooses what it prints on.
 
-#include "listing/paint_target.h"
-#include "listing/print_ports.h"
+#include "printing/paint_target.h"
+#include "printing/print_ports.h"
 
 #include <QFont>
 #include <QPainter>

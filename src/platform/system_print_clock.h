@@ -2,7 +2,7 @@
 // The clock of the print header: now, in the system locale's time format and
 // short date format.
 
-#include "listing/print_ports.h"
+#include "printing/print_ports.h"
 
 namespace qm {
 

@@ -4,32 +4,15 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractButton>
-#include <QScreen>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 namespace qm {
-
-double screenTwipsPerPixelX()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return twipsPerPixel(screen ? screen->logicalDotsPerInchX() : 96.0);
-}
-
-double screenTwipsPerPixelY()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return twipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
-}
-
-int twipsToPixelsX(int twips) { return static_cast<int>(std::lround(twips / screenTwipsPerPixelX())); }
-int twipsToPixelsY(int twips) { return static_cast<int>(std::lround(twips / screenTwipsPerPixelY())); }
 
 namespace {
 QWidget *controlNamed(const QWidget *root, const QString &name)

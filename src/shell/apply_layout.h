@@ -3,6 +3,7 @@
 // become pixels, and the one way every window is set up.
 
 #include "shell/layout_table.h"
+#include "shell/screen_twips.h"
 
 #include <QStringList>
 
@@ -13,13 +14,6 @@ class QPushButton;
 class QWidget;
 
 namespace qm {
-
-// Twips per pixel of the primary screen (15 at 96 DPI).
-double screenTwipsPerPixelX();
-double screenTwipsPerPixelY();
-
-int twipsToPixelsX(int twips);
-int twipsToPixelsY(int twips);
 
 // Looks every control of the table up by objectName below root and gives it
 // the rectangle of the display class. Returns the names it did not find.

@@ -1,7 +1,7 @@
 #include "shell/window_placement.h"
 
-#include "shell/apply_layout.h"
 #include "shell/display.h"
+#include "shell/screen_twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,7 @@
 // The tree's dependencies, read from the sources and from the build's own
 // compile commands: platform headers are included only by the platform and
-// the program, the folders depend on one another one way only, and each
+// the program, each folder includes only from the folders it may use (the
+// table below), the folders depend on one another one way only, and each
 // target's include path holds only the folders it links, one root each.
 
 #include <QDir>
@@ -29,7 +30,51 @@ struct IncludeLine
     int line = 0;
     QString folder;  // the folder the file lies in
     QString target;  // the folder its include names
+    QString header;  // what it includes: "shell/text_bytes.h"
 };
+
+// What each folder of src/ may include from other folders: a folder's name
+// allows all its headers, "folder/file.h" that header alone. From the bottom
+// up: the RTF codec uses only the shell's text that keeps bytes; the
+// document uses the codec; printing lays out the document; the list window
+// uses the document, printing, the browser and the system information, and
+// opens Radical Select only through the opener the program hands it. Only
+// the platform's adapters and the program see the platform.
+const QHash<QString, QStringList> &mayInclude()
+{
+    static const QHash<QString, QStringList> table = {
+        {QStringLiteral("resources"), {}},
+        {QStringLiteral("shell"), {QStringLiteral("resources")}},
+        {QStringLiteral("rtf"), {QStringLiteral("shell/text_bytes.h")}},
+        {QStringLiteral("browser"), {QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("sysinfo"), {QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("document"), {QStringLiteral("rtf"), QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("printing"), {QStringLiteral("document"), QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("renamer"),
+         {QStringLiteral("browser"), QStringLiteral("sysinfo"), QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("radical_select"),
+         {QStringLiteral("browser"), QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("listing"),
+         {QStringLiteral("document"), QStringLiteral("printing"), QStringLiteral("browser"), QStringLiteral("sysinfo"),
+          QStringLiteral("radical_select/radical_select_opener.h"), QStringLiteral("radical_select/radical_select_port.h"),
+          QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("platform"),
+         {QStringLiteral("listing"), QStringLiteral("radical_select"), QStringLiteral("renamer"),
+          QStringLiteral("printing"), QStringLiteral("document"), QStringLiteral("rtf"), QStringLiteral("browser"),
+          QStringLiteral("sysinfo"), QStringLiteral("shell"), QStringLiteral("resources")}},
+        {QStringLiteral("app"),
+         {QStringLiteral("platform"), QStringLiteral("listing"), QStringLiteral("radical_select"),
+          QStringLiteral("renamer"), QStringLiteral("printing"), QStringLiteral("document"), QStringLiteral("rtf"),
+          QStringLiteral("browser"), QStringLiteral("sysinfo"), QStringLiteral("shell"), QStringLiteral("resources")}},
+    };
+    return table;
+}
+
+bool allowed(const IncludeLine &inc)
+{
+    const QStringList &may = mayInclude().value(inc.folder);
+    return may.contains(inc.target) || may.contains(inc.header);
+}
 
 QString sourceDir() { return QDir::cleanPath(qEnvironmentVariable("QM_SOURCE_DIR")); }
 QString binaryDir() { return QDir::cleanPath(qEnvironmentVariable("QM_BINARY_DIR")); }
@@ -44,7 +89,7 @@ QSet<QString> srcFolders()
 // Every #include in src/ that names one of src/'s folders.
 QList<IncludeLine> folderIncludes()
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([A-Za-z0-9_]+)/"));
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"](([A-Za-z0-9_]+)/[^>\"]+)"));
     const QSet<QString> folders = srcFolders();
     QList<IncludeLine> out;
     QDirIterator it(srcDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
@@ -60,8 +105,8 @@ QList<IncludeLine> folderIncludes()
             const QString line = QString::fromUtf8(f.readLine());
             ++number;
             const QRegularExpressionMatch m = include.match(line);
-            if (m.hasMatch() && folders.contains(m.captured(1)))
-                out.append({relative, number, relative.section(u'/', 0, 0), m.captured(1)});
+            if (m.hasMatch() && folders.contains(m.captured(2)))
+                out.append({relative, number, relative.section(u'/', 0, 0), m.captured(2), m.captured(1)});
         }
     }
     return out;
@@ -157,6 +202,7 @@ class TestIncludeRoots : public QObject
 private slots:
     void initTestCase();
     void platformHeadersOnlyInPlatformAndApp();
+    void foldersIncludeOnlyWhatTheyMayUse();
     void foldersDependOneWay();
     void eachTargetSeesOnlyTheFoldersItLinks();
 };
@@ -182,6 +228,39 @@ void TestIncludeRoots::platformHeadersOnlyInPlatformAndApp()
     // The program includes the platform: the scan reads real include lines.
     QVERIFY(appSeen);
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("platform headers included in ") + wrong.join(u' ')));
+}
+
+void TestIncludeRoots::foldersIncludeOnlyWhatTheyMayUse()
+{
+    // Every folder of src/ has its row, and the rows name real folders and
+    // never lead round in a circle.
+    const QSet<QString> folders = srcFolders();
+    QHash<QString, QSet<QString>> edges;
+    for (const QString &folder : folders) {
+        QVERIFY2(mayInclude().contains(folder), qPrintable(folder + QStringLiteral(" has no row in mayInclude()")));
+        for (const QString &entry : mayInclude().value(folder)) {
+            const QString target = entry.section(u'/', 0, 0);
+            QVERIFY2(folders.contains(target) && target != folder, qPrintable(folder + QStringLiteral(": ") + entry));
+            edges[folder].insert(target);
+        }
+    }
+    const QStringList circle = findCycle(edges);
+    QVERIFY2(circle.isEmpty(), qPrintable(QStringLiteral("the table goes round: ") + circle.join(QStringLiteral(" -> "))));
+
+    QStringList wrong;
+    bool narrowSeen = false;
+    for (const IncludeLine &inc : folderIncludes()) {
+        if (inc.folder == inc.target)
+            continue;
+        if (!mayInclude().value(inc.folder).contains(inc.target) && allowed(inc))
+            narrowSeen = true;
+        if (!allowed(inc))
+            wrong << QStringLiteral("%1:%2: %3 may not include %4").arg(inc.file).arg(inc.line).arg(inc.folder, inc.header);
+    }
+    // The scan reads real include lines: the list window's one header of
+    // Radical Select is among them.
+    QVERIFY(narrowSeen);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void TestIncludeRoots::foldersDependOneWay()

@@ -3,7 +3,7 @@
 // button, and the main windows' Tab order follows what the eye reads.
 
 #include "common/every_window.h"
-#include "listing/rich_text_box.h"
+#include "document/rich_text_box.h"
 #include "shell/display.h"
 
 #include <QAbstractButton>

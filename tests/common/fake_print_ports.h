@@ -4,7 +4,7 @@
 // characters a page, a fixed clock, and scripted file dialogs.
 
 #include "listing/document_file_commands.h"
-#include "listing/print_ports.h"
+#include "printing/print_ports.h"
 
 #include <QList>
 #include <QString>

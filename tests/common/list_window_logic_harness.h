@@ -5,7 +5,7 @@
 // files, clipboard, fonts, pointer. The tests' fakes are FakeListPorts; the
 // benchmarks bring quiet ports and the real document of their own.
 
-#include "listing/fake_document_buffer.h"
+#include "document/fake_document_buffer.h"
 #include "listing/fake_list_window.h"
 #include "listing/list_window_logic.h"
 

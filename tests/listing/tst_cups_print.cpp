@@ -9,12 +9,12 @@
 #include "common/fake_message_boxes.h"
 #include "common/fake_print_ports.h"
 #include "common/test_tree.h"
+#include "document/rich_text_document.h"
 #include "listing/fake_list_window.h"
 #include "listing/list_printing.h"
-#include "listing/rtf_print.h"
-#include "listing/rich_text_document.h"
-#include "listing/rich_text_formatter.h"
 #include "platform/qt_printer.h"
+#include "printing/rich_text_formatter.h"
+#include "printing/rtf_print.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -2,8 +2,8 @@
 // rich-text control does: the same scripts of edits give the same text,
 // selection, fonts and events on both.
 
-#include "fake_document_buffer.h"
-#include "listing/rich_text_box.h"
+#include "document/fake_document_buffer.h"
+#include "document/rich_text_box.h"
 #include "listing/scratch_buffer.h"
 
 #include <QSignalSpy>

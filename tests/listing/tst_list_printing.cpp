@@ -4,10 +4,10 @@
 
 #include "common/fake_message_boxes.h"
 #include "common/fake_print_ports.h"
-#include "listing/fake_document_buffer.h"
+#include "document/fake_document_buffer.h"
 #include "listing/fake_list_window.h"
 #include "listing/list_printing.h"
-#include "listing/rtf_print.h"
+#include "printing/rtf_print.h"
 
 #include <QTest>
 

@@ -82,7 +82,7 @@ QRect drawn(const QImage &img)
 
 QString corpusFile(const char *name)
 {
-    return qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/tests/listing/fuzz_wmf_corpus/") + QLatin1String(name);
+    return qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/tests/platform/fuzz_wmf_corpus/") + QLatin1String(name);
 }
 
 // Records of a WMF after its two headers, as the fixture writes them.
@@ -418,7 +418,7 @@ void TestPictureLoader::fuzzFindings_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("error");
-    const QString corpus = qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/tests/listing/fuzz_wmf_corpus/");
+    const QString corpus = qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/tests/platform/fuzz_wmf_corpus/");
     // Read past the end of a four-byte file.
     QTest::newRow("cursor magic alone") << corpus + QStringLiteral("crash-cur-magic-alone") << int(err::InvalidPicture);
     // A pen thousands of pixels wide kept the player busy for minutes; it

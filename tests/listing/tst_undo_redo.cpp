@@ -3,7 +3,7 @@
 // same edits made through its interface). Both must end alike.
 
 #include "common/list_window_logic_harness.h"
-#include "listing/rich_text_box.h"
+#include "document/rich_text_box.h"
 
 #include <QApplication>
 #include <QTest>
