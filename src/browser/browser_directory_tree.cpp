@@ -32,6 +32,23 @@ QString itemName(const QTreeWidgetItem *item)
     return item->data(0, kNameRole).toString();
 }
 
+// The child of parent named name, as far as the tree has it; none when it
+// has not (or there is no parent).
+QTreeWidgetItem *childWithName(QTreeWidgetItem *parent, const QString &name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        if (itemName(parent->child(i)) == name)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+// The last name of a path of pathChain.
+QString lastName(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
 QTreeWidgetItem *makeItem(const QString &name, const QString &path)
 {
     auto *item = new QTreeWidgetItem(QStringList{escapedControlCharacters(name)});
@@ -90,15 +107,8 @@ QTreeWidgetItem *DirectoryTree::findItem(const QString &path)
         return nullptr;
     QTreeWidgetItem *item = topLevelItem(0);
     const QStringList chain = pathChain(path);
-    for (qsizetype i = 1; i < chain.size() && item; ++i) {
-        const QString name = chain.at(i).section(QLatin1Char('/'), -1);
-        QTreeWidgetItem *found = nullptr;
-        for (int c = 0; c < item->childCount() && !found; ++c) {
-            if (itemName(item->child(c)) == name)
-                found = item->child(c);
-        }
-        item = found;
-    }
+    for (qsizetype i = 1; i < chain.size() && item; ++i)
+        item = childWithName(item, lastName(chain.at(i)));
     return item;
 }
 
@@ -120,13 +130,7 @@ QStringList DirectoryTree::unreadAbove(const QString &path)
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
         if (!item || !item->data(0, kLoadedRole).toBool())
             unread.append(chain.at(i));
-        QTreeWidgetItem *next = nullptr;
-        const QString name = chain.at(i + 1).section(QLatin1Char('/'), -1);
-        for (int c = 0; item && c < item->childCount() && !next; ++c) {
-            if (itemName(item->child(c)) == name)
-                next = item->child(c);
-        }
-        item = next;
+        item = childWithName(item, lastName(chain.at(i + 1)));
     }
     return unread;
 }
@@ -170,10 +174,8 @@ void DirectoryTree::syncChildren(QTreeWidgetItem *item, const std::optional<Dire
 QTreeWidgetItem *DirectoryTree::childNamed(QTreeWidgetItem *parent, const QString &name)
 {
     loadChildren(parent);
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (itemName(parent->child(i)) == name)
-            return parent->child(i);
-    }
+    if (QTreeWidgetItem *child = childWithName(parent, name))
+        return child;
     // A hidden directory, or one below a directory that cannot be listed:
     // it is shown because it is on the path.
     QTreeWidgetItem *item = makeItem(name, joinPath(itemPath(parent), name));
@@ -291,7 +293,7 @@ void DirectoryTree::showCurrent(bool scroll)
     for (qsizetype i = 1; i < chain.size(); ++i) {
         loadChildren(item);
         item->setExpanded(true);
-        item = childNamed(item, chain.at(i).section(QLatin1Char('/'), -1));
+        item = childNamed(item, lastName(chain.at(i)));
     }
     // The directory moved to was just read: its subdirectories as they are now.
     const auto read = m_listings.find(m_path);
