@@ -5,11 +5,72 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace qm {
+
+namespace {
+
+// The threads that read, each kept a while for the next read once idle: a
+// read then allocates its names where the reads before freed theirs (the
+// C library's heap keeps one arena per thread), instead of in a fresh
+// thread's arena, and the memory of many reads is not spread over many
+// arenas. A thread that waits on a disk that does not answer is not idle,
+// so the next read gets another.
+class Readers
+{
+public:
+    static Readers &instance()
+    {
+        // Never destroyed: an idle thread may still wait on it as the
+        // program ends.
+        static Readers *readers = new Readers;
+        return *readers;
+    }
+
+    void run(std::function<void()> job)
+    {
+        const std::lock_guard lock(m_lock);
+        m_jobs.push_back(std::move(job));
+        // Every job waiting has an idle thread of its own to wake, so that no
+        // read ever waits behind one that a disk holds up.
+        if (qsizetype(m_jobs.size()) <= m_idle)
+            m_work.notify_one();
+        else
+            std::thread([this] { serve(); }).detach();
+    }
+
+private:
+    static constexpr std::chrono::seconds kKeptIdle{30};
+
+    void serve()
+    {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            ++m_idle;
+            const bool got = m_work.wait_for(lock, kKeptIdle, [this] { return !m_jobs.empty(); });
+            --m_idle;
+            if (!got)
+                return;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;  // what it holds goes before the thread waits again
+            lock.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_work;
+    std::deque<std::function<void()>> m_jobs;
+    qsizetype m_idle = 0;  // threads waiting for a job
+};
+
+} // namespace
 
 DirectoryLister::EntriesReader DirectoryLister::entriesReader()
 {
@@ -36,9 +97,9 @@ DirectoryRead::DirectoryRead(DirectoryLister &lister, QStringList directories, s
 {
     m_shared->receiver = m_receiver.get();
     // The thread holds what it reads with and what it reads into, and
-    // nothing of the window: dropped, it ends on its own.
-    std::thread([shared = m_shared, read = lister.entriesReader(), directories = m_directories,
-                 done = std::move(done)]() mutable {
+    // nothing of the window: dropped, the read ends on its own.
+    Readers::instance().run([shared = m_shared, read = lister.entriesReader(), directories = m_directories,
+                             done = std::move(done)]() mutable {
         std::vector<std::optional<DirectoryEntries>> entries;
         entries.reserve(size_t(directories.size()));
         for (const QString &directory : std::as_const(directories))
@@ -57,7 +118,7 @@ DirectoryRead::DirectoryRead(DirectoryLister &lister, QStringList directories, s
                 },
                 Qt::QueuedConnection);
         }
-    }).detach();
+    });
 }
 
 DirectoryRead::~DirectoryRead()
