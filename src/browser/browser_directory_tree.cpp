@@ -214,7 +214,7 @@ bool DirectoryTree::moveTo(const QString &path, bool scroll, OnRefusal onRefusal
     directories += unreadAbove(clean);
     auto read = std::make_unique<DirectoryRead>(*m_lister, directories, [this] { moveRead(); });
     const bool wasMoving = m_move != nullptr;
-    if (!read->wait(kReadWaitMs)) {
+    if (!read->wait(readWaitMs())) {
         // A move still under way gives way to this one.
         m_move = std::make_unique<Move>(Move{clean, scroll, onRefusal, std::move(read)});
         showBusy();
@@ -321,7 +321,7 @@ void DirectoryTree::openedByUser(QTreeWidgetItem *item)
     if (m_openings.count(dir))
         return;  // on its way already
     auto read = std::make_unique<DirectoryRead>(*m_lister, QStringList{dir}, [this, dir] { openingRead(dir); });
-    if (read->wait(kReadWaitMs)) {
+    if (read->wait(readWaitMs())) {
         syncChildren(item, read->take(0));
         return;
     }

@@ -67,7 +67,7 @@ void FileListBox::fill(std::optional<DirectoryEntries> listing)
     m_read.reset();
     if (!listing && m_lister && !m_path.isEmpty()) {
         auto read = std::make_unique<DirectoryRead>(*m_lister, QStringList{m_path}, [this] { showRead(); });
-        if (!read->wait(kReadWaitMs)) {
+        if (!read->wait(readWaitMs())) {
             m_read = std::move(read);
             showWaiting();
             emit refilled();

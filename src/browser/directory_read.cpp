@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -70,7 +71,19 @@ private:
     qsizetype m_idle = 0;  // threads waiting for a job
 };
 
+std::atomic<int> g_readWaitMs{kReadWaitMs};
+
 } // namespace
+
+int readWaitMs()
+{
+    return g_readWaitMs.load(std::memory_order_relaxed);
+}
+
+void setReadWaitMs(int ms)
+{
+    g_readWaitMs.store(ms, std::memory_order_relaxed);
+}
 
 DirectoryLister::EntriesReader DirectoryLister::entriesReader()
 {

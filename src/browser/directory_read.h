@@ -24,6 +24,11 @@ namespace qm {
 // about what a local directory of 200,000 files takes, and below what a
 // user takes for a hang.
 inline constexpr int kReadWaitMs = 100;
+// The wait the browsers use: kReadWaitMs unless set otherwise. Tests that
+// look at a browser right after they move it wait as long as a loaded
+// machine may take to read a small directory.
+int readWaitMs();
+void setReadWaitMs(int ms);
 
 class DirectoryRead
 {

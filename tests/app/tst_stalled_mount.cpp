@@ -7,6 +7,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
+#include "browser/directory_read.h"
 #include "common/fake_list_window_services.h"
 #include "common/fake_rename_window_services.h"
 #include "common/test_tree.h"
@@ -181,6 +182,9 @@ class TestStalledMount : public QObject
 private slots:
     void initTestCase()
     {
+        // The reads are waited for as the program waits, not as long as the
+        // other window tests do.
+        setReadWaitMs(kReadWaitMs);
         setProgramLanguage(Language::English);
         setDisplayClass(DisplayClass::Screen800);
         m_startDir = QDir::currentPath();

@@ -7,6 +7,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "browser/directory_read.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_lister.h"
 
@@ -199,6 +200,10 @@ private:
 
 void BrowserControlsTest::init()
 {
+    // A test looks at the browser right after it moves it: the reads are
+    // waited for however loaded the machine is. The stalled ones below wait
+    // as the program does.
+    setReadWaitMs(10000);
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     m_lister = std::make_unique<CountingLister>();
@@ -540,6 +545,7 @@ void BrowserControlsTest::click(Browser &b, QTreeWidgetItem *row)
 // back, is dropped.
 void BrowserControlsTest::stalledDirectoryLeavesTheWindowLive()
 {
+    setReadWaitMs(kReadWaitMs);
     StallingLister lister;
     Browser b(&lister);
     QVERIFY(showAt(b, m_tmp->path()));
@@ -600,6 +606,7 @@ void BrowserControlsTest::stalledDirectoryLeavesTheWindowLive()
 // its rows come back with their highlighting, and the late read is dropped.
 void BrowserControlsTest::backToTheShownDirectoryWhileWaiting()
 {
+    setReadWaitMs(kReadWaitMs);
     StallingLister lister;
     Browser b(&lister);
     QVERIFY(showAt(b, m_tmp->path()));
@@ -632,6 +639,7 @@ void BrowserControlsTest::backToTheShownDirectoryWhileWaiting()
 // the one it shows, whose rows come back, as a quick refusal leaves it.
 void BrowserControlsTest::slowRefusalReturnsToTheShownDirectory()
 {
+    setReadWaitMs(kReadWaitMs);
     StallingLister lister;
     Browser b(&lister);
     QVERIFY(showAt(b, m_tmp->path()));
@@ -657,6 +665,7 @@ void BrowserControlsTest::slowRefusalReturnsToTheShownDirectory()
 // shows it when it comes.
 void BrowserControlsTest::startOnAStalledDirectory()
 {
+    setReadWaitMs(kReadWaitMs);
     StallingLister lister;
     const QString start = m_tmp->filePath(QStringLiteral("b"));
     lister.stallAt(start);
@@ -683,6 +692,7 @@ void BrowserControlsTest::startOnAStalledDirectory()
 // subdirectories appear when the read comes.
 void BrowserControlsTest::openingAStalledRowDoesNotWait()
 {
+    setReadWaitMs(kReadWaitMs);
     StallingLister lister;
     Browser b(&lister);
     b.coupling->start(m_tmp->path());
@@ -707,6 +717,7 @@ void BrowserControlsTest::openingAStalledRowDoesNotWait()
 // until the read comes; a move meanwhile drops it.
 void BrowserControlsTest::refreshOnAStalledDirectory()
 {
+    setReadWaitMs(kReadWaitMs);
     StallingLister lister;
     Browser b(&lister);
     b.coupling->start(m_tmp->path());

@@ -5,6 +5,7 @@
 
 #include <QSemaphore>
 
+#include "browser/directory_read.h"
 #include "platform/posix_directory_lister.h"
 #include "shell/help_viewer.h"
 #include "shell/mouse_pointer.h"
@@ -17,6 +18,12 @@
 #include <mutex>
 
 namespace qm::test {
+
+// The window tests look at a browser right after they move it: each read is
+// waited for as long as a loaded machine may take, so that what a test sees
+// does not hang on the machine's load. The tests of reads that outlast the
+// wait set the program's own.
+inline const bool kWindowTestsWaitForReads = (setReadWaitMs(10000), true);
 
 class CountingPointer : public MousePointer
 {
