@@ -69,6 +69,14 @@ public:
         ++reads;
         return m_real->list(directory);
     }
+    // The real lister's reads, as the program makes them, counted.
+    EntriesReader entriesReader() override
+    {
+        return [this, read = m_real->entriesReader()](const QString &directory) {
+            ++reads;
+            return read(directory);
+        };
+    }
     void readFacts(QList<qm::ListedFile> &rows, qm::FileFactSet facts) override { m_real->readFacts(rows, facts); }
     QStringList drives() override { return m_real->drives(); }
     QString driveOf(const QString &path) override { return m_real->driveOf(path); }

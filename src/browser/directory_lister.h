@@ -46,11 +46,15 @@ public:
     // medium). Called from threads of their own (browser/directory_read.h),
     // more than one at a time.
     virtual std::optional<DirectoryEntries> list(const QString &directory) = 0;
-    // list() as a function that a thread may keep: a read on a disk that
-    // does not answer ends when the disk does, maybe after the lister is
-    // gone. By default it calls this lister's list(), which must then
-    // outlive it.
-    using EntriesReader = std::function<std::optional<DirectoryEntries>(const QString &directory)>;
+    // list() in two steps, for a read off the window's thread. The reader
+    // asks the disk, on a thread that a disk that does not answer may hold
+    // up, and that may keep it after the lister is gone; the maker it gives
+    // back makes the entries on the window's thread, so that the many small
+    // allocations of a large directory's names are made in the heap of the
+    // thread that keeps and frees them. By default the reader calls this
+    // lister's list(), which must then outlive it.
+    using EntriesMaker = std::function<std::optional<DirectoryEntries>()>;
+    using EntriesReader = std::function<EntriesMaker(const QString &directory)>;
     virtual EntriesReader entriesReader();
     // The facts asked for of each row's file (its directory and name), into
     // its facts, never through a symbolic link: facts.known says which could

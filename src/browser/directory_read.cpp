@@ -87,7 +87,9 @@ void setReadWaitMs(int ms)
 
 DirectoryLister::EntriesReader DirectoryLister::entriesReader()
 {
-    return [this](const QString &directory) { return list(directory); };
+    return [this](const QString &directory) -> EntriesMaker {
+        return [entries = list(directory)] { return entries; };
+    };
 }
 
 struct DirectoryRead::Shared
@@ -95,7 +97,7 @@ struct DirectoryRead::Shared
     std::mutex lock;
     std::condition_variable ended;
     bool finished = false;
-    std::vector<std::optional<DirectoryEntries>> entries;
+    std::vector<DirectoryLister::EntriesMaker> entries;
     // Set while the read is wanted; the thread posts its end there.
     QObject *receiver = nullptr;
     // Only on the reading window's thread: taken by wait(), so done is not
@@ -113,7 +115,7 @@ DirectoryRead::DirectoryRead(DirectoryLister &lister, QStringList directories, s
     // nothing of the window: dropped, the read ends on its own.
     Readers::instance().run([shared = m_shared, read = lister.entriesReader(), directories = m_directories,
                              done = std::move(done)]() mutable {
-        std::vector<std::optional<DirectoryEntries>> entries;
+        std::vector<DirectoryLister::EntriesMaker> entries;
         entries.reserve(size_t(directories.size()));
         for (const QString &directory : std::as_const(directories))
             entries.push_back(read(directory));
@@ -161,12 +163,15 @@ bool DirectoryRead::finished() const
 
 std::optional<DirectoryEntries> DirectoryRead::take(qsizetype i)
 {
-    const std::lock_guard lock(m_shared->lock);
-    if (!m_shared->finished || i < 0 || size_t(i) >= m_shared->entries.size())
-        return std::nullopt;
-    std::optional<DirectoryEntries> out = std::move(m_shared->entries[size_t(i)]);
-    m_shared->entries[size_t(i)].reset();
-    return out;
+    DirectoryLister::EntriesMaker make;
+    {
+        const std::lock_guard lock(m_shared->lock);
+        if (!m_shared->finished || i < 0 || size_t(i) >= m_shared->entries.size())
+            return std::nullopt;
+        std::swap(make, m_shared->entries[size_t(i)]);
+    }
+    // Here, on the window's thread.
+    return make ? make() : std::nullopt;
 }
 
 } // namespace qm

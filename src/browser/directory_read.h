@@ -47,8 +47,9 @@ public:
     // not run: the caller takes the entries now.
     bool wait(int ms);
     bool finished() const;
-    // The entries of directories()[i], once finished; nothing for one that
-    // cannot be read. Moved out: asked again, nothing.
+    // The entries of directories()[i], once finished, made on the calling
+    // thread from what the read got; nothing for one that cannot be read.
+    // Given once: asked again, nothing.
     std::optional<DirectoryEntries> take(qsizetype i);
 
 private:

@@ -15,7 +15,8 @@ class PosixDirectoryLister : public DirectoryLister
 {
 public:
     std::optional<DirectoryEntries> list(const QString &directory) override;
-    // Keeps nothing of the lister: a read may outlive it.
+    // Keeps nothing of the lister: a read may outlive it. Its names are
+    // made into text on the window's thread.
     EntriesReader entriesReader() override;
     void readFacts(QList<ListedFile> &rows, FileFactSet facts) override;
     bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
