@@ -1,9 +1,11 @@
 // Development tool, not a test: shows the rename window maximized with the
 // display class the splash would choose for this screen, to look at it.
-// Usage: show_rename_window [--preview NEW_NAME] [directory to browse] [names to select...]
+// Usage: show_rename_window [--preview NEW_NAME | --template TEMPLATE | --template-on TEMPLATE]
+//                           [directory to browse] [names to select...]
 // With --preview, NEW_NAME goes into ENTER NEW FILENAME and the preview of
-// the new names opens beside the window.
-
+// the new names opens beside the window; with --template, the name template
+// window opens over it with TEMPLATE written in; with --template-on, the
+// template decides the names and the preview opens.
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -28,8 +31,15 @@ int main(int argc, char **argv)
     qm::test::useThisScreensDisplayClass();
 
     QString previewName;
+    std::optional<QString> nameTemplate;
+    bool templateOn = false;
     if (argc > 2 && qstrcmp(argv[1], "--preview") == 0) {
         previewName = QString::fromLocal8Bit(argv[2]);
+        argv += 2;
+        argc -= 2;
+    } else if (argc > 2 && (qstrcmp(argv[1], "--template") == 0 || qstrcmp(argv[1], "--template-on") == 0)) {
+        templateOn = qstrcmp(argv[1], "--template-on") == 0;
+        nameTemplate = QString::fromLocal8Bit(argv[2]);
         argv += 2;
         argc -= 2;
     }
@@ -51,6 +61,18 @@ int main(int argc, char **argv)
     if (!previewName.isEmpty()) {
         w->Text3->setText(previewName);
         QTimer::singleShot(300, w, [w] { w->showPreview(); });
+    }
+    if (nameTemplate) {
+        qm::NameRecipe recipe;
+        recipe.nameTemplate = *nameTemplate;
+        const qm::RecipeCompilation compiled = qm::CompiledRecipe::compile(recipe);
+        if (templateOn && compiled.recipe) {
+            w->setNameTemplate(recipe, std::make_shared<const qm::CompiledRecipe>(*compiled.recipe));
+            QTimer::singleShot(300, w, [w] { w->showPreview(); });
+        } else {
+            w->setNameTemplate(recipe, nullptr);
+            QTimer::singleShot(300, w, [w] { w->showNameTemplate(); });
+        }
     }
     return app.exec();
 }

@@ -12,6 +12,7 @@
 // Uses $DISPLAY when set, else a private Xvfb. The files go under $TMPDIR
 // (else /tmp) and are removed at the end.
 
+#include "common/accessibility_bus.h"
 #include "common/xvfb.h"
 
 #include "browser/browser_directory_tree.h"
@@ -79,34 +80,7 @@ int child(int argc, char *argv[], const char *directory, int files)
         return 1;
     PaintWatch painted(list->viewport());
     while (!QTest::qWaitForWindowExposed(&w)) {}
-    // The bridge comes on once it has found the accessibility bus.
-    for (QElapsedTimer wait; wait.isValid() ? wait.elapsed() < 3000 : (wait.start(), true);) {
-        if (QAccessible::isActive() || !qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    // A listener as a screen reader is one: registered with the registry for
-    // the events a screen reader follows, so the bridge sends them.
-    QDBusConnection listener(QStringLiteral("listener"));
-    if (QAccessible::isActive()) {
-        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                          QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        const QDBusMessage address = QDBusConnection::sessionBus().call(ask);
-        if (address.type() == QDBusMessage::ReplyMessage && !address.arguments().isEmpty()) {
-            listener = QDBusConnection::connectToBus(address.arguments().first().toString(), QStringLiteral("listener"));
-            for (const char *event : {"object:", "focus:", "window:"}) {
-                QDBusMessage reg = QDBusMessage::createMethodCall(
-                    QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-                    QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
-                reg << QString::fromLatin1(event);
-                listener.call(reg);
-            }
-        }
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 300)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    const QDBusConnection listener = qm::bench::listenAsAScreenReader();
     int before = painted.paints;
     // The paint of the listed rows, not one while the read is under way.
     painted.ready = [&w] { return qm::bench::browserSettled(*w.Dir1, *w.File1); };
@@ -175,13 +149,11 @@ struct Result
 
 Result runChild(const char *self, const std::string &display, const std::string &directory, int files, bool bridge)
 {
-    // The accessibility bus runs before the program starts, as on a desktop
-    // session; the bridge only looks for it once.
-    std::string command = "dbus-run-session -- sh -c \"dbus-send --session --print-reply --dest=org.a11y.Bus "
-                          "/org/a11y/bus org.a11y.Bus.GetAddress >/dev/null && exec env ";
-    command += bridge ? "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 " : "-u QT_LINUX_ACCESSIBILITY_ALWAYS_ON ";
-    command += "DISPLAY='" + display + "' QT_QPA_PLATFORM=xcb ";
-    command += std::string("'") + self + "' --child '" + directory + "' " + std::to_string(files) + "\" 2>/dev/null";
+    const std::string command = qm::bench::underAccessibilityBus(display,
+                                                                 std::string("'") + self + "' --child '" + directory
+                                                                     + "' " + std::to_string(files),
+                                                                 bridge)
+                              + " 2>/dev/null";
     Result r;
     FILE *out = ::popen(command.c_str(), "r");
     if (!out)

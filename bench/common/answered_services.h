@@ -46,6 +46,7 @@ inline ListWindowServices answeredBy(MessageBoxes &boxes, DocumentFileDialogs &d
         .clipboard = real.clipboard,
         .fontDialog = real.fontDialog,
         .documentFiles = real.documentFiles,
+        .memory = real.memory,
         .fileDialogs = dialogs,
         .printer = real.printer,
         .printerSetup = real.printerSetup,

@@ -45,6 +45,7 @@
 
 #include "common/answered_services.h"
 #include "common/paint_watch.h"
+#include "common/xvfb.h"
 
 namespace qm::bench {
 

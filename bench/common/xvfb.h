@@ -1,8 +1,10 @@
 #pragma once
 // A private Xvfb for a benchmark that needs an X screen and finds none in
-// $DISPLAY: started on a free display (-displayfd), black root, 1024x768,
-// stopped with the object.
+// $DISPLAY: started on a free display (-displayfd), black root, 1024x768
+// unless asked otherwise, stopped with the object.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,11 +12,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace qm::bench {
 
@@ -23,25 +23,34 @@ struct Xvfb
     pid_t pid = -1;
     std::string display;
 
-    bool start()
+    bool start(const char *screen = "1024x768x24")
     {
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-br", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-br", "-nolisten", "tcp"};
         std::vector<char *> argv;
         for (auto &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = ::getpid();
+        pid = ::fork();
+        if (pid == 0) {
+            // The screen goes with the benchmark, however that ends (a
+            // time limit's kill included).
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0)
+                ::dup2(null, 2);
+            ::execvp("Xvfb", argv.data());
+            ::_exit(127);
+        }
         ::close(fds[1]);
-        if (rc != 0) {
+        if (pid < 0) {
             ::close(fds[0]);
             pid = -1;
             return false;
@@ -71,5 +80,26 @@ struct Xvfb
         }
     }
 };
+
+// For a benchmark whose windows are measured on a screen: with no $DISPLAY
+// and no Qt platform asked for, it starts a private Xvfb of the size
+// scripts/bench gives its own, for the rest of the program, and points
+// $DISPLAY at it, so that the programs it starts for one side of a round
+// draw there too. Call it before the QApplication is made; false when no
+// screen could be had.
+inline bool screenForWindows()
+{
+    const char *display = std::getenv("DISPLAY");
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if ((display && *display) || (platform && *platform))
+        return true;
+    static Xvfb own; // stopped when the program ends
+    if (!own.start("1280x1024x24")) {
+        std::fprintf(stderr, "no DISPLAY, and Xvfb could not be started for one\n");
+        return false;
+    }
+    ::setenv("DISPLAY", own.display.c_str(), 1);
+    return true;
+}
 
 } // namespace qm::bench

@@ -13,6 +13,7 @@
 // far below a millisecond, Text() below a second.
 
 #include "common/shown_list_window.h"
+#include "document/document_file_store.h"
 #include "document/rich_text_box.h"
 #include "platform/posix_document_files.h"
 
@@ -265,6 +266,9 @@ void shownDocument(bool large)
 
 int main(int argc, char **argv)
 {
+    // Its windows are measured on a screen: its own Xvfb when there is none.
+    if (!qm::bench::screenForWindows())
+        return 1;
     QApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "--open") == 0)
         return openChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toLongLong());
@@ -299,16 +303,16 @@ int main(int argc, char **argv)
     // Saving and loading the same document as RTF and as text.
     QTemporaryDir dir;
     PosixDocumentFiles files;
-    for (auto mode : {RichTextDocument::SaveMode::RichText, RichTextDocument::SaveMode::PlainText}) {
-        const bool rtf = mode == RichTextDocument::SaveMode::RichText;
+    for (auto format : {DocumentFormat::RichText, DocumentFormat::PlainText}) {
+        const bool rtf = format == DocumentFormat::RichText;
         const QString path = dir.filePath(rtf ? "list.rtf" : "list.txt");
         timer.restart();
-        if (!box.saveFile(files, path, mode))
+        if (!DocumentFileStore(files, box, box).save(path, format))
             return 1;
         const double saveMs = timer.nsecsElapsed() / 1e6;
         RichTextDocument other;
         timer.restart();
-        if (!other.loadFile(files, path) || other.textLength() != length)
+        if (!DocumentFileStore(files, other, other).load(path) || other.textLength() != length)
             return 1;
         std::printf("%s: save %.1f ms, load %.1f ms (%lld bytes)\n", rtf ? "RTF" : "text", saveMs,
                     timer.nsecsElapsed() / 1e6, static_cast<long long>(QFileInfo(path).size()));

@@ -326,6 +326,9 @@ void alone(const QStringList &arguments, const char *what)
 
 int main(int argc, char **argv)
 {
+    // Its windows are measured on a screen: its own Xvfb when there is none.
+    if (!qm::bench::screenForWindows())
+        return 1;
     QApplication app(argc, argv);
     if (argc == 3 && (std::strcmp(argv[1], "--add") == 0 || std::strcmp(argv[1], "--type") == 0)) {
         std::setvbuf(stdout, nullptr, _IOLBF, 0);

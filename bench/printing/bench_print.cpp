@@ -1,9 +1,11 @@
 // Printing 10,000 lines into a PDF file on A4 through the program's printing
-// code, in paired rounds (the order alternates) against CUPS's own text
-// filter, texttopdf, turning the same text into PDF as the print server runs
-// it (its arguments, environment and the PPD of a PDF queue); goal: within
-// 1.5x. LibreOffice converting the same text stands beside it (goal: at most
-// half its time).
+// code, in paired rounds (the order alternates) against its floor, Qt's own
+// PDF engine drawing the same lines in the same font one under the other
+// inside the same margins (no layout, no header), and against CUPS's own
+// text filter, texttopdf, turning the same text into PDF as the print server
+// runs it (its arguments, environment and the PPD of a PDF queue); goal:
+// within 1.5x. LibreOffice converting the same text stands beside it (goal:
+// at most half its time).
 
 #include "document/document_buffer.h"
 #include "document/rich_text_document.h"
@@ -12,12 +14,14 @@
 #include "platform/qt_printer.h"
 #include "platform/system_print_clock.h"
 #include "printing/rich_text_formatter.h"
-#include "printing/rtf_print.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +71,7 @@ class NoSetup : public PrinterSetupPort
 {
 public:
     void showPrinter(PrinterDialogForm) override {}
+    bool showPageSetup(PageMargins &) override { return false; }
 };
 
 } // namespace
@@ -118,11 +123,49 @@ int main(int argc, char **argv)
         printing.PrintMessage();
         const double ms = t.nsecsElapsed() / 1e6;
         if (boxes.shown) {
-            std::fprintf(stderr, "printing failed: %s\n", qPrintable(printing.lastFailure()));
+            std::fprintf(stderr, "printing failed: %s\n", qPrintable(printer.lastError()));
             std::exit(1);
         }
-        pages = RTFPRINT::PageNumber;
+        pages = printing.lastPageNumber();
         return ms;
+    };
+
+    // The floor: the PDF engine alone, each line drawn where the last one
+    // ended, a new page where the next would pass the bottom margin.
+    int floorPages = 0;
+    auto qtEngine = [&]() -> double {
+        QElapsedTimer t;
+        t.start();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("floor.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            std::fprintf(stderr, "Qt's PDF engine did not start\n");
+            std::exit(1);
+        }
+        painter.setFont(font);
+        const QFontMetricsF metrics(font, &printer);
+        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+        const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+        const double inch = printer.resolution();
+        const double left = inch - (page.left() - paper.left());
+        const double top = inch - (page.top() - paper.top());
+        const double bottom = paper.height() - inch - (page.top() - paper.top());
+        double y = top;
+        floorPages = 1;
+        for (const QString &line : std::as_const(lines)) {
+            if (y + metrics.height() > bottom) {
+                printer.newPage();
+                ++floorPages;
+                y = top;
+            }
+            painter.drawText(QPointF(left, y + metrics.ascent()), line);
+            y += metrics.lineSpacing();
+        }
+        painter.end();
+        return t.nsecsElapsed() / 1e6;
     };
 
     // texttopdf as the print server starts a filter: job id, user, title,
@@ -164,27 +207,40 @@ int main(int argc, char **argv)
     };
 
     ours(); // fonts and the PDF engine's first use
+    qtEngine();
     if (haveFilter)
         texttopdf();
-    QList<double> oursMs, filterMs, ratios;
+    QList<double> oursMs, floorMs, floorRatios, filterMs, ratios;
     for (int round = 0; round < kRounds; ++round) {
-        double a = 0, b = 0;
-        if (round % 2 == 0 || !haveFilter) {
+        double a = 0, b = 0, c = 0;
+        if (round % 2 == 0) {
             a = ours();
+            c = qtEngine();
             b = haveFilter ? texttopdf() : 0;
         } else {
-            b = texttopdf();
+            b = haveFilter ? texttopdf() : 0;
+            c = qtEngine();
             a = ours();
         }
         oursMs << a;
+        floorMs << c;
+        floorRatios << a / c;
         if (haveFilter) {
             filterMs << b;
             ratios << a / b;
-            std::printf("round %d: print %.1f ms, texttopdf %.1f ms, ratio %.2f\n", round + 1, a, b, a / b);
+            std::printf("round %d: print %.1f ms, Qt's PDF engine %.1f ms (%.2fx), texttopdf %.1f ms (%.2fx)\n",
+                        round + 1, a, c, a / c, b, a / b);
+        } else {
+            std::printf("round %d: print %.1f ms, Qt's PDF engine %.1f ms (%.2fx)\n", round + 1, a, c, a / c);
         }
     }
     std::printf("print 10,000 lines to PDF on A4: median %.1f ms, %d pages, %lld bytes\n", median(oursMs), pages,
                 static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("ours.pdf"))).size()));
+    std::printf("floor, Qt's PDF engine drawing the same lines: median %.1f ms, %d pages, %lld bytes; "
+                "ratio print/floor, median of %d paired rounds: %.2f\n",
+                median(floorMs), floorPages,
+                static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("floor.pdf"))).size()), kRounds,
+                median(floorRatios));
     if (haveFilter) {
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {filterPdf});

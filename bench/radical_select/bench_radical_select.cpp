@@ -12,7 +12,13 @@
 //     Select 50 ms into the transfer; how long until that window is gone and whether the document
 //     stayed as it was (goal: within 100 ms), and the longest stretch without
 //     an event-loop turn during the transfer.
-//  C. With --large, the same on 1,000,000 files in 10,000 directories, each
+//  C. The walk alone (Start to its end, when the progress bar shows) against
+//     the C walk below, on the same shown windows as a desktop with a screen
+//     reader has them: the accessibility bridge on and a listener on the
+//     accessibility bus, each round in a program of its own under its own
+//     session bus (goal: within 1.1x), with how many label texts the bridge
+//     announced during the run.
+//  D. With --large, the same as A on 1,000,000 files in 10,000 directories, each
 //     side in a process of its own for its peak memory (goal: at most 2x the
 //     QPlainTextEdit's).
 // Then, as a second line, on a list window's document that is never shown:
@@ -23,20 +29,23 @@
 //     (collected text, scratch box, block transfer, the undo snapshot)
 //     against one insert of the same text into the control (goal: no slower).
 
+#include "common/accessibility_bus.h"
 #include "common/list_window_harness.h"
 #include "common/shown_list_window.h"
-#include "radical_select/frmsearch.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/steady_clock.h"
+#include "radical_select/frmsearch.h"
 #include "radical_select/radical_select_logic.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse_pointer.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -176,7 +185,7 @@ struct ListWindow : ListWindowLink
         list.scratch.setSelLength(list.scratch.textLength());
         list.scratch.setSelText(text);
     }
-    bool blockTransfer() override
+    bool blockTransfer(const TransferSteps &) override
     {
         list.logic.blockTransfer();
         return true;
@@ -364,7 +373,7 @@ void shownTable(qm::PlatformServices &platform, const QString &root, int files)
         area = qm::bench::documentArea(*probe.window);
         font = probe.view->font();
     }
-    QList<double> start, startFloor, painted, transfer, insert;
+    QList<double> walk, cWalkMs, start, startFloor, painted, transfer, insert;
     for (int round = 0; round < kShownRounds; ++round) {
         ShownRun r;
         FloorRun f;
@@ -382,6 +391,8 @@ void shownTable(qm::PlatformServices &platform, const QString &root, int files)
         std::printf("round %d: walk %.0f ms, transfer %.0f ms, message at %.0f ms, view painted at %.0f ms; "
                     "C walk %.0f ms + QPlainTextEdit %.0f ms\n",
                     round + 1, r.walkMs, r.transferMs, r.messageMs, r.paintedMs, f.walkMs, f.insertMs);
+        walk << r.walkMs;
+        cWalkMs << f.walkMs;
         start << r.messageMs;
         painted << r.paintedMs;
         startFloor << f.walkMs + f.insertMs;
@@ -393,6 +404,7 @@ void shownTable(qm::PlatformServices &platform, const QString &root, int files)
                            startFloor, "(goal <= 1.5)");
     qm::bench::printRounds("  the same, Start to the list window's view painted", "the same floor", painted, startFloor,
                            "");
+    qm::bench::printRounds("  the walk alone, Start to its end", "the C walk", walk, cWalkMs, "(goal <= 1.1)");
     qm::bench::printRounds("  the transfer alone, the walk's end to the message", "the shown QPlainTextEdit's insert, to painted",
                            transfer, insert, "(goal <= 1.5)");
     std::printf("  per line: transfer %.2f us, QPlainTextEdit %.2f us\n", qm::bench::median(transfer) * 1e3 / files,
@@ -418,6 +430,107 @@ void shownTable(qm::PlatformServices &platform, const QString &root, int files)
     }
     std::printf("longest stretch without an event-loop turn during the transfer: %.0f ms\n", still);
     std::fflush(stdout);
+}
+
+// Counts the names the accessibility bridge announces (a label's new text
+// among them), as a screen reader's listener receives them.
+class AnnouncedNames : public QObject
+{
+    Q_OBJECT
+public:
+    int count = 0;
+public slots:
+    void propertyChange(const QDBusMessage &message)
+    {
+        if (!message.arguments().isEmpty()
+            && message.arguments().first().toString() == QLatin1String("accessible-name"))
+            ++count;
+    }
+};
+
+// --accessible ROOT c-first|c-last: one round of part C in this program,
+// run under a session bus with the accessibility bus; prints the walk, the
+// C walk, the names announced during the run and whether the bridge was on.
+int accessibleChild(const QString &root, bool cFirst)
+{
+    qm::PlatformServices platform;
+    QDBusConnection listener(QStringLiteral("listener"));
+    {
+        // The bridge and the listener are there before the run, as on a
+        // desktop where the screen reader was already running.
+        qm::bench::ShownListWindow probe(platform);
+        listener = qm::bench::listenAsAScreenReader();
+    }
+    AnnouncedNames names;
+    if (listener.isConnected())
+        listener.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                         QStringLiteral("PropertyChange"), &names, SLOT(propertyChange(QDBusMessage)));
+    double cMs = 0;
+    auto runC = [&] {
+        std::string out;
+        const double t0 = qm::bench::nowMs();
+        cWalk(root.toStdString(), out);
+        cMs = qm::bench::nowMs() - t0;
+    };
+    if (cFirst)
+        runC();
+    names.count = 0;
+    const ShownRun r = shownRadicalSelect(platform, root);
+    // What the bridge sent during the run reaches the listener here at the latest.
+    for (QElapsedTimer settle; settle.isValid() ? settle.elapsed() < 300 : (settle.start(), true);)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const int announced = names.count;
+    if (!cFirst)
+        runC();
+    std::printf("RESULT %.1f %.1f %d %d %d\n", r.walkMs, cMs, announced, QAccessible::isActive() ? 1 : 0,
+                r.message ? 1 : 0);
+    return 0;
+}
+
+// Part C: each round in a program of its own under its own session bus.
+void accessibleTable(const QString &root, int directories)
+{
+    std::printf("-- shown windows with a screen reader's bus: the walk alone against the C walk, %d rounds\n",
+                kShownRounds);
+    const QByteArray display = qgetenv("DISPLAY");
+    QList<double> walk, floor, announced;
+    for (int round = 0; round < kShownRounds; ++round) {
+        const std::string self = QCoreApplication::applicationFilePath().toStdString();
+        const std::string command = qm::bench::underAccessibilityBus(display.toStdString(),
+                                                                     "'" + self + "' --accessible '"
+                                                                         + root.toStdString() + "' "
+                                                                         + (round % 2 == 0 ? "c-first" : "c-last"),
+                                                                     true)
+                                  + " 2>/dev/null"; // the buses' own chatter
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
+        if (!p.waitForFinished(600000)) {
+            p.kill();
+            p.waitForFinished(10000);
+            std::printf("!! round %d did not finish within 10 minutes\n", round + 1);
+            return;
+        }
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const qsizetype at = out.lastIndexOf(QLatin1String("RESULT "));
+        const QStringList v = at < 0 ? QStringList()
+                                     : out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        if (v.size() != 5 || v[3] != QLatin1String("1") || v[4] != QLatin1String("1")) {
+            std::printf("!! round %d failed (%s)\n", round + 1,
+                        v.size() == 5 && v[3] != QLatin1String("1") ? "the bridge did not come on" : "no result");
+            return;
+        }
+        walk << v[0].toDouble();
+        floor << v[1].toDouble();
+        announced << v[2].toDouble();
+        std::printf("round %d: %d names announced during the run\n", round + 1, v[2].toInt());
+    }
+    const QByteArray what = QStringLiteral("the walk of %L1 directories, Start to its end, bridge on and listened to")
+                                .arg(directories)
+                                .toUtf8();
+    qm::bench::printRounds(what.constData(), "the C walk", walk, floor, "(goal <= 1.1)");
+    std::printf("  names announced during a run (the label's texts among them): median %.0f\n",
+                qm::bench::median(announced));
 }
 
 // --memory window|plain ROOT: one side of the 1,000,000-file run in this
@@ -482,7 +595,12 @@ void largeTable(const QString &root)
 
 int main(int argc, char *argv[])
 {
+    // Its windows are measured on a screen: its own Xvfb when there is none.
+    if (!qm::bench::screenForWindows())
+        return 1;
     QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--accessible") == 0)
+        return accessibleChild(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "c-first") == 0);
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         kFilesPerDir = 100;
         return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
@@ -505,6 +623,7 @@ int main(int argc, char *argv[])
         qm::PlatformServices platform;
         shownTable(platform, tmp.path(), (kTop + kTop * kSub) * kFilesPerDir);
     }
+    accessibleTable(tmp.path(), 1 + kTop + kTop * kSub);
     if (large) {
         QTemporaryDir big;
         kFilesPerDir = 100;
@@ -601,3 +720,5 @@ int main(int argc, char *argv[])
                 median(intoDocument), median(documentRatios));
     return 0;
 }
+
+#include "bench_radical_select.moc"

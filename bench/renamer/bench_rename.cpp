@@ -22,8 +22,6 @@ namespace {
 constexpr int kFiles = 30000;
 constexpr int kRounds = 3;
 
-using qm::bench::AnsweringBoxes;
-
 bool createFiles(const QByteArray &dir)
 {
     return qm::bench::createPhotoFiles(dir, kFiles);
@@ -32,47 +30,18 @@ bool createFiles(const QByteArray &dir)
 // Seconds for the engine to rename every file of dir; negative on failure.
 double engineRun(const QString &dir)
 {
-    qm::SelectionList selection;
-    for (int i = 0; i < kFiles; ++i)
-        selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    qm::bench::SilentHost host(QStringLiteral("bench_rename"));
-    host.selection = &selection;
-    AnsweringBoxes boxes;
-    qm::PosixFileRenamer renamer;
-    qm::RenameEngine engine(host, boxes, renamer);
     qm::RenameSettings settings;
     settings.NewName = QStringLiteral("Holiday");
     settings.Scheme = qm::IndexScheme::Index0001;
     settings.KeepExtension = true;
-
-    QElapsedTimer timer;
-    timer.start();
-    engine.RenameSelection(selection, settings);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    // Confirmation and completion only: any error box means a failed run.
-    return boxes.shown == 2 && selection.isEmpty() ? seconds : -1.0;
+    return qm::bench::engineSeconds(qm::bench::photoSelection(dir, kFiles), settings);
 }
 
 // Seconds for a plain loop of renameat2 over the files of dir.
 double plainRun(const QByteArray &dir)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const int dfd = ::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return -1.0;
-    char oldName[32];
-    char newName[32];
-    for (int i = 0; i < kFiles; ++i) {
-        std::snprintf(oldName, sizeof oldName, "photo%05d.jpg", i);
-        std::snprintf(newName, sizeof newName, "Holiday%04d.jpg", i + 1);
-        if (::renameat2(dfd, oldName, dfd, newName, RENAME_NOREPLACE) != 0) {
-            ::close(dfd);
-            return -1.0;
-        }
-    }
-    ::close(dfd);
-    return timer.nsecsElapsed() / 1e9;
+    return qm::bench::plainRenameSeconds(
+        dir, kFiles, [](char *to, size_t size, int i) { std::snprintf(to, size, "Holiday%04d.jpg", i + 1); });
 }
 
 double median(std::vector<double> v)

@@ -38,10 +38,7 @@ bool createFiles(const QByteArray &dir)
 
 qm::SelectionList selectionOf(const QString &dir)
 {
-    qm::SelectionList selection;
-    for (int i = 0; i < kFiles; ++i)
-        selection.append(dir, QStringLiteral("photo%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    return selection;
+    return qm::bench::photoSelection(dir, kFiles);
 }
 
 qm::RenameSettings settings()
@@ -54,17 +51,7 @@ qm::RenameSettings settings()
 // Seconds for the engine to rename every file of dir; negative on failure.
 double engineRun(const QString &dir, qm::DirectoryProbe *probe, qm::RenameJournal *journal)
 {
-    qm::SelectionList selection = selectionOf(dir);
-    qm::bench::SilentHost host(QStringLiteral("bench_rename_safety"));
-    host.selection = &selection;
-    AnsweringBoxes boxes;
-    qm::PosixFileRenamer renamer;
-    qm::RenameEngine engine(host, boxes, renamer, probe, journal);
-    QElapsedTimer timer;
-    timer.start();
-    engine.RenameSelection(selection, settings());
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return boxes.shown == 2 && selection.isEmpty() ? seconds : -1.0;
+    return qm::bench::engineSeconds(selectionOf(dir), settings(), probe, journal);
 }
 
 // Seconds for the check alone: the directory read and the batch checked.
@@ -74,8 +61,10 @@ double checkRun(const QString &dir, qm::DirectoryProbe &probe)
     const qm::RenameSettings s = settings();
     QElapsedTimer timer;
     timer.start();
-    const qm::NamePlan plan = qm::planNewNames(selection, s, qm::numberingOrder(selection, s.Order, {}));
-    const qm::BatchCheck check = qm::checkBatch(selection, plan, qm::readDirectoryNames(probe, selection));
+    const qm::Result<qm::NamePlan> plan = qm::planNewNames(selection, s, qm::numberingOrder(selection, s.Order, {}));
+    if (!plan)
+        return -1.0;
+    const qm::BatchCheck check = qm::checkBatch(selection, *plan, qm::readDirectoryNames(probe, selection));
     const double seconds = timer.nsecsElapsed() / 1e9;
     return check.conflicts.isEmpty() ? seconds : -1.0;
 }

@@ -4,6 +4,7 @@
 // loaded into the rich-text control). Each case runs in a child process so
 // that its peak is its own.
 
+#include "document/document_file_store.h"
 #include "document/rich_text_document.h"
 #include "platform/posix_document_files.h"
 #include "rtf/rtf_reader.h"
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
     measure("5 million short lines (control)", lines, [&] {
         PosixDocumentFiles files;
         RichTextDocument box;
-        return box.loadFile(files, lines).has_value();
+        return DocumentFileStore(files, box, box).load(lines).has_value();
     });
     return 0;
 }

@@ -1,6 +1,7 @@
 // Quillmark: the application, the platform adapters and the splash.
 
 #include "listing/aber.h"
+#include "platform/display_start.h"
 #include "platform/platform_services.h"
 #include "platform/qt_translations.h"
 #include "radical_select/frmsearch.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -81,6 +83,10 @@ private:
 
 namespace {
 
+// The exit statuses besides 0 (packaging/quillmark.1 lists them).
+constexpr int kStatusNoDisplay = 1;
+constexpr int kStatusBadCommandLine = 2;
+
 // Qt's own options, handled by QApplication: accepted here, not listed.
 const char *const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
                                        "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
@@ -115,7 +121,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
 
     const auto refuse = [&parser](const QString &why) {
         std::fprintf(stderr, "%s\n\n%s", qPrintable(why), qPrintable(parser.helpText()));
-        return 2;
+        return kStatusBadCommandLine;
     };
     if (!parser.parse(QCoreApplication::arguments()))
         return refuse(parser.errorText());
@@ -142,7 +148,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
 
+    auto displayStart = std::make_unique<qm::DisplayStart>(qm::str(qm::sid::NoDisplay), kStatusNoDisplay);
     QApplication app(argc, argv);
+    displayStart.reset();
     qm::initMediaResources();
     qm::installQtTranslations(app, qm::strings().language(), qm::localeNameFromEnvironment());
     app.setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));

@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -233,19 +235,43 @@ void FileListBox::selectionChanged(const QItemSelection &selected, const QItemSe
 
 void FileListBox::focusInEvent(QFocusEvent *event)
 {
-    // The view would make its first row current as the focus arrives, unseen:
-    // the first Down would then go to the second row. The current row is the
-    // highlighted one the user sees, or none.
+    // Coming in from the keyboard, the focus shows on a row at once: the
+    // first highlighted one, else the first row. It is only made current,
+    // so the highlighting stays as it was until the user moves or chooses.
     const bool hadCurrent = currentIndex().isValid();
     QListView::focusInEvent(event);
-    if (hadCurrent || !currentIndex().isValid())
+    m_unchosenRow = -1;
+    if (hadCurrent || event->reason() == Qt::MouseFocusReason || count() == 0)
         return;
     int first = -1;
     for (const QItemSelectionRange &range : selectionModel()->selection()) {
         if (first < 0 || range.top() < first)
             first = range.top();
     }
-    selectionModel()->setCurrentIndex(first < 0 ? QModelIndex() : m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+    if (first < 0)
+        m_unchosenRow = first = 0;
+    selectionModel()->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+}
+
+void FileListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (current.row() != m_unchosenRow)
+        m_unchosenRow = -1;
+    QListView::currentChanged(current, previous);
+}
+
+void FileListBox::keyPressEvent(QKeyEvent *event)
+{
+    // The first row the focus came to stands for "none chosen yet": the
+    // first Up or Down chooses it, as it would from no row, instead of
+    // moving past a row the user never took.
+    const bool arrow = (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (arrow && m_unchosenRow >= 0 && currentIndex().row() == m_unchosenRow && !isHighlighted(m_unchosenRow)) {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    QListView::keyPressEvent(event);
 }
 
 QRect FileListBox::rowRect(int row) const

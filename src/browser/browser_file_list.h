@@ -69,6 +69,8 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // The list view tells the accessibility bridge of the first row added to
     // or taken from the highlight by listing every row of the change first:
     // 200,000 indexes for one Ctrl+A. The same events, from the ranges.
@@ -87,6 +89,9 @@ private:
     bool m_browserWaits = false;
     // The highlighted rows while they are withheld, as ranges.
     QList<std::pair<int, int>> m_keptHighlight;
+    // The row the focus showed on as it came, none chosen; -1 once the user
+    // has moved or chosen.
+    int m_unchosenRow = -1;
 };
 
 } // namespace qm

@@ -16,7 +16,7 @@ QList<QAction *> addFilterCommands(QMenu *menu, const FilterTable &table,
 {
     QList<QAction *> actions;
     for (const FilterCommand &command : table) {
-        QAction *action = menu->addAction(str(command.stringId));
+        QAction *action = menu->addAction(menuText(command.stringId));
         action->setObjectName(command.objectName);
         if (!command.shortcut.isEmpty())
             action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));

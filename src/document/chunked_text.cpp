@@ -15,21 +15,37 @@ ChunkedText::ChunkedText(QStringView text, int chunkLimit)
 
 void ChunkedText::appendChunks(std::vector<Chunk> &out, QStringView text) const
 {
-    const qsizetype n = text.size();
+    appendChunks(out, {text, {}, {}});
+}
+
+void ChunkedText::appendChunks(std::vector<Chunk> &out, const std::array<QStringView, 3> &parts) const
+{
+    const qsizetype n = parts[0].size() + parts[1].size() + parts[2].size();
     if (n == 0)
         return;
     // Three quarters full leaves each chunk room to take a run of typing
     // before it has to be cut in two.
     const qsizetype fill = std::max(1, m_limit * 3 / 4);
     const qsizetype pieces = n <= m_limit ? 1 : (n + fill - 1) / fill;
-    const char16_t *p = text.utf16();
+    std::size_t part = 0;
+    qsizetype partStart = 0; // where parts[part] starts in the whole
     for (qsizetype i = 0; i < pieces; ++i) {
         // Even pieces, so that no short chunk is left at the end.
         const qsizetype from = n * i / pieces;
         const qsizetype to = n * (i + 1) / pieces;
         Chunk &chunk = out.emplace_back();
         chunk.reserve(std::size_t(std::min<qsizetype>(m_limit, to - from + kSpare)));
-        chunk.assign(p + from, p + to);
+        // The piece, from the parts it spans, copied without joining them.
+        for (qsizetype at = from; at < to;) {
+            while (at >= partStart + parts[part].size()) {
+                partStart += parts[part].size();
+                ++part;
+            }
+            const qsizetype take = std::min(to, partStart + parts[part].size()) - at;
+            const char16_t *p = parts[part].utf16() + (at - partStart);
+            chunk.insert(chunk.end(), p, p + take);
+            at += take;
+        }
     }
 }
 
@@ -134,19 +150,18 @@ void ChunkedText::replace(int position, int count, QStringView text)
         last = chunkAt(position + count - 1, &lastStart);
     const Chunk &tail = m_chunks[std::size_t(last)];
     const int tailFrom = position + count - lastStart;
-    QString content;
-    content.reserve(offset + added + qsizetype(tail.size()) - tailFrom);
-    content.append(QStringView(chunk.data(), offset));
-    content.append(text);
-    content.append(QStringView(tail.data() + tailFrom, qsizetype(tail.size()) - tailFrom));
-    replaceChunks(c, last, content);
+    // Cut from the three pieces as they are: a large insertion is not
+    // copied once more to join them.
+    replaceChunks(c, last,
+                  {QStringView(chunk.data(), offset), text,
+                   QStringView(tail.data() + tailFrom, qsizetype(tail.size()) - tailFrom)});
     m_length += added - count;
 }
 
-void ChunkedText::replaceChunks(int first, int last, QStringView text)
+void ChunkedText::replaceChunks(int first, int last, const std::array<QStringView, 3> &parts)
 {
     std::vector<Chunk> fresh;
-    appendChunks(fresh, text);
+    appendChunks(fresh, parts);
     const auto from = m_chunks.begin() + first;
     const std::size_t replaced = std::size_t(last - first + 1);
     const std::size_t common = std::min(replaced, fresh.size());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 namespace qm {
@@ -48,8 +49,10 @@ private:
     void rebuildIndex();
     // Cuts text into chunks filled to three quarters, with a little spare room.
     void appendChunks(std::vector<Chunk> &out, QStringView text) const;
-    // Chunks first .. last give way to the chunks of text.
-    void replaceChunks(int first, int last, QStringView text);
+    // The same for the three parts one after the other.
+    void appendChunks(std::vector<Chunk> &out, const std::array<QStringView, 3> &parts) const;
+    // Chunks first .. last give way to the chunks of the parts' text.
+    void replaceChunks(int first, int last, const std::array<QStringView, 3> &parts);
 
     std::vector<Chunk> m_chunks;
     std::vector<int> m_index; // Fenwick tree of the chunk lengths, 1-based

@@ -73,8 +73,10 @@ public:
     virtual void hideSelection(bool hide) = 0;
     virtual bool isSelectionHidden() const = 0;
 
-    // The last change, when the implementation can tell it cheaply. A hint
-    // whose serial is not changeSerial() describes an older change.
+    // The change being reported, when the implementation can tell it
+    // cheaply; read it in the change handler: it is let go after it (a
+    // large insertion's text is not kept twice). A hint whose serial is not
+    // changeSerial() describes an older change.
     const std::optional<DocumentChange> &lastChange() const { return m_lastChange; }
     // Counts the change events reported so far.
     std::uint64_t changeSerial() const { return m_changeSerial; }
@@ -94,6 +96,8 @@ protected:
         ++m_changeSerial;
         if (m_onChange)
             m_onChange();
+        if (m_lastChange && m_lastChange->serial == m_changeSerial)
+            m_lastChange.reset();
     }
     void notifySelChange() const
     {

@@ -45,9 +45,6 @@ public:
     using ContentWriter = std::function<bool(QIODevice &device)>;
     virtual Result<void> writeAtomically(const QString &path, const ContentWriter &write);
 
-    // The memory the system can still give a document read from a file, in
-    // bytes, or nothing when it cannot tell.
-    virtual std::optional<qint64> availableMemory() const { return std::nullopt; }
     // What writeAtomically would write over, looked at without opening it.
     virtual SaveTarget inspectSaveTarget(const QString &path) = 0;
 };

@@ -1,13 +1,12 @@
 #include "document/rich_text_document.h"
 
+#include "document/line_breaks.h"
+
 #include "resources/string_ids.h"
 #include "resources/strings.h"
-#include "rtf/rtf_reader.h"
-#include "rtf/rtf_writer.h"
-#include "shell/error_numbers.h"
-#include "shell/text_bytes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -17,9 +16,6 @@
 namespace qm {
 
 namespace {
-
-constexpr char16_t kParagraphSeparator = 0x2029;
-constexpr char16_t kLineSeparator = 0x2028;
 
 // Text handed to the document: every CR LF, CR, LF or separator becomes the
 // one line feed that QTextCursor turns into a paragraph break.
@@ -40,24 +36,6 @@ QString normalizedBreaks(const QString &text)
             out += QChar(c);
         }
     }
-    return out;
-}
-
-// The document's separators as CR LF.
-QString withCrLf(const QString &raw, qsizetype breaks)
-{
-    QString out;
-    out.reserve(raw.size() + breaks);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char16_t c = raw.at(i).unicode();
-        if (c == kParagraphSeparator || c == kLineSeparator || c == u'\n') {
-            out.append(QStringView(raw).sliced(start, i - start));
-            out += QLatin1String("\r\n");
-            start = i + 1;
-        }
-    }
-    out.append(QStringView(raw).sliced(start));
     return out;
 }
 
@@ -138,10 +116,7 @@ public:
 
 } // namespace
 
-RichTextDocument::RichTextDocument(DocumentFiles *files, QObject *parent)
-    : QObject(parent)
-    , m_files(files)
-    , m_cursor(&m_doc)
+RichTextDocument::RichTextDocument(QObject *parent) : QObject(parent), m_cursor(&m_doc)
 {
     // No undo history in the QTextDocument: it would step through its own
     // positions, not the CR LF plain text that every position here counts in.
@@ -338,6 +313,14 @@ void RichTextDocument::setSelText(const QString &text)
             insertInSteps(inserted);
             return;
         }
+        if (inserted.size() > kCheckedCharacters) {
+            const qint64 lines = inserted.count(u'\n');
+            if (!fitsInMemory(storageNow(), {inserted.size(), lines, 2 * lines + 2},
+                              memory::recordedChange(inserted.size() + lines))) {
+                tellOutOfMemory();
+                return;
+            }
+        }
         QTextCursor cursor = m_cursor;
         // One edit block: removing the selection and inserting are one
         // change, reported once the caret stands after the inserted text.
@@ -409,7 +392,7 @@ void RichTextDocument::insertInSteps(const QString &inserted)
 
     beginOwnEdit();
     m_bulk = true;
-    const StepsEnd end = insertTextInSteps(cursor, inserted, replacing);
+    const StepsEnd end = insertTextInSteps(cursor, inserted, replacing, wasEmpty);
     if (end != StepsEnd::Complete) {
         // Back to the text and selection as they were: no change to report.
         const bool takenBack = takeBackInsertion(start, cursor.position(), wasEmpty, replacing ? &replaced : nullptr);
@@ -458,26 +441,50 @@ void RichTextDocument::endCompleteSteps(const QTextCursor &caret, MakeHint makeH
 }
 
 RichTextDocument::StepsEnd RichTextDocument::insertTextInSteps(QTextCursor &cursor, const QString &inserted,
-                                                               bool replacing)
+                                                               bool replacing, bool wasEmpty)
 {
+    const qsizetype total = inserted.size();
+    const qint64 lines = inserted.count(u'\n');
+    // Its end needs the change's copies once it is complete, or, taken back
+    // out of a document with other text, the compaction of the buffer.
+    const qint64 finish = std::max(memory::recordedChange(total + lines),
+                                   wasEmpty ? 0 : bufferAfter(total) * memory::kBytesPerCharacter);
+    // The fragments counted once; every line adds at most two, every step
+    // two more where it splits the text it goes into.
+    memory::TextStorage now = storageNow();
+    qint64 linesDone = 0;
+    const auto restFits = [&](qsizetype done) {
+        now.characters = m_doc.characterCount();
+        now.paragraphs = m_doc.blockCount();
+        const qint64 linesLeft = lines - linesDone;
+        return fitsInMemory(now, {total - done, linesLeft, 2 * linesLeft + 2}, finish);
+    };
     try {
+        if (!restFits(0))
+            return StepsEnd::OutOfMemory;
         if (replacing) {
             const EditBlock block(cursor);
             cursor.removeSelectedText();
         }
-        const qsizetype total = inserted.size();
         qsizetype done = 0;
         while (done < total) {
             qsizetype n = std::min<qsizetype>(kStepCharacters, total - done);
             if (done + n < total && inserted.at(done + n - 1).isHighSurrogate())
                 --n;
+            const QString step = inserted.mid(done, n);
+            const qint64 stepLines = step.count(u'\n');
             {
                 const EditBlock block(cursor);
-                cursor.insertText(inserted.mid(done, n));
+                cursor.insertText(step);
             }
             done += n;
+            linesDone += stepLines;
+            now.fragments += 2 * stepLines + 2;
             if (done < total && m_stepReport && !m_stepReport(StepKind::Insert, done, total))
                 return StepsEnd::Cancelled;
+            // The next step is begun only when the rest fits.
+            if (done < total && !restFits(done))
+                return StepsEnd::OutOfMemory;
         }
     } catch (const std::bad_alloc &) {
         return StepsEnd::OutOfMemory;
@@ -491,6 +498,7 @@ bool RichTextDocument::takeBackInsertion(int start, int end, bool wasEmpty, cons
         if (wasEmpty) {
             // Much faster than removing a million paragraphs one by one.
             m_doc.clear();
+            m_removedSinceClear = 0;
         } else {
             QTextCursor back(&m_doc);
             back.setPosition(start);
@@ -684,6 +692,7 @@ void RichTextDocument::onContentsChange(int position, int removed, int added)
 {
     if (m_relayout)
         return;
+    m_removedSinceClear += std::max(0, removed);
     if (m_bulk) {
         // One step of a stepped edit: the counts follow; its runs were
         // looked at before, and its hint is made at its end.
@@ -766,6 +775,41 @@ void RichTextDocument::onCursorMoved()
     notifySelChange();
 }
 
+// ---- memory ----
+
+memory::TextStorage RichTextDocument::storageNow() const
+{
+    if (m_fragments.revision != m_contentRevision) {
+        qint64 count = 0;
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            ++count; // the paragraph break, a fragment of its own
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                ++count;
+        }
+        m_fragments = {m_contentRevision, count};
+    }
+    return {m_doc.characterCount(), m_doc.blockCount(), m_fragments.count};
+}
+
+qint64 RichTextDocument::bufferAfter(qint64 added) const
+{
+    return m_doc.characterCount() + m_removedSinceClear + added;
+}
+
+bool RichTextDocument::fitsInMemory(const memory::TextStorage &rest, qint64 finish) const
+{
+    return fitsInMemory(storageNow(), rest, finish);
+}
+
+bool RichTextDocument::fitsInMemory(const memory::TextStorage &now, const memory::TextStorage &rest,
+                                    qint64 finish) const
+{
+    if (!m_memory)
+        return true;
+    const qint64 need = memory::storageGrowth(now, m_removedSinceClear, rest) + finish;
+    return memory::fits(m_memory->headroom(), need);
+}
+
 // ---- model ----
 
 RtfDocument RichTextDocument::toRtfDocument() const
@@ -818,7 +862,7 @@ inline void insertPiece(QTextCursor &cursor, QStringView text, const QTextCharFo
 
 } // namespace
 
-bool RichTextDocument::replaceContent(const RtfDocument &source)
+RichTextDocument::StepsEnd RichTextDocument::replaceContent(const RtfDocument &source)
 {
     std::vector<QTextCharFormat> formats;
     formats.reserve(size_t(source.formats().size()));
@@ -863,7 +907,7 @@ bool RichTextDocument::replaceContent(const RtfDocument &source)
     cursor.endEditBlock();
     setCursor(QTextCursor(&m_doc));
     endOwnEdit();
-    return true;
+    return StepsEnd::Complete;
 }
 
 void RichTextDocument::setRtfDocument(const RtfDocument &source)
@@ -875,8 +919,9 @@ void RichTextDocument::setRtfDocument(const RtfDocument &source)
     }
 }
 
-bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                                      bool longRunsBefore)
+RichTextDocument::StepsEnd RichTextDocument::replaceInSteps(const RtfDocument &source,
+                                                            const std::vector<QTextCharFormat> &formats,
+                                                            bool longRunsBefore)
 {
     // The new text goes in after the old one, which goes only once the new
     // text is complete: a cancelled or failed load leaves the old document.
@@ -887,7 +932,7 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
 
     beginOwnEdit();
     m_bulk = true;
-    const StepsEnd end = appendInSteps(source, formats, hadContent);
+    const StepsEnd end = appendInSteps(source, formats, hadContent, plainRemoved);
     if (end != StepsEnd::Complete) {
         const bool removed = removeAppended(hadContent, oldEnd);
         endBulk();
@@ -896,22 +941,49 @@ bool RichTextDocument::replaceInSteps(const RtfDocument &source, const std::vect
         reportEnd(StepKind::Load, source.text().size());
         if (end == StepsEnd::OutOfMemory || !removed)
             tellOutOfMemory();
-        return false;
+        return end;
     }
     if (hadContent)
         removeOldContent(oldEnd);
     reportEnd(StepKind::Load, source.text().size());
     endCompleteSteps(QTextCursor(&m_doc), [&] { return DocumentChange{0, 0, plainRemoved, source.plainText()}; });
-    return true;
+    return StepsEnd::Complete;
 }
 
 RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &source,
-                                                           const std::vector<QTextCharFormat> &formats,
-                                                           bool hadContent)
+                                                           const std::vector<QTextCharFormat> &formats, bool hadContent,
+                                                           qint64 oldPlain)
 {
     const QTextBlockFormat blockFormat;
     const QTextCharFormat breakFormat;
     bool complete = true;
+    bool outOfMemory = false;
+
+    // What it adds: every paragraph a break and a fragment for it, and a
+    // fragment for every piece (at most one a paragraph and one a run).
+    const qint64 paragraphs = source.paragraphCount();
+    const qint64 pieces = paragraphs + source.runCount();
+    const qint64 characters = source.text().size() + paragraphs;
+    // Its end: the change's copies, and with old text to remove, the
+    // compaction of the buffer that held both and the history's copy of
+    // the old text (taking it back compacts the same buffer, for less).
+    qint64 finish = memory::recordedChange(source.text().size() + 2 * (paragraphs - 1));
+    if (hadContent)
+        finish += bufferAfter(characters) * memory::kBytesPerCharacter + oldPlain * memory::kBytesPerCharacter;
+    memory::TextStorage now = storageNow();
+    qint64 paragraphsDone = 0;
+    qint64 piecesDone = 0;
+    qint64 charactersDone = 0;
+    const auto restFits = [&] {
+        now.characters = m_doc.characterCount();
+        now.paragraphs = m_doc.blockCount();
+        const qint64 paragraphsLeft = paragraphs - paragraphsDone;
+        return fitsInMemory(now, {characters - charactersDone, paragraphsLeft, paragraphsLeft + pieces - piecesDone},
+                            finish);
+    };
+    if (!restFits())
+        return StepsEnd::OutOfMemory;
+
     QTextCursor cursor(&m_doc);
     cursor.movePosition(QTextCursor::End);
     // The edit block is closed while the step report runs (it may let a
@@ -931,20 +1003,31 @@ RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &so
         qsizetype sinceReport = 0;
         source.forEachPiece(
             [&](qsizetype paragraph) {
-                if (complete && paragraph > 0)
+                if (complete && paragraph > 0) {
                     cursor.insertBlock(blockFormat, breakFormat);
+                    ++paragraphsDone;
+                    ++charactersDone;
+                    ++now.fragments;
+                }
             },
             [&](QStringView text, int format) {
                 if (!complete)
                     return;
                 insertPiece(cursor, text, formats[size_t(format)]);
                 done += text.size();
+                charactersDone += text.size();
+                ++piecesDone;
+                ++now.fragments;
                 sinceReport += text.size();
                 if (sinceReport >= kStepCharacters && done < total) {
                     sinceReport = 0;
                     cursor.endEditBlock();
                     blockOpen = false;
+                    // The next step is begun only when the rest fits, as
+                    // the report (which may paint) has left the memory.
                     complete = reportLoadStep(done, total);
+                    outOfMemory = complete && !restFits();
+                    complete = complete && !outOfMemory;
                     cursor.beginEditBlock();
                     blockOpen = true;
                 }
@@ -956,6 +1039,8 @@ RichTextDocument::StepsEnd RichTextDocument::appendInSteps(const RtfDocument &so
             cursor.endEditBlock();
         return StepsEnd::OutOfMemory;
     }
+    if (outOfMemory)
+        return StepsEnd::OutOfMemory;
     return complete ? StepsEnd::Complete : StepsEnd::Cancelled;
 }
 
@@ -976,6 +1061,7 @@ bool RichTextDocument::removeAppended(bool hadContent, int oldEnd)
             range.removeSelectedText();
         } else {
             m_doc.clear();
+            m_removedSinceClear = 0;
         }
     } catch (const std::bad_alloc &) {
         return false;
@@ -997,178 +1083,133 @@ void RichTextDocument::removeOldContent(int oldEnd)
     range.endEditBlock();
 }
 
-// ---- files ----
+// ---- content ----
 
-namespace {
-
-// The file as the reader reads it, a few megabytes at a time: every step is
-// reported, and a report that says stop ends the reading.
-class ReportingReader : public QIODevice
+QString RichTextDocument::defaultFontName() const
 {
-public:
-    static constexpr qint64 kStepBytes = 4 << 20;
-    ReportingReader(QIODevice &source, std::function<bool(qint64)> report)
-        : m_source(source), m_report(std::move(report))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_source.size(); }
-    bool seek(qint64 position) override { return QIODevice::seek(position) && m_source.seek(position); }
-    bool cancelled() const { return m_cancelled; }
+    return m_doc.defaultFont().family();
+}
 
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
+bool RichTextDocument::forEachParagraph(const ParagraphVisit &visit) const
+{
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (!visit(block.text()))
+            return false;
+    }
+    return true;
+}
+
+void RichTextDocument::forEachFormat(const FormatVisit &visit) const
+{
+    const QFont base = m_doc.defaultFont();
+    // When every character format the document has ever made looks alike
+    // (a list as the program writes it), that look is the one its runs use,
+    // if it has any text: no walk over the paragraphs.
     {
-        // As much as asked for, as a file gives it, in reported steps.
-        qint64 got = 0;
-        while (got < maxSize && !m_cancelled) {
-            const qint64 n = m_source.read(data + got, std::min(maxSize - got, kStepBytes));
-            if (n < 0)
-                return got > 0 ? got : -1;
-            if (n == 0)
+        const QList<QTextFormat> all = m_doc.allFormats();
+        std::optional<RunFormat> look;
+        bool alike = true;
+        for (const QTextFormat &format : all) {
+            if (!format.isCharFormat())
+                continue;
+            const RunFormat mine = rtfFormatOf(format.toCharFormat(), base);
+            if (!look)
+                look = mine;
+            else if (*look != mine) {
+                alike = false;
                 break;
-            got += n;
-            m_done += n;
-            if (m_done - m_reported >= kStepBytes && m_done < size()) {
-                m_reported = m_done;
-                m_cancelled = !m_report(m_done);
             }
         }
-        if (m_cancelled && got == 0)
-            return -1;
-        return got;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QIODevice &m_source;
-    std::function<bool(qint64)> m_report;
-    qint64 m_done = 0;
-    qint64 m_reported = 0;
-    bool m_cancelled = false;
-};
-
-} // namespace
-
-Result<LoadedFile> RichTextDocument::loadFile(DocumentFiles &files, const QString &path)
-{
-    Result<std::unique_ptr<QFileDevice>> opened = files.openForReading(path, kMaxDocumentFileBytes);
-    if (!opened)
-        return opened.error();
-    const std::unique_ptr<QFileDevice> file = std::move(*opened);
-    const auto cancelled = [&] {
-        return Failure{0, 0, QStringLiteral("The opening of \"%1\" was cancelled.").arg(path)};
-    };
-    // Refused before it is read when the document it makes cannot fit; only
-    // its start is looked at, for the length of its lines.
-    if (const std::optional<qint64> available = files.availableMemory();
-        available && memoryToOpen(file->size(), file->peek(1 << 16)) > *available) {
-        const Failure tooLarge{0, sid::DocumentTooLargeForMemory, {}};
-        if (m_notice)
-            m_notice(tooLarge.text());
-        return tooLarge;
-    }
-    try {
-        // Read through a device that reports the first half of the progress
-        // and stops the reading when the user cancels.
-        ReportingReader reading(*file, [this, size = std::max<qint64>(1, file->size())](qint64 done) {
-            return !m_stepReport || m_stepReport(StepKind::Load, std::min(done, size), 2 * size);
-        });
-        RtfReader::Result result = RtfReader::read(&reading);
-        if (reading.cancelled()) {
-            reportEnd(StepKind::Load, 1);
-            return cancelled();
-        }
-        if (file->error() != QFileDevice::NoError) {
-            reportEnd(StepKind::Load, 1);
-            return Failure{err::PathFileAccess, 0,
-                           QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString())};
-        }
-        if (!result.wasRtf) {
-            // Text without formatting shows in the document's own font and size.
-            const int halfPoints = int(std::lround(m_doc.defaultFont().pointSizeF() * 2));
-            result.document.transformFormats([&](RtfCharFormat format) {
-                format.halfPoints = halfPoints > 0 ? halfPoints : 24;
-                return format;
-            });
-        }
-        // Putting the text in is the second half of the opening's progress.
-        const qint64 characters = std::max<qint64>(1, result.document.text().size());
-        m_loadShare = LoadShare{characters, characters, 2 * characters};
-        const bool replaced = replaceContent(result.document);
-        m_loadShare.reset();
-        reportEnd(StepKind::Load, 1);
-        if (!replaced)
-            return cancelled();
-        return LoadedFile{result.droppedContent};
-    } catch (const std::bad_alloc &) {
-        // The reader's model goes with the exception; the document is as it was.
-        m_loadShare.reset();
-        reportEnd(StepKind::Load, 1);
-        tellOutOfMemory();
-        return Failure{0, sid::DocumentOutOfMemory, {}};
-    }
-}
-
-qint64 RichTextDocument::memoryToOpen(qint64 fileSize, const QByteArray &start)
-{
-    constexpr qint64 perCharacter = 3 * 2;
-    constexpr qint64 perParagraph = 450;
-    const qint64 breaks = std::max(start.count('\n'), start.count("\\par"));
-    const qint64 paragraphs = start.isEmpty() ? 1 : 1 + breaks * fileSize / start.size();
-    return fileSize * perCharacter + paragraphs * perParagraph;
-}
-
-Result<void> RichTextDocument::saveFile(DocumentFiles &files, const QString &path, SaveMode mode) const
-{
-    if (mode == SaveMode::RichText) {
-        const RtfDocument model = toRtfDocument();
-        const QString font = m_doc.defaultFont().family();
-        return files.writeAtomically(path, [&](QIODevice &device) { return RtfWriter::write(model, &device, font); });
-    }
-    // Paragraph by paragraph, about a megabyte at a time.
-    return files.writeAtomically(
-        path,
-        [&](QIODevice &device) {
-            QByteArray out;
-            bool ok = true;
-            for (QTextBlock block = m_doc.begin(); block.isValid() && ok; block = block.next()) {
-                if (block != m_doc.begin())
-                    out += "\r\n";
-                const QString raw = block.text();
-                // A name's bytes that were not UTF-8 go back as they were.
-                out += encodeKeepingBytes(withCrLf(raw, raw.count(QChar(kLineSeparator))));
-                if (out.size() > (1 << 20)) {
-                    ok = device.write(out) == out.size();
-                    out.clear();
+        if (alike) {
+            if (look && m_doc.characterCount() > m_doc.blockCount()) {
+                for (qsizetype key = 0; key < all.size(); ++key) {
+                    if (all.at(key).isCharFormat())
+                        visit(int(key), *look);
                 }
             }
-            return ok && device.write(out) == out.size();
-        });
+            return;
+        }
+    }
+    // Otherwise each format is looked at once, in the order of the text.
+    QSet<int> seen;
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int key = fragment.charFormatIndex();
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                visit(key, rtfFormatOf(fragment.charFormat(), base));
+            }
+        }
+    }
 }
 
-// Without files nothing reaches the disk, and the message says no more than
-// that the save or the open failed.
-Result<void> RichTextDocument::save(const QString &path, SaveFormat format)
+bool RichTextDocument::forEachRun(const ParagraphStart &paragraph, const RunVisit &run) const
 {
-    if (!m_files)
-        return Failure{err::PathFileAccess, 0, {}};
-    if (format == SaveFormat::None)
-        return Failure{err::BadFileName, 0, {}};
-    return saveFile(*m_files, path, format == SaveFormat::PlainText ? SaveMode::PlainText : SaveMode::RichText);
+    const QFont base = m_doc.defaultFont();
+    QHash<int, RunFormat> formats;
+    qsizetype index = 0;
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next(), ++index) {
+        if (!paragraph(index))
+            return false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int key = fragment.charFormatIndex();
+            auto format = formats.constFind(key);
+            if (format == formats.constEnd())
+                format = formats.insert(key, rtfFormatOf(fragment.charFormat(), base));
+            if (!run(fragment.text(), key, *format))
+                return false;
+        }
+    }
+    return true;
 }
 
-Result<LoadedFile> RichTextDocument::load(const QString &path)
+// ---- loading ----
+
+qint64 RichTextDocument::replacedLength() const
 {
-    if (!m_files)
-        return Failure{err::PathFileAccess, 0, {}};
-    return loadFile(*m_files, path);
+    return textLength();
 }
 
-SaveTarget RichTextDocument::inspect(const QString &path)
+int RichTextDocument::plainTextHalfPoints() const
 {
-    return m_files ? m_files->inspectSaveTarget(path) : SaveTarget{};
+    return int(std::lround(m_doc.defaultFont().pointSizeF() * 2));
+}
+
+bool RichTextDocument::reportLoading(qint64 done, qint64 total)
+{
+    return !m_stepReport || m_stepReport(StepKind::Load, done, total);
+}
+
+DocumentLoadTarget::LoadEnd RichTextDocument::replaceWithLoaded(const RtfDocument &model, const Progress &progress)
+{
+    m_loadShare = progress;
+    StepsEnd end = StepsEnd::OutOfMemory;
+    try {
+        end = replaceContent(model);
+    } catch (...) {
+        m_loadShare.reset();
+        throw;
+    }
+    m_loadShare.reset();
+    switch (end) {
+    case StepsEnd::Complete: return LoadEnd::Complete;
+    case StepsEnd::Cancelled: return LoadEnd::Cancelled;
+    case StepsEnd::OutOfMemory: break;
+    }
+    return LoadEnd::OutOfMemory;
+}
+
+void RichTextDocument::loadEnded()
+{
+    reportEnd(StepKind::Load, 1);
+}
+
+void RichTextDocument::tell(const QString &notice)
+{
+    if (m_notice)
+        m_notice(notice);
 }
 
 } // namespace qm

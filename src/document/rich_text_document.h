@@ -2,13 +2,16 @@
 // The list window's document without its widget: a QTextDocument holding the
 // text and its runs of formats, presented as plain text with CR LF line
 // breaks and counted that way (a paragraph break is two characters), with one
-// selection, the selection's font, a locked state and a hideable highlight,
-// and its RTF and plain-text files read and written through DocumentFiles.
+// selection, the selection's font, a locked state and a hideable highlight.
+// It is content only: writers read it (DocumentContent) and a store fills it
+// from a file (DocumentLoadTarget); its files are the store's.
 // Views (RichTextBox) show it and mirror its selection; it works without one.
 
 #include "document/document_buffer.h"
-#include "document/document_files.h"
-#include "document/document_store.h"
+#include "document/document_content.h"
+#include "document/document_load_target.h"
+#include "document/memory_headroom.h"
+#include "document/memory_need.h"
 #include "rtf/rtf_document.h"
 
 #include <QFont>
@@ -21,15 +24,12 @@
 
 namespace qm {
 
-class RichTextDocument : public QObject, public DocumentBuffer, public DocumentStore
+class RichTextDocument : public QObject, public DocumentBuffer, public DocumentContent, public DocumentLoadTarget
 {
     Q_OBJECT
 
 public:
-    enum class SaveMode { RichText = 0, PlainText = 1 };
-
-    // files: where load() and save() reach the disk; without them they fail.
-    explicit RichTextDocument(DocumentFiles *files = nullptr, QObject *parent = nullptr);
+    explicit RichTextDocument(QObject *parent = nullptr);
     ~RichTextDocument() override;
 
     QString text() const override;
@@ -70,26 +70,24 @@ public:
     std::uint32_t automaticColor() const { return m_automaticColor; }
     void setAutomaticColor(std::uint32_t rgb) { m_automaticColor = rgb & 0xFFFFFFu; }
 
-    // DocumentStore, through the files given at construction.
-    Result<void> save(const QString &path, SaveFormat format) override;
-    Result<LoadedFile> load(const QString &path) override;
-    SaveTarget inspect(const QString &path) override;
+    // Where large loads and insertions learn, before each step, whether it
+    // fits; without it they go in unchecked. It must outlive the document.
+    void setMemory(const MemoryHeadroom *memory) { m_memory = memory; }
 
-    // Replaces the whole content with the file: RTF when it starts like RTF,
-    // otherwise its text. One change event. On failure the content stays and
-    // the failure says why. Positions are int, and one byte of a file
-    // may become two of them (LF to CR LF): a larger file cannot be a
-    // document and is refused unread.
-    static constexpr qint64 kMaxDocumentFileBytes = 0x7FFFFFFF / 2;
-    // What opening a file of fileSize bytes may take at its peak, from a
-    // sample of its start: the reader's text, the document's and the undo
-    // history's copy at two bytes a character, and what the document keeps
-    // for each paragraph (about 450 bytes, as a plain-text edit's document).
-    static qint64 memoryToOpen(qint64 fileSize, const QByteArray &start);
-    Result<LoadedFile> loadFile(DocumentFiles &files, const QString &path);
-    // Writes the content as RTF or as UTF-8 plain text with CR LF, streamed
-    // into the new file, which replaces the old one only once it is complete.
-    Result<void> saveFile(DocumentFiles &files, const QString &path, SaveMode mode = SaveMode::RichText) const;
+    // DocumentContent: what writers read.
+    QString defaultFontName() const override;
+    bool forEachParagraph(const ParagraphVisit &visit) const override;
+    void forEachFormat(const FormatVisit &visit) const override;
+    bool forEachRun(const ParagraphStart &paragraph, const RunVisit &run) const override;
+
+    // DocumentLoadTarget: what an open fills. The progress goes to the step
+    // report as a Load, the notices to the notice.
+    qint64 replacedLength() const override;
+    int plainTextHalfPoints() const override;
+    bool reportLoading(qint64 done, qint64 total) override;
+    LoadEnd replaceWithLoaded(const RtfDocument &model, const Progress &progress) override;
+    void loadEnded() override;
+    void tell(const QString &notice) override;
 
     // The content as the RTF model and back; setting is one change.
     RtfDocument toRtfDocument() const;
@@ -116,8 +114,12 @@ public:
 
     // Large insertions and loads go in by steps of this many characters,
     // each of which can be taken back: a step report may cancel between
-    // them, and an allocation that fails leaves the document as it was.
+    // them, and a step that would not fit in memory is not begun, leaving
+    // the document as it was.
     static constexpr qsizetype kStepCharacters = 1 << 19;
+    // An insertion of more than this many characters (a paste) is checked
+    // against the memory before it goes in, even when it is one step.
+    static constexpr qsizetype kCheckedCharacters = 1 << 16;
     // Called between the steps with what is done of the total; false
     // cancels, and the document stays as it was (no change event). Once the
     // work is over, done or not, it is called with done equal to total.
@@ -159,14 +161,14 @@ private:
     std::optional<T> uniform(Extract extract) const;
     void mergeFormat(const QTextCharFormat &format);
     void setCursor(const QTextCursor &cursor);
-    bool replaceContent(const RtfDocument &source);
+    // How the steps of an edit ended.
+    enum class StepsEnd { Complete, Cancelled, OutOfMemory };
+    StepsEnd replaceContent(const RtfDocument &source);
 
     // ---- stepped edits: a large insertion, a large load ----
     void insertInSteps(const QString &inserted);
-    bool replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                        bool longRunsBefore);
-    // How the steps of an edit ended.
-    enum class StepsEnd { Complete, Cancelled, OutOfMemory };
+    StepsEnd replaceInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
+                            bool longRunsBefore);
     // The selection and typing format before an edit, to go back to.
     struct CaretBefore
     {
@@ -180,13 +182,14 @@ private:
     // A stepped edit that went through is one change, its hint made by makeHint.
     template <typename MakeHint>
     void endCompleteSteps(const QTextCursor &caret, MakeHint makeHint);
-    StepsEnd insertTextInSteps(QTextCursor &cursor, const QString &inserted, bool replacing);
+    StepsEnd insertTextInSteps(QTextCursor &cursor, const QString &inserted, bool replacing, bool wasEmpty);
     // Takes the text between start and end out again, and puts back what it
     // replaced; false when memory ran out on the way.
     bool takeBackInsertion(int start, int end, bool wasEmpty, const QTextDocumentFragment *replaced);
     // The new text after the old, in its paragraphs, reported step by step.
-    StepsEnd appendInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats,
-                           bool hadContent);
+    // oldPlain: the plain length of the text the new one replaces.
+    StepsEnd appendInSteps(const RtfDocument &source, const std::vector<QTextCharFormat> &formats, bool hadContent,
+                           qint64 oldPlain);
     bool reportLoadStep(qint64 done, qint64 total);
     // After a cancelled load: the new text out again; false when memory ran out.
     bool removeAppended(bool hadContent, int oldEnd);
@@ -194,6 +197,16 @@ private:
     void endBulk();
     void reportEnd(StepKind kind, qint64 total);
     void tellOutOfMemory();
+    // ---- memory ----
+    // What Qt's storage holds now (its fragments counted once per content).
+    memory::TextStorage storageNow() const;
+    // Whether adding `rest` to the storage as it stands, and then `finish`
+    // (what the edit's end or its taking back needs), fits.
+    bool fitsInMemory(const memory::TextStorage &rest, qint64 finish) const;
+    bool fitsInMemory(const memory::TextStorage &now, const memory::TextStorage &rest, qint64 finish) const;
+    // The most the text buffer may hold once `added` more characters are in:
+    // the live text, what was removed since it was last emptied, the added.
+    qint64 bufferAfter(qint64 added) const;
     void setLongRuns(bool on);
     // Notes a long run in text, or in the paragraph around position when it
     // is long enough to hold one.
@@ -203,8 +216,17 @@ private:
     void beginOwnEdit();
     void endOwnEdit();
 
-    DocumentFiles *m_files = nullptr;
+    const MemoryHeadroom *m_memory = nullptr;
     QTextDocument m_doc;
+    // Characters removed from the storage since it was last emptied: its
+    // buffer may still hold them (it is compacted only when nearly full).
+    qint64 m_removedSinceClear = 0;
+    // The storage's fragments for one state of the content.
+    mutable struct
+    {
+        std::uint64_t revision = ~std::uint64_t(0);
+        qint64 count = 0;
+    } m_fragments;
     QTextCursor m_cursor;
     bool m_locked = false;
     bool m_selectionHidden = false;
@@ -214,15 +236,8 @@ private:
     // Inside a stepped edit: its change is described once, at its end.
     bool m_bulk = false;
     StepReport m_stepReport;
-    // The part of a load's progress that putting the text in takes: reports
-    // of done characters are before + done * span / characters of whole.
-    struct LoadShare
-    {
-        qint64 before = 0;
-        qint64 span = 1;
-        qint64 whole = 1;
-    };
-    std::optional<LoadShare> m_loadShare;
+    // The part of an opening's progress that putting the text in takes.
+    std::optional<Progress> m_loadShare;
     Notice m_notice;
 
     int m_lastSelStart = 0;

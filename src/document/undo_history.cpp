@@ -143,6 +143,20 @@ void UndoHistory::removeNewest()
     --m_undoCount;
 }
 
+void UndoHistory::keepOnlyNewest()
+{
+    if (m_undoCount == 0)
+        return;
+    Step newest = std::move(m_chain[m_undoCount - 1]);
+    // The oldest snapshot has no edit: the text it was made by goes too.
+    newest.position = 0;
+    newest.removed = QString();
+    newest.inserted = QString();
+    m_chain.clear();
+    m_chain.append(std::move(newest));
+    m_undoCount = 1;
+}
+
 qsizetype UndoHistory::memoryBytes() const
 {
     qsizetype bytes = qsizetype(sizeof(*this)) + m_current.memoryBytes();

@@ -73,6 +73,9 @@ public:
     void moveNewestToUndo();
     // Drops the newest snapshot of UndoList (RedoList must be empty).
     void removeNewest();
+    // Keeps the newest snapshot of UndoList alone, as the oldest: what came
+    // before it can no longer be undone, and RedoList goes.
+    void keepOnlyNewest();
 
     // Characters of the newest UndoList snapshot's text, without building it.
     QString newestTextMid(int position, int count) const;

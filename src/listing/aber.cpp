@@ -5,14 +5,18 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "document/document_file_store.h"
 #include "document/rich_text_box.h"
+#include "listing/aber_picture_view.h"
 #include "listing/document_file_commands.h"
 #include "listing/frmPrintConfirm.h"
-#include "listing/list_printing.h"
+#include "listing/frmPrintPreview.h"
 #include "listing/list_filters.h"
-#include "listing/aber_picture_view.h"
+#include "listing/list_printing.h"
 #include "listing/list_window_logic.h"
 #include "listing/picture_view_logic.h"
+#include "printing/paint_target.h"
+#include "printing/preview_pages.h"
 #include "printing/rich_text_formatter.h"
 #include "radical_select/radical_select_opener.h"
 #include "radical_select/radical_select_port.h"
@@ -20,10 +24,11 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
-#include "shell/menu_shortcuts.h"
 #include "shell/display.h"
 #include "shell/help_viewer.h"
+#include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
 #include "shell/module1.h"
 #include "shell/mouse_pointer.h"
@@ -64,7 +69,7 @@ const QString caption = QStringLiteral("Quillmark 3.0  (Print & Save)");
 const QString statusDesign = QStringLiteral("Quillmark 3.0");
 const QString pattern = QStringLiteral("*.*");
 const QString addToListFrame = QStringLiteral(">>> %1 >>>");
-const QString statusBarEntry = QStringLiteral("StatusBar");
+const QString statusBarEntry = QStringLiteral("&StatusBar");
 const QString dummy = QStringLiteral("dummy");
 const QString hoverBackground = QStringLiteral("Quillmark 3");
 const QString hoverLabel5 = QStringLiteral("Is your name %1?");
@@ -168,7 +173,8 @@ const WindowLayout &aber::windowLayout()
         {.name = "File1", .design = {375, 4650, 2655, 4185}, .at640 = {.top = 2835, .height = 2625}, .at800 = {.top = 3780, .height = 3210}, .at1024 = {.top = 4650, .height = 4185}},
         {.name = "Command1", .design = {3225, 5100, 1935, 315}, .at640 = {.top = 4900}, .at800 = {.top = 5500}, .at1024 = {.top = 6175}},
         {.name = "Image4", .design = {4275, 6525, 600, 600}, .at640 = {.top = 5300}, .at1024 = {.top = 6925}},
-        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .at640 = {.left = 5400, .top = 900}, .at800 = {.left = 5300}, .at1024 = {.left = 5300}},
+        // Its caption is centred in its height: lower, it would sit on the document.
+        {.name = "Label1", .design = {4980, 1260, 4590, 390}, .at640 = {.left = 5400, .top = 900}, .at800 = {.left = 5300, .height = 330}, .at1024 = {.left = 5300, .height = 330}},
         {.name = "Label3", .design = {5220, 1200, 1950, 285}},
         {.name = "cmdUndo", .design = {8460, 1260, 690, 255}, .at640 = {.left = 7250, .width = 1100}, .at800 = {.left = 8600, .width = 1100}, .at1024 = {.left = 12800, .width = 1100}},
         {.name = "cmdRedo", .design = {9180, 1260, 750, 255}, .at640 = {.left = 8400, .width = 1100}, .at800 = {.left = 9800, .width = 1100}, .at1024 = {.left = 14000, .width = 1100}},
@@ -362,9 +368,9 @@ void aber::createLogic()
     m_logic->applyCreationStates();
 
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
-    m_fileCommands = std::make_unique<DocumentFileCommands>(DocumentFilePorts{
-        *m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
-        m_services.fileDialogs, *m_document});
+    m_fileCommands = std::make_unique<DocumentFileCommands>(
+        DocumentFilePorts{*m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
+                          m_services.fileDialogs, *m_store});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
@@ -378,6 +384,27 @@ void aber::createLogic()
 void aber::PrintMessage()
 {
     m_printing->PrintMessage();
+}
+
+void aber::showPrintPreview()
+{
+    m_printing->PrintPreview([this] {
+        // Only a printer that draws its pages can show them.
+        auto *target = dynamic_cast<PaintTarget *>(&m_services.printer);
+        if (!target)
+            return false;
+        const auto pages = [this, target] {
+            return std::make_unique<PreviewPages>(m_document->textDocument(), m_services.printer, *target,
+                                                  m_services.printClock, m_printing->margins());
+        };
+        std::unique_ptr<PreviewPages> first = pages();
+        if (!first->usable())
+            return false;
+        frmPrintPreview preview({pages, [this] { PrintMessage(); }, [this] { return m_printing->pageSetup(); }},
+                                std::move(first), this);
+        preview.exec();
+        return true;
+    });
 }
 
 QObject *aber::control(ListControl which) const
@@ -431,9 +458,11 @@ void aber::createControls()
 
     // Made before the document so that the document covers it. It takes the
     // focus only when the program gives it: no Tab stop.
-    cmdDummy = createNamed<QPushButton>(w, "cmdDummy", text::dummy);
-    cmdDummy->setFocusPolicy(Qt::NoFocus);
-    m_document = std::make_unique<RichTextDocument>(&m_services.documentFiles);
+    cmdDummy = createNamed<FocusHolder>(w, "cmdDummy", text::dummy);
+    m_document = std::make_unique<RichTextDocument>();
+    m_document->setMemory(&m_services.memory);
+    m_store = std::make_unique<DocumentFileStore>(m_services.documentFiles, *m_document, *m_document,
+                                                  &m_services.memory);
     installDocumentReports();
     RichTextBox2 = createNamed<RichTextBox>(w, "RichTextBox2", *m_document);
     RichTextBox2->setFont(face(text::documentFace, QFont::SansSerif, kDocumentPoints));
@@ -466,6 +495,10 @@ void aber::installDocumentReports()
     // A long transfer or load shows its progress from its first step on, in
     // a modal dialog whose Cancel leaves the document as it was.
     m_document->setStepReport([this](RichTextDocument::StepKind kind, qint64 done, qint64 total) {
+        // Another window asked for the transfer and shows its progress: no
+        // dialog here to take that window's Cancel away.
+        if (m_transferSteps && kind == RichTextDocument::StepKind::Insert)
+            return done >= total || m_transferSteps(done, total);
         if (done >= total) {
             if (m_progress) {
                 m_progress->hide();
@@ -525,6 +558,7 @@ void aber::createMenus()
     named(File->addSeparator(), "fileSeparator1");
     printsetup = entry(File, "printsetup");
     printerss = entry(File, "printerss", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPrintPreview = entry(File, "mnuPrintPreview");
     named(File->addSeparator(), "fileSeparator2");
     quitter = entry(File, "quitter", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -562,6 +596,9 @@ void aber::createMenus()
     instr = entry(help, "instr", QKeySequence(Qt::Key_F1));
     named(help->addSeparator(), "helpSeparator1");
     system = entry(help, "system");
+    // The About box has a way from the keyboard here too: the toolbar takes no focus.
+    named(help->addSeparator(), "helpSeparator2");
+    mnuAbout = entry(help, "mnuAbout");
 
     // The shortcuts work wherever the focus is in this window, ahead of the
     // controls' own keys (giveMenuKeysPriority).
@@ -628,6 +665,7 @@ void aber::connectHandlers()
     connect(quitter, &QAction::triggered, this, &QWidget::close);
     connect(instr, &QAction::triggered, this, &aber::showHelp);
     connect(system, &QAction::triggered, this, &aber::showSystemInfo);
+    connect(mnuAbout, &QAction::triggered, this, &aber::showAbout);
     // Check1 runs the switch whenever its value changes; the view entry
     // changes the value (one run) and runs the switch again, which changes
     // nothing the second time.
@@ -651,6 +689,7 @@ void aber::connectHandlers()
     connect(newss, &QAction::triggered, this, [&files] { files.close(); });
     connect(printsetup, &QAction::triggered, this, [this] { m_printing->printSetup(); });
     connect(printerss, &QAction::triggered, this, &aber::PrintMessage);
+    connect(mnuPrintPreview, &QAction::triggered, this, &aber::showPrintPreview);
     connect(Command2, &QPushButton::clicked, this,
             [this] { frmPrintConfirm::showModal([this] { PrintMessage(); }, this); });
 
@@ -686,32 +725,34 @@ void aber::installStatusTexts()
 
 void aber::setCaptions()
 {
-    File->setTitle(str(sid::MenuFile));
-    openss->setText(str(sid::MenuOpen));
-    savess->setText(str(sid::MenuSaveAs));
-    newss->setText(str(sid::MenuClose));
-    printsetup->setText(str(sid::MenuPrinterSetup));
-    printerss->setText(str(sid::Print));
-    quitter->setText(str(sid::MenuQuit));
-    s->setTitle(str(sid::MenuOption));
-    view->setText(str(sid::ViewPictureFiles));
-    pathz->setText(str(sid::IncludePath));
-    mnuEdit->setTitle(str(sid::MenuEdit));
-    mnuUndo->setText(str(sid::Undo));
-    mnuRedo->setText(str(sid::Redo));
-    mnuCopy->setText(str(sid::Copy));
-    mnuCut->setText(str(sid::Cut));
-    mnuDelete->setText(str(sid::Delete));
-    mnuPaste->setText(str(sid::Paste));
-    fontss->setText(str(sid::FontProperties));
-    ccll->setText(str(sid::ClearList));
-    mnuSelectAll->setText(str(sid::SelectAllInDocument));
-    selectss->setText(str(sid::SelectAllInFileList));
-    selecte->setTitle(str(sid::MenuSelect));
-    radi->setText(str(sid::RadicalSelect));
-    help->setTitle(str(sid::Help));
-    instr->setText(str(sid::Help));
-    system->setText(str(sid::SystemInfoEntry));
+    File->setTitle(menuText(sid::MenuFile));
+    openss->setText(menuText(sid::MenuOpen));
+    savess->setText(menuText(sid::MenuSaveAs));
+    newss->setText(menuText(sid::MenuClose));
+    printsetup->setText(menuText(sid::MenuPrinterSetup));
+    printerss->setText(menuText(sid::Print));
+    mnuPrintPreview->setText(menuText(sid::MenuPrintPreview));
+    quitter->setText(menuText(sid::MenuQuit));
+    s->setTitle(menuText(sid::MenuOption));
+    view->setText(menuText(sid::ViewPictureFiles));
+    pathz->setText(menuText(sid::IncludePath));
+    mnuEdit->setTitle(menuText(sid::MenuEdit));
+    mnuUndo->setText(menuText(sid::Undo));
+    mnuRedo->setText(menuText(sid::Redo));
+    mnuCopy->setText(menuText(sid::Copy));
+    mnuCut->setText(menuText(sid::Cut));
+    mnuDelete->setText(menuText(sid::Delete));
+    mnuPaste->setText(menuText(sid::Paste));
+    fontss->setText(menuText(sid::FontProperties));
+    ccll->setText(menuText(sid::ClearList));
+    mnuSelectAll->setText(menuText(sid::SelectAllInDocument));
+    selectss->setText(menuText(sid::SelectAllInFileList));
+    selecte->setTitle(menuText(sid::MenuSelect));
+    radi->setText(menuText(sid::RadicalSelect));
+    help->setTitle(menuText(sid::Help));
+    instr->setText(menuText(sid::Help));
+    system->setText(menuText(sid::SystemInfoEntry));
+    mnuAbout->setText(menuText(sid::MenuAbout));
 
     Command1->setText(text::addToListFrame.arg(str(sid::AddToList)));
     Check1->setText(str(sid::ViewPictureFiles));
@@ -880,11 +921,11 @@ public:
         scratch.setSelLength(scratch.textLength());
         scratch.setSelText(text);
     }
-    bool blockTransfer() override
+    bool blockTransfer(const TransferSteps &steps) override
     {
         // Paths always make a change; none means the transfer was taken back.
         const std::uint64_t before = m_w.document().changeSerial();
-        const aber::CancellableTransfer transfer(m_w);
+        const aber::CancellableTransfer transfer(m_w, steps);
         m_w.logic().blockTransfer();
         return m_w.document().changeSerial() != before;
     }

@@ -16,7 +16,9 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -43,6 +45,7 @@ class AberPictureView;
 class PictureViewLogic;
 class RichTextBox;
 class RichTextDocument;
+class DocumentFileStore;
 class WindowChrome;
 struct FilterCommand;
 
@@ -118,6 +121,8 @@ public:
 
     // Prints the document with a header on every page.
     void PrintMessage();
+    // The print preview, modal.
+    void showPrintPreview();
     // Saving, opening and printing the document.
     DocumentFileCommands &fileCommands() { return *m_fileCommands; }
     ListPrinting &printing() { return *m_printing; }
@@ -166,6 +171,7 @@ public:
     QMenu *File = nullptr;
     QAction *openss = nullptr, *savess = nullptr, *newss = nullptr, *printsetup = nullptr,
             *printerss = nullptr, *quitter = nullptr;
+    QAction *mnuPrintPreview = nullptr; // our own: the pages as Print makes them
     QMenu *s = nullptr;
     QAction *view = nullptr, *pathz = nullptr, *statusbar = nullptr;
     QMenu *mnuEdit = nullptr;
@@ -176,6 +182,7 @@ public:
     QAction *radi = nullptr;
     QMenu *help = nullptr;
     QAction *instr = nullptr, *system = nullptr;
+    QAction *mnuAbout = nullptr;  // our own: the About box, as toolbar button "g"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -204,9 +211,10 @@ private:
     class FileWindowPort;
 
     const ListWindowServices m_services;
-    // The document RichTextBox2 shows; the logic, the file commands and
-    // printing work on it directly.
+    // The document RichTextBox2 shows; the logic and printing work on it
+    // directly, the file commands through its store.
     std::unique_ptr<RichTextDocument> m_document;
+    std::unique_ptr<DocumentFileStore> m_store;
     std::unique_ptr<WindowPort> m_windowPort;
     std::unique_ptr<FilesPort> m_filesPort;
     std::unique_ptr<ListWindowLogic> m_logic;
@@ -225,21 +233,36 @@ private:
     QString m_helpFile;
     QPointer<QProgressDialog> m_progress;  // of a long transfer or load
     bool m_transferMayCancel = false;
+    // Where a transfer asked for by another window reports its steps,
+    // instead of the progress dialog; false from it calls the transfer off.
+    using TransferSteps = std::function<bool(qint64 done, qint64 total)>;
+    TransferSteps m_transferSteps;
 
 public:
     // While one lives, a long insertion into the document (Add to List,
-    // Radical Select's transfer, Open) can be cancelled in its progress.
+    // Radical Select's transfer, Open) can be cancelled: in its progress
+    // dialog, or, given steps, by the window that asked for it, which shows
+    // the progress itself.
     class CancellableTransfer
     {
     public:
-        explicit CancellableTransfer(aber &w) : m_w(w), m_was(w.m_transferMayCancel) { w.m_transferMayCancel = true; }
-        ~CancellableTransfer() { m_w.m_transferMayCancel = m_was; }
+        explicit CancellableTransfer(aber &w, TransferSteps steps = {})
+            : m_w(w), m_was(w.m_transferMayCancel), m_steps(std::exchange(w.m_transferSteps, std::move(steps)))
+        {
+            w.m_transferMayCancel = true;
+        }
+        ~CancellableTransfer()
+        {
+            m_w.m_transferMayCancel = m_was;
+            m_w.m_transferSteps = std::move(m_steps);
+        }
         CancellableTransfer(const CancellableTransfer &) = delete;
         CancellableTransfer &operator=(const CancellableTransfer &) = delete;
 
     private:
         aber &m_w;
         bool m_was;
+        TransferSteps m_steps;
     };
 };
 

@@ -22,14 +22,14 @@ QString failureMessage(int headline, const Failure &failure)
 
 } // namespace
 
-SaveFormat saveFormatForName(const QString &name)
+std::optional<DocumentFormat> saveFormatForName(const QString &name)
 {
     const QString last = name.right(3);
     if (last == QLatin1String("txt") || last == QLatin1String("TXT"))
-        return SaveFormat::PlainText;
+        return DocumentFormat::PlainText;
     if (last == QLatin1String("rtf") || last == QLatin1String("RTF"))
-        return SaveFormat::RichText;
-    return SaveFormat::None;
+        return DocumentFormat::RichText;
+    return std::nullopt;
 }
 
 void DocumentFileCommands::save()
@@ -48,15 +48,15 @@ void DocumentFileCommands::save()
         return;
     m_fileName = *chosen;
 
-    const SaveFormat format = saveFormatForName(*chosen);
-    if (format == SaveFormat::None) {
+    const std::optional<DocumentFormat> format = saveFormatForName(*chosen);
+    if (!format) {
         // Nothing is written; the user must not leave believing it was.
         m_ports.boxes.show(str(sid::SaveEndingNotSaved), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (!confirmSaveTarget(*chosen) || !mayReplace(*chosen))
+    if (!confirmSaveTarget(*chosen) || !mayReplace(*chosen) || !mayChangeNames(*format))
         return;
-    if (const Result<void> saved = m_ports.store.save(*chosen, format); !saved) {
+    if (const Result<void> saved = m_ports.store.save(*chosen, *format); !saved) {
         m_ports.boxes.show(failureMessage(sid::SaveFailed, saved.error()), MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
@@ -73,6 +73,18 @@ bool DocumentFileCommands::mayReplace(const QString &path)
         return true;
     return m_ports.boxes.show(str(sid::SaveOverLosesContent), MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation,
                               str(sid::ContentWouldBeLost))
+        == MsgAnswer::Yes;
+}
+
+// Names are bytes on disk, and RTF holds characters: a name that is not
+// UTF-8 would be saved with U+FFFD for its bytes, and match no file. A text
+// save keeps them. That is asked, No being the default.
+bool DocumentFileCommands::mayChangeNames(DocumentFormat format)
+{
+    if (!m_ports.store.losesNameBytes(format))
+        return true;
+    return m_ports.boxes.show(str(sid::SaveChangesNameBytes).arg(QChar(QChar::ReplacementCharacter)),
+                              MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation, str(sid::NamesWouldChange))
         == MsgAnswer::Yes;
 }
 
@@ -119,7 +131,7 @@ void DocumentFileCommands::open()
         m_ports.document.setLocked(true);
     m_ports.view.processEvents();
     m_ports.view.showDocumentAndClear();
-    m_ports.list.removeNewestSnapshot();
+    m_ports.list.startHistoryAtLoad();
 }
 
 void DocumentFileCommands::close()

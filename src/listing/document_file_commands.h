@@ -21,7 +21,7 @@ class ListWindowLogic;
 
 // The format for a chosen name: exactly "txt"/"TXT" or "rtf"/"RTF" at its
 // end; any other ending (also "Txt") saves nothing.
-SaveFormat saveFormatForName(const QString &name);
+std::optional<DocumentFormat> saveFormatForName(const QString &name);
 
 // A file dialog as the shared common dialog is prepared for it: the filter
 // as description and pattern pairs separated by "|", the 1-based filter
@@ -112,6 +112,7 @@ private:
     // read-only one the user has agreed to replace.
     bool confirmSaveTarget(const QString &path);
     bool mayReplace(const QString &path);
+    bool mayChangeNames(DocumentFormat format);
 
     DocumentFilePorts m_ports;
     QString m_fileName;

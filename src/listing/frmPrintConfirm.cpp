@@ -12,10 +12,6 @@
 
 namespace qm {
 
-namespace {
-const QString kQuestionMark = QStringLiteral("?");
-} // namespace
-
 const WindowLayout &frmPrintConfirm::windowLayout()
 {
     static const WindowLayout layout{
@@ -62,8 +58,9 @@ void frmPrintConfirm::showModal(std::function<void()> printMessage, QWidget *par
 void frmPrintConfirm::Form_Load()
 {
     placeCentred(this, windowLayout().clientTwips);
-    setWindowTitle(str(sid::Print) + kQuestionMark);
-    Label1->setText(str(sid::PrintToDefaultPrinter) + kQuestionMark);
+    // The texts with a question mark after them, and in Spanish one before.
+    setWindowTitle(str(sid::AsQuestion).arg(str(sid::Print)));
+    Label1->setText(str(sid::AsQuestion).arg(str(sid::PrintToDefaultPrinter)));
     Command1->setText(str(sid::Ok));
     Command2->setText(str(sid::Cancel));
     fitButtonCaptions(this);

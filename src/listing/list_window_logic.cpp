@@ -32,6 +32,7 @@ constexpr std::array<ControlInfo, kListControlCount> kControls = {{
     {ListControl::savess, "savess", 0, false},
     {ListControl::newss, "newss", 0, false},
     {ListControl::printerss, "printerss", 0, false},
+    {ListControl::mnuPrintPreview, "mnuPrintPreview", 0, false},
     {ListControl::mnuUndo, "mnuUndo", 0, true},
     {ListControl::mnuRedo, "mnuRedo", 0, true},
     {ListControl::mnuCopy, "mnuCopy", 0, true},
@@ -103,18 +104,6 @@ bool isDocumentKeyDiscarded(Qt::KeyboardModifiers modifiers)
 {
     const auto held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return held == Qt::ControlModifier;
-}
-
-QString differenceText(const QString &lParam1, const QString &lParam2, int startSearch)
-{
-    const QString &shorter = lParam1.size() > lParam2.size() ? lParam2 : lParam1;
-    const QString &longer = lParam1.size() > lParam2.size() ? lParam1 : lParam2;
-    const qsizetype d = longer.size() - shorter.size();
-    if (d == 0)
-        return QString();
-    // A start before the text would be a failing call; read from the start.
-    const qsizetype start = std::max<qsizetype>(0, qsizetype(startSearch) - d - 1);
-    return longer.mid(start, d);
 }
 
 // ---- the logic ----
@@ -227,20 +216,20 @@ void ListWindowLogic::documentChanged()
     UpdateUndoButtons();
 }
 
-void ListWindowLogic::removeNewestSnapshot()
+void ListWindowLogic::startHistoryAtLoad()
 {
-    m_history.removeNewest();
-    m_inStepAt.reset();
+    // The load's change event took the newest snapshot; without one (the
+    // load changed nothing that was recorded) the text is taken now.
+    DocumentBuffer &doc = m_ports.document;
+    const UndoHistoryView undoList = m_history.undoList();
+    if (undoList.isEmpty() || undoList.textLen(undoList.count() - 1) != doc.textLength()) {
+        m_history.append(doc.selStart(), doc.text());
+        m_inStepAt = doc.changeSerial();
+    }
+    m_history.keepOnlyNewest();
 }
 
 // ---- undo and redo ----
-
-QString ListWindowLogic::Change(const QString &lParam1, const QString &lParam2, int startSearch) const
-{
-    if (pictureView())
-        return QString();
-    return differenceText(lParam1, lParam2, startSearch);
-}
 
 void ListWindowLogic::placeRestored(int start, const QString &s)
 {
@@ -277,13 +266,17 @@ void ListWindowLogic::undo()
             doc.setSelText(QString());
             doc.hideSelection(false);
         } else {
-            // Change(prev.Text, last.Text, d + last.SelStart + 1): the d
-            // characters of prev.Text from last.SelStart on.
+            // The text got shorter by d (or kept its length, d = 0): the d
+            // characters of the one before from last.SelStart on come back.
             const QString s = m_history.newestTextMid(lastSel, prevLen - lastLen);
             doc.setSelStart(lastSel);
             doc.setSelLength(0);
+            const std::uint64_t before = doc.changeSerial();
             doc.setSelText(s);
-            placeRestored(lastSel, s);
+            if (!s.isEmpty() && doc.changeSerial() == before)
+                m_history.moveNewestToUndo(); // refused (no memory for it): nothing was undone
+            else
+                placeRestored(lastSel, s);
         }
     }
     UpdateUndoButtons();
@@ -311,15 +304,20 @@ void ListWindowLogic::redo()
             doc.setSelLength(current - topLen);
             doc.setSelText(QString());
         } else {
-            // Change(Text, top.Text, top.SelStart + 1): the d characters of
-            // top.Text that end before top.SelStart.
+            // The text grows by d: the d characters of top.Text that end
+            // before top.SelStart (from its start when the caret stood
+            // nearer the start than d) come back.
             const int d = topLen - current;
             const int from = std::max(0, topSel - d);
             const QString s = m_history.newestTextMid(from, d);
             doc.setSelStart(topSel - int(s.size()));
             doc.setSelLength(0);
+            const std::uint64_t before = doc.changeSerial();
             doc.setSelText(s);
-            placeRestored(topSel - int(s.size()), s);
+            if (!s.isEmpty() && doc.changeSerial() == before)
+                m_history.moveNewestToRedo(); // refused (no memory for it): nothing was redone
+            else
+                placeRestored(topSel - int(s.size()), s);
         }
     }
     UpdateUndoButtons();
@@ -380,9 +378,9 @@ void ListWindowLogic::computeChecker2()
     enable(ListControl::ToolbarButton5, enabled(ListControl::cmdUndo));
     enable(ListControl::ToolbarButton6, enabled(ListControl::cmdRedo));
     for (ListControl c : {ListControl::ToolbarButton2, ListControl::ToolbarButton3, ListControl::ToolbarButton4,
-                          ListControl::savess, ListControl::printerss, ListControl::newss, ListControl::Command5,
-                          ListControl::Command2, ListControl::Command3, ListControl::mnuCut, ListControl::mnuCopy,
-                          ListControl::mnuDelete, ListControl::ccll, ListControl::fontss})
+                          ListControl::savess, ListControl::printerss, ListControl::mnuPrintPreview, ListControl::newss,
+                          ListControl::Command5, ListControl::Command2, ListControl::Command3, ListControl::mnuCut,
+                          ListControl::mnuCopy, ListControl::mnuDelete, ListControl::ccll, ListControl::fontss})
         enable(c, text);
     enable(ListControl::Command1, m_ports.files.count() >= 1);
 }
@@ -487,6 +485,9 @@ void ListWindowLogic::fontDialog()
         if (doc.selStrikethrough().value_or(false))
             m_fontState.strikethrough = true;
     }
+    // The dialog shows the selection's colour, and answers one only when
+    // the user chooses it.
+    m_fontState.color = doc.selColor();
     const std::optional<FontDialogState> chosen = m_ports.fontDialog.choose(
         m_fontState,
         FontDialogPort::ScreenAndPrinterFonts | FontDialogPort::ExistingFontsOnly | FontDialogPort::Effects);
@@ -516,7 +517,8 @@ void ListWindowLogic::addToList()
     const StateScope scope(*this);
     if (pictureView())
         return;
-    for (ListControl c : {ListControl::savess, ListControl::printerss, ListControl::mnuUndo, ListControl::newss})
+    for (ListControl c : {ListControl::savess, ListControl::printerss, ListControl::mnuPrintPreview,
+                          ListControl::mnuUndo, ListControl::newss})
         enable(c, true);
     enable(ListControl::mnuRedo, false);
     for (int position = 2; position <= 5; ++position)

@@ -26,12 +26,6 @@ class MousePointer;
 // the key, so it has no Ctrl shortcuts of its own.
 bool isDocumentKeyDiscarded(Qt::KeyboardModifiers modifiers);
 
-// The difference routine: the part of the longer text (lParam2 when the
-// lengths are equal) that starts at the 1-based position startSearch - d and
-// is d characters long, d being the difference of the lengths. A start before
-// the text reads from its first character.
-QString differenceText(const QString &lParam1, const QString &lParam2, int startSearch);
-
 struct ListWindowPorts
 {
     DocumentBuffer &document; // RichTextBox2
@@ -77,10 +71,11 @@ public:
     // How often checker2 has computed its states: once at the end of a
     // command however often the command's changes asked for it.
     int checker2Runs() const { return m_checker2Runs; }
-    // differenceText, empty in picture view.
-    QString Change(const QString &lParam1, const QString &lParam2, int startSearch) const;
-    // After a file is opened: its load is no step of the history.
-    void removeNewestSnapshot();
+    // After a file is opened: the snapshot of the loaded text becomes the
+    // history's first, so that the load is no step to undo, nothing before
+    // it is undone into the loaded text, and the next change is measured
+    // from the loaded text.
+    void startHistoryAtLoad();
 
     bool RecordUndo() const { return m_recordUndo; }
     UndoHistoryView UndoList() const { return m_history.undoList(); }

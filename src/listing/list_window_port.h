@@ -32,6 +32,7 @@ enum class ListControl {
     savess,
     newss,
     printerss,
+    mnuPrintPreview, // our own: File, Print Preview, enabled as Print is
     mnuUndo,
     mnuRedo,
     mnuCopy,
@@ -151,8 +152,9 @@ struct FontDialogState
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
-    // 0xRRGGBB; none when the dialog chose no colour, and then each run of
-    // the selection keeps its own.
+    // 0xRRGGBB. Shown: the selection's colour, none when it mixes colours.
+    // Answered: the colour the user chose, none when the user left it as
+    // it was, and then each run of the selection keeps its own.
     std::optional<std::uint32_t> color;
     friend bool operator==(const FontDialogState &, const FontDialogState &) = default;
 };
@@ -173,8 +175,7 @@ public:
 
     virtual ~FontDialogPort() = default;
     // Shows the dialog with the given state; the state as confirmed, or
-    // nothing when the user cancelled. A dialog without a colour choice
-    // returns the colour it was given.
+    // nothing when the user cancelled.
     virtual std::optional<FontDialogState> choose(const FontDialogState &state, Options options) = 0;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(FontDialogPort::Options)

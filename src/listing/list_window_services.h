@@ -2,6 +2,7 @@
 // The ports of the list window and of the windows it opens: the shell's
 // boxes, pointer, help and user name, its browser's lister, the clipboard and
 // font dialog of its document, the document's files and their dialogs, the
+// memory it may take, the
 // printer with its setup and the header's clock, the picture loader,
 // Radical Select's opener and the system information.
 
@@ -14,6 +15,7 @@ class DirectoryLister;
 class DocumentFileDialogs;
 class DocumentFiles;
 class FontDialogPort;
+class MemoryHeadroom;
 class HelpViewer;
 class MessageBoxes;
 class MousePointer;
@@ -34,6 +36,9 @@ struct ListWindowServices
     ClipboardPort &clipboard;
     FontDialogPort &fontDialog;
     DocumentFiles &documentFiles;
+    // What the document may still take, asked before large loads and
+    // insertions and between their steps.
+    MemoryHeadroom &memory;
     DocumentFileDialogs &fileDialogs;
     PrinterDevice &printer;
     PrinterSetupPort &printerSetup;

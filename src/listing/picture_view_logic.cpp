@@ -65,8 +65,8 @@ void PictureViewLogic::switchOn()
     view.setVisible(I::Label2, true);
     view.setVisible(I::Label3, true);
     ListControlStates states = window.enabledStates();
-    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::newss, C::fontss, C::mnuUndo, C::mnuSelectAll,
-                C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy})
+    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::mnuPrintPreview, C::newss, C::fontss, C::mnuUndo,
+                C::mnuSelectAll, C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy})
         states.set(c, false);
     for (int position = 2; position <= 6; ++position)
         states.set(toolbarButton(position), false);
@@ -131,17 +131,27 @@ void PictureViewLogic::preview()
 void PictureViewLogic::showLoaded(const QString &path, const PictureLoad &loaded)
 {
     PictureViewPort &view = m_ports.view;
-    if (loaded.error != 0 || !loaded.picture)
-        return previewFailed(loaded.error != 0 ? loaded.error : err::InvalidPicture);
+    if (loaded.error != 0 || !loaded.picture) {
+        previewFailed(loaded.error != 0 ? loaded.error : err::InvalidPicture);
+        // The size line is always the clicked file's, whether it showed or
+        // not: never the one before it.
+        showSizeLine(path);
+        return;
+    }
     view.setPicture(PictureBox::Image3, loaded.picture);
     view.setPicture(PictureBox::Image4, loaded.picture);
     applyStretch(*loaded.picture);
     m_ports.pointer.restore();
+    if (const int error = showSizeLine(path); error != 0)
+        previewFailed(error);
+}
 
+int PictureViewLogic::showSizeLine(const QString &path)
+{
     const FileLength length = m_ports.loader.fileLength(path);
-    if (length.error != 0)
-        return previewFailed(length.error);
-    view.setSizeLine(picture_text::sizeLine(length.bytes));
+    // A file that cannot be measured has no size to show.
+    m_ports.view.setSizeLine(length.error == 0 ? picture_text::sizeLine(length.bytes) : QString());
+    return length.error;
 }
 
 void PictureViewLogic::applyStretch(const Picture &picture)

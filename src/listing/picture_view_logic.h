@@ -80,6 +80,9 @@ private:
     // A failed preview: an invalid picture empties both boxes; the pointer
     // goes back in every case.
     void previewFailed(int error);
+    // Label2: the file's size, or nothing when it cannot be measured (its
+    // error number, 0 when it could).
+    int showSizeLine(const QString &path);
 
     PictureViewPorts m_ports;
     // A load that finishes after the window is gone reports to nobody; the

@@ -41,6 +41,7 @@ ListWindowServices PlatformServices::listWindow(RadicalSelectOpener &radicalSele
         .clipboard = m_clipboard,
         .fontDialog = m_fontDialog,
         .documentFiles = m_documentFiles,
+        .memory = m_memory,
         .fileDialogs = m_fileDialogs,
         .printer = m_printer,
         .printerSetup = m_printerSetup,
@@ -62,6 +63,7 @@ RenameWindowServices PlatformServices::renameWindow()
         .systemInfo = systemInfo(),
         .directoryProbe = m_directoryProbe,
         .history = RenameHistory{.journal = m_renameJournal, .lastBatch = m_renameJournal},
+        .recipes = RenameRecipes{.pictureDates = m_pictureDates, .presets = m_presetFiles},
     };
 }
 

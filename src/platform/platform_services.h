@@ -3,11 +3,15 @@
 // the preview tools take each window's services from one of these; it must
 // outlive every window it served. Needs the QApplication.
 
+#include "listing/list_window_services.h"
+#include "platform/exiv2_picture_dates.h"
 #include "platform/help_browser.h"
 #include "platform/posix_directory_lister.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_document_files.h"
 #include "platform/posix_file_renamer.h"
+#include "platform/posix_memory_headroom.h"
+#include "platform/posix_preset_files.h"
 #include "platform/posix_rename_journal.h"
 #include "platform/posix_system_api.h"
 #include "platform/posix_user_name.h"
@@ -18,12 +22,11 @@
 #include "platform/qt_instance_guard.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_mouse_pointer.h"
-#include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
+#include "platform/qt_printer.h"
 #include "platform/qt_sound_player.h"
 #include "platform/steady_clock.h"
 #include "platform/system_print_clock.h"
-#include "listing/list_window_services.h"
 #include "radical_select/radical_select_services.h"
 #include "renamer/rename_window_services.h"
 #include "shell/splash_services.h"
@@ -66,9 +69,12 @@ private:
     SteadyClock m_clock;
     PosixDirectoryProbe m_directoryProbe;
     PosixRenameJournal m_renameJournal;
+    Exiv2PictureDates m_pictureDates;
+    PosixPresetFiles m_presetFiles;
     HelpBrowser m_help{&m_messageBoxes};
     PosixSystemApi m_systemApi;
     PosixDocumentFiles m_documentFiles;
+    PosixMemoryHeadroom m_memory;
     QtClipboard m_clipboard;
     QtFontDialog m_fontDialog;
     QtPrinterDevice m_printer;

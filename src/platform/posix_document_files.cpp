@@ -159,14 +159,15 @@ Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const QByt
 
 Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const ContentWriter &write)
 {
-    QByteArray target = encodeFileName(path);
-    if (target.isEmpty())
+    const QByteArray name = encodeFileName(path);
+    if (name.isEmpty())
         return Failure{err::BadFileName, 0, QStringLiteral("No file name given.")};
     const QString cannotSave = QStringLiteral("Cannot save \"%1\": %2");
 
     // Saving through a symbolic link replaces the file it points to, not the
     // link itself; only a regular file (or nothing yet) is written over.
-    const SaveTarget kind = inspectSaveTargetBytes(encodeFileName(path), &target);
+    QByteArray target = name;
+    const SaveTarget kind = inspectSaveTargetBytes(name, &target);
     if (!isWritableKind(kind.kind))
         return accessFailure(QStringLiteral("Cannot save \"%1\": %2.").arg(path, englishKind(kind.kind)));
     struct stat st {};
@@ -207,34 +208,6 @@ Result<void> PosixDocumentFiles::writeAtomically(const QString &path, const Cont
     }
     syncDirectory(dir);
     return {};
-}
-
-std::optional<qint64> PosixDocumentFiles::availableMemory(const QByteArray &meminfo)
-{
-    for (const QByteArray &line : meminfo.split('\n')) {
-        if (!line.startsWith("MemAvailable:"))
-            continue;
-        const QList<QByteArray> words = line.mid(13).simplified().split(' ');
-        bool ok = false;
-        const qint64 value = words.value(0).toLongLong(&ok);
-        if (!ok || value < 0)
-            return std::nullopt;
-        const QByteArray unit = words.value(1).toLower();
-        if (unit == "kb")
-            return value * 1024;
-        if (unit.isEmpty() || unit == "b")
-            return value;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> PosixDocumentFiles::availableMemory() const
-{
-    QFile file(QStringLiteral("/proc/meminfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return availableMemory(file.read(1 << 16));
 }
 
 } // namespace qm

@@ -18,10 +18,6 @@ public:
     Result<std::unique_ptr<QFileDevice>> openForReading(const QString &path, qint64 maxBytes) override;
     Result<void> writeAtomically(const QString &path, const QByteArray &bytes) override;
     Result<void> writeAtomically(const QString &path, const ContentWriter &write) override;
-    // MemAvailable of /proc/meminfo.
-    std::optional<qint64> availableMemory() const override;
-    // The same from the text of /proc/meminfo.
-    static std::optional<qint64> availableMemory(const QByteArray &meminfo);
     SaveTarget inspectSaveTarget(const QString &path) override;
 };
 

@@ -32,20 +32,6 @@ Failure accessError(const QString &detail)
     return Failure{err::PathFileAccess, 0, err::description(err::PathFileAccess) + QStringLiteral(": ") + detail};
 }
 
-struct SplitPath
-{
-    QByteArray directory;
-    QByteArray leaf;
-};
-
-SplitPath splitPath(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return {QByteArrayLiteral("."), path};
-    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
-}
-
 bool isUsableLeaf(const QByteArray &leaf)
 {
     return !leaf.isEmpty() && leaf != "." && leaf != ".." && !leaf.contains('/')
@@ -121,8 +107,8 @@ bool isOnlyOtherCase(DirectoryCalls &calls, int dirFd, const QByteArray &from, c
 // with O_CREAT|O_EXCL (or mkdir), which fails with EEXIST exactly when the
 // name is taken; the rename then can replace nothing but that empty
 // placeholder of ours, and the placeholder goes again if the rename fails.
-std::optional<Failure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
-                                                   const QByteArray &newLeaf, bool directory)
+Result<void> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, const QByteArray &oldLeaf,
+                                   const QByteArray &newLeaf, bool directory)
 {
     if (calls.createExclusive(dirFd, newLeaf.constData(), directory) != 0) {
         const int error = errno;
@@ -137,7 +123,7 @@ std::optional<Failure> renameOverPlaceholder(DirectoryCalls &calls, int dirFd, c
             return noSafeRename(error);
         return PosixFileRenamer::failureForErrno(error);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -215,8 +201,8 @@ Failure PosixFileRenamer::failureForErrno(int error)
     return number == err::PathFileAccess ? accessError(systemErrorText(error)) : failure(number);
 }
 
-std::optional<Failure> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf,
-                                                            const QByteArray &newLeaf, DirectoryCalls &calls)
+Result<void> PosixFileRenamer::renameByLink(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf,
+                                            DirectoryCalls &calls)
 {
     struct stat st;
     if (calls.lstat(dirFd, oldLeaf.constData(), &st) != 0)
@@ -230,7 +216,7 @@ std::optional<Failure> PosixFileRenamer::renameByLink(int dirFd, const QByteArra
                 calls.unlink(dirFd, newLeaf.constData(), false);
                 return failureForErrno(error);
             }
-            return std::nullopt;
+            return {};
         }
         const int error = errno;
         // EPERM here means the file system has no hard links (or refuses this
@@ -241,11 +227,10 @@ std::optional<Failure> PosixFileRenamer::renameByLink(int dirFd, const QByteArra
     return renameOverPlaceholder(calls, dirFd, oldLeaf, newLeaf, directory);
 }
 
-std::optional<Failure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf,
-                                                               const QByteArray &newLeaf)
+Result<void> PosixFileRenamer::renameNoReplace(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf)
 {
     if (m_calls.renameNoReplace(dirFd, oldLeaf.constData(), newLeaf.constData()) == 0)
-        return std::nullopt;
+        return {};
     const int error = errno;
     // FUSE file systems without the flag report it as EINVAL.
     if (isUnsupported(error))
@@ -253,22 +238,21 @@ std::optional<Failure> PosixFileRenamer::renameNoReplace(int dirFd, const QByteA
     return failureForErrno(error);
 }
 
-std::optional<Failure> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf,
-                                                              const QByteArray &newLeaf)
+Result<void> PosixFileRenamer::renameCaseOnly(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf)
 {
     // A rename onto the same file does nothing, so the name changes in two
     // steps, through a temporary name that nobody else holds.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray temporary = ".qm-rename-" + QByteArray::number(::getpid()) + '-'
                                    + QByteArray::number(attempt);
-        const auto away = renameNoReplace(dirFd, oldLeaf, temporary);
-        if (away && away->number == err::FileExists)
+        const Result<void> away = renameNoReplace(dirFd, oldLeaf, temporary);
+        if (away.failedWith(err::FileExists))
             continue;
-        if (away)
+        if (!away)
             return away;
-        const auto onto = renameNoReplace(dirFd, temporary, newLeaf);
-        if (onto)
-            renameNoReplace(dirFd, temporary, oldLeaf); // back, as before the attempt
+        const Result<void> onto = renameNoReplace(dirFd, temporary, newLeaf);
+        if (!onto)
+            (void)renameNoReplace(dirFd, temporary, oldLeaf); // back, as before the attempt
         return onto;
     }
     return failure(err::FileExists);
@@ -293,19 +277,17 @@ void PosixFileRenamer::endBatch()
     m_openDirectory.clear();
 }
 
-std::optional<Failure> PosixFileRenamer::rename(const QString &oldPath, const QString &newPath)
+Result<void> PosixFileRenamer::rename(const QString &directory, const QString &from, const QString &to)
 {
-    const QByteArray oldBytes = encodeFileName(oldPath);
-    const QByteArray newBytes = encodeFileName(newPath);
-    const SplitPath from = splitPath(oldBytes);
-    const SplitPath to = splitPath(newBytes);
+    const QByteArray path = encodeFileName(directory);
+    const QByteArray fromLeaf = encodeFileName(from);
+    const QByteArray toLeaf = encodeFileName(to);
     // No file may leave its directory, whatever the new name contains.
-    if (from.directory != to.directory || from.directory.contains('\0')
-        || !isUsableLeaf(from.leaf) || !isUsableLeaf(to.leaf))
+    if (path.contains('\0') || !isUsableLeaf(fromLeaf) || !isUsableLeaf(toLeaf))
         return failure(err::BadFileName);
 
-    const bool cached = m_inBatch && m_directoryFd >= 0 && m_openDirectory == from.directory;
-    DirectoryHandle dir(from.directory, cached ? m_directoryFd : -1);
+    const bool cached = m_inBatch && m_directoryFd >= 0 && m_openDirectory == path;
+    DirectoryHandle dir(path, cached ? m_directoryFd : -1);
     if (dir.fd() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
@@ -316,24 +298,24 @@ std::optional<Failure> PosixFileRenamer::rename(const QString &oldPath, const QS
         if (m_directoryFd >= 0)
             ::close(m_directoryFd);
         m_directoryFd = dir.release();
-        m_openDirectory = from.directory;
+        m_openDirectory = path;
     }
 
     // An unchanged name succeeds as long as the file is there.
-    if (from.leaf == to.leaf) {
+    if (fromLeaf == toLeaf) {
         struct stat st;
-        if (::fstatat(dir.fd(), from.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(dir.fd(), fromLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return failureForErrno(errno);
-        return std::nullopt;
+        return {};
     }
 
-    const auto failed = renameNoReplace(dir.fd(), from.leaf, to.leaf);
+    const Result<void> renamed = renameNoReplace(dir.fd(), fromLeaf, toLeaf);
     // A file system that ignores case reports "photo.jpg" as taken by
     // "photo.JPG" itself: that is no other file, so the rename goes ahead.
-    if (failed && failed->number == err::FileExists
-        && (isSameEntry(m_calls, dir.fd(), from.leaf, to.leaf) || isOnlyOtherCase(m_calls, dir.fd(), from.leaf, to.leaf)))
-        return renameCaseOnly(dir.fd(), from.leaf, to.leaf);
-    return failed;
+    if (renamed.failedWith(err::FileExists)
+        && (isSameEntry(m_calls, dir.fd(), fromLeaf, toLeaf) || isOnlyOtherCase(m_calls, dir.fd(), fromLeaf, toLeaf)))
+        return renameCaseOnly(dir.fd(), fromLeaf, toLeaf);
+    return renamed;
 }
 
 } // namespace qm

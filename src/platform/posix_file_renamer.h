@@ -41,9 +41,9 @@ class PosixFileRenamer : public FileRenamer
 public:
     explicit PosixFileRenamer(DirectoryCalls &calls = DirectoryCalls::system()) : m_calls(calls) {}
 
-    // Both paths must name entries of the same directory; a new name that is
-    // empty, "." or "..", or that would leave the directory, is refused (52).
-    std::optional<Failure> rename(const QString &oldPath, const QString &newPath) override;
+    // A leaf that is empty, "." or "..", or that holds a separator or NUL, is
+    // refused (52).
+    Result<void> rename(const QString &directory, const QString &from, const QString &to) override;
     // Within a batch the last directory stays open between renames.
     void beginBatch() override;
     void endBatch() override;
@@ -56,13 +56,12 @@ public:
     // flag: hard-links newLeaf to oldLeaf inside the directory dirFd, then
     // removes oldLeaf; without hard links (and for a directory), reserves
     // newLeaf and renames over the reservation. Public for tests.
-    static std::optional<Failure> renameByLink(int dirFd, const QByteArray &oldLeaf,
-                                                     const QByteArray &newLeaf,
-                                                     DirectoryCalls &calls = DirectoryCalls::system());
+    static Result<void> renameByLink(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf,
+                                     DirectoryCalls &calls = DirectoryCalls::system());
 
 private:
-    std::optional<Failure> renameNoReplace(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
-    std::optional<Failure> renameCaseOnly(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
+    Result<void> renameNoReplace(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
+    Result<void> renameCaseOnly(int dirFd, const QByteArray &oldLeaf, const QByteArray &newLeaf);
 
     DirectoryCalls &m_calls;
     bool m_inBatch = false;

@@ -488,15 +488,79 @@ std::optional<LastBatchState> PosixRenameJournal::state()
     LastBatchState s;
     s.unfinished = j->state == kRunning;
     s.steps = int(j->steps.size());
-    for (const Step &step : j->steps)
-        s.done += step.status == kDone ? 1 : 0;
+    if (s.unfinished) {
+        s.done = doneOnDisk(*j);
+    } else {
+        for (const Step &step : j->steps)
+            s.done += step.status == kDone ? 1 : 0;
+    }
     return s;
 }
 
+int PosixRenameJournal::doneOnDisk(const Journal &j) const
+{
+    // The marks cannot say it for the step the run was killed in, between
+    // its rename and its mark: the disk does. A file's steps are followed as
+    // one chain (a file set aside under a temporary name, then on to its new
+    // name), and the file is looked for from the last of its names back.
+    const qsizetype count = j.steps.size();
+    QList<qsizetype> next(count, -1);
+    QList<bool> chainStart(count, true);
+    QHash<QPair<int, QByteArray>, qsizetype> madeBy;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Step &s = j.steps.at(k);
+        if (const auto it = madeBy.constFind({s.directory, s.from}); it != madeBy.cend()) {
+            next[it.value()] = k;
+            chainStart[k] = false;
+        }
+        madeBy.insert({s.directory, s.to}, k);
+    }
+    QList<int> fds;
+    for (const QByteArray &d : j.directories)
+        fds.append(::open(d.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const auto isAt = [&](const Step &s, const QByteArray &leaf, const Identity &id) {
+        return sameFile(look(m_calls, fds.at(s.directory), leaf), id);
+    };
+
+    int done = 0;
+    QList<qsizetype> chain;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!chainStart.at(k))
+            continue;
+        chain.clear();
+        for (qsizetype q = k; q >= 0; q = next.at(q))
+            chain.append(q);
+        const Step &first = j.steps.at(k);
+        const bool known = first.from != first.to && (first.id.dev != 0 || first.id.ino != 0);
+        qsizetype reached = -1; // chain steps done; -1: the disk cannot tell
+        if (known && isAt(first, first.from, first.id)) {
+            // Still (or also, a link made and its old name not yet gone) there.
+            reached = 0;
+        } else if (known) {
+            for (qsizetype m = chain.size() - 1; m >= 0 && reached < 0; --m) {
+                const Step &s = j.steps.at(chain.at(m));
+                // Under both names: this step's link is made, its old name not yet gone.
+                if (isAt(s, s.to, first.id))
+                    reached = isAt(s, s.from, first.id) ? m : m + 1;
+            }
+        }
+        if (reached >= 0) {
+            done += int(reached);
+        } else {
+            for (const qsizetype q : std::as_const(chain))
+                done += j.steps.at(q).status == kDone ? 1 : 0;
+        }
+    }
+    for (const int fd : std::as_const(fds)) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return done;
+}
+
 // What undo() and keep() share: a descriptor of each directory of the run
-// (-1 where it cannot be opened), the directories' names decoded once (a
-// leaf alone cannot hold a separator), a renamer in one batch, and the looks
-// at the disk both make.
+// (-1 where it cannot be opened), the directories' names decoded once, a
+// renamer in one batch, and the looks at the disk both make.
 class PosixRenameJournal::Replay
 {
 public:
@@ -509,7 +573,7 @@ public:
             m_fds.append(openDirectory(d));
         m_renamer.beginBatch();
         for (const QByteArray &d : journal.directories)
-            m_names.append(decodeFileName(d) + QLatin1Char('/'));
+            m_names.append(decodeFileName(d));
     }
     ~Replay() { end(); }
     Replay(const Replay &) = delete;
@@ -528,13 +592,9 @@ public:
 
     int fd(const Step &s) const { return m_fds.at(s.directory); }
     Found look(const Step &s, const QByteArray &leaf) const { return qm::look(m_calls, fd(s), leaf); }
-    QString pathOf(const Step &s, const QByteArray &leaf) const
+    Result<void> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
     {
-        return m_names.at(s.directory) + decodeFileName(leaf);
-    }
-    std::optional<Failure> rename(const Step &s, const QByteArray &fromLeaf, const QByteArray &toLeaf)
-    {
-        return m_renamer.rename(pathOf(s, fromLeaf), pathOf(s, toLeaf));
+        return m_renamer.rename(m_names.at(s.directory), decodeFileName(fromLeaf), decodeFileName(toLeaf));
     }
     // Removes the step's new name, a second link or a placeholder the run made.
     bool removeNewName(const Step &s) { return m_calls.unlink(fd(s), s.to.constData(), false) == 0; }
@@ -599,15 +659,15 @@ UndoReport PosixRenameJournal::undo()
 
 void PosixRenameJournal::Replay::renameBack(const Step &s, UndoReport &report)
 {
-    if (const auto failed = rename(s, s.to, s.from)) {
-        // The rename back never replaces: a taken old name shows as its failure.
-        if (failed->number == err::FileExists)
-            report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
-        else
-            report.notUndone.append(
-                {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, failed->text()});
-    } else {
+    const Result<void> back = rename(s, s.to, s.from);
+    if (back) {
         ++report.renamedBack;
+    } else if (back.failedWith(err::FileExists)) {
+        // The rename back never replaces: a taken old name shows as its failure.
+        report.notUndone.append({decodeFileName(s.to), decodeFileName(s.from), UndoFailure::OldNameTaken, {}});
+    } else {
+        report.notUndone.append(
+            {decodeFileName(s.to), decodeFileName(s.from), UndoFailure::RenameFailed, back.error().text()});
     }
 }
 
@@ -703,7 +763,7 @@ void PosixRenameJournal::Replay::finishCyclesSetAside(UndoReport &report)
             continue;
         for (qsizetype q = made.value() + 1; q <= k; ++q) {
             const Step &t = m_journal.steps.at(q);
-            if (t.from != t.to && sameFile(look(t, t.from), t.id) && !rename(t, t.from, t.to))
+            if (t.from != t.to && sameFile(look(t, t.from), t.id) && rename(t, t.from, t.to))
                 ++report.renamedBack;
         }
         if (sameFile(look(s, s.from), s.id))

@@ -45,6 +45,8 @@ private:
     // The journal for undo() or keep(); nothing once it is undone.
     std::optional<Journal> journalToReplay();
     static void resolveThroughThePlan(Journal &j);
+    // The steps of a run that did not finish that the disk shows done.
+    int doneOnDisk(const Journal &j) const;
     void setStateWord(const char *word);
     void unmap();
     void mark(int k, char status);

@@ -1,9 +1,13 @@
 #pragma once
 // The platform's font dialog, with the effects (underline, strikethrough,
-// colour) the document's font command offers.
+// colour) the document's font command offers: Qt's own dialog, whose
+// effects lack a colour, with a choice of the sixteen standard colours
+// added beside underline and strikethrough.
 
 #include "listing/list_window_port.h"
 
+class QComboBox;
+class QFontDialog;
 class QWidget;
 
 namespace qm {
@@ -16,6 +20,10 @@ public:
     void setOwner(QWidget *owner) { m_owner = owner; }
 
     std::optional<FontDialogState> choose(const FontDialogState &state, Options options) override;
+
+    // The colour choice, named "fontColour", among the dialog's effects,
+    // showing colour (a blank entry first when it is none of the sixteen).
+    static QComboBox *addColourChoice(QFontDialog &dialog, std::optional<std::uint32_t> colour);
 
 private:
     QWidget *m_owner;

@@ -1,15 +1,17 @@
 #include "platform/qt_printer.h"
 
+#include "listing/frmPageSetup.h"
+#include "platform/errno_numbers.h"
 #include "platform/name_only_icon_provider.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QPrintDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -18,7 +20,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,10 +27,40 @@
 
 namespace qm {
 
-QtPrinterDevice::QtPrinterDevice()
-    : m_font(defaultFont())
+namespace {
+
+// A PDF file that could not be written, in the words the file commands use,
+// with the system's reason.
+Failure cannotWrite(const QString &path, int code)
 {
+    return Failure{errorNumberForErrno(code), 0,
+                   QStringLiteral("Cannot write \"%1\": %2").arg(path, systemErrorText(code))};
 }
+
+// Why the PDF engine's writes into path stopped: it says nothing itself, so
+// the same is asked again, a few blocks past what it wrote; 0 when they go
+// in now. What is added goes with the file.
+int whyWritesFail(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    static const char zeros[64 * 1024] = {};
+    int cause = 0;
+    for (int i = 0; i < 16 && cause == 0;) {
+        const ssize_t n = ::write(fd, zeros, sizeof zeros);
+        if (n < 0 && errno != EINTR)
+            cause = errno;
+        else if (n >= 0)
+            ++i;
+    }
+    ::close(fd);
+    return cause;
+}
+
+} // namespace
+
+QtPrinterDevice::QtPrinterDevice() : m_lines(defaultFont()) {}
 
 QPrinter &QtPrinterDevice::printer() const
 {
@@ -68,31 +99,32 @@ double QtPrinterDevice::resolutionY() const
     return printer().logicalDpiY();
 }
 
-bool QtPrinterDevice::begin()
+Result<void> QtPrinterDevice::begin()
 {
     if (m_running)
-        return true;
+        return {};
     m_error.clear();
     if (printer().outputFormat() == QPrinter::NativeFormat
         && (printer().printerName().isEmpty() || !printer().isValid())) {
         m_error = QStringLiteral("no printer is set up");
-        return false;
+        return Failure{};
     }
     if (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty()) {
         m_error = QStringLiteral("no file to print into");
-        return false;
+        return Failure{};
     }
-    if (printer().outputFormat() == QPrinter::PdfFormat && !startPdfFile())
-        return false;
+    if (printer().outputFormat() == QPrinter::PdfFormat) {
+        if (Result<void> started = startPdfFile(); !started)
+            return started;
+    }
     if (!m_painter.begin(&printer())) {
         dropPdfFile();
         m_error = QStringLiteral("the printer did not start the job");
-        return false;
+        return Failure{};
     }
     m_running = true;
-    m_x = 0;
-    m_y = 0;
-    return true;
+    m_lines.startPage();
+    return {};
 }
 
 QPainter *QtPrinterDevice::painter()
@@ -100,35 +132,29 @@ QPainter *QtPrinterDevice::painter()
     return begin() ? &m_painter : nullptr;
 }
 
-bool QtPrinterDevice::printLine(const QString &text)
+Result<void> QtPrinterDevice::printLine(const QString &text)
 {
-    if (!begin())
-        return false;
-    m_painter.setFont(m_font);
-    m_painter.setPen(Qt::black);
-    const QFontMetricsF metrics(m_font, &printer());
-    m_painter.drawText(QPointF(toPixelsX(m_x), toPixelsY(m_y) + metrics.ascent()), text);
-    m_x = 0;
-    m_y += int(std::lround(metrics.height() * 1440.0 / resolutionY()));
-    return true;
+    if (Result<void> started = begin(); !started)
+        return started;
+    m_lines.printLine(m_painter, printer(), text);
+    return {};
 }
 
 int QtPrinterDevice::textWidth(const QString &text) const
 {
-    const QFontMetricsF metrics(m_font, &printer());
-    return int(std::lround(metrics.horizontalAdvance(text) * 1440.0 / resolutionX()));
+    return m_lines.textWidth(printer(), text);
+}
+
+int QtPrinterDevice::textHeight() const
+{
+    return m_lines.textHeight(printer());
 }
 
 void QtPrinterDevice::drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb)
 {
     if (!begin())
         return;
-    m_painter.save();
-    QPen pen(QColor::fromRgb(QRgb(rgb)));
-    pen.setWidth(0); // one device pixel, as a printer draws a line of width 1
-    m_painter.setPen(pen);
-    m_painter.drawLine(QPointF(toPixelsX(x1), toPixelsY(y1)), QPointF(toPixelsX(x2), toPixelsY(y2)));
-    m_painter.restore();
+    m_lines.drawLine(m_painter, printer(), x1, y1, x2, y2, rgb);
 }
 
 int QtPrinterDevice::physicalOffsetX() const
@@ -173,33 +199,34 @@ int QtPrinterDevice::printableHeight() const
     return int(std::lround(printer().pageRect(QPrinter::Inch).height() * 1440.0));
 }
 
-bool QtPrinterDevice::newPage()
+Result<void> QtPrinterDevice::newPage()
 {
-    if (!begin())
-        return false;
+    if (Result<void> started = begin(); !started)
+        return started;
     if (!printer().newPage()) {
         m_error = QStringLiteral("the printer refused a new page");
-        return false;
+        return writeFailure();
     }
-    m_x = 0;
-    m_y = 0;
-    return true;
+    m_lines.startPage();
+    return {};
 }
 
-bool QtPrinterDevice::endDoc()
+Result<void> QtPrinterDevice::endDoc()
 {
     if (!m_running)
-        return true;
+        return {};
     m_running = false;
     if (!m_painter.end()) {
-        dropPdfFile();
         m_error = QStringLiteral("the job could not be finished");
-        return false;
+        const Failure failure = writeFailure();
+        dropPdfFile();
+        return failure;
     }
     if (printer().printerState() == QPrinter::Error) {
-        dropPdfFile();
         m_error = QStringLiteral("the printer reported an error");
-        return false;
+        const Failure failure = writeFailure();
+        dropPdfFile();
+        return failure;
     }
     return finishPdfFile();
 }
@@ -217,7 +244,7 @@ void QtPrinterDevice::abortDoc()
     dropPdfFile();
 }
 
-bool QtPrinterDevice::startPdfFile()
+Result<void> QtPrinterDevice::startPdfFile()
 {
     m_pdfTarget = printer().outputFileName();
     const QFileInfo target(m_pdfTarget);
@@ -225,9 +252,11 @@ bool QtPrinterDevice::startPdfFile()
                                              + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        m_error = QStringLiteral("cannot write beside %1: %2").arg(m_pdfTarget, QString::fromLocal8Bit(std::strerror(errno)));
+        const int code = errno;
+        const Failure failure = cannotWrite(m_pdfTarget, code);
+        m_error = failure.detail;
         m_pdfTarget.clear();
-        return false;
+        return failure;
     }
     // The finished file gets the old one's permissions, or a new file's.
     struct stat old {};
@@ -243,17 +272,18 @@ bool QtPrinterDevice::startPdfFile()
     ::close(fd);
     m_pdfTemporary = QFile::decodeName(temporary);
     printer().setOutputFileName(m_pdfTemporary);
-    return true;
+    return {};
 }
 
-bool QtPrinterDevice::finishPdfFile()
+Result<void> QtPrinterDevice::finishPdfFile()
 {
     if (m_pdfTemporary.isEmpty())
-        return true;
+        return {};
     // The PDF writer does not report a failed write (a full disk): a whole
     // file ends with its trailer, and is on the disk before it is renamed.
     const QByteArray temporary = QFile::encodeName(m_pdfTemporary);
     bool whole = false;
+    int cause = 0;
     const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
@@ -263,24 +293,43 @@ bool QtPrinterDevice::finishPdfFile()
             const ssize_t got = ::pread(fd, tail, sizeof tail, from);
             whole = got > 0 && QByteArray(tail, got).trimmed().endsWith("%%EOF");
         }
-        whole = whole && ::fsync(fd) == 0;
+        if (whole && ::fsync(fd) != 0) {
+            cause = errno;
+            whole = false;
+        }
         ::close(fd);
+    } else {
+        cause = errno;
     }
     if (!whole) {
+        m_error = QStringLiteral("the PDF file could not be written whole");
+        const Failure failure = cause != 0 ? cannotWrite(m_pdfTarget, cause) : writeFailure();
         dropPdfFile();
-        m_error = QStringLiteral("the PDF file could not be written whole (is the disk full?)");
-        return false;
+        return failure;
     }
     if (::rename(temporary.constData(), QFile::encodeName(m_pdfTarget).constData()) != 0) {
         const int code = errno;
+        const Failure failure = cannotWrite(m_pdfTarget, code);
         dropPdfFile();
-        m_error = QStringLiteral("cannot put the PDF file in place: %1").arg(QString::fromLocal8Bit(std::strerror(code)));
-        return false;
+        m_error = QStringLiteral("cannot put the PDF file in place: ") + failure.detail;
+        return failure;
     }
     printer().setOutputFileName(m_pdfTarget);
     m_pdfTarget.clear();
     m_pdfTemporary.clear();
-    return true;
+    return {};
+}
+
+Failure QtPrinterDevice::writeFailure()
+{
+    if (m_pdfTemporary.isEmpty())
+        return Failure{};
+    const int cause = whyWritesFail(QFile::encodeName(m_pdfTemporary));
+    if (cause == 0)
+        return Failure{};
+    const Failure failure = cannotWrite(m_pdfTarget, cause);
+    m_error += QStringLiteral(": ") + failure.detail;
+    return failure;
 }
 
 void QtPrinterDevice::dropPdfFile()
@@ -363,6 +412,31 @@ void QtPrinterSetup::showPrinter(PrinterDialogForm form)
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     prepareSetupDialog(dialog);
     dialog.exec();
+}
+
+bool QtPrinterSetup::showPageSetup(PageMargins &margins)
+{
+    QPrinter &printer = m_device.printer();
+    // The papers the printer takes; a PDF file takes the usual ones.
+    QList<QPageSize> papers;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        papers = QPrinterInfo(printer).supportedPageSizes();
+    if (papers.isEmpty()) {
+        for (const QPageSize::PageSizeId id :
+             {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter, QPageSize::Legal,
+              QPageSize::Executive, QPageSize::Tabloid})
+            papers.append(QPageSize(id));
+    }
+    const QPageLayout layout = printer.pageLayout();
+    const std::optional<PageChoice> chosen = frmPageSetup::choose(
+        papers, {layout.pageSize(), layout.orientation() == QPageLayout::Landscape, margins},
+        QApplication::activeWindow());
+    if (!chosen)
+        return false;
+    printer.setPageSize(chosen->paper);
+    printer.setPageOrientation(chosen->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    margins = chosen->margins;
+    return true;
 }
 
 } // namespace qm

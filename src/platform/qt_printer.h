@@ -3,6 +3,7 @@
 // file, as a line printer in twips from the top-left of the printable area;
 // and the printer setup dialog that chooses what it prints on.
 
+#include "printing/line_printer.h"
 #include "printing/paint_target.h"
 #include "printing/print_ports.h"
 
@@ -32,14 +33,15 @@ public:
     void setPdfOutput(const QString &path);
     // The font of the header lines.
     static QFont defaultFont();
-    const QFont &font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
+    const QFont &font() const { return m_lines.font(); }
+    void setFont(const QFont &font) { m_lines.setFont(font); }
 
-    bool printLine(const QString &text) override;
-    int currentX() const override { return m_x; }
-    void setCurrentX(int x) override { m_x = x; }
-    int currentY() const override { return m_y; }
+    Result<void> printLine(const QString &text) override;
+    int currentX() const override { return m_lines.currentX(); }
+    void setCurrentX(int x) override { m_lines.setCurrentX(x); }
+    int currentY() const override { return m_lines.currentY(); }
     int textWidth(const QString &text) const override;
+    int textHeight() const override;
     void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) override;
     int physicalOffsetX() const override;
     int physicalOffsetY() const override;
@@ -49,8 +51,8 @@ public:
     int paperHeight() const override;
     int printableWidth() const override;
     int printableHeight() const override;
-    bool newPage() override;
-    bool endDoc() override;
+    Result<void> newPage() override;
+    Result<void> endDoc() override;
     void abortDoc() override;
     QString lastError() const override { return m_error; }
 
@@ -58,17 +60,19 @@ public:
     QPaintDevice *paintDevice() override { return &printer(); }
     double resolutionX() const override;
     double resolutionY() const override;
+    QFont lineFont() const override { return m_lines.font(); }
     // Printers and PDF files get PDF from Qt's PDF engine.
     bool writesGlyphs() const override { return true; }
 
 private:
-    bool begin();
-    double toPixelsX(int twips) const { return twips * resolutionX() / 1440.0; }
-    double toPixelsY(int twips) const { return twips * resolutionY() / 1440.0; }
+    Result<void> begin();
 
-    bool startPdfFile();
-    bool finishPdfFile();
+    Result<void> startPdfFile();
+    Result<void> finishPdfFile();
     void dropPdfFile();
+    // A PDF job that failed: why its file could not be written, as the
+    // system says (a full disk), or no reason.
+    Failure writeFailure();
 
     mutable std::unique_ptr<QPrinter> m_printer;
     std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;
@@ -76,10 +80,8 @@ private:
     // A PDF job in progress: the file asked for, and the one being written.
     QString m_pdfTarget;
     QString m_pdfTemporary;
-    QFont m_font;
+    LinePrinter m_lines;
     bool m_running = false;
-    int m_x = 0;
-    int m_y = 0;
     QString m_error;
 };
 
@@ -88,6 +90,7 @@ class QtPrinterSetup : public PrinterSetupPort
 public:
     explicit QtPrinterSetup(QtPrinterDevice &device) : m_device(device) {}
     void showPrinter(PrinterDialogForm form) override;
+    bool showPageSetup(PageMargins &margins) override;
 
 private:
     QtPrinterDevice &m_device;

@@ -11,14 +11,15 @@ class QCoreApplication;
 
 namespace qm {
 
-// The catalogue name Qt uses for the language: "de", "es", "sv", and for
-// Portuguese the region of the locale ("pt_PT", otherwise "pt_BR", the
-// only other one Qt translates). Empty for English, which needs none.
+// The catalogue name Qt uses for the language: "de", "es", "sv", and
+// "pt_BR" for Portuguese in every region (the program's Portuguese is
+// Brazilian, and Qt's Brazilian catalogue is the complete one). Empty for
+// English, which needs none.
 QString qtCatalogueLocale(Language language, const QString &locale);
 
-// Installs Qt's catalogue for the language on the application; false when
-// there is none to install (English, or Qt's translations are missing, in
-// which case Qt keeps its English texts).
+// Installs Qt's catalogue for the language on the application, and over it
+// our own texts for what that catalogue leaves in English; false when there
+// is nothing to install (English).
 bool installQtTranslations(QCoreApplication &app, Language language, const QString &locale);
 
 } // namespace qm

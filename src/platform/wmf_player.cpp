@@ -100,7 +100,11 @@ void narrowPens(std::vector<unsigned char> &d)
         const std::size_t words = word(d, pos) | std::size_t(word(d, pos + 2)) << 16;
         const std::uint32_t function = word(d, pos + 4);
         if (function == 0x02FA && words >= 5) { // CreatePenIndirect: style, width (x, y), colour
+            // A record cut short ends before its width's y (or x): what lies
+            // after it is the next record, whose size must stay as it is.
             for (std::size_t at : {pos + 8, pos + 10}) {
+                if (at + 2 > pos + words * 2)
+                    break;
                 if (side(at) > limit) {
                     d[at] = static_cast<unsigned char>(limit & 0xFF);
                     d[at + 1] = static_cast<unsigned char>((limit >> 8) & 0x7F);

@@ -2,6 +2,8 @@
 // A printer device that the page formatter can draw on with QPainter: the
 // real printer adapter is one, a recording fake is not.
 
+#include <QFont>
+
 class QPainter;
 class QPaintDevice;
 
@@ -19,6 +21,8 @@ public:
     // Device pixels per inch.
     virtual double resolutionX() const = 0;
     virtual double resolutionY() const = 0;
+    // The font the device prints its lines of text in (the header's).
+    virtual QFont lineFont() const = 0;
     // Whether text reaches the device as glyphs to write down (a PDF), not
     // as pixels drawn from the font here: only then may its paragraphs be
     // laid out on another thread, whose fonts are then read but never

@@ -4,6 +4,8 @@
 // and the printer setup dialog. The real adapters are in platform/qt_printer;
 // tests use fakes that record every call.
 
+#include "shell/failure.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,21 +13,26 @@
 namespace qm {
 
 // Printer coordinates: twips (1440 to the inch) from the top-left corner of
-// the printable area.
+// the printable area. A call that fails says so as the file ports do: its
+// failure's detail holds what the user should read besides the printer
+// message (the system's own reason, such as a full disk), empty where the
+// system gave none.
 class PrinterDevice
 {
 public:
     virtual ~PrinterDevice() = default;
 
     // Prints text at the print position and moves the position to the start
-    // of the next line. The first text printed starts the print job; false
+    // of the next line. The first text printed starts the print job; fails
     // when the printer cannot print (no printer, refused job).
-    virtual bool printLine(const QString &text) = 0;
+    virtual Result<void> printLine(const QString &text) = 0;
     virtual int currentX() const = 0;
     virtual void setCurrentX(int x) = 0;
     virtual int currentY() const = 0;
     // The printed width of text in the printer's current font.
     virtual int textWidth(const QString &text) const = 0;
+    // How far a printed line moves the print position down.
+    virtual int textHeight() const = 0;
     virtual void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) = 0;
 
     // The distance from the paper's edges to the printable area, in printer
@@ -40,12 +47,12 @@ public:
     virtual int printableWidth() const = 0;
     virtual int printableHeight() const = 0;
 
-    virtual bool newPage() = 0;
-    // Ends the job and sends it to the printer; false when that failed.
-    virtual bool endDoc() = 0;
+    virtual Result<void> newPage() = 0;
+    // Ends the job and sends it to the printer.
+    virtual Result<void> endDoc() = 0;
     // Discards a job that failed half-way, so that no part of it is sent.
     virtual void abortDoc() = 0;
-    // Why the last call failed, for the log of a test.
+    // Why the last call failed in the developer's words, for a log.
     virtual QString lastError() const = 0;
 };
 
@@ -58,10 +65,22 @@ struct TwipsBox
     bool operator==(const TwipsBox &) const = default;
 };
 
+// The margins of the list's text on the paper, in twips from its edges: one
+// inch on every side unless the page setup chose others.
+struct PageMargins
+{
+    int left = 1440;
+    int top = 1440;
+    int right = 1440;
+    int bottom = 1440;
+    bool operator==(const PageMargins &) const = default;
+};
+
 // The formatter's request: the device to draw on and the one to measure
 // fonts for, the content and page rectangles in twips (relative to the
 // printable area), and the characters from `from` to `to` - 1 (`to` -1: to
-// the end).
+// the end). With draw false the page is only measured: nothing is drawn
+// and the device needs no job (the preview counts its pages so).
 struct FormatRange
 {
     PrinterDevice *device = nullptr;
@@ -70,6 +89,7 @@ struct FormatRange
     TwipsBox page;
     int from = 0;
     int to = -1;
+    bool draw = true;
 };
 
 // The rich-text control's page formatter. Positions count the document's
@@ -80,8 +100,8 @@ public:
     virtual ~PageFormatter() = default;
     // The length of the document's plain text.
     virtual int textLength() const = 0;
-    // Draws the part of the document from range.from that fits into
-    // range.content and returns the position of the first character that did
+    // Draws (or, with range.draw false, only measures) the part of the
+    // document from range.from that fits into range.content and returns the position of the first character that did
     // not fit (the text length when everything did); a negative value when
     // it could not draw on range.device.
     virtual int formatRange(const FormatRange &range) = 0;
@@ -112,6 +132,11 @@ class PrinterSetupPort
 public:
     virtual ~PrinterSetupPort() = default;
     virtual void showPrinter(PrinterDialogForm form) = 0;
+    // The page setup dialog: the paper and its orientation, which the
+    // printer device prints on afterwards, and the margins of the list's
+    // text, shown from `margins` and written back there. False when the
+    // user cancelled: nothing changed.
+    virtual bool showPageSetup(PageMargins &margins) = 0;
 };
 
 } // namespace qm

@@ -333,8 +333,9 @@ int RichTextFormatter::formatRange(const FormatRange &range)
     auto *target = dynamic_cast<PaintTarget *>(range.device);
     if (!target)
         return -1;
-    QPainter *painter = target->painter();
-    if (!painter)
+    // Measuring starts no job on the device.
+    QPainter *painter = range.draw ? target->painter() : nullptr;
+    if (range.draw && !painter)
         return -1;
     const QRectF content = contentRect(*target, range.content);
     if (content.width() <= 0 || content.height() <= 0)
@@ -347,7 +348,8 @@ int RichTextFormatter::formatRange(const FormatRange &range)
 
     keepOnlyWhatHolds(*target, content.width());
     Page page = fillPage(pageStart(range.from, content.width()), end, content);
-    drawPage(*painter, content, page);
+    if (painter)
+        drawPage(*painter, content, page);
     for (Paragraph &done : page.done)
         m_ahead.discard(std::move(done));
     // A paragraph cut by the page break is carried over, laid out already.

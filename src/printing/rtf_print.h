@@ -4,11 +4,11 @@
 // a rectangle one inch from the paper's edges.
 
 #include "printing/print_ports.h"
+#include "shell/failure.h"
 
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace qm::RTFPRINT {
 
@@ -16,10 +16,6 @@ namespace qm::RTFPRINT {
 inline constexpr int kMargin = 1440;
 // The header line starts at the printed width of this many spaces.
 inline constexpr int kHeaderIndentSpaces = 50;
-
-// The page being printed: 1 at the start of every print, one more for every
-// further page.
-extern int PageNumber;
 
 // The page number as the header writes it: a space for the sign, then the
 // digits.
@@ -33,30 +29,71 @@ QString laterPageHeader(const QString &date, int page);
 TwipsBox contentRectangle(const PrinterDevice &printer, int left, int top, int right, int bottom);
 TwipsBox pageRectangle(const PrinterDevice &printer);
 
-// A printer that failed: ends the print. what() says where.
-class PrintFailure : public std::runtime_error
+// The header block up to and including the rule under the header line.
+Result<void> printHeaderAndRule(PrinterDevice &printer, const QString &headerLine);
+
+// One print of a document: the printer it goes to, the formatter that lays
+// its pages out, and how far it has come. Each job counts its own pages, so
+// that two layouts of one document (a print and a preview of it) can run
+// side by side, page by page.
+class PrintJob
 {
 public:
-    using std::runtime_error::runtime_error;
-};
+    PrintJob(PrinterDevice &printer, PageFormatter &richText, PrintClock &clock);
 
-// Prints a line and fails loudly where the printer refused it.
-void printLineOrFail(PrinterDevice &printer, const QString &text);
-// The header block up to and including the rule under the header line.
-void printHeaderAndRule(PrinterDevice &printer, const QString &headerLine);
+    // The page being printed: 1 from the start, one more for every further
+    // page.
+    int PageNumber() const { return m_pageNumber; }
+    bool finished() const { return m_finished; }
 
-struct PrintTarget
-{
-    PrinterDevice &printer;
-    PageFormatter &richText;
-    PrintClock &clock;
-    // Enables the list window's Print button.
+    // The first page's header block up to and including its rule.
+    Result<void> printFirstHeader();
+    // The last line of the first page's header block, and the rectangles
+    // for the margins (twips from the paper's edges).
+    Result<void> begin(int leftMargin, int topMargin, int rightMargin, int bottomMargin);
+    // Draws the current page's share of the document. Where text is left, it
+    // starts the next page with its header block and answers true; false
+    // after the last page. A failure lets go of the formatter's layouts.
+    Result<bool> printPage();
+    // Lets go of the formatter's layouts and ends the job.
+    Result<void> end();
+
+    // Pages one at a time, in any order, for a preview. The rectangles for
+    // the margins, as begin() sets them, without printing anything.
+    Result<void> setMargins(int leftMargin, int topMargin, int rightMargin, int bottomMargin);
+    // The page `page`, which starts at `from`, drawn on the printer's
+    // current page with its header block: what the print puts on that page.
+    // Returns where the next page starts (the text length after the last).
+    Result<int> printPageAlone(int page, int from);
+    // Where the page that starts at `from` ends, drawing nothing.
+    Result<int> measurePage(int from);
+    // The text length, as the loop reads it once.
+    int textLength() const { return m_textLength; }
+
+    // Called when the job has ended well (the list window enables its Print
+    // button).
     std::function<void()> enablePrintButton;
+
+private:
+    // Lets go of the formatter's layouts; the job is over.
+    Failure fail(Failure failure);
+    // The whole header block of the current page, its last line included.
+    Result<void> printHeaderBlock();
+    // The formatter's answer for the range, or the failure it stands for.
+    Result<int> formatted(const FormatRange &range);
+
+    PrinterDevice &m_printer;
+    PageFormatter &m_richText;
+    PrintClock &m_clock;
+    FormatRange m_range;
+    int m_textLength = 0;
+    int m_pageNumber = 1;
+    bool m_finished = false;
 };
 
 // Prints the document's pages (the first page's header up to its rule is
-// already printed) and ends the job. Throws PrintFailure; the caller
-// discards the job then.
-void PrintRichText(const PrintTarget &target, int leftMargin, int topMargin, int rightMargin, int bottomMargin);
+// already printed) and ends the job. On a failure the caller discards the
+// job.
+Result<void> PrintRichText(PrintJob &job, int leftMargin, int topMargin, int rightMargin, int bottomMargin);
 
 } // namespace qm::RTFPRINT

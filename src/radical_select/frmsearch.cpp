@@ -7,6 +7,7 @@
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/named_control.h"
@@ -32,7 +33,7 @@ const QString kArtwork = QStringLiteral(":/pictures/radical.png");
 
 QFrame *makeLine(QWidget *parent, const char *name)
 {
-    auto *line = createNamed<QFrame>(parent, name);
+    auto *line = createNamed<SeparatorLine>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
@@ -84,7 +85,9 @@ const WindowLayout &frmsearch::windowLayout()
             {.name = "Dir1", .design = {75, 675, 2265, 1665}},
             {.name = "File1", .design = {75, 2400, 2265, 1065}},
             {.name = "Label4", .design = {2520, 225, 2145, 1230}},
-            {.name = "Label3", .design = {2580, 1680, 1965, 1575}},
+            // The explanation starts just under the heading's line: the longest
+            // (Spanish, Portuguese) fill it and must keep clear of the picture.
+            {.name = "Label3", .design = {2580, 1560, 1965, 1575}},
             {.name = "Image1", .design = {2760, 3240, 89 * 15, 32 * 15}},
             {.name = "Label1", .design = {75, 3825, 2265, 225}},
             {.name = "Label2", .design = {75, 4050, 4590, 465}},

@@ -7,6 +7,8 @@
 #include "shell/mouse_pointer.h"
 #include "shell/visible_text.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -17,6 +19,9 @@ const QString searching = QStringLiteral("Searching . . . ");
 const QString join = QStringLiteral(": ");
 const QString seconds = QStringLiteral(" seconds");
 const QString files = QStringLiteral(" files");
+// A count of one says so: "1 file", "1 second".
+const QString second = QStringLiteral(" second");
+const QString file = QStringLiteral(" file");
 } // namespace text
 
 } // namespace
@@ -32,7 +37,9 @@ QString generalNumber(double value, const QLocale &locale)
 
 QString timeTakenText(double seconds, const QLocale &locale)
 {
-    return str(sid::TimeTaken) + text::join + generalNumber(seconds, locale) + text::seconds;
+    const QString number = generalNumber(seconds, locale);
+    return str(sid::TimeTaken) + text::join + number
+         + (number == QLatin1String("1") ? text::second : text::seconds);
 }
 
 QString searchingText(const QString &directory)
@@ -44,13 +51,12 @@ QString unreadableText(std::int64_t directories)
 {
     if (directories <= 0)
         return QString();
-    const int id = directories == 1 ? sid::OneDirectoryUnreadable : sid::DirectoriesUnreadable;
-    return QLatin1Char('\r') + str(id).arg(directories);
+    return QLatin1Char('\r') + str(sid::DirectoriesUnreadable, {directories});
 }
 
 QString transferenceText(std::int64_t files, std::int64_t unreadableDirectories)
 {
-    return str(sid::FileTransference) + text::join + QString::number(files) + text::files
+    return str(sid::FileTransference) + text::join + QString::number(files) + (files == 1 ? text::file : text::files)
          + unreadableText(unreadableDirectories);
 }
 
@@ -80,6 +86,7 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     // events at least every slice, whatever the disk does.
     m_walker = std::make_unique<RadicalWalkThread>(m_ports.lister, startDirectory);
     double lastShown = started;
+    QString shownDirectory = startDirectory;
     while (!m_walker->waitUntilFinished(kEventSliceMs)) {
         window.processEvents();
         if (m_cancelled) {
@@ -91,11 +98,17 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
         }
         const double now = clock.milliseconds();
         if (now - lastShown >= kDisplaySliceMs) {
-            window.setStatusText(searchingText(m_walker->currentDirectory()));
+            if (QString directory = m_walker->currentDirectory(); directory != shownDirectory) {
+                window.setStatusText(searchingText(directory));
+                shownDirectory = std::move(directory);
+            }
             lastShown = now;
         }
     }
     RadicalWalk &walk = m_walker->walk();
+    // The label ends on the last directory listed, as the walk ends.
+    if (const QString last = walk.lastDirectory(); last != shownDirectory)
+        window.setStatusText(searchingText(last));
 
     const double seconds = (clock.milliseconds() - started) / 1000.0;
     window.setStatusText(timeTakenText(seconds, m_locale));
@@ -112,9 +125,10 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
 
     window.setProgressMaximum(count);
     double lastProgress = clock.milliseconds() - kDisplaySliceMs;
+    // The bar's end comes with the transfer that follows.
     QString collected = walk.collectedText([&](std::int64_t position) {
         const double now = clock.milliseconds();
-        if (now - lastProgress >= kDisplaySliceMs || position == count - 1) {
+        if (now - lastProgress >= kDisplaySliceMs) {
             window.setProgressValue(position);
             lastProgress = now;
         }
@@ -126,13 +140,31 @@ RadicalSelectLogic::Outcome RadicalSelectLogic::start()
     collected.clear();
     const std::int64_t unreadable = walk.unreadableDirectoryCount();
     m_walker.reset();
-    const bool transferred = m_ports.list.blockTransfer();
+    // The transfer's progress shows in this window's bar, whose Cancel and
+    // Esc stay live and call it off.
+    const bool transferred = m_ports.list.blockTransfer([&](std::int64_t done, std::int64_t total) {
+        const double now = clock.milliseconds();
+        if (now - lastProgress >= kDisplaySliceMs && total > 0) {
+            window.setProgressValue((count - 1) * std::min(done, total) / total);
+            lastProgress = now;
+        }
+        window.processEvents();
+        return !m_cancelled;
+    });
 
     m_ports.pointer.restore();
     m_walking = false;
-    // Nothing went in: no message says it did, and the window stays.
-    if (!transferred)
+    if (!transferred) {
+        // Called off by Cancel or Esc: nothing went in, and the window goes
+        // as Cancel always makes it go.
+        if (m_cancelled) {
+            window.close();
+            return Outcome::Cancelled;
+        }
+        // Nothing went in: no message says it did, and the window stays.
         return Outcome::NotTransferred;
+    }
+    window.setProgressValue(count - 1);
     m_ports.boxes.show(transferenceText(count, unreadable), MsgButtons::Ok, MsgIcon::Information, str(sid::Ok));
     window.close();
     return Outcome::Transferred;

@@ -17,7 +17,7 @@ class DirectoryLister;
 class MessageBoxes;
 class MousePointer;
 
-// "Time Taken: 1.5 seconds": the seconds in the general number format of
+// "Time Taken: 1.5 seconds" ("1 second" for one): the seconds in the general number format of
 // locale (up to seven significant digits, its decimal separator, no
 // trailing zeros, no group separators).
 QString timeTakenText(double seconds, const QLocale &locale);
@@ -28,8 +28,8 @@ QString searchingText(const QString &directory);
 // The line that says how many directories could not be read, after a CR;
 // empty when none.
 QString unreadableText(std::int64_t directories);
-// "File Transference: 12 files", and that line when directories could not
-// be read.
+// "File Transference: 12 files" ("1 file" for one), and that line when
+// directories could not be read.
 QString transferenceText(std::int64_t files, std::int64_t unreadableDirectories = 0);
 
 struct RadicalSelectPorts
@@ -52,11 +52,11 @@ public:
     static constexpr double kDisplaySliceMs = 40;
 
     enum class Outcome {
-        Transferred,   // the paths are in the document; the window is closed
-        NothingFound,  // the message was shown; the window stays open
-        Cancelled,     // Cancel or Esc during the walk: nothing inserted; closed
-        NotTransferred, // the transfer was cancelled: nothing inserted; open
-        Ignored,       // Start during a walk: nothing happens
+        Transferred,    // the paths are in the document; the window is closed
+        NothingFound,   // the message was shown; the window stays open
+        Cancelled,      // Cancel or Esc during the walk or the transfer: nothing inserted; closed
+        NotTransferred, // the transfer was taken back (no memory): nothing inserted; open
+        Ignored,        // Start during a walk: nothing happens
     };
 
     RadicalSelectLogic(const RadicalSelectPorts &ports, QLocale locale = QLocale::system());
@@ -64,8 +64,9 @@ public:
 
     // cmdgo.
     Outcome start();
-    // Command1 and Esc: during a walk the walk stops at once and the window
-    // closes when it has; otherwise the window closes now.
+    // Command1 and Esc: during a walk or its transfer, they stop at once (a
+    // transfer is taken back) and the window closes when they have;
+    // otherwise the window closes now.
     void cancel();
     bool walking() const { return m_walking; }
 

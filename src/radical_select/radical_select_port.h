@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace qm {
 
@@ -38,12 +39,17 @@ public:
     // Its directory box Dir1: read when this window loads, written when it unloads.
     virtual QString directory() const = 0;
     virtual void setDirectory(const QString &path) = 0;
+    // A long transfer's progress, done of total, told to the window that
+    // asked for it; false from it calls the transfer off.
+    using TransferSteps = std::function<bool(std::int64_t done, std::int64_t total)>;
     // Its hidden scratch box RichTextBox3, whose whole text the paths
     // replace, and the block transfer that moves the scratch box's text into
-    // the document as one change; false when the user cancelled a long
-    // transfer (or memory ran out) and the document stayed as it was.
+    // the document as one change. A long one reports its steps to steps and
+    // shows no window of its own, so that the asking window's Cancel stays
+    // the one the user reaches. False when it was called off (or memory ran
+    // out) and the document stayed as it was.
     virtual void setScratchText(const QString &text) = 0;
-    virtual bool blockTransfer() = 0;
+    virtual bool blockTransfer(const TransferSteps &steps) = 0;
 };
 
 } // namespace qm

@@ -84,6 +84,12 @@ QString RadicalWalk::currentDirectory() const
     return m_next < m_nodes.size() ? pathOf(m_next) : QString();
 }
 
+QString RadicalWalk::lastDirectory() const
+{
+    const std::lock_guard lock(m_nodesLock);
+    return m_nodes.empty() ? QString() : pathOf(m_nodes.size() - 1);
+}
+
 void RadicalWalk::keepOpen(std::size_t node, Handle handle, bool evictOthers)
 {
     if (int(m_open.size()) >= m_budget) {

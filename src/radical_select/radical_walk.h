@@ -46,6 +46,9 @@ public:
     // The directory the next step lists, as its path on disk; empty when
     // finished. Safe from another thread while the walk steps.
     QString currentDirectory() const;
+    // The directory queued last, as its path on disk: once the walk has
+    // finished, the last one it listed.
+    QString lastDirectory() const;
     // Lists the first queued directory and takes it off the queue.
     void step();
 

@@ -4,7 +4,6 @@
 #include "shell/failure.h"
 
 #include <QString>
-#include <optional>
 
 namespace qm {
 
@@ -12,10 +11,11 @@ class FileRenamer
 {
 public:
     virtual ~FileRenamer() = default;
-    // Renames oldPath to newPath (both full paths). Returns nothing on
-    // success; a failure's number is 58 when the target exists, and its
+    // Renames the entry from of directory (as the browser reports it, a
+    // root with its separator) to to; both are leaves, so no file can leave
+    // its directory. A failure's number is 58 when to is taken, and its
     // detail the description the error message shows.
-    virtual std::optional<Failure> rename(const QString &oldPath, const QString &newPath) = 0;
+    virtual Result<void> rename(const QString &directory, const QString &from, const QString &to) = 0;
 
     // Bracket one run of renames, during which an adapter may keep resources
     // (an open directory) from one rename to the next. Nothing else happens

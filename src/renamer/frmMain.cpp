@@ -5,10 +5,11 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "renamer/directory_probe.h"
+#include "renamer/frmNameTemplate.h"
 #include "renamer/frmNewNames.h"
 #include "renamer/last_batch_commands.h"
 #include "renamer/rename_filters.h"
-#include "renamer/start_number.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/accessibility.h"
@@ -17,8 +18,8 @@
 #include "shell/help_viewer.h"
 #include "shell/menu_shortcuts.h"
 #include "shell/message_boxes.h"
-#include "shell/mouse_pointer.h"
 #include "shell/module1.h"
+#include "shell/mouse_pointer.h"
 #include "shell/named_control.h"
 #include "shell/visible_text.h"
 #include "shell/window_chrome.h"
@@ -60,16 +61,11 @@ const QString option4 = QStringLiteral("001");
 const QString option5 = QStringLiteral("01");
 const QString command5 = QStringLiteral("Command5");
 const QString pattern = QStringLiteral("*.*");
-const QString onlyNumbers = QStringLiteral("Only numbers in this field");
-const QString startReplacement = QStringLiteral("0000");
 const QString hoverCommand4 = QStringLiteral("Opens a path to cyberspace and lets you in(?) or as it says");
 const QString hoverList2 = QStringLiteral("Files to Rename goes here");
 const QString hoverText2 = QStringLiteral("New extension goes here, usually 3 characters sometimes 4 or 5");
 const QString hoverText4 = QStringLiteral("Your own start number. Example: 0048, 0334 or any other 4 digit number");
 const QString hoverBackground = QStringLiteral("Quillmark 3");
-const QString selectionFull = QStringLiteral(
-    "The list of files to rename is full: it holds at most 32767 files.\r"
-    "The other highlighted files were not added.");
 // Frames with the caption set into the top border, so that the rectangles of
 // the controls inside them start below the border.
 const QString frameStyle = QStringLiteral(
@@ -82,7 +78,7 @@ constexpr int kStartNumberLength = 4;
 
 QFrame *makeLine(QWidget *parent, const char *name)
 {
-    auto *line = createNamed<QFrame>(parent, name);
+    auto *line = createNamed<SeparatorLine>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     line->setBackgroundRole(QPalette::WindowText);
@@ -90,6 +86,65 @@ QFrame *makeLine(QWidget *parent, const char *name)
 }
 
 } // namespace
+
+// The window as its rules see it: the controls by name.
+class frmMain::WindowPort : public RenameWindowPort
+{
+public:
+    explicit WindowPort(frmMain &w) : m_w(w) {}
+
+    void setEnabled(RenameControl control, bool on) override
+    {
+        if (control == RenameControl::clear)
+            m_w.clear->setEnabled(on);
+        else
+            widget(control)->setEnabled(on);
+    }
+    void setText(RenameControl field, const QString &text) override
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget(field)))
+            edit->setText(text);
+    }
+    void focusAfterChoice(RenameControl field) override { m_w.focusAfterChoice(widget(field)); }
+    void focusNewNameField() override { m_w.Text3->setFocus(); }
+    void appendSelectionRows(const QStringList &rows) override
+    {
+        m_w.List2->setUpdatesEnabled(false);
+        m_w.List2->addItems(rows);
+        m_w.List2->setUpdatesEnabled(true);
+    }
+    void setSelectionRows(const QStringList &rows) override
+    {
+        m_w.List2->setUpdatesEnabled(false);
+        m_w.List2->clear();
+        m_w.List2->addItems(rows);
+        m_w.List2->setUpdatesEnabled(true);
+    }
+    void selectionChanged() override { m_w.updatePreview(true); }
+    void refreshFileBrowser() override { m_w.refreshFileBrowser(); }
+
+private:
+    QWidget *widget(RenameControl control) const
+    {
+        switch (control) {
+        case RenameControl::Command3: return m_w.Command3;
+        case RenameControl::Command4: return m_w.Command4;
+        case RenameControl::Option3: return m_w.Option3;
+        case RenameControl::Option4: return m_w.Option4;
+        case RenameControl::Option5: return m_w.Option5;
+        case RenameControl::Option6: return m_w.Option6;
+        case RenameControl::Text4: return m_w.Text4;
+        case RenameControl::Label2: return m_w.Label2;
+        case RenameControl::Text2: return m_w.Text2;
+        case RenameControl::Text3: return m_w.Text3;
+        case RenameControl::clear: break;
+        }
+        Q_UNREACHABLE();
+        return nullptr;
+    }
+
+    frmMain &m_w;
+};
 
 const WindowLayout &frmMain::windowLayout()
 {
@@ -103,7 +158,9 @@ const WindowLayout &frmMain::windowLayout()
             {.name = "File1", .design = {180, 1710, 3255, 1845}, .at640 = {.height = 2040}, .at800 = {.height = 3510}, .at1024 = {.top = 3710, .height = 3510}},
             {.name = "Command1", .design = {3480, 3060, 1815, 360}, .at640 = {.top = 2825}, .at800 = {.top = 3825}, .at1024 = {.top = 4600}},
             {.name = "Command2", .design = {3480, 3420, 1815, 375}, .at640 = {.top = 3200, .height = 450}, .at800 = {.top = 4200, .height = 450}, .at1024 = {.top = 5000}},
-            {.name = "Label3", .design = {5400, 45, 4545, 330}, .at640 = {.left = 5355}},
+            // Two pixels higher than first drawn, so that the descenders of a caption
+            // (Swedish, Portuguese) keep clear of the list under it.
+            {.name = "Label3", .design = {5400, 15, 4545, 330}, .at640 = {.left = 5355}},
             {.name = "List2", .design = {5325, 375, 4020, 4155}, .at640 = {.width = 4020, .height = 4345}, .at800 = {.width = 6360, .height = 4655}, .at1024 = {.width = 8960, .height = 6655}},
             {.name = "Frame3", .design = {135, 3510, 2310, 2040}, .at640 = {.left = 135, .top = 3860}, .at800 = {.left = 315, .top = 5445}, .at1024 = {.left = 315, .top = 7945}},
             {.name = "Option3", .design = {240, 300, 1890, 240}},
@@ -115,11 +172,15 @@ const WindowLayout &frmMain::windowLayout()
             {.name = "Frame2", .design = {2520, 4815, 3345, 960}, .at640 = {.left = 2520, .top = 4950}, .at800 = {.left = 2655, .top = 6525}, .at1024 = {.left = 3655, .top = 9025}},
             {.name = "Label2", .design = {1755, 225, 1455, 240}, .at640 = {.left = 1755 - 550, .width = 2100}, .at800 = {.left = 1755 - 550, .width = 2100}},
             {.name = "Option1", .design = {135, 495, 645, 240}},
-            {.name = "Option2", .design = {720, 495, 645, 240}},
-            {.name = "Text2", .design = {1350, 585, 1455, 285}},
+            // Yes, No and the new extension side by side with room between them for
+            // the longest of the languages' words ("Sim", "Nein").
+            {.name = "Option2", .design = {840, 495, 645, 240}},
+            {.name = "Text2", .design = {1590, 585, 1455, 285}},
             {.name = "Frame1", .design = {5895, 4815, 2355, 960}, .at640 = {.left = 5895, .top = 4950}, .at800 = {.left = 6030, .top = 6525, .width = 3885, .height = 960}, .at1024 = {.left = 8030, .top = 9025, .width = 3885, .height = 960}},
             {.name = "Label1", .design = {45, 180, 2265, 525}, .at640 = {.left = 80, .top = 180, .width = 1905, .height = 485}, .at800 = {.left = 440, .top = 270, .width = 3105}, .at1024 = {.left = 440, .top = 270, .width = 3205}},
             {.name = "Text3", .design = {450, 600, 1635, 285}, .at800 = {.width = 3000}, .at1024 = {.width = 3000}},
+            // In Text3's place while a name template decides the names.
+            {.name = "TemplateShown", .design = {450, 600, 1635, 285}, .at800 = {.width = 3000}, .at1024 = {.width = 3000}},
             {.name = "Command4", .design = {8325, 4860, 1200, 285}, .at640 = {.top = 4900}, .at800 = {.left = 10485, .top = 5000}, .at1024 = {.left = 12485, .top = 7100}},
             {.name = "Command5", .design = {8325, 5175, 1185, 645}, .at640 = {.left = 8325, .top = 5250, .width = 1285}, .at800 = {.left = 10530, .top = 6705, .width = 1285}, .at1024 = {.left = 12530, .top = 9305}},
             {.name = "Command3", .design = {8400, 5220, 1095, 555}, .at640 = {.left = 8370, .top = 5300, .width = 1195}, .at800 = {.left = 10575, .top = 6750, .width = 1195}, .at1024 = {.left = 12575, .top = 9350}},
@@ -137,15 +198,30 @@ const WindowLayout &frmMain::windowLayout()
 frmMain::frmMain(const RenameWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_port(std::make_unique<WindowPort>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text::caption);
 
     m_helpFile = helpFilePath();
+    if (m_services.recipes) {
+        m_dates = std::make_unique<DateTakenCache>(m_services.recipes->pictureDates);
+        m_presets = std::make_unique<PresetStore>(m_services.recipes->presets);
+    }
 
     createControls();
     createMenus();
-    updateCommandStates(SelectionCommand::Load, 0);
+    m_logic = std::make_unique<RenameWindowLogic>(RenameWindowPorts{
+        .window = *m_port,
+        .boxes = m_services.messageBoxes,
+        .pointer = m_services.pointer,
+        .renamer = m_services.renamer,
+        .probe = m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr,
+        .journal = m_services.history ? &m_services.history->journal : nullptr,
+        .dates = m_dates.get(),
+        .executableName = executableName(),
+    });
+    m_logic->load();
     // Ctrl+A is "Select All (Files)" also while a field has the focus.
     giveMenuKeysPriority(this);
     setUpWindow(this, windowLayout(), displayClass());
@@ -216,6 +292,9 @@ void frmMain::createControls()
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);  // two lines fit its design height
     Text3 = createNamed<QLineEdit>(Frame1, "Text3");
+    TemplateShown = createNamed<QLineEdit>(Frame1, "TemplateShown");
+    TemplateShown->setReadOnly(true);
+    TemplateShown->hide();
 
     std::tie(Image1, Image2) = m_chrome->createBanner("Image1", "Image2");
 
@@ -239,9 +318,9 @@ void frmMain::createControls()
     // Tab follows the eye: the browser from the top, SELECT and UNSELECT
     // beside the file list, the selection and its Clear, then the row below
     // from the index to RENAME.
-    const QList<QWidget *> tabOrder = {Drive1, Text1, Dir1, File1, Command1, Command2, List2, Command4,
-                                       Option3, Option4, Option5, Option6, Text4, Option1, Option2, Text2,
-                                       Text3, Command3};
+    const QList<QWidget *> tabOrder = {Drive1,   Text1,   Dir1,    File1,         Command1, Command2, List2,
+                                       Command4, Option3, Option4, Option5,       Option6,  Text4,    Option1,
+                                       Option2,  Text2,   Text3,   TemplateShown, Command3};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -255,40 +334,44 @@ void frmMain::createControls()
 
 void frmMain::createMenus()
 {
-    f = named(menuBar()->addMenu(str(sid::MenuFile)), "f");
-    clear = named(f->addAction(str(sid::MenuNew)), "clear");
+    f = named(menuBar()->addMenu(menuText(sid::MenuFile)), "f");
+    clear = named(f->addAction(menuText(sid::MenuNew)), "clear");
     clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     gs = named(f->addSeparator(), "gs");
-    quit = named(f->addAction(str(sid::MenuQuit)), "quit");
+    quit = named(f->addAction(menuText(sid::MenuQuit)), "quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    optionsMenu = named(menuBar()->addMenu(str(sid::MenuOptions)), "Options");
+    optionsMenu = named(menuBar()->addMenu(menuText(sid::MenuOptions)), "Options");
     addFilterCommands(optionsMenu, renameWindowFilters(),
                       [this](const FilterCommand &command) { runFilter(command); });
 
     mnuSafety = named(optionsMenu->addSeparator(), "mnuSafety");
-    mnuOrder = named(optionsMenu->addMenu(str(sid::NumberingOrderMenu)), "mnuOrderMenu");
+    mnuOrder = named(optionsMenu->addMenu(menuText(sid::NumberingOrderMenu)), "mnuOrderMenu");
     named(mnuOrder->menuAction(), "mnuOrder");
     auto *orders = new QActionGroup(mnuOrder);
-    mnuOrderSelected = named(mnuOrder->addAction(str(sid::OrderSelected)), "mnuOrderSelected");
-    mnuOrderByName = named(mnuOrder->addAction(str(sid::OrderByName)), "mnuOrderByName");
-    mnuOrderByModified = named(mnuOrder->addAction(str(sid::OrderByModified)), "mnuOrderByModified");
-    mnuOrderBySize = named(mnuOrder->addAction(str(sid::OrderBySize)), "mnuOrderBySize");
-    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize}) {
+    mnuOrderSelected = named(mnuOrder->addAction(menuText(sid::OrderSelected)), "mnuOrderSelected");
+    mnuOrderByName = named(mnuOrder->addAction(menuText(sid::OrderByName)), "mnuOrderByName");
+    mnuOrderByModified = named(mnuOrder->addAction(menuText(sid::OrderByModified)), "mnuOrderByModified");
+    mnuOrderBySize = named(mnuOrder->addAction(menuText(sid::OrderBySize)), "mnuOrderBySize");
+    mnuOrderByTaken = named(mnuOrder->addAction(menuText(sid::OrderByTaken)), "mnuOrderByTaken");
+    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize, mnuOrderByTaken}) {
         a->setCheckable(true);
         orders->addAction(a);
     }
     mnuOrderSelected->setChecked(true);
-    mnuPreview = named(optionsMenu->addAction(str(sid::PreviewNewNames)), "mnuPreview");
-    mnuUndo = named(optionsMenu->addAction(str(sid::UndoLastRename)), "mnuUndo");
+    mnuTemplate = named(optionsMenu->addAction(menuText(sid::MenuNameTemplate)), "mnuTemplate");
+    mnuTemplate->setCheckable(true);
+    mnuTemplate->setVisible(m_services.recipes.has_value());
+    mnuPreview = named(optionsMenu->addAction(menuText(sid::PreviewNewNames)), "mnuPreview");
+    mnuUndo = named(optionsMenu->addAction(menuText(sid::UndoLastRename)), "mnuUndo");
     // Without a journal there is never a batch to undo.
     mnuUndo->setVisible(m_services.history.has_value());
 
-    h = named(menuBar()->addMenu(str(sid::MenuHelp)), "h");
-    help = named(h->addAction(str(sid::Help)), "help");
+    h = named(menuBar()->addMenu(menuText(sid::MenuHelp)), "h");
+    help = named(h->addAction(menuText(sid::Help)), "help");
     help->setShortcut(QKeySequence(Qt::Key_F1));
     ar = named(h->addSeparator(), "ar");
-    sys = named(h->addAction(str(sid::SystemInfo)), "sys");
+    sys = named(h->addAction(menuText(sid::SystemInfo)), "sys");
 }
 
 void frmMain::connectHandlers()
@@ -304,40 +387,35 @@ void frmMain::connectHandlers()
     connect(help, &QAction::triggered, this, &frmMain::showHelp);
     connect(sys, &QAction::triggered, this, &frmMain::showSystemInfo);
 
-    connect(Option1, &QRadioButton::clicked, this, [this] {
-        Text2->clear();
-        Text2->setEnabled(false);
-        Label2->setEnabled(false);
-    });
-    connect(Option2, &QRadioButton::clicked, this, [this] {
-        Label2->setEnabled(true);
-        Text2->setEnabled(true);
-        focusAfterChoice(Text2);
-    });
-    connect(Option6, &QRadioButton::clicked, this, [this] {
-        Text4->setEnabled(true);
-        focusAfterChoice(Text4);
-    });
-    connect(Text3, &QLineEdit::textChanged, this, &frmMain::text3Changed);
-    connect(Text4, &QLineEdit::textChanged, this, &frmMain::text4Changed);
+    connect(Option1, &QRadioButton::clicked, this, [this] { m_logic->keepExtensionChosen(); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { m_logic->newExtensionChosen(); });
+    connect(Option6, &QRadioButton::clicked, this, [this] { m_logic->ownStartChosen(); });
+    connect(Text3, &QLineEdit::textChanged, this, [this](const QString &text) { m_logic->newNameChanged(text); });
+    connect(Text4, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_logic->startNumberChanged(text); });
 
     connect(mnuPreview, &QAction::triggered, this, &frmMain::showPreview);
+    connect(mnuTemplate, &QAction::triggered, this, &frmMain::showNameTemplate);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::UndoLastRenameCommand);
     const auto settingsChanged = [this] { updatePreview(false); };
     for (QLineEdit *field : {Text2, Text3, Text4})
         connect(field, &QLineEdit::textChanged, this, settingsChanged);
     for (QRadioButton *option : {Option1, Option2, Option3, Option4, Option5, Option6})
         connect(option, &QRadioButton::toggled, this, settingsChanged);
-    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize})
-        connect(a, &QAction::triggered, this, settingsChanged);
+    for (QAction *a : {mnuOrderSelected, mnuOrderByName, mnuOrderByModified, mnuOrderBySize, mnuOrderByTaken}) {
+        connect(a, &QAction::triggered, this, [this, settingsChanged] {
+            m_recipe.order = chosenOrder();
+            settingsChanged();
+        });
+    }
 }
 
 void frmMain::showPreview()
 {
     if (!m_preview) {
-        m_preview = new frmNewNames(m_services.directoryProbe, this);
+        m_preview = new frmNewNames(m_services.directoryProbe, m_dates.get(), this);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
-        m_preview->setSelection(m_selection, currentSettings());
+        m_preview->setSelection(selection(), currentSettings());
     }
     m_preview->show();
     m_preview->raise();
@@ -363,7 +441,7 @@ void frmMain::updatePreview(bool selectionChanged)
     if (!m_preview)
         return;
     if (selectionChanged)
-        m_preview->setSelection(m_selection, currentSettings());
+        m_preview->setSelection(selection(), currentSettings());
     else
         m_preview->setSettings(currentSettings());
 }
@@ -371,13 +449,21 @@ void frmMain::updatePreview(bool selectionChanged)
 void frmMain::installStatusTexts()
 {
     m_chrome->addHoverTexts({
-        {Command1, str(sid::HoverSelect)},     {Command2, str(sid::HoverUnselect)},
-        {Command3, str(sid::HoverRename)},     {Command4, text::hoverCommand4},
-        {List2, text::hoverList2},         {Option1, str(sid::HoverKeepExtension)},
-        {Option2, str(sid::HoverNewExtension)},          {Option3, str(sid::HoverIndex0001)},
-        {Option4, str(sid::HoverIndex001)},         {Option5, str(sid::HoverIndex01)},
-        {Option6, str(sid::HoverOtherStart)},  {Text2, text::hoverText2},
-        {Text3, str(sid::HoverNewName)},       {Text4, text::hoverText4},
+        {Command1, str(sid::HoverSelect)},
+        {Command2, str(sid::HoverUnselect)},
+        {Command3, str(sid::HoverRename)},
+        {Command4, text::hoverCommand4},
+        {List2, text::hoverList2},
+        {Option1, str(sid::HoverKeepExtension)},
+        {Option2, str(sid::HoverNewExtension)},
+        {Option3, str(sid::HoverIndex0001)},
+        {Option4, str(sid::HoverIndex001)},
+        {Option5, str(sid::HoverIndex01)},
+        {Option6, str(sid::HoverOtherStart)},
+        {Text2, text::hoverText2},
+        {Text3, str(sid::HoverNewName)},
+        {Text4, text::hoverText4},
+        {TemplateShown, str(sid::TemplateDecidesHint)},
     });
     m_chrome->setBackgroundText(text::hoverBackground);
     m_chrome->followControls();
@@ -422,23 +508,6 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void frmMain::text3Changed(const QString &value)
-{
-    const bool enable = value != QLatin1String("*");
-    for (QWidget *control : {static_cast<QWidget *>(Option3), static_cast<QWidget *>(Option4),
-                             static_cast<QWidget *>(Option5), static_cast<QWidget *>(Option6),
-                             static_cast<QWidget *>(Text4)})
-        control->setEnabled(enable);
-}
-
-void frmMain::text4Changed(const QString &value)
-{
-    if (value.isEmpty() || convertStartNumber(value))
-        return;
-    m_services.messageBoxes.show(text::onlyNumbers, MsgButtons::Ok, MsgIcon::None, applicationTitle());
-    Text4->setText(text::startReplacement);
-}
-
 void frmMain::runFilter(const FilterCommand &command)
 {
     runFilterCommand(command, Text1, File1);
@@ -446,83 +515,22 @@ void frmMain::runFilter(const FilterCommand &command)
 
 void frmMain::SelectFiles()
 {
-    const qsizetype entriesBefore = m_selection.size();
-    setWaitPointer();
-    const QString directory = File1->path();
-    const QStringList &names = File1->names();
-    QStringList added;
-    int refused = 0;
-    for (const int row : File1->highlightedRows()) {
-        const QString &name = names.at(row);
-        if (m_selection.AlreadySelected(name))
-            continue;
-        if (!m_selection.append(directory, name)) {
-            ++refused;  // the list is full
-            continue;
-        }
-        added.append(escapedControlCharacters(name));  // one row per name, as the file list shows it
-    }
-    if (!added.isEmpty()) {
-        List2->setUpdatesEnabled(false);
-        List2->addItems(added);
-        List2->setUpdatesEnabled(true);
-    }
-    updateCommandStates(SelectionCommand::Select, entriesBefore);
-    if (!added.isEmpty())
-        updatePreview(true);
-    restorePointer();
-
-    if (refused > 0)
-        m_services.messageBoxes.show(text::selectionFull, MsgButtons::Ok, MsgIcon::Information,
-                                      applicationTitle());
+    m_logic->SelectFiles(File1->path(), File1->names(), File1->highlightedRows());
 }
 
 void frmMain::UnselectEntries()
 {
-    if (m_selection.isEmpty())
-        return;
-    const qsizetype entriesBefore = m_selection.size();
-    setWaitPointer();
     QList<int> rows;
-    const QItemSelection highlighted = List2->selectionModel()->selection();
-    for (const QItemSelectionRange &range : highlighted) {
+    for (const QItemSelectionRange &range : List2->selectionModel()->selection()) {
         for (int r = range.top(); r <= range.bottom(); ++r)
             rows.append(r);
     }
-    m_selection.removeRows(rows);
-    rebuildList2();
-    updatePreview(true);
-    restorePointer();
-    updateCommandStates(SelectionCommand::Unselect, entriesBefore);
-}
-
-void frmMain::rebuildList2()
-{
-    QStringList names;
-    names.reserve(m_selection.size());
-    for (const SelectionEntry &e : m_selection.entries())
-        names.append(escapedControlCharacters(e.FileName));
-    List2->setUpdatesEnabled(false);
-    List2->clear();
-    List2->addItems(names);
-    List2->setUpdatesEnabled(true);
+    m_logic->UnselectEntries(rows);
 }
 
 void frmMain::ClearSelection()
 {
-    const qsizetype entriesBefore = m_selection.size();
-    m_selection.clear();
-    List2->clear();
-    updateCommandStates(SelectionCommand::Clear, entriesBefore);
-    updatePreview(true);
-}
-
-void frmMain::updateCommandStates(SelectionCommand command, qsizetype entriesBefore)
-{
-    m_commandStates = commandStatesAfter(command, m_commandStates, entriesBefore, m_selection.size());
-    Command3->setEnabled(m_commandStates.rename);
-    Command4->setEnabled(m_commandStates.clearList);
-    clear->setEnabled(m_commandStates.newList);
+    m_logic->ClearSelection();
 }
 
 RenameSettings frmMain::currentSettings() const
@@ -540,30 +548,129 @@ RenameSettings frmMain::currentSettings() const
     s.StartText = Text4->text();
     s.KeepExtension = Option1->isChecked();
     s.NewExtension = Text2->text();
-    if (mnuOrderByName->isChecked())
-        s.Order = NumberingOrder::ByName;
-    else if (mnuOrderByModified->isChecked())
-        s.Order = NumberingOrder::ByModified;
-    else if (mnuOrderBySize->isChecked())
-        s.Order = NumberingOrder::BySize;
+    s.Order = chosenOrder();
+    s.Recipe = m_template;
     return s;
+}
+
+NumberingOrder frmMain::chosenOrder() const
+{
+    if (mnuOrderByName->isChecked())
+        return NumberingOrder::ByName;
+    if (mnuOrderByModified->isChecked())
+        return NumberingOrder::ByModified;
+    if (mnuOrderBySize->isChecked())
+        return NumberingOrder::BySize;
+    if (mnuOrderByTaken->isChecked())
+        return NumberingOrder::ByTaken;
+    return NumberingOrder::Selected;
+}
+
+void frmMain::chooseOrder(NumberingOrder order)
+{
+    switch (order) {
+    case NumberingOrder::Selected: mnuOrderSelected->setChecked(true); break;
+    case NumberingOrder::ByName: mnuOrderByName->setChecked(true); break;
+    case NumberingOrder::ByModified: mnuOrderByModified->setChecked(true); break;
+    case NumberingOrder::BySize: mnuOrderBySize->setChecked(true); break;
+    case NumberingOrder::ByTaken: mnuOrderByTaken->setChecked(true); break;
+    }
+}
+
+RecipeWindowLogic::FirstEntry frmMain::firstEntrySource()
+{
+    // What the example asks at every keystroke is read once per order:
+    // the order over the whole selection, then the first entry's dates.
+    struct Known
+    {
+        EntryFacts facts;
+        QHash<int, int> firstByOrder;
+        QHash<int, RecipeEntry> entries;
+    };
+    auto known = std::make_shared<Known>();
+    DirectoryProbe *probe = m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr;
+    return [this, known, probe](NumberingOrder order) -> std::optional<RecipeEntry> {
+        const SelectionList &list = selection();
+        if (list.isEmpty())
+            return std::nullopt;
+        auto first = known->firstByOrder.constFind(int(order));
+        if (first == known->firstByOrder.cend()) {
+            RenameSettings settings;
+            settings.Order = order;
+            if (probe)
+                readEntryFacts(known->facts, *probe, m_dates.get(), list, factsNeeded(settings));
+            first = known->firstByOrder.insert(int(order), numberingOrderOf(list, order, known->facts).value(0, 0));
+        }
+        const int i = first.value();
+        if (const auto it = known->entries.constFind(i); it != known->entries.cend())
+            return it.value();
+        const SelectionEntry &e = list.at(i);
+        RecipeEntry entry{e.FileName, e.Directory, {}, {}};
+        const QString path = e.Directory + QLatin1Char('/') + e.FileName;
+        if (const std::optional<FileFacts> facts = probe ? probe->facts(path) : std::nullopt) {
+            entry.modified = CivilTime::fromLocalMSecs(facts->modified);
+            if (m_dates)
+                entry.taken = m_dates->dateTaken(path, facts->modified, facts->size);
+        }
+        known->entries.insert(i, entry);
+        return entry;
+    };
+}
+
+void frmMain::showNameTemplate()
+{
+    // The menu's check mark follows the state, not the click.
+    mnuTemplate->setChecked(m_template != nullptr);
+    NameRecipe recipe = m_recipe;
+    recipe.order = chosenOrder();
+    frmNameTemplate window(m_services.messageBoxes, m_presets.get(), firstEntrySource(), recipe, m_template != nullptr,
+                           this);
+    // An open preview shows the names of the recipe as it is written.
+    connect(&window, &frmNameTemplate::recipeEdited, this, [this](std::shared_ptr<const CompiledRecipe> compiled) {
+        if (!m_preview)
+            return;
+        RenameSettings settings = currentSettings();
+        settings.Recipe = std::move(compiled);
+        settings.Order = settings.Recipe->recipe().order;
+        m_preview->setSettings(settings);
+    });
+    window.exec();
+    switch (window.outcome()) {
+    case frmNameTemplate::Outcome::Cancelled: updatePreview(false); break;
+    case frmNameTemplate::Outcome::Used: setNameTemplate(window.recipe(), window.compiled()); break;
+    case frmNameTemplate::Outcome::TurnedOff: setNameTemplate(window.recipe(), nullptr); break;
+    }
+}
+
+void frmMain::setNameTemplate(const NameRecipe &recipe, std::shared_ptr<const CompiledRecipe> compiled)
+{
+    m_recipe = recipe;
+    m_template = std::move(compiled);
+    if (m_template)
+        chooseOrder(recipe.order);
+    showTemplateState();
+    updatePreview(false);
+}
+
+void frmMain::showTemplateState()
+{
+    const bool on = m_template != nullptr;
+    mnuTemplate->setChecked(on);
+    // The index and the extension are the template's now; the name typed
+    // stays for when it is turned off.
+    Frame3->setEnabled(!on);
+    Frame2->setEnabled(!on);
+    Text3->setVisible(!on);
+    TemplateShown->setVisible(on);
+    TemplateShown->setText(m_recipe.nameTemplate.isEmpty() ? QStringLiteral("{name}{ext}") : m_recipe.nameTemplate);
+    TemplateShown->setCursorPosition(0);
+    Label1->setText(str(on ? sid::TemplateDecides : sid::EnterNewFilename));
+    statusPanel->setText(on ? str(sid::TemplateDecidesHint) : text::statusDesign);
 }
 
 void frmMain::RenameSelection()
 {
-    RenameEngine engine(*this, m_services.messageBoxes, m_services.renamer, directoryProbe(),
-                        m_services.history ? &m_services.history->journal : nullptr);
-    engine.RenameSelection(m_selection, currentSettings());
-}
-
-void frmMain::setWaitPointer()
-{
-    m_services.pointer.setWait();
-}
-
-void frmMain::restorePointer()
-{
-    m_services.pointer.restore();
+    m_logic->RenameSelection(currentSettings());
 }
 
 void frmMain::refreshFileBrowser()
@@ -571,12 +678,7 @@ void frmMain::refreshFileBrowser()
     File1->refresh();
 }
 
-void frmMain::focusNewNameField()
-{
-    Text3->setFocus();
-}
-
-QString frmMain::executableName() const
+QString frmMain::executableName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
@@ -591,11 +693,6 @@ void frmMain::showSystemInfo()
     // Made afresh for every opening and gone when it closes.
     frmSystemInfo window(m_services.systemInfo, this);
     window.exec();
-}
-
-DirectoryProbe *frmMain::directoryProbe() const
-{
-    return m_services.directoryProbe ? &m_services.directoryProbe->get() : nullptr;
 }
 
 } // namespace qm

@@ -2,14 +2,19 @@
 // The rename window: a browser on the left, the selection list on the right,
 // the new-name, index and extension settings below, and RENAME.
 
-#include "renamer/command_states.h"
-#include "renamer/rename_engine.h"
+#include "renamer/name_recipe.h"
+#include "renamer/picture_dates.h"
+#include "renamer/recipe_presets.h"
+#include "renamer/recipe_window_logic.h"
+#include "renamer/rename_window_logic.h"
 #include "renamer/rename_window_services.h"
 #include "renamer/selection_entry.h"
 #include "shell/layout_table.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -32,7 +37,7 @@ class frmNewNames;
 class WindowChrome;
 struct FilterCommand;
 
-class frmMain : public QMainWindow, public RenameHost
+class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -45,23 +50,22 @@ public:
     // The window's layout: design rectangles and the changes per display class.
     static const WindowLayout &windowLayout();
 
-    // The window's operations.
+    // The window's operations: the controls' state handed to the rules.
     void SelectFiles();
-    bool AlreadySelected(const QString &name) const { return m_selection.AlreadySelected(name); }
+    bool AlreadySelected(const QString &name) const { return m_logic->AlreadySelected(name); }
     void UnselectEntries();
-    void ClearSelection() override;  // the engine empties the list through it too
+    void ClearSelection();  // the engine empties the list through the rules too
     void RenameSelection();
 
-    const SelectionList &selection() const { return m_selection; }
+    const SelectionList &selection() const { return m_logic->selection(); }
+    RenameWindowLogic &logic() { return *m_logic; }
     // The settings of a rename run, as the fields hold them now.
     RenameSettings currentSettings() const;
 
-    // RenameHost
-    void setWaitPointer() override;
-    void restorePointer() override;
-    void refreshFileBrowser() override;
-    void focusNewNameField() override;
-    QString executableName() const override;
+    // The file list re-reads its directory.
+    void refreshFileBrowser();
+    // The running program's file name without extension.
+    static QString executableName();
 
     // The browser.
     DriveListBox *Drive1 = nullptr;
@@ -121,11 +125,23 @@ public:
     QAction *mnuOrderByName = nullptr;
     QAction *mnuOrderByModified = nullptr;
     QAction *mnuOrderBySize = nullptr;
+    QAction *mnuOrderByTaken = nullptr;
+    // Our own: the name template window; checked while a template decides
+    // the names. TemplateShown stands in Text3's place meanwhile.
+    QAction *mnuTemplate = nullptr;
+    QLineEdit *TemplateShown = nullptr;
     QAction *mnuPreview = nullptr;
     QAction *mnuUndo = nullptr;     // "Undo Last Rename"
 
     // Opens the preview beside the window, or raises the open one.
     void showPreview();
+    // Opens the name template window; what it decides applies at once.
+    void showNameTemplate();
+    // The template that decides the names; null while the original rules do.
+    const std::shared_ptr<const CompiledRecipe> &nameTemplate() const { return m_template; }
+    const NameRecipe &recipe() const { return m_recipe; }
+    // What the template window decided: a recipe to use, or none (off).
+    void setNameTemplate(const NameRecipe &recipe, std::shared_ptr<const CompiledRecipe> compiled);
     // Renames the last batch back, after asking.
     void UndoLastRenameCommand();
     // The open preview; null while none is open.
@@ -137,34 +153,38 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class WindowPort;
+
     void createControls();
     void createMenus();
     void connectHandlers();
     void installStatusTexts();
     // Puts the caret into field after an option chose it, by mouse or keys.
     void focusAfterChoice(QWidget *field);
-    void text3Changed(const QString &text);
-    void text4Changed(const QString &text);
     void runFilter(const FilterCommand &command);
     void showHelp();
     void showSystemInfo();
-    void rebuildList2();
     // Brings an open preview up to date; a changed selection re-reads its directories.
     void updatePreview(bool selectionChanged);
-    // The one place that enables RENAME, "Clear the list" and "New".
-    void updateCommandStates(SelectionCommand command, qsizetype entriesBefore);
-
-    // The probe, where there is one, for the engine and the preview.
-    DirectoryProbe *directoryProbe() const;
+    // Label1, Text3 and the index and extension frames as the template state has them.
+    void showTemplateState();
+    NumberingOrder chosenOrder() const;
+    void chooseOrder(NumberingOrder order);
+    // The first entry in an order, for the template window's example.
+    RecipeWindowLogic::FirstEntry firstEntrySource();
 
     const RenameWindowServices m_services;
-    SelectionList m_selection;
-    CommandStates m_commandStates;
+    std::unique_ptr<WindowPort> m_port;
+    std::unique_ptr<RenameWindowLogic> m_logic;
     BrowserCoupling *m_browser = nullptr;
     WindowChrome *m_chrome = nullptr;  // the background, banner, status bar and hover texts
     QWidget *m_background = nullptr;
     QString m_helpFile;
     QPointer<frmNewNames> m_preview;
+    std::unique_ptr<DateTakenCache> m_dates;
+    std::unique_ptr<PresetStore> m_presets;
+    NameRecipe m_recipe;
+    std::shared_ptr<const CompiledRecipe> m_template;
 };
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/named_control.h"
@@ -52,18 +53,20 @@ QSize frmNewNames::clientTwipsFor(DisplayClass displayClass)
     }
 }
 
-frmNewNames::frmNewNames(OptionalDirectoryProbe probe, QWidget *parent)
+frmNewNames::frmNewNames(OptionalDirectoryProbe probe, DateTakenCache *dates, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmNewNames"));
     setWindowTitle(str(sid::PreviewTitle));
+    // A window beside the rename window, to assistive tools as to the eye.
+    setAccessibleRole(this, QAccessible::Window);
     setFont(designFont());
 
     lblSummary = createNamed<QLabel>(this, "lblSummary");
     tblNames = createNamed<QTableView>(this, "tblNames");
     cmdClose = createNamed<QPushButton>(this, "cmdClose", str(sid::MenuClose));
 
-    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, this);
+    m_model = new NewNamesModel(probe ? &probe->get() : nullptr, dates, this);
     tblNames->setModel(m_model);
     tblNames->setAccessibleName(str(sid::PreviewTitle));
     tblNames->setWordWrap(false);
@@ -113,11 +116,11 @@ void frmNewNames::setSettings(const RenameSettings &settings)
 
 void frmNewNames::updateSummary()
 {
-    if (const auto &failure = m_model->failure()) {
-        lblSummary->setText(QStringLiteral("Error %1: %2").arg(failure->number).arg(failure->text()));
+    if (const Result<NamePlan> &plan = m_model->plan(); !plan) {
+        lblSummary->setText(QStringLiteral("Error %1: %2").arg(plan.error().number).arg(plan.error().text()));
         return;
     }
-    lblSummary->setText(str(sid::PreviewSummary).arg(m_model->rowCount()).arg(m_model->problemCount()));
+    lblSummary->setText(str(sid::PreviewSummary, {m_model->rowCount(), m_model->problemCount()}));
 }
 
 void frmNewNames::keyPressEvent(QKeyEvent *event)

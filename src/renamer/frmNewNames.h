@@ -20,7 +20,8 @@ class frmNewNames : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmNewNames(OptionalDirectoryProbe probe, QWidget *parent = nullptr);
+    // dates: where the pictures' dates taken come from; none reads none.
+    explicit frmNewNames(OptionalDirectoryProbe probe, DateTakenCache *dates = nullptr, QWidget *parent = nullptr);
     ~frmNewNames() override;
 
     static const WindowLayout &windowLayout();

@@ -28,7 +28,7 @@ QString reasonOf(const NotUndone &n)
 
 void report(const UndoReport &r, MessageBoxes &boxes)
 {
-    QString text = str(sid::RenamedBack).arg(r.renamedBack);
+    QString text = str(sid::RenamedBack, {r.renamedBack});
     if (!r.notUndone.isEmpty())
         text += kLineBreak % str(sid::LeftAsTheyAre) % kLineBreak % describeNotUndone(r.notUndone);
     boxes.show(text, MsgButtons::Ok, r.notUndone.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation,
@@ -57,7 +57,7 @@ bool UndoLastRename(LastBatch &batch, MessageBoxes &boxes, MousePointer &pointer
         boxes.show(str(sid::NothingToUndo), MsgButtons::Ok, MsgIcon::Information, str(sid::UndoLastRename));
         return false;
     }
-    if (boxes.show(str(sid::UndoQuestion).arg(state->steps), MsgButtons::OkCancel, MsgIcon::Question,
+    if (boxes.show(str(sid::UndoQuestion, {state->steps}), MsgButtons::OkCancel, MsgIcon::Question,
                    str(sid::UndoLastRename)) != MsgAnswer::Ok)
         return false;
     pointer.setWait();
@@ -72,7 +72,7 @@ bool OfferRecoveryOfUnfinishedRun(LastBatch &batch, MessageBoxes &boxes)
     const std::optional<LastBatchState> state = batch.state();
     if (!state || !state->unfinished)
         return false;
-    const QString question = str(sid::UnfinishedRun).arg(state->done).arg(state->steps) % kLineBreak
+    const QString question = str(sid::UnfinishedRun, {state->done, state->steps}) % kLineBreak
                            % str(sid::UnfinishedRunQuestion);
     if (boxes.show(question, MsgButtons::YesNo, MsgIcon::Question, str(sid::UndoLastRename)) == MsgAnswer::Yes) {
         report(batch.undo(), boxes);

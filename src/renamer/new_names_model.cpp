@@ -1,6 +1,6 @@
 #include "renamer/new_names_model.h"
 
-#include "renamer/rename_engine.h"
+#include "renamer/rename_question_boxes.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
@@ -14,8 +14,8 @@ const QColor kProblemBackground(255, 221, 221);
 const QColor kProblemText(160, 0, 0);
 } // namespace
 
-NewNamesModel::NewNamesModel(DirectoryProbe *probe, QObject *parent)
-    : QAbstractTableModel(parent), m_probe(probe)
+NewNamesModel::NewNamesModel(DirectoryProbe *probe, DateTakenCache *dates, QObject *parent)
+    : QAbstractTableModel(parent), m_probe(probe), m_dates(dates)
 {
 }
 
@@ -26,7 +26,7 @@ void NewNamesModel::setSelection(const SelectionList &selection, const RenameSet
     m_selection = selection;
     m_settings = settings;
     m_names = m_probe ? readDirectoryNames(*m_probe, m_selection) : DirectoryNames();
-    m_facts.clear();
+    m_facts = EntryFacts{};
     m_index = std::make_unique<BatchIndex>(m_selection, m_names);
     m_parts = splitNames(m_selection);
     recompute();
@@ -41,17 +41,18 @@ void NewNamesModel::setSettings(const RenameSettings &settings)
 void NewNamesModel::recompute()
 {
     beginResetModel();
-    const bool needsFacts = m_settings.Order == NumberingOrder::ByModified || m_settings.Order == NumberingOrder::BySize;
-    if (needsFacts && m_facts.isEmpty() && m_probe)
-        m_facts = readFacts(*m_probe, m_selection);
-    m_plan = planNewNames(m_selection, m_parts, m_settings, numberingOrder(m_selection, m_settings.Order, m_facts));
-    m_check = m_index ? m_index->check(m_plan) : BatchCheck{};
+    // Read once per selection: a keystroke in a template reads no file.
+    if (m_probe)
+        readEntryFacts(m_facts, *m_probe, m_dates, m_selection, factsNeeded(m_settings));
+    m_order = numberingOrderOf(m_selection, m_settings.Order, m_facts);
+    m_plan = planNewNames(m_selection, m_parts, m_settings, m_order, m_facts);
+    m_check = m_index && m_plan ? m_index->check(*m_plan) : BatchCheck{};
     endResetModel();
 }
 
 int NewNamesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_plan.order.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int NewNamesModel::columnCount(const QModelIndex &parent) const
@@ -61,7 +62,7 @@ int NewNamesModel::columnCount(const QModelIndex &parent) const
 
 QString NewNamesModel::newNameAt(int row) const
 {
-    return m_plan.failure ? QString() : m_plan.newNames.at(entryAt(row));
+    return m_plan ? m_plan->newNames.at(entryAt(row)) : QString();
 }
 
 RowProblem NewNamesModel::problemAt(int row) const

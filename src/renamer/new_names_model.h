@@ -20,7 +20,9 @@ class NewNamesModel : public QAbstractTableModel
 public:
     enum Column { NumberColumn, DirectoryColumn, NameNowColumn, NewNameColumn, CheckColumn, ColumnCount };
 
-    explicit NewNamesModel(DirectoryProbe *probe, QObject *parent = nullptr);
+    // dates: where the pictures' dates taken come from (none: each picture
+    // counts by its date modified).
+    NewNamesModel(DirectoryProbe *probe, DateTakenCache *dates, QObject *parent = nullptr);
     ~NewNamesModel() override;
 
     // A new selection: its directories and facts are read again.
@@ -34,24 +36,27 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The entry shown in row (rows follow the numbering order).
-    int entryAt(int row) const { return m_plan.order.at(row); }
+    int entryAt(int row) const { return m_order.at(row); }
     QString newNameAt(int row) const;
     RowProblem problemAt(int row) const;
-    // The numbering failed (an empty or overflowing start number): no names.
-    const std::optional<Failure> &failure() const { return m_plan.failure; }
+    // The names as planned; a failure when the numbering failed (an empty
+    // or overflowing start number): then the rows show no new names.
+    const Result<NamePlan> &plan() const { return m_plan; }
     int problemCount() const { return m_check.problemCount; }
 
 private:
     void recompute();
 
     DirectoryProbe *m_probe;
+    DateTakenCache *m_dates;
     SelectionList m_selection;
     RenameSettings m_settings;
     DirectoryNames m_names;
-    QList<FileFacts> m_facts;
+    EntryFacts m_facts;
     std::unique_ptr<BatchIndex> m_index;
     NameParts m_parts;
-    NamePlan m_plan;
+    QList<int> m_order;
+    Result<NamePlan> m_plan = NamePlan{};
     BatchCheck m_check;
 };
 

@@ -4,33 +4,14 @@
 #include "renamer/file_renamer.h"
 #include "renamer/rename_journal.h"
 #include "renamer/rename_plan.h"
-#include "resources/string_ids.h"
-#include "resources/strings.h"
-#include "shell/error_numbers.h"
 
 #include <QStringBuilder>
 
-#include <algorithm>
 #include <optional>
 
 namespace qm {
 
 namespace {
-
-// Every fixed text the engine shows, in one place.
-namespace text {
-const QString confirmQuestion = QStringLiteral("Rename the selected file(s)?");
-const QString confirmTitle = QStringLiteral("Rename?");
-const QString completeMessage = QStringLiteral("Renaiming Complete");
-const QString completeTitle = QStringLiteral("Stop");
-const QString errorTitlePrefix = QStringLiteral("Error ");
-const QString errorNumberPrefix = QStringLiteral("Error Number = ");
-const QString errorDescriptionPrefix = QStringLiteral("Error description = ");
-} // namespace text
-
-const QChar kSeparator = QLatin1Char('/');
-const QChar kLineBreak = QChar(13);
-constexpr int kNamedInQuestion = 5;
 
 // Keeps the renamer's batch open for the lifetime of the guard.
 class RenameBatch
@@ -45,123 +26,79 @@ private:
     FileRenamer &m_renamer;
 };
 
+// The entry's fields OldPath and NewPath: the directory and the name joined
+// with one separator, however the directory ends.
 QString pathOf(const SelectionEntry &e, const QString &leaf)
 {
-    return e.Directory % kSeparator % leaf;
+    return e.Directory % QLatin1Char('/') % leaf;
 }
 
-// "old -> new: why" for the first entries of list, and how many more.
-QString namedEntries(const SelectionList &selection, const NamePlan &plan, const BatchCheck *check,
-                     const QList<int> &list)
+NamedEntry namedEntry(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check, int i)
 {
-    QString out;
-    const int named = std::min<int>(kNamedInQuestion, int(list.size()));
-    for (int k = 0; k < named; ++k) {
-        const int i = list.at(k);
-        out += selection.at(i).FileName % QStringLiteral(" \u2192 ") % plan.newNames.at(i);
-        if (check) {
-            const RowProblem problem = check->problem.at(i);
-            out += QStringLiteral(": ")
-                 % (problem == RowProblem::None ? str(sid::WaitsForLaterEntry) : problemText(problem));
-        }
-        out += kLineBreak;
-    }
-    if (list.size() > named)
-        out += str(sid::AndMore).arg(list.size() - named) % kLineBreak;
+    const SelectionEntry &e = selection.at(i);
+    return NamedEntry{e.Directory, e.FileName, plan.newNames.at(i), check.problem.at(i)};
+}
+
+QList<NamedEntry> namedEntries(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check,
+                               const QList<int> &entries)
+{
+    QList<NamedEntry> out;
+    out.reserve(entries.size());
+    for (const int i : entries)
+        out.append(namedEntry(selection, plan, check, i));
     return out;
 }
 
 } // namespace
 
-QString problemText(RowProblem problem)
-{
-    switch (problem) {
-    case RowProblem::None: return QString();
-    case RowProblem::SameNewName: return str(sid::ProblemSameNewName);
-    case RowProblem::NameExists: return str(sid::ProblemNameExists);
-    case RowProblem::InvalidName: return str(sid::ProblemInvalidName);
-    case RowProblem::NameTooLong: return str(sid::ProblemNameTooLong);
-    }
-    return QString();
-}
-
-RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer)
-    : m_host(host), m_boxes(boxes), m_renamer(renamer)
+RenameEngine::RenameEngine(RenameHost &host, RenameQuestions &questions, FileRenamer &renamer, DirectoryProbe *probe,
+                           RenameJournal *journal, DateTakenCache *dates)
+    : m_host(host), m_questions(questions), m_renamer(renamer), m_probe(probe), m_journal(journal), m_dates(dates)
 {
 }
 
-RenameEngine::RenameEngine(RenameHost &host, MessageBoxes &boxes, FileRenamer &renamer, DirectoryProbe *probe,
-                           RenameJournal *journal)
-    : m_host(host), m_boxes(boxes), m_renamer(renamer), m_probe(probe), m_journal(journal)
+RenameOutcome RenameEngine::RenameSelection(SelectionList &selection, const RenameSettings &settings)
 {
-}
-
-RenameEngine::ConflictChoice RenameEngine::askAboutConflicts(const SelectionList &selection, const NamePlan &plan,
-                                                             const BatchCheck &check)
-{
-    QString question = str(sid::ConflictsHeading).arg(check.conflicts.size()).arg(selection.size()) % kLineBreak
-                     % namedEntries(selection, plan, &check, check.conflicts);
-    if (check.problemCount > 0)
-        question += str(sid::ConflictsInAnyOrder).arg(check.problemCount) % kLineBreak;
-    question += kLineBreak % str(sid::ConflictsQuestion);
-    const int answer = m_boxes.choose(question, {str(sid::SafeOrder), str(sid::SkipConflicts), str(sid::Cancel)},
-                                      MsgIcon::Question, str(sid::ConflictsTitle));
-    switch (answer) {
-    case 0: return ConflictChoice::SafeOrder;
-    case 1: return ConflictChoice::Skip;
-    default: return ConflictChoice::Cancel;
-    }
-}
-
-void RenameEngine::RenameSelection(SelectionList &selection, const RenameSettings &settings)
-{
-    // Only the empty text is refused; blanks are a name like any other.
-    if (settings.NewName.isEmpty()) {
-        m_boxes.show(str(sid::EnterNewNameMessage), MsgButtons::Ok, MsgIcon::Information,
-                     m_host.executableName());
+    using End = RenameOutcome::End;
+    // Only the empty text is refused; blanks are a name like any other. A
+    // name template needs no new name.
+    if (settings.NewName.isEmpty() && !settings.Recipe) {
+        m_questions.newNameMissing();
         m_host.focusNewNameField();
-        return;
+        return {End::Refused};
     }
 
     deriveOldPaths(selection);
 
     const std::optional<NamePlan> plan = numberEntries(selection, settings);
     if (!plan)
-        return;
+        return {End::Failed};
 
-    if (m_boxes.show(text::confirmQuestion, MsgButtons::OkCancel, MsgIcon::Question,
-                     text::confirmTitle) != MsgAnswer::Ok) {
+    if (!m_questions.confirmRun(selection.size())) {
         m_host.ClearSelection();
-        return;
+        return {End::Cancelled};
     }
 
     RunSteps run;
-    if (!chooseSteps(selection, *plan, run)) {
-        m_host.ClearSelection();
-        return;
-    }
-
     bool journaled = false;
-    if (!journalSteps(selection, run.steps, journaled)) {
+    if (!chooseSteps(selection, *plan, run) || !journalSteps(selection, run.steps, journaled)) {
         m_host.ClearSelection();
-        return;
+        return {End::Cancelled};
     }
 
     m_host.setWaitPointer();
-    if (const std::optional<Failure> failure = renameSteps(selection, *plan, run.steps, journaled)) {
-        ReportRenameError(failure->number, failure->text());
-        return;
+    int renamed = 0;
+    const int leftOut = int(run.leftOut.size());
+    if (const Result<void> done = renameSteps(selection, *plan, run.steps, journaled, renamed); !done) {
+        ReportRenameError(done.error().number, done.error().text());
+        return {End::Failed, renamed, leftOut};
     }
     m_host.restorePointer();
 
-    m_boxes.show(text::completeMessage, MsgButtons::Ok, MsgIcon::Information, text::completeTitle);
-    if (!run.leftOut.isEmpty()) {
-        m_boxes.show(str(sid::KeptTheirNames).arg(run.leftOut.size()) % kLineBreak
-                         % namedEntries(selection, *plan, nullptr, run.leftOut),
-                     MsgButtons::Ok, MsgIcon::Information, str(sid::ConflictsTitle));
-    }
+    m_questions.runCompleted(RunCompleted{renamed, std::move(run.leftOut)});
     m_host.refreshFileBrowser();
     m_host.ClearSelection();
+    return {End::Completed, renamed, leftOut};
 }
 
 void RenameEngine::deriveOldPaths(SelectionList &selection)
@@ -177,16 +114,17 @@ void RenameEngine::deriveOldPaths(SelectionList &selection)
 std::optional<NamePlan> RenameEngine::numberEntries(SelectionList &selection, const RenameSettings &settings)
 {
     m_host.setWaitPointer();
-    const bool needsFacts = m_probe && (settings.Order == NumberingOrder::ByModified
-                                        || settings.Order == NumberingOrder::BySize);
-    NamePlan plan = planNewNames(
-        selection, settings,
-        numberingOrder(selection, settings.Order, needsFacts ? readFacts(*m_probe, selection) : QList<FileFacts>()));
-    if (plan.failure) {
+    EntryFacts facts;
+    if (m_probe)
+        readEntryFacts(facts, *m_probe, m_dates, selection, factsNeeded(settings));
+    Result<NamePlan> planned = planNewNames(selection, splitNames(selection), settings,
+                                            numberingOrderOf(selection, settings.Order, facts), facts);
+    if (!planned) {
         // The failure path restores the pointer itself.
-        ReportRenameError(plan.failure->number, plan.failure->text());
+        ReportRenameError(planned.error().number, planned.error().text());
         return std::nullopt;
     }
+    NamePlan plan = std::move(planned).value();
     for (int i = 0; i < selection.size(); ++i) {
         SelectionEntry &e = selection.entry(i);
         e.NameHead = plan.heads.at(i);
@@ -203,22 +141,28 @@ bool RenameEngine::chooseSteps(const SelectionList &selection, const NamePlan &p
     if (m_probe) {
         m_host.setWaitPointer();
         const DirectoryNames names = readDirectoryNames(*m_probe, selection);
-        const BatchCheck check = checkBatch(selection, plan, names);
+        // Where a directory ignores case, the file system says which new
+        // names are taken there.
+        const BatchCheck check = checkBatch(selection, plan, names, [this](const QString &directory, const QString &leaf) {
+            return m_probe->holds(directory, leaf);
+        });
         m_host.restorePointer();
         if (!check.conflicts.isEmpty()) {
-            switch (askAboutConflicts(selection, plan, check)) {
+            const ConflictsFound found{selection.size(), namedEntries(selection, plan, check, check.conflicts),
+                                       check.problemCount};
+            switch (m_questions.chooseForConflicts(found)) {
             case ConflictChoice::Cancel:
                 return false;
             case ConflictChoice::SafeOrder:
                 run.steps = safeOrderSteps(selection, plan, check, names);
                 for (const int i : plan.order) {
                     if (check.problem.at(i) != RowProblem::None)
-                        run.leftOut.append(i);
+                        run.leftOut.append(namedEntry(selection, plan, check, i));
                 }
                 break;
             case ConflictChoice::Skip:
                 run.steps = stepsSkippingConflicts(selection, plan, check);
-                run.leftOut = check.conflicts;
+                run.leftOut = found.conflicts;
                 break;
             }
         }
@@ -244,67 +188,64 @@ bool RenameEngine::journalSteps(const SelectionList &selection, const QList<Rena
     const Result<void> begun = m_journal->begin(planned);
     journaled = begun.has_value();
     m_host.restorePointer();
-    return journaled
-        || m_boxes.show(str(sid::JournalNotWritten).arg(begun.error().text()) % kLineBreak
-                            % str(sid::RenameAnyway),
-                        MsgButtons::OkCancel, MsgIcon::Exclamation, text::confirmTitle) == MsgAnswer::Ok;
+    return journaled || m_questions.renameWithoutJournal(begun.error());
 }
 
-std::optional<Failure> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan,
-                                                 const QList<RenameStep> &steps, bool journaled)
+Result<void> RenameEngine::renameSteps(SelectionList &selection, const NamePlan &plan, const QList<RenameStep> &steps,
+                                       bool journaled, int &renamed)
 {
-    std::optional<Failure> failure;
+    Result<void> done;
     const RenameBatch batch(m_renamer);
     // Where a cycle put an entry aside, a failure must not leave it
     // under the temporary name.
     int asideEntry = -1;
     qsizetype asideStep = -1;
     QString asideName;
-    for (qsizetype k = 0; k < steps.size() && !failure; ++k) {
+    for (qsizetype k = 0; k < steps.size(); ++k) {
         const RenameStep &step = steps.at(k);
         SelectionEntry &e = selection.entry(step.entry);
-        e.NewPath = pathOf(e, plan.newNames.at(step.entry));
+        const QString &newName = plan.newNames.at(step.entry);
+        e.NewPath = pathOf(e, newName);
         if (journaled)
             m_journal->started(int(k));
-        failure = m_renamer.rename(pathOf(e, step.from), pathOf(e, step.to));
-        if (failure)
+        done = m_renamer.rename(e.Directory, step.from, step.to);
+        if (!done)
             break;
         if (journaled)
             m_journal->done(int(k));
-        if (step.to != plan.newNames.at(step.entry)) {
+        if (step.to != newName) {
             asideEntry = step.entry;
             asideStep = k;
             asideName = step.to;
-        } else if (step.entry == asideEntry) {
-            asideEntry = -1;
+        } else {
+            ++renamed;
+            if (step.entry == asideEntry)
+                asideEntry = -1;
         }
     }
-    if (failure && asideEntry >= 0)
-        takeBackAside(selection.at(asideEntry), asideName, int(asideStep), journaled);
+    if (!done && asideEntry >= 0
+        && takeBackAside(selection.at(asideEntry), asideName, int(asideStep), plan.newNames.at(asideEntry), journaled))
+        ++renamed;
     if (journaled)
         m_journal->finish();
-    return failure;
+    return done;
 }
 
-void RenameEngine::takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep, bool journaled)
+bool RenameEngine::takeBackAside(const SelectionEntry &e, const QString &asideName, int asideStep,
+                                 const QString &newName, bool journaled)
 {
-    if (!m_renamer.rename(pathOf(e, asideName), e.OldPath)) {
+    if (m_renamer.rename(e.Directory, asideName, e.FileName)) {
         // Back where it was: the step aside is as if never made.
         if (journaled)
             m_journal->reverted(asideStep);
-    } else {
-        m_renamer.rename(pathOf(e, asideName), e.NewPath);
+        return false;
     }
+    return m_renamer.rename(e.Directory, asideName, newName).has_value();
 }
 
 void RenameEngine::ReportRenameError(int number, const QString &description)
 {
-    const QString numberText = QString::number(number);
-    const QString message = number == err::FileExists
-        ? QString(text::errorTitlePrefix % numberText % kLineBreak % str(sid::FileExists))
-        : QString(text::errorNumberPrefix % numberText % kLineBreak % text::errorDescriptionPrefix
-                  % description);
-    m_boxes.show(message, MsgButtons::Ok, MsgIcon::Critical, text::errorTitlePrefix % numberText);
+    m_questions.runFailed(number, description);
     m_host.ClearSelection();
     m_host.refreshFileBrowser();
     m_host.focusNewNameField();

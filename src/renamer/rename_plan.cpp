@@ -1,5 +1,6 @@
 #include "renamer/rename_plan.h"
 
+#include "renamer/name_recipe.h"
 #include "renamer/start_number.h"
 #include "shell/error_numbers.h"
 
@@ -7,6 +8,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -72,10 +74,13 @@ QString keyOf(const QString &directory, const QString &leaf)
     return directory % QChar(0) % leaf;
 }
 
-bool isValidLeaf(const QString &leaf)
+// Entry i's new name is held by entry holder, or by a file of no entry (-1).
+void markHeld(BatchCheck &check, int i, int holder)
 {
-    return !leaf.isEmpty() && leaf != QLatin1String(".") && leaf != QLatin1String("..")
-        && !leaf.contains(QLatin1Char('/')) && !leaf.contains(QChar(0));
+    if (holder >= 0)
+        check.waitsFor[i] = holder;
+    else
+        check.problem[i] = RowProblem::NameExists;
 }
 
 // The entry that waits for each entry (at most one: new names are unique).
@@ -144,6 +149,16 @@ QList<int> conflictsInOrder(const NamePlan &plan, const BatchCheck &check)
 
 } // namespace
 
+RowProblem leafProblem(const QString &leaf)
+{
+    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String("..") || leaf.contains(QLatin1Char('/'))
+        || leaf.contains(QChar(0)))
+        return RowProblem::InvalidName;
+    if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes)
+        return RowProblem::NameTooLong;
+    return RowProblem::None;
+}
+
 bool lessByNameWithNumbers(const QString &a, const QString &b)
 {
     qsizetype i = 0, j = 0;
@@ -181,6 +196,25 @@ bool lessByNameWithNumbers(const QString &a, const QString &b)
     return a < b;
 }
 
+QList<int> numberingOrderOf(const SelectionList &selection, NumberingOrder order, const EntryFacts &facts)
+{
+    const int count = selection.size();
+    if (order != NumberingOrder::ByTaken || (facts.taken.size() != count && facts.modified.size() != count))
+        return numberingOrder(selection, order, facts.facts);
+    QList<qint64> keys(count, std::numeric_limits<qint64>::min());
+    for (int i = 0; i < count; ++i) {
+        if (i < facts.taken.size() && facts.taken.at(i).isValid())
+            keys[i] = facts.taken.at(i).sortKey();
+        else if (i < facts.modified.size() && facts.modified.at(i).isValid())
+            keys[i] = facts.modified.at(i).sortKey();
+    }
+    QList<int> result(count);
+    for (int i = 0; i < count; ++i)
+        result[i] = i;
+    std::stable_sort(result.begin(), result.end(), [&](int a, int b) { return keys.at(a) < keys.at(b); });
+    return result;
+}
+
 QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, const QList<FileFacts> &facts)
 {
     QList<int> result(selection.size());
@@ -196,6 +230,9 @@ QList<int> numberingOrder(const SelectionList &selection, NumberingOrder order, 
         });
         break;
     case NumberingOrder::ByModified:
+    // Without the dates taken (recipe_plan.h orders by them), a picture's
+    // date taken falls back to its date modified.
+    case NumberingOrder::ByTaken:
         if (haveFacts)
             std::stable_sort(result.begin(), result.end(),
                              [&](int a, int b) { return facts.at(a).modified < facts.at(b).modified; });
@@ -224,14 +261,44 @@ NameParts splitNames(const SelectionList &selection)
     return parts;
 }
 
-NamePlan planNewNames(const SelectionList &selection, const RenameSettings &settings, const QList<int> &order)
+Result<NamePlan> planNewNames(const SelectionList &selection, const RenameSettings &settings,
+                              const QList<int> &order)
 {
     return planNewNames(selection, splitNames(selection), settings, order);
 }
 
-NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
-                      const QList<int> &order)
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts, const RenameSettings &settings,
+                              const QList<int> &order, const EntryFacts &facts)
 {
+    if (!settings.Recipe)
+        return planNewNames(selection, parts, settings, order);
+    const int count = selection.size();
+    NamePlan plan;
+    plan.order = order;
+    plan.heads = parts.heads;
+    plan.tails = parts.tails;
+    plan.indexTexts.resize(count);
+    plan.newNames.resize(count);
+    const CompiledRecipe &recipe = *settings.Recipe;
+    QString directory, folder; // of the entry before: most share one
+    for (int k = 0; k < count; ++k) {
+        const int i = order.at(k);
+        const SelectionEntry &e = selection.at(i);
+        if (k == 0 || e.Directory != directory) {
+            directory = e.Directory;
+            folder = folderNameOf(directory);
+        }
+        plan.newNames[i] = recipe.newName(
+            RecipeEntry{e.FileName, e.Directory, facts.modified.value(i), facts.taken.value(i), folder}, k);
+    }
+    return plan;
+}
+
+Result<NamePlan> planNewNames(const SelectionList &selection, const NameParts &parts,
+                              const RenameSettings &settings, const QList<int> &order)
+{
+    if (settings.Recipe)
+        return planNewNames(selection, parts, settings, order, EntryFacts{});
     NamePlan plan;
     const int count = selection.size();
     plan.order = order;
@@ -246,18 +313,14 @@ NamePlan planNewNames(const SelectionList &selection, const NameParts &parts, co
     } else {
         int errorNumber = 0;
         const std::optional<qint16> start = convertStartNumber(settings.StartText, &errorNumber);
-        if (!start) {
-            plan.failure = Failure{errorNumber, 0, err::description(errorNumber)};
-            return plan;
-        }
+        if (!start)
+            return Failure{errorNumber, 0, err::description(errorNumber)};
         const qsizetype width = settings.StartText.size();
         QString zeroPrefix;
         for (int k = 1; k <= count; ++k) {
             const int n = *start + k - 1;
-            if (n > kMaxNumber) {
-                plan.failure = Failure{err::Overflow, 0, err::description(err::Overflow)};
-                return plan;
-            }
+            if (n > kMaxNumber)
+                return Failure{err::Overflow, 0, err::description(err::Overflow)};
             updateOwnStartPrefix(width, n, zeroPrefix);
             plan.indexTexts[order.at(k - 1)] = zeroPrefix % QString::number(n);
         }
@@ -280,27 +343,37 @@ BatchIndex::BatchIndex(const SelectionList &selection, const DirectoryNames &nam
         auto it = directoryIds.constFind(e.Directory);
         if (it == directoryIds.cend()) {
             it = directoryIds.insert(e.Directory, int(m_names.size()));
+            const DirectoryListing listing = names.value(e.Directory);
             QHash<QString, int> held;
-            const QSet<QString> existing = names.value(e.Directory);
-            held.reserve(existing.size() + count);
-            for (const QString &n : existing)
+            held.reserve(listing.names.size() + count);
+            for (const QString &n : listing.names)
                 held.insert(n, -1);
             m_names.append(held);
+            m_folded.append(QHash<QString, int>());
+            m_directories.append(e.Directory);
+            m_ignoresCase.append(listing.ignoresCase);
+            if (listing.ignoresCase) {
+                for (const QString &n : listing.names)
+                    m_folded.last().insert(n.toCaseFolded(), -1);
+            }
         }
-        m_directoryOf[i] = it.value();
-        m_names[it.value()].insert(e.FileName, i);
+        const int d = it.value();
+        m_directoryOf[i] = d;
+        m_names[d].insert(e.FileName, i);
+        if (m_ignoresCase.at(d))
+            m_folded[d].insert(e.FileName.toCaseFolded(), i);
     }
 }
 
-BatchCheck BatchIndex::check(const NamePlan &plan) const
+BatchCheck BatchIndex::check(const NamePlan &plan, const NameLookup &lookup) const
 {
     const int count = m_selection.size();
     BatchCheck check;
     check.problem.fill(RowProblem::None, count);
     check.waitsFor.fill(-1, count);
-    if (plan.failure || plan.newNames.size() != count)
+    if (plan.newNames.size() != count)
         return check;
-    checkNewNames(plan, check);
+    checkNewNames(plan, lookup, check);
     blockWaiters(check);
     check.conflicts = conflictsInOrder(plan, check);
     return check;
@@ -313,48 +386,82 @@ QList<QSet<QString>> BatchIndex::keptNames(const NamePlan &plan) const
     for (qsizetype d = 0; d < taken.size(); ++d)
         taken[d].reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (plan.newNames.at(i) == m_selection.at(i).FileName)
-            taken[m_directoryOf.at(i)].insert(m_selection.at(i).FileName);
+        const int d = m_directoryOf.at(i);
+        const QString &name = m_selection.at(i).FileName;
+        if (!m_ignoresCase.at(d)) {
+            if (plan.newNames.at(i) == name)
+                taken[d].insert(name);
+        } else if (plan.newNames.at(i).toCaseFolded() == name.toCaseFolded()) {
+            // Where case is ignored, a name that changes only its letters stays.
+            taken[d].insert(name.toCaseFolded());
+        }
     }
     return taken;
 }
 
-void BatchIndex::checkNewNames(const NamePlan &plan, BatchCheck &check) const
+void BatchIndex::checkInOtherLetters(int i, int d, const QString &leaf, QSet<QString> &taken,
+                                     const NameLookup &lookup, BatchCheck &check) const
+{
+    // Every name of the directory is compared folded.
+    const QString folded = leaf.toCaseFolded();
+    // Its own name in other letters: taken by itself from the start.
+    if (folded == m_selection.at(i).FileName.toCaseFolded())
+        return;
+    if (taken.contains(folded)) {
+        check.problem[i] = RowProblem::SameNewName;
+        return;
+    }
+    taken.insert(folded);
+    if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
+        markHeld(check, i, it.value());
+        return;
+    }
+    // The letters say who would hold the name; the file system, where it
+    // is asked, whether anything does.
+    const auto alike = m_folded.at(d).constFind(folded);
+    if (lookup && !lookup(m_directories.at(d), leaf))
+        return;
+    if (alike != m_folded.at(d).cend())
+        markHeld(check, i, alike.value());
+    else if (lookup)
+        markHeld(check, i, -1); // found under no name listed (a short alias): some other file
+}
+
+void BatchIndex::checkNewNames(const NamePlan &plan, const NameLookup &lookup, BatchCheck &check) const
 {
     // A name that stays is taken from the start, whoever is numbered first.
     QList<QSet<QString>> taken = keptNames(plan);
     for (const int i : plan.order) {
         const SelectionEntry &e = m_selection.at(i);
         const QString &leaf = plan.newNames.at(i);
-        if (!isValidLeaf(leaf)) {
-            check.problem[i] = RowProblem::InvalidName;
-            continue;
-        }
-        if (leaf.size() > kMaxNameBytes / 3 && leaf.toUtf8().size() > kMaxNameBytes) {
-            check.problem[i] = RowProblem::NameTooLong;
+        if (const RowProblem problem = leafProblem(leaf); problem != RowProblem::None) {
+            check.problem[i] = problem;
             continue;
         }
         if (leaf == e.FileName)
             continue;
         const int d = m_directoryOf.at(i);
         QSet<QString> &takenHere = taken[d];
-        if (takenHere.contains(leaf)) {
+        if (m_ignoresCase.at(d)) {
+            checkInOtherLetters(i, d, leaf, takenHere, lookup, check);
+            continue;
+        }
+        // One lookup: the set grows unless an entry numbered earlier took the name.
+        const qsizetype takenBefore = takenHere.size();
+        takenHere.insert(leaf);
+        if (takenHere.size() == takenBefore) {
             check.problem[i] = RowProblem::SameNewName;
             continue;
         }
-        takenHere.insert(leaf);
-        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend()) {
-            if (it.value() >= 0)
-                check.waitsFor[i] = it.value();
-            else
-                check.problem[i] = RowProblem::NameExists;
-        }
+        if (const auto it = m_names.at(d).constFind(leaf); it != m_names.at(d).cend())
+            markHeld(check, i, it.value());
     }
 }
 
-BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names)
+BatchCheck checkBatch(const SelectionList &selection, const NamePlan &plan, const DirectoryNames &names,
+                      const NameLookup &lookup)
 {
-    return BatchIndex(selection, names).check(plan);
+    return BatchIndex(selection, names).check(plan, lookup);
 }
 
 QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan &plan, const BatchCheck &check,
@@ -378,23 +485,33 @@ QList<RenameStep> safeOrderSteps(const SelectionList &selection, const NamePlan 
         }
     }
 
-    // What is left are cycles: one entry steps aside to a temporary name.
+    // What is left are cycles: one entry steps aside to a temporary name
+    // that no entry, new name or file of its directory has, in any case
+    // where the directory ignores case.
+    const auto keyFor = [&](const QString &directory, const QString &leaf) {
+        const auto it = names.constFind(directory);
+        return keyOf(directory, it != names.cend() && it->ignoresCase ? leaf.toCaseFolded() : leaf);
+    };
     QSet<QString> used;
-    for (int i = 0; i < count; ++i) {
-        used.insert(keyOf(selection.at(i).Directory, selection.at(i).FileName));
-        used.insert(keyOf(selection.at(i).Directory, plan.newNames.at(i)));
-    }
     for (const int i : plan.order) {
         if (!candidate(i))
             continue;
+        if (used.isEmpty()) {
+            for (int e = 0; e < count; ++e) {
+                used.insert(keyFor(selection.at(e).Directory, selection.at(e).FileName));
+                used.insert(keyFor(selection.at(e).Directory, plan.newNames.at(e)));
+            }
+            for (auto d = names.cbegin(); d != names.cend(); ++d) {
+                for (const QString &n : d->names)
+                    used.insert(keyFor(d.key(), n));
+            }
+        }
         const QString &directory = selection.at(i).Directory;
-        const auto existing = names.constFind(directory);
         QString temporary;
         do {
             temporary = QStringLiteral(".qm-swap-%1.tmp").arg(QRandomGenerator::global()->generate64(), 0, 36);
-        } while (used.contains(keyOf(directory, temporary))
-                 || (existing != names.cend() && existing->contains(temporary)));
-        used.insert(keyOf(directory, temporary));
+        } while (used.contains(keyFor(directory, temporary)));
+        used.insert(keyFor(directory, temporary));
 
         steps.append(RenameStep{i, selection.at(i).FileName, temporary});
         done[i] = true;

@@ -11,6 +11,8 @@
 namespace qm {
 
 class DirectoryLister;
+class PictureDates;
+class PresetFiles;
 class DirectoryProbe;
 class FileRenamer;
 class HelpViewer;
@@ -32,6 +34,14 @@ struct RenameHistory
     LastBatch &lastBatch;
 };
 
+// What name templates read and keep: the pictures' dates taken and the
+// folder of the presets.
+struct RenameRecipes
+{
+    PictureDates &pictureDates;
+    PresetFiles &presets;
+};
+
 struct RenameWindowServices
 {
     MessageBoxes &messageBoxes;
@@ -44,6 +54,9 @@ struct RenameWindowServices
     // Without it nothing is journaled, there is nothing to undo and the
     // window has no "Undo Last Rename".
     std::optional<RenameHistory> history = std::nullopt;
+    // Without it the Options menu has no "Name Template...", and a picture
+    // counts by its date modified in the order by date taken.
+    std::optional<RenameRecipes> recipes = std::nullopt;
 };
 
 } // namespace qm

@@ -5,7 +5,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 namespace qm {
+
+class CompiledRecipe;
 
 struct SelectionEntry
 {
@@ -21,8 +25,9 @@ struct SelectionEntry
 
 enum class IndexScheme { Index0001, Index001, Index01, OwnStart };
 
-// The order in which entries are numbered (and renamed).
-enum class NumberingOrder { Selected, ByName, ByModified, BySize };
+// The order in which entries are numbered (and renamed). ByTaken goes by the
+// date a picture was taken, else by its date modified.
+enum class NumberingOrder { Selected, ByName, ByModified, BySize, ByTaken };
 
 struct RenameSettings
 {
@@ -32,6 +37,9 @@ struct RenameSettings
     bool KeepExtension = true;
     QString NewExtension;     // without the dot; used when KeepExtension is false
     NumberingOrder Order = NumberingOrder::Selected;
+    // While a name template is on, it decides every new name and the four
+    // fields above are not read.
+    std::shared_ptr<const CompiledRecipe> Recipe;
 };
 
 // Ordered list of selected files; no two entries share a FileName. The name

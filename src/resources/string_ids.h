@@ -152,6 +152,8 @@ inline constexpr int SaveEndingNotSaved = 240;
 inline constexpr int SaveFailed = 241;
 // The open dialog's read-only box.
 inline constexpr int OpenReadOnly = 242;
+// A text asked as a question ("Print?"): %1 and the language's marks.
+inline constexpr int AsQuestion = 243;
 
 // Our own: the command line.
 inline constexpr int CommandLineDescription = 300;
@@ -179,40 +181,42 @@ inline constexpr int ProblemNameExists = 367;
 inline constexpr int ProblemInvalidName = 368;
 inline constexpr int ProblemNameTooLong = 369;
 inline constexpr int WaitsForLaterEntry = 370;
-inline constexpr int ConflictsHeading = 371;
+// The messages that count are looked up with their counts, str(id, {n, m}),
+// which chooses their singular or plural forms: 371, 373, 378, 384, 388,
+// 389, 396 and 401.
+inline constexpr int ConflictsHeading = 371;      // counts: conflicts, entries
 inline constexpr int AndMore = 372;
-inline constexpr int ConflictsInAnyOrder = 373;
+inline constexpr int ConflictsInAnyOrder = 373;   // counts: conflicts left
 inline constexpr int ConflictsQuestion = 374;
 inline constexpr int SafeOrder = 375;
 inline constexpr int SkipConflicts = 376;
 inline constexpr int ConflictsTitle = 377;
-inline constexpr int KeptTheirNames = 378;
+inline constexpr int KeptTheirNames = 378;        // counts: files
 inline constexpr int NumberingOrderMenu = 379;
 inline constexpr int OrderSelected = 380;
 inline constexpr int OrderByName = 381;
 inline constexpr int OrderByModified = 382;
 inline constexpr int OrderBySize = 383;
-inline constexpr int PreviewSummary = 384;
+inline constexpr int PreviewSummary = 384;        // counts: entries, problems
 inline constexpr int ColumnNumber = 385;
 inline constexpr int UndoLastRename = 386;
 inline constexpr int NothingToUndo = 387;
-inline constexpr int UndoQuestion = 388;
-inline constexpr int RenamedBack = 389;
+inline constexpr int UndoQuestion = 388;          // counts: files
+inline constexpr int RenamedBack = 389;           // counts: files
 inline constexpr int LeftAsTheyAre = 390;
 inline constexpr int UndoOldNameTaken = 391;
 inline constexpr int UndoOtherFileThere = 392;
 inline constexpr int UndoFileGone = 393;
 inline constexpr int UndoRefused = 394;
 inline constexpr int UndoAsideNamesTaken = 395;
-inline constexpr int UnfinishedRun = 396;
+inline constexpr int UnfinishedRun = 396;         // counts: done, in all
 inline constexpr int UnfinishedRunQuestion = 397;
 inline constexpr int JournalNotWritten = 398;
 inline constexpr int RenameAnyway = 399;
 
 // Our own: Radical Select's count of directories that could not be read
 // (400 to 414 are this block's).
-inline constexpr int OneDirectoryUnreadable = 400;
-inline constexpr int DirectoriesUnreadable = 401;  // %1: how many
+inline constexpr int DirectoriesUnreadable = 401;  // counts: how many
 
 // The document: a file too large for the free memory, an insertion or load
 // that ran out of memory, and the progress of a long transfer.
@@ -235,5 +239,134 @@ inline constexpr int SaveTargetIsSocket = 425;
 inline constexpr int SaveTargetIsLinkTo = 426;    // %1: what the link leads to
 inline constexpr int SaveTargetIsUnknown = 427;
 inline constexpr int SaveTargetIsFile = 428;
+
+// Our own: the list window's Help menu entry for the About box, and what a
+// start without a graphical display says before it ends.
+inline constexpr int MenuAbout = 460;
+inline constexpr int NoDisplay = 461;
+
+// Our own, for rename recipes (ids 500 to 579): the name template window,
+// its tokens, the faults of a template or an expression, the presets, and
+// what the rename window says while a template is on.
+inline constexpr int MenuNameTemplate = 500;
+inline constexpr int NameTemplateTitle = 501;
+inline constexpr int TemplateLabel = 502;
+inline constexpr int TokensLabel = 503;
+inline constexpr int InsertToken = 504;
+inline constexpr int FirstFileBecomes = 505;
+inline constexpr int ExampleWithoutSelection = 506;
+inline constexpr int FindAndReplace = 507;
+inline constexpr int FindLabel = 508;
+inline constexpr int ReplaceLabel = 509;
+inline constexpr int RegularExpression = 510;
+inline constexpr int MatchCase = 511;
+inline constexpr int AppliesTo = 512;
+inline constexpr int LetterCaseFrame = 513;
+inline constexpr int NumberingOrderLabel = 514;
+inline constexpr int PresetLabel = 515;
+inline constexpr int SavePreset = 516;
+inline constexpr int DeletePreset = 517;
+inline constexpr int UseTemplate = 518;
+inline constexpr int TurnOffTemplate = 519;
+inline constexpr int PartName = 520;
+inline constexpr int PartExtension = 521;
+inline constexpr int PartBoth = 522;
+inline constexpr int CaseUnchanged = 523;
+inline constexpr int CaseLower = 524;
+inline constexpr int CaseUpper = 525;
+inline constexpr int CaseTitle = 526;
+inline constexpr int CaseFirstLetter = 527;
+inline constexpr int OrderByTaken = 528;
+inline constexpr int TokenName = 529;
+inline constexpr int TokenExtension = 530;
+inline constexpr int TokenFolder = 531;
+inline constexpr int TokenCounter = 532;
+inline constexpr int TokenModified = 533;
+inline constexpr int TokenTaken = 534;
+inline constexpr int ErrorUnclosedToken = 540;     // %1: the character
+inline constexpr int ErrorStrayClosingBrace = 541; // %1
+inline constexpr int ErrorEmptyToken = 542;        // %1
+inline constexpr int ErrorUnknownToken = 543;      // %1, %2: the token
+inline constexpr int ErrorTakesNoOptions = 544;    // %1, %2: the token
+inline constexpr int ErrorUnknownOption = 545;     // %1, %2: the option
+inline constexpr int ErrorBadNumber = 546;         // %1, %2: the option
+inline constexpr int ErrorNumberOutOfRange = 547;  // %1, %2: the option, %3 to %4
+inline constexpr int ErrorBadExpression = 548;     // %1, %2: the expression's own words
+inline constexpr int ErrorBadBackslash = 549;      // %1
+inline constexpr int ErrorNoSuchGroup = 550;       // %1, %2: the group, %3: the groups there are
+inline constexpr int SavePresetQuestion = 555;
+inline constexpr int SavePresetTitle = 556;
+inline constexpr int ReplacePresetQuestion = 557; // %1: the preset
+inline constexpr int PresetDamaged = 558;         // %1: the file, %2: what is wrong
+inline constexpr int PresetNewer = 559;           // %1: the file, %2: its format
+inline constexpr int PresetUnreadable = 560;      // %1: the file, %2: why
+inline constexpr int PresetBadName = 561;
+inline constexpr int PresetNotSaved = 562;       // %1: why
+inline constexpr int DeletePresetQuestion = 563; // %1: the preset
+inline constexpr int PresetsUnreadable = 564;    // %1: why
+inline constexpr int PresetDamagedInList = 565;  // %1: the preset
+inline constexpr int PresetNewerInList = 566;    // %1: the preset
+inline constexpr int PresetNotDeleted = 567;     // %1: why
+inline constexpr int ChoosePreset = 568;
+inline constexpr int PresetsTitle = 569;
+inline constexpr int TemplateDecides = 570;
+inline constexpr int TemplateDecidesHint = 571;
+// Our own: an RTF save that would change names whose bytes are not UTF-8
+// (600 to 619 are the document's).
+inline constexpr int SaveChangesNameBytes = 600; // %1: U+FFFD, what such a byte becomes
+inline constexpr int NamesWouldChange = 601;
+// The font dialog's colour choice: its label and the sixteen standard
+// colours, in the order it offers them.
+inline constexpr int FontColourLabel = 602;
+inline constexpr int ColourBlack = 603;
+inline constexpr int ColourMaroon = 604;
+inline constexpr int ColourGreen = 605;
+inline constexpr int ColourOlive = 606;
+inline constexpr int ColourNavy = 607;
+inline constexpr int ColourPurple = 608;
+inline constexpr int ColourTeal = 609;
+inline constexpr int ColourGrey = 610;
+inline constexpr int ColourSilver = 611;
+inline constexpr int ColourRed = 612;
+inline constexpr int ColourLime = 613;
+inline constexpr int ColourYellow = 614;
+inline constexpr int ColourBlue = 615;
+inline constexpr int ColourFuchsia = 616;
+inline constexpr int ColourAqua = 617;
+inline constexpr int ColourWhite = 618;
+
+// Our own: the print preview and its page setup (800 to 839 are this
+// block's).
+inline constexpr int MenuPrintPreview = 800;
+inline constexpr int PrintPreviewTitle = 801;
+inline constexpr int PreviewPageOf = 802;        // %1: the page, %2: the pages
+inline constexpr int PreviewPageOfAtLeast = 803; // %1: the page, %2: the pages known so far
+inline constexpr int PageSetupButton = 804;
+inline constexpr int FirstPage = 805;
+inline constexpr int PreviousPage = 806;
+inline constexpr int NextPage = 807;
+inline constexpr int LastPage = 808;
+inline constexpr int ZoomOut = 809;
+inline constexpr int ZoomIn = 810;
+inline constexpr int ZoomWholePage = 811;
+inline constexpr int ZoomPageWidth = 812;
+inline constexpr int Zoom = 813;
+inline constexpr int GoToPage = 814;
+inline constexpr int PreviewOfThePage = 815;
+inline constexpr int MarginsLeaveNoRoom = 816;
+inline constexpr int ZoomPercent = 817; // %1: the percentage
+inline constexpr int PageSetupTitle = 818;
+inline constexpr int PaperFrame = 819;
+inline constexpr int PaperSize = 820;
+inline constexpr int OrientationFrame = 821;
+inline constexpr int Portrait = 822;
+inline constexpr int Landscape = 823;
+inline constexpr int MarginsFrame = 824;
+inline constexpr int MarginLeft = 825;
+inline constexpr int MarginRight = 826;
+inline constexpr int MarginTop = 827;
+inline constexpr int MarginBottom = 828;
+inline constexpr int Millimetres = 829;
+inline constexpr int Inches = 830;
 
 } // namespace qm::sid

@@ -81,6 +81,66 @@ Language languageForLanguageId(int languageId)
     }
 }
 
+bool countsAsOne(Language language, qint64 count)
+{
+    if (language == Language::Portuguese)
+        return count == 0 || count == 1;
+    return count == 1;
+}
+
+QString withCounts(const QString &text, Language language, const QList<qint64> &counts)
+{
+    // The choices first: a form may hold a count of its own ("%1 files").
+    QString chosen;
+    chosen.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype colon = at + 2;
+        const qsizetype close = text.indexOf(QLatin1Char('}'), at);
+        const qsizetype bar = text.indexOf(QLatin1Char('|'), at);
+        const bool choice = text.at(at) == QLatin1Char('{') && colon < text.size() && text.at(at + 1).isDigit()
+                         && text.at(colon) == QLatin1Char(':') && bar > colon && close > bar;
+        if (!choice) {
+            chosen += text.at(at++);
+            continue;
+        }
+        const qsizetype argument = text.at(at + 1).digitValue();
+        const qint64 count = argument >= 1 && argument <= counts.size() ? counts.at(argument - 1) : 0;
+        chosen += countsAsOne(language, count) ? text.mid(colon + 1, bar - colon - 1) : text.mid(bar + 1, close - bar - 1);
+        at = close + 1;
+    }
+    // Then the counts, each %N by its own number (a form may leave one out).
+    QString out;
+    out.reserve(chosen.size());
+    for (qsizetype at = 0; at < chosen.size(); ++at) {
+        const QChar c = chosen.at(at);
+        const int argument = c == QLatin1Char('%') && at + 1 < chosen.size() ? chosen.at(at + 1).digitValue() : -1;
+        if (argument >= 1 && argument <= counts.size()) {
+            out += QString::number(counts.at(argument - 1));
+            ++at;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString withoutAccessKeys(const QString &caption)
+{
+    if (!caption.contains(QLatin1Char('&')))
+        return caption;
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 == caption.size())
+                break;
+            ++i;  // the marked character, or the second of "&&"
+        }
+        text.append(caption.at(i));
+    }
+    return text;
+}
+
 StringTable::StringTable(Language language) : m_language(language)
 {
     registerStringResources();
@@ -98,8 +158,12 @@ StringTable::StringTable(Language language) : m_language(language)
             continue;
         bool ok = false;
         const int id = line.left(tab).toInt(&ok);
-        if (ok)
-            m_texts.insert(id, line.mid(tab + 1));
+        if (!ok)
+            continue;
+        const QString text = line.mid(tab + 1);
+        m_texts.insert(id, withoutAccessKeys(text));
+        if (text.contains(QLatin1Char('&')))
+            m_captions.insert(id, text);
     }
 }
 

@@ -19,7 +19,9 @@ bool isLetter(QChar c)
 // Reads an equation: \o overstrikes its arguments (a ruby puts its reading
 // in a \s\up script over the base), \s raises or lowers them; every other
 // element shows its arguments' text. Scripts over a base are dropped, so a
-// reading guide shows its base text, as the text of the line does.
+// reading guide shows its base text, as the text of the line does. The
+// field's format switches (\* jc2 \* "Font:..." \* hps11, which a reading
+// guide carries before its equation) say how it looks, not what it says.
 class Equation
 {
 public:
@@ -41,16 +43,23 @@ private:
     };
 
     // Text up to the end of an argument (',' or ')' inside an element).
+    // Parentheses that open no element pair up inside it: "(b)" in an
+    // argument is text, and its ')' ends nothing.
     Piece sequence(int depth, bool inArguments)
     {
         Piece piece;
         bool onlyScripts = false;
         bool first = true;
+        int open = 0;
         while (m_pos < m_s.size()) {
             const QChar c = m_s.at(m_pos);
-            if (inArguments && (c == u',' || c == u')'))
+            if (inArguments && open == 0 && (c == u',' || c == u')'))
                 break;
             if (c != u'\\') {
+                if (c == u'(')
+                    ++open;
+                else if (c == u')' && open > 0)
+                    --open;
                 piece.text += c;
                 ++m_pos;
                 first = false;
@@ -58,6 +67,11 @@ private:
                 continue;
             }
             ++m_pos;
+            if (m_pos < m_s.size() && m_s.at(m_pos) == u'*') {
+                ++m_pos;
+                formatSwitch();
+                continue;
+            }
             if (m_pos < m_s.size() && !isLetter(m_s.at(m_pos))) {
                 piece.text += m_s.at(m_pos++); // \( \, \) \\ are the characters
                 first = false;
@@ -71,6 +85,20 @@ private:
         }
         piece.script = onlyScripts;
         return piece;
+    }
+
+    // A format switch's argument after \*: a quoted text or one word.
+    void formatSwitch()
+    {
+        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace())
+            ++m_pos;
+        if (m_pos < m_s.size() && m_s.at(m_pos) == u'"') {
+            const qsizetype end = m_s.indexOf(u'"', m_pos + 1);
+            m_pos = end < 0 ? m_s.size() : end + 1;
+            return;
+        }
+        while (m_pos < m_s.size() && !m_s.at(m_pos).isSpace() && m_s.at(m_pos) != u'\\')
+            ++m_pos;
     }
 
     QString switchName()

@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <climits>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -112,8 +113,9 @@ enum class Kw : std::uint8_t {
     // destinations
     FontTbl, ColorTbl, SkipDest, FieldResult, Object, ObjectResult, Upr, Ud,
     ShownDest, Field, FieldInst,
-    // footnote reference number
-    FootnoteNumber,
+    // footnotes and endnotes: the reference, the note, its kind, sections,
+    // and how the references are numbered
+    FootnoteNumber, Footnote, FootnoteAlt, Sect, SectDefaults, NoteFormat, NoteStart, NoteRestart,
     // content the document does not keep; only reported
     Lost,
     // words that mean nothing for the text but must not start a skip
@@ -140,11 +142,45 @@ struct KeywordEntry
     Loss loss = Loss::None;
 };
 
+// The notes' numbering words: whose numbering (footnotes or endnotes of
+// the document, or of the section) and what (a number format as \levelnfc
+// names them, or for the restart words 1 at each section, 0 continuous).
+enum NoteTarget : char16_t { DocumentFootnotes, DocumentEndnotes, SectionFootnotes, SectionEndnotes };
+
+constexpr char16_t NoteWord(int target, int value)
+{
+    return char16_t(target << 8 | value);
+}
+
 // Sorted by name for binary search.
 constexpr KeywordEntry kKeywords[] = {
     {"aftncn", Kw::SkipDest},
+    {"aftnnalc", Kw::NoteFormat, NoteWord(1, 4)},
+    {"aftnnar", Kw::NoteFormat, NoteWord(1, 0)},
+    {"aftnnauc", Kw::NoteFormat, NoteWord(1, 3)},
+    {"aftnnchi", Kw::NoteFormat, NoteWord(1, 9)},
+    {"aftnnchosung", Kw::NoteFormat, NoteWord(1, 25)},
+    {"aftnncnum", Kw::NoteFormat, NoteWord(1, 18)},
+    {"aftnndbar", Kw::NoteFormat, NoteWord(1, 14)},
+    {"aftnndbnum", Kw::NoteFormat, NoteWord(1, 10)},
+    {"aftnndbnumd", Kw::NoteFormat, NoteWord(1, 11)},
+    {"aftnndbnumk", Kw::NoteFormat, NoteWord(1, 17)},
+    {"aftnndbnumt", Kw::NoteFormat, NoteWord(1, 16)},
+    {"aftnnganada", Kw::NoteFormat, NoteWord(1, 24)},
+    {"aftnngbnum", Kw::NoteFormat, NoteWord(1, 26)},
+    {"aftnngbnumd", Kw::NoteFormat, NoteWord(1, 27)},
+    {"aftnngbnumk", Kw::NoteFormat, NoteWord(1, 29)},
+    {"aftnngbnuml", Kw::NoteFormat, NoteWord(1, 28)},
+    {"aftnnrlc", Kw::NoteFormat, NoteWord(1, 2)},
+    {"aftnnruc", Kw::NoteFormat, NoteWord(1, 1)},
+    {"aftnnzodiac", Kw::NoteFormat, NoteWord(1, 30)},
+    {"aftnnzodiacd", Kw::NoteFormat, NoteWord(1, 31)},
+    {"aftnnzodiacl", Kw::NoteFormat, NoteWord(1, 32)},
+    {"aftnrestart", Kw::NoteRestart, NoteWord(1, 1)},
+    {"aftnrstcont", Kw::NoteRestart, NoteWord(1, 0)},
     {"aftnsep", Kw::SkipDest},
     {"aftnsepc", Kw::SkipDest},
+    {"aftnstart", Kw::NoteStart, NoteWord(1, 0)},
     {"annotation", Kw::SkipDest, 0, Loss::Always},
     {"ansi", Kw::Ansi},
     {"ansicpg", Kw::AnsiCpg},
@@ -194,12 +230,38 @@ constexpr KeywordEntry kKeywords[] = {
     {"footerf", Kw::SkipDest, 0, Loss::Always},
     {"footerl", Kw::SkipDest, 0, Loss::Always},
     {"footerr", Kw::SkipDest, 0, Loss::Always},
-    {"footnote", Kw::SkipDest, 0, Loss::Always},
+    {"footnote", Kw::Footnote, 0, Loss::Always},
     {"formfield", Kw::SkipDest},
     {"fs", Kw::FontSize},
+    {"ftnalt", Kw::FootnoteAlt},
     {"ftncn", Kw::SkipDest},
+    {"ftnnalc", Kw::NoteFormat, NoteWord(0, 4)},
+    {"ftnnar", Kw::NoteFormat, NoteWord(0, 0)},
+    {"ftnnauc", Kw::NoteFormat, NoteWord(0, 3)},
+    {"ftnnchi", Kw::NoteFormat, NoteWord(0, 9)},
+    {"ftnnchosung", Kw::NoteFormat, NoteWord(0, 25)},
+    {"ftnncnum", Kw::NoteFormat, NoteWord(0, 18)},
+    {"ftnndbar", Kw::NoteFormat, NoteWord(0, 14)},
+    {"ftnndbnum", Kw::NoteFormat, NoteWord(0, 10)},
+    {"ftnndbnumd", Kw::NoteFormat, NoteWord(0, 11)},
+    {"ftnndbnumk", Kw::NoteFormat, NoteWord(0, 17)},
+    {"ftnndbnumt", Kw::NoteFormat, NoteWord(0, 16)},
+    {"ftnnganada", Kw::NoteFormat, NoteWord(0, 24)},
+    {"ftnngbnum", Kw::NoteFormat, NoteWord(0, 26)},
+    {"ftnngbnumd", Kw::NoteFormat, NoteWord(0, 27)},
+    {"ftnngbnumk", Kw::NoteFormat, NoteWord(0, 29)},
+    {"ftnngbnuml", Kw::NoteFormat, NoteWord(0, 28)},
+    {"ftnnrlc", Kw::NoteFormat, NoteWord(0, 2)},
+    {"ftnnruc", Kw::NoteFormat, NoteWord(0, 1)},
+    {"ftnnzodiac", Kw::NoteFormat, NoteWord(0, 30)},
+    {"ftnnzodiacd", Kw::NoteFormat, NoteWord(0, 31)},
+    {"ftnnzodiacl", Kw::NoteFormat, NoteWord(0, 32)},
+    {"ftnrestart", Kw::NoteRestart, NoteWord(0, 1)},
+    {"ftnrstcont", Kw::NoteRestart, NoteWord(0, 0)},
+    {"ftnrstpg", Kw::NoteRestart, NoteWord(0, 0)},
     {"ftnsep", Kw::SkipDest},
     {"ftnsepc", Kw::SkipDest},
+    {"ftnstart", Kw::NoteStart, NoteWord(0, 0)},
     {"generator", Kw::SkipDest},
     {"green", Kw::Green},
     {"header", Kw::SkipDest, 0, Loss::Always},
@@ -238,6 +300,9 @@ constexpr KeywordEntry kKeywords[] = {
     {"nestcell", Kw::Cell, 0, Loss::Always},
     {"nestrow", Kw::Par, 0, Loss::Always},
     {"nesttableprops", Kw::ShownDest},
+    // What a nested table's cells say again, flattened, for readers that
+    // know no nested tables; \nestcell and \nestrow already showed them.
+    {"nonesttables", Kw::SkipDest},
     {"nonshppict", Kw::SkipDest},
     {"objdata", Kw::SkipDest},
     {"object", Kw::Object, 0, Loss::Always},
@@ -285,7 +350,57 @@ constexpr KeywordEntry kKeywords[] = {
     {"rsidtbl", Kw::SkipDest},
     {"rtlmark", Kw::Char, 0x200F},
     {"rxe", Kw::SkipDest},
-    {"sect", Kw::Par},
+    {"saftnnalc", Kw::NoteFormat, NoteWord(3, 4)},
+    {"saftnnar", Kw::NoteFormat, NoteWord(3, 0)},
+    {"saftnnauc", Kw::NoteFormat, NoteWord(3, 3)},
+    {"saftnnchi", Kw::NoteFormat, NoteWord(3, 9)},
+    {"saftnnchosung", Kw::NoteFormat, NoteWord(3, 25)},
+    {"saftnncnum", Kw::NoteFormat, NoteWord(3, 18)},
+    {"saftnndbar", Kw::NoteFormat, NoteWord(3, 14)},
+    {"saftnndbnum", Kw::NoteFormat, NoteWord(3, 10)},
+    {"saftnndbnumd", Kw::NoteFormat, NoteWord(3, 11)},
+    {"saftnndbnumk", Kw::NoteFormat, NoteWord(3, 17)},
+    {"saftnndbnumt", Kw::NoteFormat, NoteWord(3, 16)},
+    {"saftnnganada", Kw::NoteFormat, NoteWord(3, 24)},
+    {"saftnngbnum", Kw::NoteFormat, NoteWord(3, 26)},
+    {"saftnngbnumd", Kw::NoteFormat, NoteWord(3, 27)},
+    {"saftnngbnumk", Kw::NoteFormat, NoteWord(3, 29)},
+    {"saftnngbnuml", Kw::NoteFormat, NoteWord(3, 28)},
+    {"saftnnrlc", Kw::NoteFormat, NoteWord(3, 2)},
+    {"saftnnruc", Kw::NoteFormat, NoteWord(3, 1)},
+    {"saftnnzodiac", Kw::NoteFormat, NoteWord(3, 30)},
+    {"saftnnzodiacd", Kw::NoteFormat, NoteWord(3, 31)},
+    {"saftnnzodiacl", Kw::NoteFormat, NoteWord(3, 32)},
+    {"saftnrestart", Kw::NoteRestart, NoteWord(3, 1)},
+    {"saftnrstcont", Kw::NoteRestart, NoteWord(3, 0)},
+    {"saftnstart", Kw::NoteStart, NoteWord(3, 0)},
+    {"sect", Kw::Sect},
+    {"sectd", Kw::SectDefaults},
+    {"sftnnalc", Kw::NoteFormat, NoteWord(2, 4)},
+    {"sftnnar", Kw::NoteFormat, NoteWord(2, 0)},
+    {"sftnnauc", Kw::NoteFormat, NoteWord(2, 3)},
+    {"sftnnchi", Kw::NoteFormat, NoteWord(2, 9)},
+    {"sftnnchosung", Kw::NoteFormat, NoteWord(2, 25)},
+    {"sftnncnum", Kw::NoteFormat, NoteWord(2, 18)},
+    {"sftnndbar", Kw::NoteFormat, NoteWord(2, 14)},
+    {"sftnndbnum", Kw::NoteFormat, NoteWord(2, 10)},
+    {"sftnndbnumd", Kw::NoteFormat, NoteWord(2, 11)},
+    {"sftnndbnumk", Kw::NoteFormat, NoteWord(2, 17)},
+    {"sftnndbnumt", Kw::NoteFormat, NoteWord(2, 16)},
+    {"sftnnganada", Kw::NoteFormat, NoteWord(2, 24)},
+    {"sftnngbnum", Kw::NoteFormat, NoteWord(2, 26)},
+    {"sftnngbnumd", Kw::NoteFormat, NoteWord(2, 27)},
+    {"sftnngbnumk", Kw::NoteFormat, NoteWord(2, 29)},
+    {"sftnngbnuml", Kw::NoteFormat, NoteWord(2, 28)},
+    {"sftnnrlc", Kw::NoteFormat, NoteWord(2, 2)},
+    {"sftnnruc", Kw::NoteFormat, NoteWord(2, 1)},
+    {"sftnnzodiac", Kw::NoteFormat, NoteWord(2, 30)},
+    {"sftnnzodiacd", Kw::NoteFormat, NoteWord(2, 31)},
+    {"sftnnzodiacl", Kw::NoteFormat, NoteWord(2, 32)},
+    {"sftnrestart", Kw::NoteRestart, NoteWord(2, 1)},
+    {"sftnrstcont", Kw::NoteRestart, NoteWord(2, 0)},
+    {"sftnrstpg", Kw::NoteRestart, NoteWord(2, 0)},
+    {"sftnstart", Kw::NoteStart, NoteWord(2, 0)},
     {"shp", Kw::SkipDest, 0, Loss::Always},
     {"shppict", Kw::SkipDest, 0, Loss::Always},
     {"strike", Kw::Strike},
@@ -387,6 +502,27 @@ struct ListDefinition
     std::vector<ListLevel> levels;
 };
 
+// How the references of footnotes or endnotes are numbered, as the document
+// or a section sets it; -1: not set there.
+struct NoteNumbering
+{
+    int format = -1; // a number format, as \levelnfc names them
+    int start = -1;
+    int restart = -1; // 1: at each section; 0: continuous
+};
+
+// A note's reference (\chftn) in the text: its number depends on whether
+// the note after it is a footnote or an endnote (\ftnalt inside the note),
+// so it is shown when the note has been read, or when text comes first.
+struct NoteReference
+{
+    bool pending = false;
+    bool claimed = false; // the note's group is being read
+    bool endnote = false;
+    size_t depth = 0; // of the note's group
+    RtfCharFormat format;
+};
+
 // Old-style paragraph numbering (\pn).
 struct ParagraphNumbering
 {
@@ -396,12 +532,24 @@ struct ParagraphNumbering
     int level = 0;
     int format = 0;
     int start = 1;
+    int font = -1; // \pnf
     QString before, after;
+};
+
+// A piece of a paragraph's list text, held until the paragraph says which
+// list it is in: characters that a symbol font stands for are the level's
+// font's, where the list text names no symbol font of its own.
+struct LabelPiece
+{
+    QString text;
+    RtfCharFormat format;
+    bool inSymbolFont = false;
 };
 
 constexpr size_t kMaxLists = 1000;
 constexpr size_t kMaxListLevels = 9;
 constexpr qsizetype kMaxLabelText = 64;
+constexpr size_t kMaxLabelPieces = 64;
 
 // No producer nests fields this deep; deeper fields still show their results.
 constexpr size_t kMaxOpenFields = 64;
@@ -420,6 +568,7 @@ struct GroupState
     Dest dest = Dest::Text;
     int uc = 1;
     bool hidden = false;
+    bool labelText = false; // a paragraph's \listtext or \pntext
 };
 
 constexpr int kMaxWordLetters = 32;
@@ -471,9 +620,16 @@ private:
     // The last level of the last list, while the list table is read.
     ListLevel *levelBeingRead();
     void emitListLabel();
+    // The level of the list the paragraph is in, or null.
+    const ListLevel *paragraphListLevel(const ListDefinition **list = nullptr) const;
+    void showLabelText();
     QString listLabel();
     QString numberingLabel();
     void finishField();
+    bool noteKeyword(const KeywordEntry &entry, int param);
+    void startNoteReference();
+    void showNoteReference();
+    QString nextNoteNumber(bool endnote);
     qsizetype documentMark() const;
     size_t depth() const { return m_stack.size() + size_t(m_overflowDepth); }
     void setFallbackCount(bool hasParam, int param);
@@ -484,6 +640,9 @@ private:
     void addByte(char byte);
     void flushBytes();
     void emitText(const QString &text);
+    // Text of the document in the given format, after the labels and note
+    // references still to be shown before it.
+    void appendText(const QString &text, const RtfCharFormat &format);
     void emitUnit(char16_t unit);
     void emitCodePoint(char32_t code);
     void resolveHighSurrogate();
@@ -516,7 +675,14 @@ private:
     bool m_ignorableAtGroupStart = false; // the \* opened its group
     bool m_atGroupStart = false;
     bool m_lostContent = false;
-    int m_footnoteCount = 0;
+    // Footnotes [0] and endnotes [1]: their numbering, as the document and
+    // the section set it, the next number and the section it was counted in.
+    NoteNumbering m_documentNotes[2];
+    NoteNumbering m_sectionNotes[2];
+    int m_nextNote[2] = {-1, -1};
+    int m_noteSection[2] = {-1, -1};
+    int m_section = 0;
+    NoteReference m_noteReference;
 
     // List labels, for paragraphs whose producer wrote no list text.
     std::vector<ListDefinition> m_lists;
@@ -530,6 +696,7 @@ private:
     bool m_pnTextAfter = false;
     ParagraphNumbering m_paraPn;
     ParagraphNumbering m_lastPn; // of the previous paragraph, for counting
+    std::vector<LabelPiece> m_labelPieces; // list text read, not yet shown
     int m_pnCounter = 0;
     std::vector<OpenField> m_fields;
     int m_skipUnits = 0;         // fallback characters still to skip after \u
@@ -596,6 +763,10 @@ RtfDocument Parser::run()
         flushBytes();
         resolveHighSurrogate();
     }
+    if (!m_stack.empty() && !m_labelPieces.empty())
+        showLabelText();
+    if (m_noteReference.pending && !m_stack.empty())
+        showNoteReference();
     return std::move(m_doc);
 }
 
@@ -624,6 +795,11 @@ void Parser::closeGroup()
     m_atGroupStart = false;
     if (!m_fields.empty() && m_fields.back().depth == depth())
         finishField();
+    // The note's group ends, or the document does.
+    if (depth() == 1 && !m_labelPieces.empty())
+        showLabelText();
+    if (m_noteReference.pending && ((m_noteReference.claimed && m_noteReference.depth == depth()) || depth() == 1))
+        showNoteReference();
     const Dest closing = state().dest;
     if (closing == Dest::FontTable && m_fontEntryOpen)
         finishFontEntry();
@@ -1005,6 +1181,11 @@ void Parser::ignoredKeyword(Kw kw, bool hasParam, int param)
         if (s.dest == Dest::UnicodeUpr)
             s.dest = Dest::Text;
         return;
+    case Kw::FootnoteAlt:
+        // In the note's own group: the note is an endnote.
+        if (m_noteReference.claimed && m_noteReference.depth == depth())
+            m_noteReference.endnote = true;
+        return;
     default:
         return;
     }
@@ -1036,6 +1217,7 @@ void Parser::fontTableKeyword(Kw kw, int param)
         m_skipUnits = state().uc;
         return;
     case Kw::SkipDest:
+    case Kw::Footnote: // a note is no part of these either
         startDestination(Dest::Skip);
         return;
     default:
@@ -1064,7 +1246,8 @@ void Parser::textKeyword(const KeywordEntry *entry, bool hasParam, int param)
         || paragraphLabelKeyword(kw, param)
         || destinationKeyword(kw)
         || fieldKeyword(kw)
-        || documentKeyword(kw, param);
+        || documentKeyword(kw, param)
+        || noteKeyword(*entry, param);
 }
 
 bool Parser::characterFormatKeyword(Kw kw, bool hasParam, int param)
@@ -1130,9 +1313,13 @@ bool Parser::textOutputKeyword(const KeywordEntry &entry, bool hasParam, int par
         emitUnit(entry.ch);
         return true;
     case Kw::FootnoteNumber:
-        // Footnotes are numbered in order; the footnote's own text (where
-        // \chftn repeats the number) is not part of the document.
-        emitText(QString::number(++m_footnoteCount));
+        // The note's own text (where \chftn repeats the number) is not part
+        // of the document; its reference in the text is.
+        startNoteReference();
+        return true;
+    case Kw::Sect:
+        paragraph();
+        ++m_section;
         return true;
     default:
         return false;
@@ -1233,7 +1420,8 @@ bool Parser::paragraphLabelKeyword(Kw kw, int param)
         return true;
     case Kw::LabelDest:
         m_paraLabelled = true;
-        return true; // shown like the text around it
+        state().labelText = true;
+        return true; // shown like the text around it, once its list is known
     case Kw::Pn:
         m_pnBuild = ParagraphNumbering();
         m_pnBuild.active = true;
@@ -1269,6 +1457,7 @@ void Parser::fieldInstKeyword(const KeywordEntry *entry, bool hasParam, int para
         emitUnit(entry->ch);
         return;
     case Kw::SkipDest:
+    case Kw::Footnote: // a note is no part of these either
     case Kw::Object:
         startDestination(Dest::Skip);
         return;
@@ -1309,6 +1498,7 @@ bool Parser::labelTextKeyword(const KeywordEntry &entry, bool hasParam, int para
     GroupState &s = state();
     switch (entry.kw) {
     case Kw::SkipDest:
+    case Kw::Footnote: // a note is no part of these either
     case Kw::Object:
         startDestination(Dest::Skip);
         return true;
@@ -1396,7 +1586,10 @@ void Parser::numberingKeyword(const KeywordEntry &entry, int param)
     case Kw::PnLevel: m_pnBuild.level = param; return;
     case Kw::PnFormat: m_pnBuild.format = entry.ch; return;
     case Kw::PnStart: m_pnBuild.start = param; return;
-    case Kw::PnFont: state().fontNumber = param; return;
+    case Kw::PnFont:
+        state().fontNumber = param;
+        m_pnBuild.font = param;
+        return;
     case Kw::PnTextBefore:
     case Kw::PnTextAfter:
         m_pnTextAfter = entry.kw == Kw::PnTextAfter;
@@ -1408,7 +1601,51 @@ void Parser::numberingKeyword(const KeywordEntry &entry, int param)
     }
 }
 
-QString formatListNumber(int n, int format)
+// Ideographic numbers: digit by digit (一〇), or counted with the signs of
+// their places (十一, 二百三, 一万), where a one before ten, a hundred or a
+// thousand is left out unless the style writes it (legal figures: 壱拾).
+QString ideographicDigits(int n, int width = 0)
+{
+    static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
+    QString out;
+    for (const QChar c : QString::number(n).rightJustified(width, u'0'))
+        out += c.isDigit() ? QChar(kDigits[c.unicode() - u'0']) : c;
+    return out;
+}
+
+QString ideographicCounting(int n, bool legal)
+{
+    const char16_t *digits = legal ? u"〇壱弐参四伍六七八九" : u"〇一二三四五六七八九";
+    const char16_t *places = legal ? u"拾百阡" : u"十百千";
+    const char16_t *groups = legal ? u"萬億" : u"万億";
+    const auto four = [&](int g) {
+        QString out;
+        for (int place = 2, scale = 1000; place >= 0; --place, scale /= 10) {
+            const int d = g / scale % 10;
+            if (d == 0)
+                continue;
+            if (d > 1 || legal)
+                out += QChar(digits[d]);
+            out += QChar(places[place]);
+        }
+        if (g % 10)
+            out += QChar(digits[g % 10]);
+        return out;
+    };
+    QString out;
+    if (n / 100000000)
+        out += four(n / 100000000) + QChar(groups[1]);
+    if (n / 10000 % 10000)
+        out += four(n / 10000 % 10000) + QChar(groups[0]);
+    return out + four(n % 10000);
+}
+
+// A number as a list label or a note reference shows it, in the number
+// formats of word processors (\levelnfc's numbers, which the notes' own
+// words name too). Formats with a fixed set of signs go on in figures past
+// their end (circled numbers after 20) or begin again (the Korean and
+// zodiac series); formats that need a language (1st, One) are in figures.
+QString formatNumber(int n, int format)
 {
     auto roman = [](int v) {
         static const std::pair<int, const char *> parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
@@ -1426,28 +1663,107 @@ QString formatListNumber(int n, int format)
         const QChar letter(u'a' + (v - 1) % 26);
         return out.fill(letter, (v - 1) / 26 + 1);
     };
+    // The n-th of a series of signs, beginning again after the last.
+    auto cycle = [n](std::u16string_view signs) { return QString(QChar(signs[size_t(n - 1) % signs.size()])); };
+    // The n-th of a run of code points, figures after it.
+    auto enclosed = [n](char32_t first, int count) {
+        const char32_t c = first + char32_t(n - 1);
+        return n <= count ? QString::fromUcs4(&c, 1) : QString::number(n);
+    };
+    static constexpr std::u16string_view kStems = u"甲乙丙丁戊己庚辛壬癸";
+    static constexpr std::u16string_view kBranches = u"子丑寅卯辰巳午未申酉戌亥";
+    if (format == 255)
+        return QString();
+    if (format == 23)
+        return QString(QChar(0x2022));
+    if (n < 1 && format != 0 && format != 22 && format != 14 && format != 19)
+        return QString::number(n); // no sign but a figure for nought or less
     switch (format) {
     case 1: return roman(n).toUpper();
     case 2: return roman(n);
     case 3: return letters(n).toUpper();
     case 4: return letters(n);
+    case 9: { // *, †, ‡, §, then each twice, three times...
+        static constexpr char16_t kMarks[] = u"*\u2020\u2021\u00A7";
+        return QString((n - 1) / 4 + 1, QChar(kMarks[(n - 1) % 4]));
+    }
+    case 10: return ideographicDigits(n);
+    case 11: return ideographicCounting(n, false);
+    case 14:
+    case 19: { // full-width figures
+        QString out = QString::number(n);
+        for (QChar &c : out)
+            if (c.isDigit())
+                c = QChar(0xFF10 + (c.unicode() - u'0'));
+        return out;
+    }
+    case 16: return ideographicCounting(n, true);
+    case 17: // digit by digit, with the sign of ten thousands
+        return n < 10000 || n >= 100000000 ? ideographicDigits(n)
+                                           : ideographicDigits(n / 10000) + u'万' + ideographicDigits(n % 10000, 4);
+    case 18:
+    case 28: return enclosed(0x2460, 20); // ①
     case 22: return QString::number(n).rightJustified(2, u'0');
-    case 23: return QString(QChar(0x2022));
-    case 255: return QString();
+    case 24: return cycle(u"가나다라마바사아자차카타파하");
+    case 25: return cycle(u"ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅊㅋㅌㅍㅎ");
+    case 26: return enclosed(0x2488, 20); // ⒈
+    case 27: return enclosed(0x2474, 20); // ⑴
+    case 29: return enclosed(0x3220, 10); // ㈠
+    case 30: return cycle(kStems);
+    case 31: return cycle(kBranches);
+    case 32: return QString(QChar(kStems[size_t(n - 1) % 10])) + QChar(kBranches[size_t(n - 1) % 12]);
     default: return QString::number(n);
     }
 }
 
-QString Parser::listLabel()
+const ListLevel *Parser::paragraphListLevel(const ListDefinition **listOut) const
 {
     const auto over = m_listOfOverride.find(m_paraLs);
     if (over == m_listOfOverride.end())
-        return QString();
+        return nullptr;
     const ListDefinition *list = nullptr;
     for (const ListDefinition &l : m_lists)
         if (l.id == over->second)
             list = &l;
     if (!list || size_t(m_paraLevel) >= list->levels.size())
+        return nullptr;
+    if (listOut)
+        *listOut = list;
+    return &list->levels[size_t(m_paraLevel)];
+}
+
+// The list text as its producer wrote it, where it names no symbol font of
+// its own: a character of a symbol font's private range (U+F0B7 for
+// Symbol's bullet) is the one the level's (or \pnf's) symbol font shows.
+void Parser::showLabelText()
+{
+    const FontEntry *f = nullptr;
+    if (m_paraLs > 0) {
+        if (const ListLevel *level = paragraphListLevel())
+            f = font(level->font);
+    } else if (m_paraPn.active) {
+        f = font(m_paraPn.font);
+    }
+    const SymbolFont symbol = f ? f->symbol : SymbolFont::None;
+    for (LabelPiece &piece : m_labelPieces) {
+        if (symbol != SymbolFont::None && !piece.inSymbolFont) {
+            QString shown;
+            for (const char32_t c : piece.text.toUcs4()) {
+                const char32_t mapped = c >= 0xF020 && c <= 0xF0FF ? symbolFontCharacter(symbol, c) : c;
+                shown += QString::fromUcs4(&mapped, 1);
+            }
+            piece.text = shown;
+        }
+        m_doc.append(piece.text, piece.format);
+    }
+    m_labelPieces.clear();
+}
+
+QString Parser::listLabel()
+{
+    const ListDefinition *list = nullptr;
+    const ListLevel *paragraphLevel = paragraphListLevel(&list);
+    if (!paragraphLevel)
         return QString();
     if (!m_listCounters.count(m_paraLs) && m_listCounters.size() >= kMaxLists)
         return QString();
@@ -1456,7 +1772,7 @@ QString Parser::listLabel()
     for (size_t j = size_t(m_paraLevel) + 1; j < kMaxListLevels; ++j)
         counters[j] = 0;
 
-    const ListLevel &level = list->levels[size_t(m_paraLevel)];
+    const ListLevel &level = *paragraphLevel;
     if (level.text.isEmpty())
         return QString();
     const int length = level.text.at(0).unicode() & 0xFF;
@@ -1474,8 +1790,10 @@ QString Parser::listLabel()
             if (size_t(code) < list->levels.size()) {
                 const ListLevel &numbered = list->levels[size_t(code)];
                 const int count = std::max(counters[size_t(code)], 1);
-                label += formatListNumber(numbered.startAt + count - 1, numbered.format);
+                label += formatNumber(numbered.startAt + count - 1, numbered.format);
             }
+        } else if (code < 0x20 && code != u'\t') {
+            // control bytes are no text, in a label as in the text
         } else if (symbol != SymbolFont::None) {
             const char32_t shown = symbolFontCharacter(symbol, char32_t(code));
             label += QString::fromUcs4(&shown, 1);
@@ -1504,7 +1822,7 @@ QString Parser::numberingLabel()
         ++m_pnCounter;
     else
         m_pnCounter = pn.start;
-    return pn.before + formatListNumber(m_pnCounter, pn.format) + pn.after;
+    return pn.before + formatNumber(m_pnCounter, pn.format) + pn.after;
 }
 
 // A paragraph of a list whose producer wrote no list text gets the label the
@@ -1520,6 +1838,74 @@ void Parser::emitListLabel()
 qsizetype Parser::documentMark() const
 {
     return m_doc.text().size() + m_doc.paragraphCount();
+}
+
+bool Parser::noteKeyword(const KeywordEntry &entry, int param)
+{
+    const int target = entry.ch >> 8;
+    const int value = entry.ch & 0xFF;
+    NoteNumbering *numbering = target < SectionFootnotes ? &m_documentNotes[target & 1] : &m_sectionNotes[target & 1];
+    switch (entry.kw) {
+    case Kw::Footnote:
+        // A reference just before it is this note's.
+        if (m_noteReference.pending && !m_noteReference.claimed) {
+            m_noteReference.claimed = true;
+            m_noteReference.depth = depth();
+        }
+        startDestination(Dest::Skip);
+        return true;
+    case Kw::SectDefaults: m_sectionNotes[0] = m_sectionNotes[1] = NoteNumbering(); return true;
+    case Kw::NoteFormat: numbering->format = value; return true;
+    case Kw::NoteStart:
+        // Word processors number notes from 1 up at the least.
+        numbering->start = std::clamp(param, 1, 32767);
+        return true;
+    case Kw::NoteRestart:
+        // Numbers that restart on each page cannot be known without pages:
+        // they go on as continuous numbers do.
+        numbering->restart = value;
+        return true;
+    default: return false;
+    }
+}
+
+void Parser::startNoteReference()
+{
+    if (m_noteReference.pending)
+        showNoteReference();
+    if (state().hidden)
+        return;
+    m_noteReference = NoteReference();
+    m_noteReference.pending = true;
+    m_noteReference.format = outputFormat();
+}
+
+void Parser::showNoteReference()
+{
+    const NoteReference reference = m_noteReference;
+    m_noteReference = NoteReference();
+    appendText(nextNoteNumber(reference.endnote), reference.format);
+}
+
+// The number of the next footnote or endnote in the format the section, or
+// else the document, asks for: footnotes in arabic figures and endnotes in
+// lower-case roman ones unless they say otherwise, as word processors have it.
+QString Parser::nextNoteNumber(bool endnote)
+{
+    const int kind = endnote ? 1 : 0;
+    const auto setting = [&](int NoteNumbering::*field, int fallback) {
+        const int section = m_sectionNotes[kind].*field;
+        const int document = m_documentNotes[kind].*field;
+        return section >= 0 ? section : document >= 0 ? document : fallback;
+    };
+    const int format = setting(&NoteNumbering::format, endnote ? 2 : 0);
+    const int start = setting(&NoteNumbering::start, 1);
+    const bool restart = setting(&NoteNumbering::restart, 0) == 1;
+    int &next = m_nextNote[kind];
+    if (next < 0 || (restart && m_noteSection[kind] != m_section))
+        next = start;
+    m_noteSection[kind] = m_section;
+    return formatNumber(next < INT_MAX ? next++ : next, format);
 }
 
 void Parser::finishField()
@@ -1644,16 +2030,37 @@ void Parser::emitText(const QString &text)
         if (!m_lists.empty() && !m_lists.back().levels.empty())
             appendCapped(m_lists.back().levels.back().text, kMaxLabelText);
         return;
-    case Dest::Text:
-        // Blanks before a paragraph's list text do not yet need a label.
-        if (!m_paraLabelled && (m_paraLs > 0 || m_paraPn.active)
-            && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' ' && c != u'\t'; }))
-            emitListLabel();
-        break;
+    case Dest::Text: appendText(text, outputFormat()); return;
     default:
         return; // tables and skipped destinations hold no document text
     }
-    m_doc.append(text, outputFormat());
+}
+
+void Parser::appendText(const QString &text, const RtfCharFormat &format)
+{
+    if (state().labelText) {
+        const bool inSymbolFont = currentSymbolFont() != SymbolFont::None;
+        if (!m_labelPieces.empty() && m_labelPieces.back().format == format
+            && m_labelPieces.back().inSymbolFont == inSymbolFont) {
+            m_labelPieces.back().text += text;
+            return;
+        }
+        // A label is a few characters; list text that goes on (a group
+        // left open) is shown as it comes rather than held.
+        if (m_labelPieces.size() >= kMaxLabelPieces)
+            showLabelText();
+        m_labelPieces.push_back({text, format, inSymbolFont});
+        return;
+    }
+    if (!m_labelPieces.empty())
+        showLabelText();
+    if (m_noteReference.pending && !m_noteReference.claimed)
+        showNoteReference(); // a reference without a note after it
+    // Blanks before a paragraph's list text do not yet need a label.
+    if (!m_paraLabelled && (m_paraLs > 0 || m_paraPn.active)
+        && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' ' && c != u'\t'; }))
+        emitListLabel();
+    m_doc.append(text, format);
 }
 
 void Parser::resolveHighSurrogate()
@@ -1705,6 +2112,10 @@ void Parser::paragraph()
 {
     flushBytes();
     resolveHighSurrogate();
+    if (!m_labelPieces.empty())
+        showLabelText();
+    if (m_noteReference.pending && !m_noteReference.claimed)
+        showNoteReference();
     m_lastPn = m_paraLabelled && m_paraLs == 0 ? m_paraPn : ParagraphNumbering();
     m_paraLabelled = false;
     m_doc.newParagraph();

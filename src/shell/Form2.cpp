@@ -1,6 +1,7 @@
 #include "shell/Form2.h"
 
 #include "resources/media.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/named_control.h"
@@ -40,16 +41,16 @@ const WindowLayout &Form2::windowLayout()
     return layout;
 }
 
-Form2::Form2(QWidget *parent, bool ntFamily)
+Form2::Form2(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_scroller(CreditsScroller::stepFor(ntFamily))
+      m_scroller(CreditsScroller::kStep)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kCaption);
     setFont(designFont());  // the credits list keeps its own face
 
-    Line1 = createNamed<QFrame>(this, "Line1");
+    Line1 = createNamed<SeparatorLine>(this, "Line1");
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette linePalette = Line1->palette();
@@ -64,6 +65,8 @@ Form2::Form2(QWidget *parent, bool ntFamily)
     // The viewport: clips the list that moves inside it.
     Frame1 = createNamed<QFrame>(this, "Frame1");
     Frame1->setFrameShape(QFrame::NoFrame);
+    // Only clips the credits: no frame to assistive tools either.
+    setAccessibleRole(Frame1, QAccessible::Client);
 
     List1 = createNamed<QListWidget>(Frame1, "List1");
     QFont listFont(QStringLiteral("Arial"));

@@ -3,7 +3,6 @@
 
 #include "shell/credits_scroller.h"
 #include "shell/layout_table.h"
-#include "shell/module1.h"
 
 #include <QDialog>
 
@@ -19,8 +18,7 @@ class Form2 : public QDialog
 {
     Q_OBJECT
 public:
-    // ntFamily chooses the scroll step (1 twip per tick, else 4).
-    explicit Form2(QWidget *parent = nullptr, bool ntFamily = gbl_IsWinNT());
+    explicit Form2(QWidget *parent = nullptr);
 
     // Opens a fresh box modally over parent and returns when it closes.
     static void showModal(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "resources/media.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/message_boxes.h"
@@ -50,6 +51,8 @@ Form5::Form5(MainWindowOpener &mainWindows, QWidget *parent)
     // Discarded when it closes; every opening starts afresh.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
+    // A choice with its OK: a dialog to assistive tools, not a filler.
+    setAccessibleRole(this, QAccessible::Dialog);
     // The rectangles were made for the small design face.
     setFont(designFont());
 
@@ -61,7 +64,7 @@ Form5::Form5(MainWindowOpener &mainWindows, QWidget *parent)
     Frame1 = createNamed<QGroupBox>(this, "Frame1");
     Option1 = createNamed<QRadioButton>(Frame1, "Option1");
     Option2 = createNamed<QRadioButton>(Frame1, "Option2");
-    Line1 = createNamed<QFrame>(Frame1, "Line1");
+    Line1 = createNamed<SeparatorLine>(Frame1, "Line1");
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Plain);
 

@@ -3,6 +3,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "resources/media.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/desktop_metrics.h"
 #include "shell/display.h"
@@ -36,7 +37,8 @@ const WindowLayout &Scroll::windowLayout()
         .controls = {
             {.name = "Image1", .design = {3420, -315, 3000, 5295}},
             {.name = "Image3", .design = {990, 2430, 3135, 510}},
-            {.name = "Label1", .design = {2775, 3525, 1200, 255}},
+            // The version ends clear of the picture beside it.
+            {.name = "Label1", .design = {2730, 3525, 1200, 255}},
             {.name = "Command2", .design = {3030, 4140, 1380, 300}},
             {.name = "Command1", .design = {5460, 4140, 1380, 300}},
         },
@@ -51,6 +53,10 @@ Scroll::Scroll(const SplashServices &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Scroll"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // It has no caption to read: assistive tools get the program's title, and
+    // a dialog that asks for OK or Cancel.
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(applicationTitle());
     setFont(designFont());  // the version label keeps its own face
 
     Image1 = createNamed<QLabel>(this, "Image1");

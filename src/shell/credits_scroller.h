@@ -14,16 +14,17 @@ QStringList aboutCredits();
 class CreditsScroller
 {
 public:
-    // Twips the list moves per tick: 1 where every timer tick is delivered,
-    // 4 where ticks come coarser.
-    static int stepFor(bool ntFamily) { return ntFamily ? 1 : 4; }
+    // Twips the About box's list moves per tick: its timer delivers every
+    // tick.
+    static constexpr int kStep = 1;
 
     // Once the list's top stands this far above the viewport, it jumps to
     // kWrapTo below it.
     static constexpr qint16 kWrapAt = 5000;
     static constexpr qint16 kWrapTo = -2500;
 
-    explicit CreditsScroller(int step);
+    // step: twips per tick; it must divide kWrapAt.
+    explicit CreditsScroller(int step = kStep);
 
     int step() const { return m_step; }
     qint16 offset() const { return m_offset; }

@@ -3,12 +3,14 @@
 // number the program reports, the string-table text that says it in the
 // user's language, and the particulars (a path, the system's own reason).
 // Result<T> holds either what the operation made or its Failure, shaped as
-// std::expected<T, Failure> so that it can become one once we build as C++23.
-// One rename is asked only what went wrong: it answers std::optional<Failure>.
+// std::expected<T, Failure> so that it can become one once we build as C++23,
+// with the members of it that chain steps: and_then, transform, or_else and
+// value_or (and failedWith, our own, for the callers that tell one number).
 
 #include <QString>
 
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -58,6 +60,60 @@ public:
     const T *operator->() const { return &value(); }
     const Failure &error() const { return std::get<1>(m_state); }
 
+    // Whether it failed, with this error number.
+    bool failedWith(int number) const { return !has_value() && error().number == number; }
+
+    // The value, or fallback after a failure.
+    template <typename U>
+    T value_or(U &&fallback) const &
+    {
+        return has_value() ? value() : static_cast<T>(std::forward<U>(fallback));
+    }
+    template <typename U>
+    T value_or(U &&fallback) &&
+    {
+        return has_value() ? std::move(value()) : static_cast<T>(std::forward<U>(fallback));
+    }
+
+    // The next step, given the value: f returns a Result of its own. After a
+    // failure f is not called and the failure is passed on.
+    template <typename F>
+    auto and_then(F &&f) const &
+    {
+        using Next = std::remove_cvref_t<std::invoke_result_t<F, const T &>>;
+        return has_value() ? std::invoke(std::forward<F>(f), value()) : Next(error());
+    }
+    template <typename F>
+    auto and_then(F &&f) &&
+    {
+        using Next = std::remove_cvref_t<std::invoke_result_t<F, T &&>>;
+        return has_value() ? std::invoke(std::forward<F>(f), std::move(value())) : Next(error());
+    }
+
+    // The value made into another by f (which cannot fail); a failure is
+    // passed on.
+    template <typename F>
+    auto transform(F &&f) const &
+    {
+        using U = std::remove_cvref_t<std::invoke_result_t<F, const T &>>;
+        if (!has_value())
+            return Result<U>(error());
+        if constexpr (std::is_void_v<U>) {
+            std::invoke(std::forward<F>(f), value());
+            return Result<U>();
+        } else {
+            return Result<U>(std::invoke(std::forward<F>(f), value()));
+        }
+    }
+
+    // After a failure, f(failure) decides: a value after all, or a failure
+    // (the same or another). A value is passed on and f is not called.
+    template <typename F>
+    Result or_else(F &&f) const &
+    {
+        return has_value() ? *this : Result(std::invoke(std::forward<F>(f), error()));
+    }
+
 private:
     std::variant<T, Failure> m_state;
 };
@@ -74,6 +130,38 @@ public:
     explicit operator bool() const { return has_value(); }
     // Throws std::bad_optional_access after a success.
     const Failure &error() const { return m_failure.value(); }
+
+    bool failedWith(int number) const { return !has_value() && error().number == number; }
+
+    // The next step, once this one worked; after a failure f is not called.
+    template <typename F>
+    auto and_then(F &&f) const
+    {
+        using Next = std::remove_cvref_t<std::invoke_result_t<F>>;
+        return has_value() ? std::invoke(std::forward<F>(f)) : Next(error());
+    }
+
+    // A value made by f once this worked; a failure is passed on.
+    template <typename F>
+    auto transform(F &&f) const
+    {
+        using U = std::remove_cvref_t<std::invoke_result_t<F>>;
+        if (!has_value())
+            return Result<U>(error());
+        if constexpr (std::is_void_v<U>) {
+            std::invoke(std::forward<F>(f));
+            return Result<U>();
+        } else {
+            return Result<U>(std::invoke(std::forward<F>(f)));
+        }
+    }
+
+    // After a failure, f(failure) decides: success after all, or a failure.
+    template <typename F>
+    Result or_else(F &&f) const
+    {
+        return has_value() ? *this : Result(std::invoke(std::forward<F>(f), error()));
+    }
 
 private:
     std::optional<Failure> m_failure;

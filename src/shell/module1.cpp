@@ -59,6 +59,4 @@ bool confirmQuit(MessageBoxes &boxes)
         == MsgAnswer::Ok;
 }
 
-bool gbl_IsWinNT() { return true; }
-
 } // namespace qm

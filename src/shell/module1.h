@@ -34,10 +34,6 @@ bool gbl_CheckPrevInstance(InstanceGuard &guard, MessageBoxes &boxes);
 // Now?" with OK and Cancel; true when the user answers OK.
 bool confirmQuit(MessageBoxes &boxes);
 
-// The program's platform family test; the About box scrolls by it. Always
-// true on this platform, whose timers deliver every tick.
-bool gbl_IsWinNT();
-
 // Forgets the cached user name; for tests.
 void resetUserNameCache();
 

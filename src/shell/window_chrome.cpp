@@ -74,6 +74,9 @@ WindowChrome::WindowChrome(QMainWindow *window, const char *backgroundName)
     // The design rectangles were made for a small 8-point face; a larger
     // default font would cut the captions.
     m_background->setFont(designFont());
+    // Keyboard users see the hints too: the focus moving with Tab or the
+    // arrow keys writes them as the pointer does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusOn(now); });
 }
 
 std::pair<QLabel *, QLabel *> WindowChrome::createBanner(const char *plainName, const char *litName)
@@ -110,6 +113,7 @@ std::pair<QStatusBar *, QLabel *> WindowChrome::createStatusBar(const char *name
 void WindowChrome::addHoverTexts(const QList<HoverText> &rows, std::function<bool()> shown)
 {
     for (const HoverText &row : rows) {
+        row.control->setAccessibleDescription(row.text);
         m_texts.insert(row.control, [text = row.text, shown]() -> std::optional<QString> {
             if (shown && !shown())
                 return std::nullopt;
@@ -155,6 +159,19 @@ bool WindowChrome::eventFilter(QObject *watched, QEvent *event)
     }
     hoverOver(static_cast<QWidget *>(watched));
     return false;
+}
+
+void WindowChrome::focusOn(QWidget *control)
+{
+    if (!control || !m_panel || control->window() != m_window)
+        return;
+    for (QWidget *w = control; w && w != m_background; w = w->parentWidget()) {
+        if (const auto it = m_texts.constFind(w); it != m_texts.cend()) {
+            if (const std::optional<QString> text = it.value()())
+                m_panel->setText(*text);
+            return;
+        }
+    }
 }
 
 void WindowChrome::hoverOver(QWidget *under)

@@ -2,7 +2,9 @@
 // What both main windows wear around their own controls: the background they
 // sit on, the banner that lights up under the pointer, the status bar with
 // its one panel, and the hover texts that panel shows for the control under
-// the pointer. Each window names the controls and brings its own texts.
+// the pointer, or for the control that takes the focus; the same text is
+// what assistive tools read as the control's description. Each window names
+// the controls and brings its own texts.
 
 #include <QHash>
 #include <QObject>
@@ -42,8 +44,9 @@ public:
         QWidget *control;
         QString text;
     };
-    // The text the panel shows over each control or anything inside it;
-    // while shown() says no, the panel keeps what it has.
+    // The text the panel shows over each control or anything inside it, and
+    // when it takes the focus; while shown() says no, the panel keeps what it
+    // has. The text is the control's accessible description too.
     void addHoverTexts(const QList<HoverText> &rows, std::function<bool()> shown = {});
     // A text made when the pointer gets there; none keeps what the panel has.
     void addHoverText(QWidget *control, std::function<std::optional<QString>()> text);
@@ -61,6 +64,9 @@ public:
     // The panel and the banner for the control under the pointer (nullptr
     // or the background: the bare background).
     void hoverOver(QWidget *under);
+    // The panel for the control that has just taken the focus: its text,
+    // where it has one; else the panel keeps what it has.
+    void focusOn(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

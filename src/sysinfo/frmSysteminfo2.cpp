@@ -3,6 +3,7 @@
 #include "resources/media.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/accessibility.h"
 #include "shell/apply_layout.h"
 #include "shell/display.h"
 #include "shell/layout_table.h"
@@ -23,7 +24,7 @@ const QString kCaption = QStringLiteral("System Information");
 const QString kBanner = QStringLiteral(":/pictures/banner.png");
 QFrame *makeLine(QWidget *parent, const char *name)
 {
-    auto *line = createNamed<QFrame>(parent, name);
+    auto *line = createNamed<SeparatorLine>(parent, name);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();

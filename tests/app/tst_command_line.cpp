@@ -1,7 +1,10 @@
 // The program's command line: --help and --version answer and end without a
 // display to connect to; anything else it does not know ends with status 2.
 
+#include "common/portuguese_forms.h"
+
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestCommandLine : public QObject
@@ -10,6 +13,8 @@ class TestCommandLine : public QObject
 private slots:
     void answers_data();
     void answers();
+    void helpSpeaksTheLanguage_data();
+    void helpSpeaksTheLanguage();
 };
 
 namespace {
@@ -27,7 +32,85 @@ QProcessEnvironment withoutDisplay(const QString &platform, const QString &local
     return environment;
 }
 
+struct Answer
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Answer run(const QStringList &arguments, const QString &locale)
+{
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay(QString(), locale));
+    program.start(QStringLiteral(QM_PROGRAM), arguments);
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+// The words of an answer, without what is the same in every language: the
+// program's path, the option names and the argument given back.
+QStringList wordsOf(const QString &answer, const QStringList &arguments)
+{
+    QString text = answer;
+    text.replace(QStringLiteral(QM_PROGRAM), QStringLiteral("\n"));
+    for (const QString &argument : arguments) {
+        text.replace(argument, QStringLiteral("\n"));
+        text.replace(QString(argument).remove(QRegularExpression(QStringLiteral("^-+"))), QStringLiteral("\n"));
+    }
+    text.replace(QRegularExpression(QStringLiteral("(^|\\s|')-{1,2}[A-Za-z?][A-Za-z=0-9]*,?")), QStringLiteral("\n"));
+    QStringList words;
+    for (const QString &part : text.split(QRegularExpression(QStringLiteral("\\n|\\s{2,}|'|\"|«|»|”")))) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+            words << trimmed;
+    }
+    return words;
+}
+
 } // namespace
+
+void TestCommandLine::helpSpeaksTheLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale");
+    const char *const locales[] = {"de_DE.UTF-8", "es_ES.UTF-8", "es_AR.UTF-8", "pt_BR.UTF-8", "pt_PT.UTF-8",
+                                   "sv_SE.UTF-8"};
+    const QList<QStringList> answers = {{"--help"}, {"--bogus"}, {"--version=2"}, {"notes.txt"}};
+    for (const char *locale : locales) {
+        for (const QStringList &arguments : answers)
+            QTest::addRow("%s %s", qPrintable(arguments.join(u' ')), locale) << arguments << QString::fromLatin1(locale);
+    }
+}
+
+// Every word that --help or a refusal shows in English is shown in the
+// language of the locale instead: Qt's parts ("Usage:", "Options:") as well
+// as ours.
+void TestCommandLine::helpSpeaksTheLanguage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    const Answer english = run(arguments, QStringLiteral("C"));
+    const Answer translated = run(arguments, locale);
+    QVERIFY(english.status >= 0 && translated.status >= 0);
+    QCOMPARE(translated.status, english.status);
+    const QStringList englishWords = wordsOf(english.out + english.err, arguments);
+    QVERIFY2(englishWords.size() >= 3, qPrintable(englishWords.join(u'|')));
+    const QString answer = translated.out + translated.err;
+    QStringList left;
+    for (const QString &words : englishWords) {
+        if (answer.contains(words))
+            left << words;
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("in English: \"%1\" in\n%2").arg(left.join(QStringLiteral("\", \"")), answer)));
+    if (locale.startsWith(QLatin1String("pt")))
+        QVERIFY2(qm::test::europeanPortugueseIn(answer).isEmpty(), qPrintable(answer));
+}
 
 void TestCommandLine::answers_data()
 {

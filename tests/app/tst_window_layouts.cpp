@@ -113,6 +113,194 @@ QList<CaptionRoom> captionRooms(const QWidget *window)
     return rooms;
 }
 
+// What a control draws, in the window's coordinates: its text, where the
+// style puts it and as large as the control's font metrics make it, and the
+// rest of what it paints (an option's indicator, a field's box).
+struct DrawnControl
+{
+    const QWidget *control = nullptr;
+    QRect text;       // empty when the control shows no text
+    QRect drawn;      // everything it paints, the text included
+    bool opaque = false;  // paints its whole rectangle (a button, a field)
+};
+
+QRect inWindow(const QWidget *control, const QRect &r, const QWidget *window)
+{
+    return QRect(control->mapTo(window, r.topLeft()), r.size());
+}
+
+bool shownIn(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w; p && p != window; p = p->parentWidget()) {
+        if (p->isHidden())
+            return false;
+    }
+    return true;
+}
+
+DrawnControl drawnControl(const QWidget *w, const QWidget *window)
+{
+    DrawnControl d{w, {}, inWindow(w, w->rect(), window), true};
+    const QFontMetrics metrics = w->fontMetrics();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w); button && !qobject_cast<const QPushButton *>(w)) {
+        // An option or a check box: its indicator and its text, on nothing.
+        const bool radio = qobject_cast<const QRadioButton *>(w) != nullptr;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = w->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, w);
+        const QRect indicator = w->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, w);
+        QRect text;
+        if (!button->text().isEmpty())
+            text = metrics.boundingRect(contents, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, button->text());
+        d = {w, text.isEmpty() ? QRect() : inWindow(w, text, window), inWindow(w, indicator.united(text), window), false};
+    } else if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        if (!button->text().isEmpty()) {
+            const QRect text = metrics.boundingRect(w->rect(), Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
+            d.text = inWindow(w, text, window);
+        }
+    } else if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        // A label paints only its text or its picture.
+        d.opaque = label->autoFillBackground();
+        const QRect contents = label->contentsRect();
+        if (!label->text().isEmpty()) {
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+            const QRect text = metrics.boundingRect(contents, flags, label->text());
+            d.text = inWindow(w, text, window);
+            d.drawn = d.opaque ? d.drawn : d.text;
+        } else if (const QPixmap picture = label->pixmap(); !picture.isNull()) {
+            const QRect where = label->hasScaledContents()
+                ? contents
+                : QStyle::alignedRect(label->layoutDirection(), label->alignment(), picture.deviceIndependentSize().toSize(), contents);
+            d.drawn = inWindow(w, where, window);
+        } else if (!d.opaque) {
+            d.drawn = QRect();
+        }
+    } else if (const auto *frame = qobject_cast<const QGroupBox *>(w)) {
+        if (!frame->title().isEmpty()) {
+            QStyleOptionGroupBox option;
+            option.initFrom(frame);
+            option.text = frame->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect title = w->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, w);
+            d.text = inWindow(w, title.isEmpty() ? title
+                                                 : QRect(title.topLeft(), QSize(metrics.horizontalAdvance(frame->title()), title.height())),
+                              window);
+        }
+        d.opaque = false;
+    }
+    return d;
+}
+
+// Whether a is drawn above b: the later of two siblings, or of the
+// ancestors that are siblings.
+bool drawnAbove(const QWidget *a, const QWidget *b)
+{
+    for (const QWidget *x = a; x; x = x->parentWidget()) {
+        for (const QWidget *y = b; y; y = y->parentWidget()) {
+            if (x != y && x->parentWidget() && x->parentWidget() == y->parentWidget()) {
+                const QObjectList &siblings = x->parentWidget()->children();
+                return siblings.indexOf(const_cast<QWidget *>(x)) > siblings.indexOf(const_cast<QWidget *>(y));
+            }
+        }
+    }
+    return false;
+}
+
+bool related(const QWidget *a, const QWidget *b)
+{
+    return a->isAncestorOf(b) || b->isAncestorOf(a);
+}
+
+// Room a text keeps, in pixels, from whatever else is drawn beside it
+// (letters need more to stay apart than lines do).
+constexpr int kClearanceX = 2;
+constexpr int kClearanceY = 1;
+
+// Every text of the window's controls that is cut off (by its control or
+// by a container) or that runs into another control, one message each.
+QStringList textClashes(const QWidget *window, const WindowLayout &layout)
+{
+    QList<DrawnControl> controls;
+    for (const ControlLayout &row : layout.controls) {
+        const QWidget *w = window->objectName() == row.name ? window : window->findChild<QWidget *>(row.name);
+        if (w && w != window && shownIn(w, window))
+            controls << drawnControl(w, window);
+    }
+    QStringList clashes;
+    const auto describe = [](const DrawnControl &d, const QRect &r) {
+        const auto *button = qobject_cast<const QAbstractButton *>(d.control);
+        const auto *label = qobject_cast<const QLabel *>(d.control);
+        const auto *frame = qobject_cast<const QGroupBox *>(d.control);
+        const QString text = button ? button->text() : label ? label->text() : frame ? frame->title() : QString();
+        return QStringLiteral("%1 \"%2\" (%3,%4 %5x%6)").arg(d.control->objectName(), text.left(40))
+            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // A control wholly under an opaque one drawn above it is not seen.
+    const auto covered = [&controls](const DrawnControl &d, const QRect &what) {
+        return std::any_of(controls.cbegin(), controls.cend(), [&d, &what](const DrawnControl &c) {
+            return c.control != d.control && c.opaque && !related(d.control, c.control)
+                && drawnAbove(c.control, d.control) && c.drawn.contains(what);
+        });
+    };
+    for (const DrawnControl &a : controls) {
+        if (a.text.isEmpty() || covered(a, a.text))
+            continue;
+        // Cut off by its own rectangle or by a container's.
+        for (const QWidget *c = a.control; c && c != window; c = c->parentWidget()) {
+            const QRect room = inWindow(c, c->rect(), window);
+            if (!room.contains(a.text))
+                clashes << QStringLiteral("%1 is cut off by %2").arg(describe(a, a.text), c->objectName());
+        }
+        for (const DrawnControl &b : controls) {
+            if (b.control == a.control || related(a.control, b.control) || b.drawn.isEmpty() || covered(b, b.drawn))
+                continue;
+            // An opaque control hides what lies under it.
+            if (a.opaque && !drawnAbove(b.control, a.control))
+                continue;
+            if (a.text.adjusted(-kClearanceX, -kClearanceY, kClearanceX, kClearanceY).intersects(b.drawn))
+                clashes << QStringLiteral("%1 runs into %2").arg(describe(a, a.text), describe(b, b.drawn));
+        }
+    }
+    clashes.removeDuplicates();
+    return clashes;
+}
+
+// One row for every window, language and display class given.
+void addWindowRows(const QList<DisplayClass> &classes)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<DisplayClass>("displayClass");
+    for (const QString &window : windowCases().keys()) {
+        for (const auto &[code, language] : test::kLanguages) {
+            for (const DisplayClass c : classes)
+                QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
+        }
+    }
+}
+
+// The window made in the language for the display class, with its captions
+// set and shown; a main window fills the screen of its class. Null when it
+// did not come up.
+std::unique_ptr<QWidget> showInLanguage(const QString &window, Language language, DisplayClass displayClass, Services &s)
+{
+    setProgramLanguage(language);
+    setDisplayClass(displayClass);
+    const WindowCase c = windowCases().value(window);
+    std::unique_ptr<QWidget> w = c.make(s);
+    if (auto *splash = qobject_cast<Scroll *>(w.get()); splash && !splash->Form_Load())
+        return nullptr;  // Form_Load sets the splash's captions
+    if (!c.layout->clientTwips.isValid() && displayClass != DisplayClass::None)
+        w->resize(int(displayClass), int(displayClass) * 3 / 4);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    return w;
+}
+
 // frmMain's layout with its pattern field renamed by one letter.
 WindowLayout renamedFrmMainLayout()
 {
@@ -175,39 +363,43 @@ private slots:
 
     void captionsFitInEveryLanguage_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<Language>("language");
-        QTest::addColumn<DisplayClass>("displayClass");
-        const DisplayClass classes[] = {DisplayClass::None, DisplayClass::Screen640, DisplayClass::Screen800,
-                                        DisplayClass::Screen1024};
-        for (const QString &window : windowCases().keys()) {
-            for (const auto &[code, language] : test::kLanguages) {
-                for (const DisplayClass c : classes)
-                    QTest::addRow("%s %s %d", qPrintable(window), code, int(c)) << window << language << c;
-            }
-        }
+        addWindowRows({DisplayClass::None, DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024});
     }
     void captionsFitInEveryLanguage()
     {
         QFETCH(QString, window);
         QFETCH(Language, language);
         QFETCH(DisplayClass, displayClass);
-        setProgramLanguage(language);
-        setDisplayClass(displayClass);
         Services s;
-        const std::unique_ptr<QWidget> w = windowCases().value(window).make(s);
-        if (auto *splash = qobject_cast<Scroll *>(w.get()))
-            QVERIFY(splash->Form_Load());  // sets the splash's captions
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const std::unique_ptr<QWidget> w = showInLanguage(window, language, displayClass, s);
+        QVERIFY(w);
         QStringList cut;
         for (const CaptionRoom &r : captionRooms(w.get())) {
             if (r.needed > r.room)
                 cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(r.control, r.caption).arg(r.needed).arg(r.room);
         }
-        setProgramLanguage(Language::English);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
+
+    void captionsKeepClearOfTheirNeighbours_data()
+    {
+        addWindowRows({DisplayClass::Screen640, DisplayClass::Screen800, DisplayClass::Screen1024});
+    }
+    // No text of a control is cut off, and none runs into another control:
+    // the texts of every language in the rectangles of every display class.
+    void captionsKeepClearOfTheirNeighbours()
+    {
+        QFETCH(QString, window);
+        QFETCH(Language, language);
+        QFETCH(DisplayClass, displayClass);
+        Services s;
+        const std::unique_ptr<QWidget> w = showInLanguage(window, language, displayClass, s);
+        QVERIFY(w);
+        const QStringList clashes = textClashes(w.get(), *windowCases().value(window).layout);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+    }
+
+    void cleanup() { setProgramLanguage(Language::English); }
 
     void aRenamedRowIsNamedWithItsWindow()
     {

@@ -7,6 +7,7 @@
 #include "common/fake_print_ports.h"
 #include "common/fake_shell_ports.h"
 #include "common/fake_window_ports.h"
+#include "document/fake_memory_headroom.h"
 #include "listing/fake_list_window.h"
 #include "listing/fake_picture_view.h"
 #include "listing/list_window_services.h"
@@ -50,6 +51,7 @@ struct FakeListWindowServices
     FakeClipboard clipboard;
     FakeFontDialog fontDialog;
     PosixDocumentFiles documentFiles;
+    FakeMemoryHeadroom memory;
     ScriptedFileDialogs fileDialogs;
     RecordingPrinter printer;
     RecordingPrinterSetup printerSetup;
@@ -68,7 +70,9 @@ struct FakeListWindowServices
         DirectoryLister *directoryLister = nullptr;
         FontDialogPort *fontDialog = nullptr;
         DocumentFiles *documentFiles = nullptr;
+        MemoryHeadroom *memory = nullptr;
         PrinterDevice *printer = nullptr;
+        PrinterSetupPort *printerSetup = nullptr;
         PictureLoader *pictureLoader = nullptr;
         RadicalSelectOpener *radicalSelect = nullptr;
         SystemApi *systemApi = nullptr;
@@ -86,9 +90,10 @@ struct FakeListWindowServices
             .clipboard = clipboard,
             .fontDialog = instead.fontDialog ? *instead.fontDialog : fontDialog,
             .documentFiles = instead.documentFiles ? *instead.documentFiles : documentFiles,
+            .memory = instead.memory ? *instead.memory : memory,
             .fileDialogs = fileDialogs,
             .printer = instead.printer ? *instead.printer : printer,
-            .printerSetup = printerSetup,
+            .printerSetup = instead.printerSetup ? *instead.printerSetup : printerSetup,
             .printClock = clock,
             .pictureLoader = instead.pictureLoader ? *instead.pictureLoader : pictureLoader,
             .radicalSelect = instead.radicalSelect ? *instead.radicalSelect : radicalSelect,

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qm::test {
@@ -40,6 +41,8 @@ public:
     int refuseLineAt = -1;   // the 0-based line that fails
     bool refuseNewPage = false;
     bool refuseEnd = false;
+    // What a refused call reports: by default a printer that gives no reason.
+    Failure refusal;
 
     int page = 0;            // 0 before the job starts
     bool ended = false;
@@ -48,20 +51,21 @@ public:
     QList<Line> lines;
     QList<Rule> rules;
 
-    bool printLine(const QString &text) override
+    Result<void> printLine(const QString &text) override
     {
         if (refuseLineAt == int(lines.size()))
-            return false;
+            return refusal;
         start();
         lines.append({page, m_x, m_y, text});
         m_x = 0;
         m_y += lineHeight;
-        return true;
+        return {};
     }
     int currentX() const override { return m_x; }
     void setCurrentX(int x) override { m_x = x; }
     int currentY() const override { return m_y; }
     int textWidth(const QString &text) const override { return int(text.size()) * charWidth; }
+    int textHeight() const override { return lineHeight; }
     void drawLine(int x1, int y1, int x2, int y2, std::uint32_t rgb) override
     {
         start();
@@ -75,21 +79,21 @@ public:
     int paperHeight() const override { return paperH; }
     int printableWidth() const override { return paperW - 2 * pixelsToTwipsX(offsetPixels); }
     int printableHeight() const override { return paperH - 2 * pixelsToTwipsY(offsetPixels); }
-    bool newPage() override
+    Result<void> newPage() override
     {
         if (refuseNewPage)
-            return false;
+            return refusal;
         ++page;
         m_x = m_y = 0;
-        return true;
+        return {};
     }
-    bool endDoc() override
+    Result<void> endDoc() override
     {
         if (refuseEnd)
-            return false;
+            return refusal;
         ended = true;
         page = 0;
-        return true;
+        return {};
     }
     void abortDoc() override
     {
@@ -158,6 +162,23 @@ class RecordingPrinterSetup : public PrinterSetupPort
 public:
     QList<PrinterDialogForm> shown;
     void showPrinter(PrinterDialogForm form) override { shown.append(form); }
+
+    // The page setup: the margins it was shown with, and what it answers
+    // (nothing: cancelled); onPageSetup, if given, runs first (to change
+    // the paper as the dialog would).
+    QList<PageMargins> pageSetupsShown;
+    std::optional<PageMargins> pageSetupAnswer;
+    std::function<void()> onPageSetup;
+    bool showPageSetup(PageMargins &margins) override
+    {
+        pageSetupsShown.append(margins);
+        if (onPageSetup)
+            onPageSetup();
+        if (!pageSetupAnswer)
+            return false;
+        margins = *pageSetupAnswer;
+        return true;
+    }
 };
 
 class ScriptedFileDialogs : public DocumentFileDialogs

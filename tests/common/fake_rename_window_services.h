@@ -29,6 +29,7 @@ struct FakeRenameWindowServices
         SystemApi *systemApi = nullptr;
         OptionalDirectoryProbe directoryProbe = std::nullopt;
         std::optional<RenameHistory> history = std::nullopt;
+        std::optional<RenameRecipes> recipes = std::nullopt;
     };
 
     RenameWindowServices services() { return services(Instead{}); }
@@ -43,6 +44,7 @@ struct FakeRenameWindowServices
             .systemInfo = {.systemApi = instead.systemApi ? *instead.systemApi : systemApi},
             .directoryProbe = instead.directoryProbe,
             .history = instead.history,
+            .recipes = instead.recipes,
         };
     }
 };

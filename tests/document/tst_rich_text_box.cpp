@@ -6,16 +6,22 @@
 
 #include "common/failure_text.h"
 #include "common/test_tree.h"
+#include "document/document_file_store.h"
+#include "document/document_writer.h"
+#include "document/fake_memory_headroom.h"
 #include "document/rich_text_box.h"
 #include "document/rich_text_document.h"
-#include "resources/string_ids.h"
-#include "resources/strings.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_document_files.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
 #include "shell/error_numbers.h"
+#include "shell/text_bytes.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,6 +47,7 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+using qm::test::FakeMemoryHeadroom;
 using qm::test::writeFile;
 
 // Opens every path as a folder's descriptor: the open succeeds and the first
@@ -66,6 +73,20 @@ public:
 private:
     QString m_folder;
 };
+
+// The document's files as the list window saves and opens them: through
+// its store.
+Result<void> saveAs(RichTextDocument &document, DocumentFiles &files, const QString &path,
+                    DocumentFormat format = DocumentFormat::RichText)
+{
+    return DocumentFileStore(files, document, document).save(path, format);
+}
+
+Result<LoadedFile> openInto(RichTextDocument &document, DocumentFiles &files, const QString &path,
+                            const MemoryHeadroom *memory = nullptr)
+{
+    return DocumentFileStore(files, document, document, memory).load(path);
+}
 
 // Checks that every change event's hint turns the text before it into the
 // text after it.
@@ -113,6 +134,8 @@ private slots:
     void hideSelectionKeepsSelection();
     void rtfFileRoundTrip();
     void modelRoundTrip();
+    void writtenAsItsModel_data();
+    void writtenAsItsModel();
     void plainTextSave();
     void loadReplacesAndFiresOnce();
     void loadPlainTextFile();
@@ -130,6 +153,8 @@ private slots:
     void longRunsBreakAnywhere();
     void steppedEditsCanBeTakenBack_data();
     void steppedEditsCanBeTakenBack();
+    void editsStopBeforeMemoryRunsOut_data();
+    void editsStopBeforeMemoryRunsOut();
     void fileTooLargeForMemoryIsRefused();
     void largeFileOpensWholeOrNotAtAll_data();
     void largeFileOpensWholeOrNotAtAll();
@@ -511,7 +536,7 @@ void TestRichTextBox::rtfFileRoundTrip()
     box.setSelStart(7);
     box.setSelLength(8);
     box.setSelItalic(true);
-    const Result<void> saved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText);
+    const Result<void> saved = saveAs(box, m_files, path, DocumentFormat::RichText);
     QVERIFY2(saved, qPrintable(test::failureText(saved)));
 
     const QByteArray bytes = readAll(path);
@@ -521,7 +546,7 @@ void TestRichTextBox::rtfFileRoundTrip()
 
     RichTextDocument other;
     QSignalSpy changed(&other, &RichTextDocument::changed);
-    const Result<LoadedFile> loaded = other.loadFile(m_files, path);
+    const Result<LoadedFile> loaded = openInto(other, m_files, path);
     QVERIFY2(loaded, qPrintable(test::failureText(loaded)));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(other.text(), box.text());
@@ -535,6 +560,69 @@ void TestRichTextBox::rtfFileRoundTrip()
     other.setSelLength(8);
     QCOMPARE(other.selItalic(), std::optional<bool>(true));
     QCOMPARE(other.selBold(), std::optional<bool>(false));
+}
+
+void TestRichTextBox::writtenAsItsModel_data()
+{
+    // Written as it is walked, the document gives the same RTF as the
+    // codec's writer of a copy of it as a model, as the save made it.
+    QTest::addColumn<int>("shape");
+    QTest::newRow("a list in one format") << 0;
+    QTest::newRow("a list in one format that came in two") << 1;
+    QTest::newRow("bold, colours and fonts") << 2;
+    QTest::newRow("a surrogate pair across two alike formats") << 3;
+    QTest::newRow("empty") << 4;
+    QTest::newRow("only empty paragraphs") << 5;
+}
+
+void TestRichTextBox::writtenAsItsModel()
+{
+    QFETCH(int, shape);
+    RichTextDocument box;
+    QString lines;
+    for (int i = 0; i < 500; ++i)
+        lines += QStringLiteral("/home/anna/photos/img_%1.jpg\t{x}\\\n").arg(i);
+    switch (shape) {
+    case 0: box.setSelText(lines); break;
+    case 1:
+        // Made bold and back: two character formats that look alike.
+        box.setSelText(lines);
+        box.setSelStart(100);
+        box.setSelLength(300);
+        box.setSelBold(true);
+        box.setSelBold(false);
+        break;
+    case 2:
+        box.setSelText(lines + decodeKeepingBytes("caf\xE9.txt"));
+        box.setSelStart(40);
+        box.setSelLength(200);
+        box.setSelBold(true);
+        box.setSelColor(0x00AA00);
+        box.setSelStart(1000);
+        box.setSelLength(50);
+        box.setSelFontName(QStringLiteral("Courier New"));
+        box.setSelStart(2000);
+        box.setSelLength(30);
+        box.setSelColor(0x0000FF);
+        box.setSelItalic(true);
+        break;
+    case 3: {
+        box.setSelText(QString::fromUtf8("a\xF0\x9F\x98\x80b"));
+        // Bold and back over the first half: the pair spans two fragments.
+        box.setSelStart(1);
+        box.setSelLength(1);
+        box.setSelBold(true);
+        box.setSelBold(false);
+        break;
+    }
+    case 5: box.setSelText(QStringLiteral("\n\n\n")); break;
+    default: break;
+    }
+    QByteArray walked;
+    QBuffer buffer(&walked);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(writerFor(DocumentFormat::RichText).write(box, buffer));
+    QCOMPARE(walked, RtfWriter::write(box.toRtfDocument(), box.defaultFont().family()));
 }
 
 void TestRichTextBox::modelRoundTrip()
@@ -583,7 +671,7 @@ void TestRichTextBox::plainTextSave()
     box.setSelStart(0);
     box.setSelLength(5);
     box.setSelBold(true); // formatting does not reach a text file
-    const Result<void> saved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
+    const Result<void> saved = saveAs(box, m_files, path, DocumentFormat::PlainText);
     QVERIFY2(saved, qPrintable(test::failureText(saved)));
     QCOMPARE(readAll(path), QByteArray("a.txt\r\n\xC3\xA9.txt\r\n"));
 }
@@ -596,7 +684,7 @@ void TestRichTextBox::loadReplacesAndFiresOnce()
     RichTextDocument box;
     box.setSelText("old content\nmore");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    QVERIFY(box.loadFile(m_files, path));
+    QVERIFY(openInto(box, m_files, path));
     QCOMPARE(changed.count(), 1);
     // A line break inside a paragraph becomes a paragraph break here.
     QCOMPARE(box.text(), QString("first\r\nsecond\r\nthird"));
@@ -618,7 +706,7 @@ void TestRichTextBox::loadPlainTextFile()
     QFont font("DejaVu Sans");
     font.setPointSizeF(9);
     view.setFont(font);
-    QVERIFY(box.loadFile(m_files, path));
+    QVERIFY(openInto(box, m_files, path));
     QCOMPARE(box.text(), QString::fromUtf16(u"one\r\ntwo\u00E9\r\n"));
     box.setSelStart(0);
     box.setSelLength(box.textLength());
@@ -642,7 +730,7 @@ void TestRichTextBox::loadFailures()
     RichTextDocument box;
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    const Result<LoadedFile> loaded = box.loadFile(m_files, dir.filePath(name));
+    const Result<LoadedFile> loaded = openInto(box, m_files, dir.filePath(name));
     QVERIFY(!loaded);
     QVERIFY(loaded.error().text().contains(name));
     QCOMPARE(box.text(), QString("kept"));
@@ -673,7 +761,7 @@ void TestRichTextBox::specialFilesAreRefused()
         path = dir.filePath("huge.txt");
         QFile huge(path);
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(RichTextDocument::kMaxDocumentFileBytes + 1));
+        QVERIFY(huge.resize(DocumentFileStore::kMaxFileBytes + 1));
     }
     // Should the open ever block on the FIFO, a writer comes and goes after a
     // while, so the test fails instead of hanging.
@@ -690,7 +778,7 @@ void TestRichTextBox::specialFilesAreRefused()
     RichTextDocument box;
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    const Result<LoadedFile> loaded = box.loadFile(m_files, path);
+    const Result<LoadedFile> loaded = openInto(box, m_files, path);
     finished = true;
     watchdog.join();
     QVERIFY(!loaded);
@@ -706,7 +794,7 @@ void TestRichTextBox::readFailureKeepsTheContent()
     RichTextDocument box;
     box.setSelText("kept");
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    const Result<LoadedFile> loaded = box.loadFile(files, dir.filePath("list.rtf"));
+    const Result<LoadedFile> loaded = openInto(box, files, dir.filePath("list.rtf"));
     QVERIFY(!loaded);
     const QString error = loaded.error().text();
     QVERIFY2(error.startsWith("Cannot read \"" + dir.filePath("list.rtf") + "\": "), qPrintable(error));
@@ -729,8 +817,8 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     struct rlimit small = old;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Result<void> rtfSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::RichText);
-    const Result<void> textSaved = box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText);
+    const Result<void> rtfSaved = saveAs(box, m_files, path, DocumentFormat::RichText);
+    const Result<void> textSaved = saveAs(box, m_files, path, DocumentFormat::PlainText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -744,7 +832,7 @@ void TestRichTextBox::failingSaveKeepsTheOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"list.rtf"});
 
-    QVERIFY(box.saveFile(m_files, path, RichTextDocument::SaveMode::PlainText));
+    QVERIFY(saveAs(box, m_files, path, DocumentFormat::PlainText));
     QCOMPARE(readAll(path).size(), 20000);
 }
 
@@ -763,7 +851,8 @@ void TestRichTextBox::saveToBadPlaces()
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     RichTextDocument box;
     box.setSelText("text");
-    const Result<void> saved = box.saveFile(m_files, name.isEmpty() ? QString() : dir.filePath(name), RichTextDocument::SaveMode::RichText);
+    const Result<void> saved = saveAs(box, m_files, name.isEmpty() ? QString() : dir.filePath(name),
+                                      DocumentFormat::RichText);
     QVERIFY(!saved);
     QVERIFY(!saved.error().text().isEmpty());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
@@ -779,10 +868,10 @@ void TestRichTextBox::undecodableFileNames()
     const QString name = decodeFileName(rawName);
     RichTextDocument box;
     box.setSelText("odd name");
-    QVERIFY(box.saveFile(m_files, name));
+    QVERIFY(saveAs(box, m_files, name));
     QVERIFY(::access(rawName.constData(), F_OK) == 0);
     RichTextDocument other;
-    QVERIFY(other.loadFile(m_files, name));
+    QVERIFY(openInto(other, m_files, name));
     QCOMPARE(other.text(), QString("odd name"));
 }
 
@@ -796,7 +885,7 @@ void TestRichTextBox::saveKeepsPermissions()
     QVERIFY(QFile::link(path, link));
     RichTextDocument box;
     box.setSelText("new");
-    QVERIFY(box.saveFile(m_files, link, RichTextDocument::SaveMode::PlainText));
+    QVERIFY(saveAs(box, m_files, link, DocumentFormat::PlainText));
     // Saved through the link into its target; the link stays a link.
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(path), QByteArray("new"));
@@ -956,20 +1045,72 @@ void TestRichTextBox::steppedEditsCanBeTakenBack()
     QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
 }
 
-namespace {
-
-// Real files, and a machine with little memory free.
-class FilesWithLittleMemory : public PosixDocumentFiles
+void TestRichTextBox::editsStopBeforeMemoryRunsOut_data()
 {
-public:
-    explicit FilesWithLittleMemory(qint64 free) : m_free(free) {}
-    std::optional<qint64> availableMemory() const override { return m_free; }
+    // Qt's storage does not survive an allocation that fails, so a large
+    // edit asks before it begins and before each of its steps whether the
+    // rest still fits; when it does not, the document stays as it was.
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<int>("steps");    // characters: steps of kStepCharacters (0: one paste of 100,000)
+    QTest::addColumn<int>("noneFrom"); // the question from which no memory is left
+    QTest::addColumn<bool>("fits");
+    for (bool load : {false, true}) {
+        const char *what = load ? "load" : "insertion";
+        QTest::addRow("%s with room enough", what) << load << 4 << 0 << true;
+        QTest::addRow("%s refused before its first step", what) << load << 4 << 1 << false;
+        QTest::addRow("%s stopped after steps", what) << load << 4 << 3 << false;
+    }
+    QTest::newRow("a large paste that does not fit") << false << 0 << 1 << false;
+}
 
-private:
-    qint64 m_free;
-};
+void TestRichTextBox::editsStopBeforeMemoryRunsOut()
+{
+    QFETCH(bool, load);
+    QFETCH(int, steps);
+    QFETCH(int, noneFrom);
+    QFETCH(bool, fits);
+    RichTextDocument box;
+    box.setSelText("keep\nthis");
+    box.setSelStart(2);
+    box.setSelLength(5);
+    const QString textBefore = box.text();
+    FakeMemoryHeadroom room(qint64(64) << 30);
+    room.noneFrom = noneFrom;
+    box.setMemory(&room);
+    QStringList notices;
+    box.setNotice([&](const QString &text) { notices << text; });
+    HintCheck hints(box);
+    QSignalSpy changed(&box, &RichTextDocument::changed);
 
-} // namespace
+    QString big;
+    const qsizetype size = steps > 0 ? steps * RichTextDocument::kStepCharacters : 100000;
+    for (int i = 0; big.size() < size; ++i)
+        big += QStringLiteral("name %1.txt\n").arg(i);
+    if (load)
+        box.setRtfDocument(RtfDocument::fromPlainText(big));
+    else
+        box.setSelText(big);
+
+    QVERIFY(room.asked >= 1);
+    if (fits) {
+        QVERIFY(room.asked >= steps); // asked before every step
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(notices.isEmpty());
+        QVERIFY(box.textLength() > size);
+        return;
+    }
+    if (noneFrom > 1)
+        QCOMPARE(room.asked, noneFrom); // stopped at the first answer of none
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(box.text(), textBefore);
+    QCOMPARE(box.selStart(), 2);
+    QCOMPARE(box.selLength(), 5);
+    QCOMPARE(notices, QStringList{str(sid::DocumentOutOfMemory)});
+    // The next edit is described against the text as it was.
+    box.setSelText("x");
+    QCOMPARE(changed.count(), 1);
+    QVERIFY2(hints.failures.isEmpty(), qPrintable(hints.failures.join('\n')));
+}
 
 void TestRichTextBox::fileTooLargeForMemoryIsRefused()
 {
@@ -985,10 +1126,11 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     for (int i = 0; i < 10000; ++i)
         lines += "name_0001\n";
     writeFile(path, lines);
-    const qint64 need = RichTextDocument::memoryToOpen(lines.size(), lines.left(1 << 16));
-    QVERIFY(need > 100000 * 6 + 10000 * 400);
-    FilesWithLittleMemory little(need - 1);
-    const Result<LoadedFile> refused = box.loadFile(little, path);
+    const qint64 need = memory::withMargin(memory::toOpen(lines.size(), lines.left(1 << 16), box.textLength()));
+    QVERIFY(need > 100000 * 6 + 10000 * 200);
+    FakeMemoryHeadroom room(need - 1);
+    box.setMemory(&room);
+    const Result<LoadedFile> refused = openInto(box, m_files, path, &room);
     QVERIFY(!refused);
     QCOMPARE(refused.error().text(), str(sid::DocumentTooLargeForMemory));
     QCOMPARE(refused.error().stringId, sid::DocumentTooLargeForMemory);
@@ -996,8 +1138,8 @@ void TestRichTextBox::fileTooLargeForMemoryIsRefused()
     QCOMPARE(box.text(), QStringLiteral("before"));
     QCOMPARE(changed.count(), 0);
     // With just enough free it opens.
-    FilesWithLittleMemory enough(need);
-    const Result<LoadedFile> opened = box.loadFile(enough, path);
+    room.room = need;
+    const Result<LoadedFile> opened = openInto(box, m_files, path, &room);
     QVERIFY2(opened, qPrintable(test::failureText(opened)));
     QCOMPARE(box.textLength(), 10000 * 11);
 }
@@ -1022,7 +1164,7 @@ void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
     for (int i = 0; bytes.size() < (9 << 20); ++i)
         bytes += "/home/anna/pictures/holiday/IMG_" + QByteArray::number(i) + ".JPG\n";
     writeFile(path, bytes);
-    RichTextDocument box(&m_files);
+    RichTextDocument box;
     box.setSelText("before");
     int reports = 0;
     qint64 last = -1;
@@ -1037,7 +1179,7 @@ void TestRichTextBox::largeFileOpensWholeOrNotAtAll()
         return ++reports != stopAt;
     });
     QSignalSpy changed(&box, &RichTextDocument::changed);
-    const Result<LoadedFile> opened = box.load(path);
+    const Result<LoadedFile> opened = openInto(box, m_files, path);
     QVERIFY(monotonic);
     if (stopAt == 0) {
         QVERIFY2(opened, qPrintable(test::failureText(opened)));
@@ -1074,16 +1216,16 @@ void TestRichTextBox::bytesOfNamesSurviveTheDocument()
     QCOMPARE(box.selText(), name.mid(3));
 
     const QString text = dir.filePath("list.txt");
-    QVERIFY(box.saveFile(m_files, text, RichTextDocument::SaveMode::PlainText));
+    QVERIFY(saveAs(box, m_files, text, DocumentFormat::PlainText));
     QCOMPARE(readAll(text), QByteArray("/d/caf\xE9.txt\r\n\xF0\x9F\x93\xB7\r\nx"));
 
     const QString rtf = dir.filePath("list.rtf");
-    QVERIFY(box.saveFile(m_files, rtf));
+    QVERIFY(saveAs(box, m_files, rtf));
     const QByteArray written = readAll(rtf);
     QVERIFY2(written.contains("caf\\u-3?.txt"), written.constData());  // U+FFFD as signed 16 bits
     QVERIFY2(written.contains("\\u-10179?\\u-8969?"), written.constData());  // the pair as it was
     RichTextDocument back;
-    QVERIFY(back.loadFile(m_files, rtf));
+    QVERIFY(openInto(back, m_files, rtf));
     QCOMPARE(back.text().left(11), QString::fromUtf16(u"/d/caf\uFFFD.txt"));
 }
 

@@ -179,6 +179,8 @@ void TestDebianPackage::dependsOnThePackageOfEveryLinkedLibrary()
 {
     const QSet<QString> depends = packageNames(field(QStringLiteral("Depends")));
     QVERIFY2(depends.contains(QStringLiteral("libqt6widgets6")), qPrintable(field(QStringLiteral("Depends"))));
+    // The pictures' dates taken are read by exiv2 at run time.
+    QVERIFY2(depends.contains(QStringLiteral("libexiv2-27")), qPrintable(field(QStringLiteral("Depends"))));
 
     const QString program = m_unpacked + QStringLiteral("/usr/bin/quillmark");
     const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral("-W"), program});

@@ -3,6 +3,7 @@
 // installed program, started from there, finds its help and its pictures.
 
 #include "common/image_match.h"
+#include "common/portuguese_forms.h"
 #include "installed_files.h"
 #include "tool_check.h"
 
@@ -169,6 +170,9 @@ void TestInstall::desktopEntry()
         }
     }
     QCOMPARE(entry.value(QStringLiteral("GenericName[de]")), QStringLiteral("Dateien umbenennen"));
+    // Its Portuguese is the program's: Brazilian.
+    for (const char *key : {"GenericName[pt]", "Comment[pt]"})
+        QVERIFY2(qm::test::europeanPortugueseIn(entry.value(QLatin1String(key))).isEmpty(), key);
 
     QM_REQUIRE_TOOLS(QStringLiteral("desktop-file-validate"));
     const Run validate = run(QStringLiteral("desktop-file-validate"), {path});
@@ -190,6 +194,10 @@ void TestInstall::metainfo()
     for (const char *language : {"de", "es", "pt", "sv"}) {
         QVERIFY2(xml.contains("<name xml:lang=\"" + QByteArray(language) + "\">"), language);
         QVERIFY2(xml.contains("<summary xml:lang=\"" + QByteArray(language) + "\">"), language);
+    }
+    for (const QByteArray &line : xml.split('\n')) {
+        if (line.contains("xml:lang=\"pt\""))
+            QVERIFY2(qm::test::europeanPortugueseIn(QString::fromUtf8(line)).isEmpty(), line.constData());
     }
 
     QM_REQUIRE_TOOLS(QStringLiteral("appstreamcli"));

@@ -156,6 +156,7 @@ class FakeFontDialog : public FontDialogPort
 {
 public:
     // The answer: the state shown with these changes applied, or cancel.
+    // Without one, OK with nothing changed (and so no colour chosen).
     std::function<std::optional<FontDialogState>(const FontDialogState &)> answer;
     QList<FontDialogState> shown;
     QList<int> flags; // the options as the dialog control's bits
@@ -163,7 +164,11 @@ public:
     {
         shown << state;
         flags << options.toInt();
-        return answer ? answer(state) : std::optional<FontDialogState>(state);
+        if (answer)
+            return answer(state);
+        FontDialogState confirmed = state;
+        confirmed.color.reset();
+        return confirmed;
     }
 };
 

@@ -14,7 +14,6 @@
 #include "listing/list_printing.h"
 #include "platform/qt_printer.h"
 #include "printing/rich_text_formatter.h"
-#include "printing/rtf_print.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -184,7 +183,7 @@ void CupsPrintTest::everyPageArrivesInOnePdf()
     RecordingPrinterSetup setup;
     ListPrinting printing({box, window, boxes, printer, formatter, clock, setup});
     printing.PrintMessage();
-    QVERIFY2(boxes.shown.isEmpty(), qPrintable(printing.lastFailure()));
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(printer.lastError()));
 
     // The job's PDF, once cups-pdf has finished writing it.
     const QString outDir = m_dir.path() + QStringLiteral("/out");
@@ -215,8 +214,8 @@ void CupsPrintTest::everyPageArrivesInOnePdf()
         QThread::msleep(200);
     }
     // As many pages as the print numbered, and more than two of them.
-    QVERIFY(RTFPRINT::PageNumber >= 3);
-    QCOMPARE(pages.match(info).captured(1).toInt(), RTFPRINT::PageNumber);
+    QVERIFY(printing.lastPageNumber() >= 3);
+    QCOMPARE(pages.match(info).captured(1).toInt(), printing.lastPageNumber());
 }
 
 QTEST_MAIN(CupsPrintTest)

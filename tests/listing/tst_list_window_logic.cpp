@@ -64,8 +64,6 @@ private slots:
     void filterCommands();
     void changeSearchAfterExe();
     void loadedFileIsNoStep();
-    void differenceText_data();
-    void differenceText();
 };
 
 void TestListWindowLogic::controlTable()
@@ -75,12 +73,13 @@ void TestListWindowLogic::controlTable()
     QCOMPARE(toolbarPosition(C::ToolbarButton6), 6);
     QCOMPARE(toolbarPosition(C::ccll), 0);
     QCOMPARE(toolbarButton(2), C::ToolbarButton2);
-    // As the window is described: only these four start disabled.
+    // As the window is described: only these four start disabled, and our
+    // own Print Preview with Print.
     Controls off;
     for (int i = 0; i < kListControlCount; ++i)
         if (!enabledAtCreation(ListControl(i)))
             off << ListControl(i);
-    QCOMPARE(off, (Controls{C::savess, C::newss, C::printerss, C::ccll}));
+    QCOMPARE(off, (Controls{C::savess, C::newss, C::printerss, C::mnuPrintPreview, C::ccll}));
 }
 
 void TestListWindowLogic::stateAtLoad()
@@ -90,10 +89,10 @@ void TestListWindowLogic::stateAtLoad()
     QCOMPARE(h.logic.UndoList().at(0), (UndoElement{0, 0, QString()}));
     QCOMPARE(h.logic.RedoList().count(), 0);
     QVERIFY(h.logic.RecordUndo());
-    for (C c : {C::cmdUndo, C::cmdRedo, C::mnuUndo, C::mnuRedo, C::ToolbarButton5, C::ToolbarButton6, C::Command5,
-                C::Command2, C::Command3, C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::savess,
-                C::printerss, C::newss, C::fontss, C::ccll, C::mnuCut, C::mnuCopy, C::mnuDelete, C::mnuPaste,
-                C::mnuSelectAll, C::Command1})
+    for (C c : {C::cmdUndo,  C::cmdRedo,   C::mnuUndo,         C::mnuRedo,        C::ToolbarButton5, C::ToolbarButton6,
+                C::Command5, C::Command2,  C::Command3,        C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4,
+                C::savess,   C::printerss, C::mnuPrintPreview, C::newss,          C::fontss,         C::ccll,
+                C::mnuCut,   C::mnuCopy,   C::mnuDelete,       C::mnuPaste,       C::mnuSelectAll,   C::Command1})
         QVERIFY2(!h.on(c), qPrintable(listControlName(c) + QString::number(toolbarPosition(c))));
     for (C c : {C::openss, C::ToolbarButton1, C::ToolbarButton7, C::ToolbarButton8, C::ToolbarButton9})
         QVERIFY(h.on(c));
@@ -119,7 +118,6 @@ void TestListWindowLogic::checker2()
     QFETCH(bool, redo);
     Harness h;
     h.doc.giveHints = false;
-    h.logic.removeNewestSnapshot(); // keep the history out of it
     h.doc.load(text);
     QStringList names;
     for (int i = 0; i < files; ++i)
@@ -130,8 +128,9 @@ void TestListWindowLogic::checker2()
     h.logic.checker2();
     QCOMPARE(h.on(C::ToolbarButton5), undo);
     QCOMPARE(h.on(C::ToolbarButton6), redo);
-    for (C c : {C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::savess, C::printerss, C::newss, C::Command5,
-                C::Command2, C::Command3, C::mnuCut, C::mnuCopy, C::mnuDelete, C::ccll, C::fontss})
+    for (C c :
+         {C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::savess, C::printerss, C::mnuPrintPreview,
+          C::newss, C::Command5, C::Command2, C::Command3, C::mnuCut, C::mnuCopy, C::mnuDelete, C::ccll, C::fontss})
         QCOMPARE(h.on(c), !text.isEmpty());
     QCOMPARE(h.on(C::Command1), files > 0);
 }
@@ -228,7 +227,7 @@ void TestListWindowLogic::addToListStates()
     h.logic.addToList(); // nothing selected
     // Step 1 happens anyway; the change handling then runs only if the
     // document changed, and here it did not.
-    for (C c : {C::savess, C::printerss, C::mnuUndo, C::newss, C::ToolbarButton2, C::ToolbarButton3,
+    for (C c : {C::savess, C::printerss, C::mnuPrintPreview, C::mnuUndo, C::newss, C::ToolbarButton2, C::ToolbarButton3,
                 C::ToolbarButton4, C::ToolbarButton5})
         QVERIFY(h.on(c));
     for (C c : {C::mnuRedo, C::openss, C::ToolbarButton6, C::Command5, C::Command3, C::Command2})
@@ -480,17 +479,20 @@ void TestListWindowLogic::fontDialogKeepsWhatIsNotPreset()
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[0].italic);
     QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(0xFF0000));
-    // The second letter is not italic, but the dialog keeps its tick and its
-    // last colour; an empty selection clears bold.
+    // The second letter is not italic, but the dialog keeps its tick; an
+    // empty selection clears bold. The colour shown is the selection's.
     h.doc.setSelStart(2);
     h.fonts.answer = nullptr;
+    const std::optional<std::uint32_t> colourAtTheCaret = h.doc.selColor();
     h.logic.fontDialog();
     QVERIFY(h.fonts.shown[1].italic);
     QVERIFY(!h.fonts.shown[1].bold);
-    QCOMPARE(h.fonts.shown[1].color, std::optional<std::uint32_t>(0xFF0000));
+    QCOMPARE(h.fonts.shown[1].color, colourAtTheCaret);
+    QCOMPARE(h.doc.selColor(), colourAtTheCaret);
 }
 
-// A dialog without a colour choice (Qt's) leaves every run its own colour.
+// A selection of mixed colours shows none; left so, every run keeps its
+// own colour, and a colour chosen goes to them all.
 void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
 {
     Harness h;
@@ -510,6 +512,7 @@ void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
         return std::optional<FontDialogState>(c);
     };
     h.logic.fontDialog();
+    QCOMPARE(h.fonts.shown[0].color, std::optional<std::uint32_t>()); // mixed: none shown
     QCOMPARE(h.doc.selBold(), std::optional<bool>(true));
     QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>());  // still mixed
     for (const auto &[at, colour] : {std::pair{0, 0xFF0000u}, std::pair{2, 0x0000FFu}}) {
@@ -517,6 +520,15 @@ void TestListWindowLogic::fontDialogWithoutColourKeepsEachRunsColour()
         h.doc.setSelLength(2);
         QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(colour));
     }
+    h.doc.setSelStart(0);
+    h.doc.setSelLength(4);
+    h.fonts.answer = [](const FontDialogState &s) {
+        FontDialogState c = s;
+        c.color = 0x008000;
+        return std::optional<FontDialogState>(c);
+    };
+    h.logic.fontDialog();
+    QCOMPARE(h.doc.selColor(), std::optional<std::uint32_t>(0x008000));
 }
 
 using Action = std::function<void(Harness &)>;
@@ -701,42 +713,27 @@ void TestListWindowLogic::filterCommands()
 
 void TestListWindowLogic::loadedFileIsNoStep()
 {
+    // The load's snapshot becomes the history's first: the load is no step
+    // to undo, what came before it is not undone into the loaded text, and
+    // the next change is measured from the loaded text.
     Harness h;
     h.doc.setSelText("abc");
     h.doc.load("loaded\r\ntext");
     QCOMPARE(h.logic.UndoList().count(), 3);
-    h.logic.removeNewestSnapshot();
-    QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("abc"));
-    // The next keystroke is measured against the loaded text, not the
-    // snapshot before it.
+    h.logic.startHistoryAtLoad();
+    QCOMPARE(h.logic.UndoList().count(), 1);
+    QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded\r\ntext"));
+    QVERIFY(h.logic.RedoList().isEmpty());
     h.doc.setSelStart(6);
     h.doc.setSelText("!");
     QCOMPARE(h.logic.UndoList().newest().Text, QStringLiteral("loaded!\r\ntext"));
-}
-
-void TestListWindowLogic::differenceText_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("longer second") << "ac" << "abc" << 3 << "b";
-    QTest::newRow("longer first, swapped") << "abcdef" << "af" << 6 << "bcde";
-    QTest::newRow("same length") << "abc" << "xyz" << 2 << "";
-    QTest::newRow("start before the text reads from the start") << "" << "abc" << 1 << "abc";
-}
-
-void TestListWindowLogic::differenceText()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(int, start);
-    QFETCH(QString, result);
-    QCOMPARE(qm::differenceText(a, b, start), result);
-    Harness h;
-    QCOMPARE(h.logic.Change(a, b, start), result);
-    h.window.picture = true;
-    QCOMPARE(h.logic.Change(a, b, start), QString());
+    h.logic.undo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded\r\ntext"));
+    // Nothing before the load is undone into it.
+    h.logic.undo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded\r\ntext"));
+    h.logic.redo();
+    QCOMPARE(h.doc.text(), QStringLiteral("loaded!\r\ntext"));
 }
 
 QTEST_MAIN(TestListWindowLogic)

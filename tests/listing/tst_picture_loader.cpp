@@ -430,6 +430,12 @@ void TestPictureLoader::fuzzFindings_data()
     // The player dereferences a null pointer drawing this file's text; its
     // process dies, the window's does not.
     QTest::newRow("player crash") << corpus + QStringLiteral("crash-player-text-null.wmf") << int(err::InvalidPicture);
+    // A pen record that ends after its width's x: narrowing the pen wrote
+    // into the next record's size, so that the player was given a metafile
+    // the inspection refuses. Framed whole, it is refused by the player
+    // itself (libwmf reads a pen of eight words), cleanly.
+    QTest::newRow("pen record cut short")
+        << corpus + QStringLiteral("regression-framing-short-pen-record.wmf") << int(err::InvalidPicture);
     QTest::newRow("seed") << corpus + QStringLiteral("shapes-text.wmf") << 0;
 }
 

@@ -144,8 +144,8 @@ void TestPictureViewLogic::switchOnSteps()
     Harness t;
     t.view.log.clear();
     t.setCheck(true);
-    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::newss, C::fontss, C::mnuUndo, C::mnuSelectAll,
-                C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy, C::ToolbarButton2, C::ToolbarButton3,
+    for (C c : {C::openss, C::mnuPaste, C::savess, C::printerss, C::mnuPrintPreview, C::newss, C::fontss, C::mnuUndo,
+                C::mnuSelectAll, C::mnuRedo, C::mnuCut, C::mnuDelete, C::mnuCopy, C::ToolbarButton2, C::ToolbarButton3,
                 C::ToolbarButton4, C::ToolbarButton5, C::ToolbarButton6, C::Command1})
         QVERIFY2(!t.window.isEnabled(c), qPrintable(listControlName(c) + QString::number(int(c))));
     for (C c : {C::ToolbarButton1, C::ToolbarButton7, C::ToolbarButton8, C::ToolbarButton9})
@@ -196,8 +196,8 @@ void TestPictureViewLogic::switchOffSteps()
     QCOMPARE(t.files.focusCount, focus + 1);
     // checker2 set the document commands from the document, and Add to List
     // from the file list.
-    for (C c : {C::savess, C::printerss, C::newss, C::fontss, C::mnuCut, C::mnuCopy, C::mnuDelete, C::ToolbarButton2,
-                C::ToolbarButton3, C::ToolbarButton4, C::Command1})
+    for (C c : {C::savess, C::printerss, C::mnuPrintPreview, C::newss, C::fontss, C::mnuCut, C::mnuCopy, C::mnuDelete,
+                C::ToolbarButton2, C::ToolbarButton3, C::ToolbarButton4, C::Command1})
         QVERIFY2(t.window.isEnabled(c), qPrintable(listControlName(c)));
     // What checker2 does not set stays disabled.
     for (C c : {C::openss, C::mnuPaste, C::mnuUndo, C::mnuRedo, C::mnuSelectAll})
@@ -297,8 +297,8 @@ void TestPictureViewLogic::notAPictureEmptiesBothBoxes()
     t.click(QStringLiteral("notes.txt"));
     QVERIFY(!t.view.image3);
     QVERIFY(!t.view.image4);
-    // The lines keep the previous file's texts.
-    QCOMPARE(t.view.sizeLine, QStringLiteral("Filesize= 555 bytes"));
+    // The size line is the clicked file's; the stretch line keeps its text.
+    QCOMPARE(t.view.sizeLine, QStringLiteral("Filesize= 10 bytes"));
     QCOMPARE(t.view.stretchLine, picture_text::stretchOn);
     QCOMPARE(t.pointer.log, (QStringList{QStringLiteral("wait"), QStringLiteral("restore")}));
 }
@@ -308,9 +308,11 @@ void TestPictureViewLogic::otherFailuresKeepTheBoxes_data()
     QTest::addColumn<int>("loadError");
     QTest::addColumn<int>("lengthError");
     QTest::addColumn<bool>("newPicture");
-    QTest::newRow("gone before loading") << err::FileNotFound << 0 << false;
-    QTest::newRow("unreadable") << err::PermissionDenied << 0 << false;
-    QTest::newRow("gone before its length") << 0 << err::FileNotFound << true;
+    QTest::addColumn<QString>("sizeLine"); // of the clicked file, or none
+    QTest::newRow("gone before loading") << err::FileNotFound << err::FileNotFound << false << QString();
+    QTest::newRow("unreadable, its size known")
+        << err::PermissionDenied << 0 << false << QStringLiteral("Filesize= 666 bytes");
+    QTest::newRow("gone before its length") << 0 << err::FileNotFound << true << QString();
 }
 
 void TestPictureViewLogic::otherFailuresKeepTheBoxes()
@@ -318,6 +320,7 @@ void TestPictureViewLogic::otherFailuresKeepTheBoxes()
     QFETCH(int, loadError);
     QFETCH(int, lengthError);
     QFETCH(bool, newPicture);
+    QFETCH(QString, sizeLine);
     Harness t;
     t.addFile(QStringLiteral("a.jpg"), 100, 100, 555);
     t.addFile(QStringLiteral("b.jpg"), 7000, 4000, 666, loadError, lengthError);
@@ -327,7 +330,7 @@ void TestPictureViewLogic::otherFailuresKeepTheBoxes()
     t.click(QStringLiteral("b.jpg"));
     QCOMPARE(shown(t.view.image3)->path(), pathOf(newPicture ? QStringLiteral("b.jpg") : QStringLiteral("a.jpg")));
     QVERIFY(t.view.image4);
-    QCOMPARE(t.view.sizeLine, QStringLiteral("Filesize= 555 bytes"));
+    QCOMPARE(t.view.sizeLine, sizeLine);
     // The stretch line changed only when the load before the failure did.
     QCOMPARE(t.view.stretchLine, newPicture ? picture_text::stretchOn : picture_text::stretchOff);
     QCOMPARE(t.pointer.log.last(), QStringLiteral("restore"));

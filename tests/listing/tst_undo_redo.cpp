@@ -3,6 +3,7 @@
 // same edits made through its interface). Both must end alike.
 
 #include "common/list_window_logic_harness.h"
+#include "document/fake_memory_headroom.h"
 #include "document/rich_text_box.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ class TestUndoRedo : public QObject
 private slots:
     void edits_data();
     void edits();
+    void undoWithoutMemoryUndoesNothing();
 
 private:
     template <typename Doc, typename Edit>
@@ -188,6 +190,59 @@ void TestUndoRedo::edits()
         Harness h(doc);
         run(doc, h, [&](const QString &step) { onFake(doc, step); }, "fake buffer");
     }
+}
+
+// An undo or redo that would put back more text than memory holds is
+// refused by the document: the history stays where it was, so that the
+// next try, with memory again, still undoes that very change.
+void TestUndoRedo::undoWithoutMemoryUndoesNothing()
+{
+    RichTextDocument doc;
+    FakeMemoryHeadroom memory(qint64(64) << 30);
+    doc.setMemory(&memory);
+    Harness h(doc);
+    QString lines;
+    while (lines.size() < 3 * RichTextDocument::kStepCharacters)
+        lines += QStringLiteral("/home/anna/photos/img_%1.jpg\n").arg(lines.size());
+    doc.setSelText(lines);
+    const QString full = doc.text();
+    h.logic.clearList();
+    QVERIFY(doc.text().isEmpty());
+    const int undoCount = h.logic.UndoList().count();
+
+    memory.room = 0;
+    h.logic.undo();
+    QVERIFY(doc.text().isEmpty());
+    QCOMPARE(h.logic.UndoList().count(), undoCount);
+    QVERIFY(h.logic.RedoList().isEmpty());
+
+    memory.room = qint64(64) << 30;
+    h.logic.undo();
+    QVERIFY(doc.text() == full);
+    QCOMPARE(h.logic.RedoList().count(), 1);
+    // And redo of the clear, then undo refused again, then allowed.
+    h.logic.redo();
+    QVERIFY(doc.text().isEmpty());
+    h.logic.undo();
+    QVERIFY(doc.text() == full);
+    h.logic.redo();
+    memory.room = 0;
+    h.logic.undo();
+    QVERIFY(doc.text().isEmpty());
+    QCOMPARE(h.logic.UndoList().count(), undoCount);
+
+    // The same for a redo that puts a large insertion back.
+    memory.room = qint64(64) << 30;
+    doc.setSelText(lines);
+    h.logic.undo();
+    QVERIFY(doc.text().isEmpty());
+    memory.room = 0;
+    h.logic.redo();
+    QVERIFY(doc.text().isEmpty());
+    QCOMPARE(h.logic.RedoList().count(), 1);
+    memory.room = qint64(64) << 30;
+    h.logic.redo();
+    QVERIFY(doc.text() == full);
 }
 
 QTEST_MAIN(TestUndoRedo)

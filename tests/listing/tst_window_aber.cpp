@@ -3,11 +3,13 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/fake_message_boxes.h"
 #include "common/fake_list_window_services.h"
+#include "common/fake_message_boxes.h"
+#include "common/fake_window_ports.h"
 #include "common/image_match.h"
 #include "common/languages.h"
 #include "common/test_tree.h"
+#include "common/wmf_player_path.h"
 #include "document/rich_text_box.h"
 #include "document/rich_text_document.h"
 #include "listing/aber.h"
@@ -15,10 +17,9 @@
 #include "listing/picture_view_logic.h"
 #include "platform/posix_system_api.h"
 #include "platform/qt_font_dialog.h"
-#include "platform/qt_printer.h"
 #include "platform/qt_picture_loader.h"
-#include "common/wmf_player_path.h"
-#include "common/fake_window_ports.h"
+#include "platform/qt_printer.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/Form2.h"
 #include "shell/apply_layout.h"
@@ -29,12 +30,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QHash>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -207,7 +209,8 @@ private slots:
     void hints();
     void startTextStaysUntilTheMouseMoves_data();
     void startTextStaysUntilTheMouseMoves();
-    void fontDialogKeepsEachRunsColour();
+    void fontDialogColour_data();
+    void fontDialogColour();
     void bannerSwapWithoutFlicker();
     void backgroundClickDeselects();
     void helpOpensContents();
@@ -264,10 +267,32 @@ void ListWindowTest::cleanup()
     m_tmp.reset();
 }
 
-// With Qt's own font dialog, which has no colour choice: OK keeps the
-// colour of every run of the selection.
-void ListWindowTest::fontDialogKeepsEachRunsColour()
+// The font dialog's colour, through the real dialog's controls: a choice
+// of the sixteen standard colours among its effects, showing the
+// selection's colour (blank when it mixes colours). Left as it is, every
+// run keeps its own colour; a colour chosen goes to the whole selection;
+// Cancel applies nothing.
+void ListWindowTest::fontDialogColour_data()
 {
+    QTest::addColumn<bool>("mixed");     // red and blue, else all green
+    QTest::addColumn<QString>("choose"); // the colour's name; empty: left alone
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QList<uint>>("after"); // of the two halves
+    QTest::newRow("mixed, left alone: each keeps its own")
+        << true << QString() << true << QList<uint>{0xFF0000, 0x0000FF};
+    QTest::newRow("mixed, Fuchsia chosen: all of it")
+        << true << str(sid::ColourFuchsia) << true << QList<uint>{0xFF00FF, 0xFF00FF};
+    QTest::newRow("one colour shown, left alone") << false << QString() << true << QList<uint>{0x008000, 0x008000};
+    QTest::newRow("chosen, then cancelled")
+        << true << str(sid::ColourYellow) << false << QList<uint>{0xFF0000, 0x0000FF};
+}
+
+void ListWindowTest::fontDialogColour()
+{
+    QFETCH(bool, mixed);
+    QFETCH(QString, choose);
+    QFETCH(bool, confirm);
+    QFETCH(QList<uint>, after);
     QtFontDialog dialog;
     m_fontDialog = &dialog;
     auto w = makeWindow(dir());
@@ -277,31 +302,47 @@ void ListWindowTest::fontDialogKeepsEachRunsColour()
     RichTextDocument &doc = w->RichTextBox2->content();
     doc.setSelText(QStringLiteral("red blue"));
     doc.setSelStart(0);
-    doc.setSelLength(3);
-    doc.setSelColor(0xFF0000);
+    doc.setSelLength(mixed ? 3 : 8);
+    doc.setSelColor(mixed ? 0xFF0000 : 0x008000);
     doc.setSelStart(4);
     doc.setSelLength(4);
-    doc.setSelColor(0x0000FF);
+    doc.setSelColor(mixed ? 0x0000FF : 0x008000);
     doc.setSelStart(0);
     doc.setSelLength(8);
     w->fontss->setEnabled(true);
     QString family;
+    QString shown;
+    bool amongTheEffects = false;
     QTimer::singleShot(0, [&] {
         (void)QTest::qWaitFor([] { return qobject_cast<QFontDialog *>(QApplication::activeModalWidget()); }, 10000);
-        if (auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
-            family = fonts->currentFont().family();
-            fonts->accept();
+        auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        if (!fonts)
+            return;
+        family = fonts->currentFont().family();
+        if (auto *colour = fonts->findChild<QComboBox *>(QStringLiteral("fontColour"))) {
+            shown = colour->currentText();
+            amongTheEffects = colour->parentWidget() && !colour->parentWidget()->findChildren<QCheckBox *>().isEmpty()
+                           && colour->isVisible();
+            if (!choose.isEmpty())
+                colour->setCurrentIndex(colour->findText(choose));
         }
+        if (confirm)
+            fonts->accept();
+        else
+            fonts->reject();
     });
     w->fontss->trigger();
     QVERIFY(!family.isEmpty());
-    QCOMPARE(doc.selFontName(), std::optional<QString>(family));
+    QVERIFY(amongTheEffects);
+    QCOMPARE(shown, mixed ? QString() : str(sid::ColourGreen));
+    if (confirm)
+        QCOMPARE(doc.selFontName(), std::optional<QString>(family));
     doc.setSelStart(0);
     doc.setSelLength(3);
-    QCOMPARE(doc.selColor(), std::optional<std::uint32_t>(0xFF0000));
+    QCOMPARE(doc.selColor(), std::optional<std::uint32_t>(after.at(0)));
     doc.setSelStart(4);
     doc.setSelLength(4);
-    QCOMPARE(doc.selColor(), std::optional<std::uint32_t>(0x0000FF));
+    QCOMPARE(doc.selColor(), std::optional<std::uint32_t>(after.at(1)));
     m_fontDialog = nullptr;
 }
 
@@ -372,6 +413,8 @@ void ListWindowTest::menus_data()
     QTest::newRow("newss") << "newss" << "Close" << QKeySequence();
     QTest::newRow("printsetup") << "printsetup" << "Printer Setup" << QKeySequence();
     QTest::newRow("printerss") << "printerss" << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("mnuPrintPreview") << "mnuPrintPreview"
+                                     << "Print Preview" << QKeySequence();
     QTest::newRow("quitter") << "quitter" << "quit" << QKeySequence("Ctrl+Q");
     QTest::newRow("view") << "view" << "View Picture Files" << QKeySequence("Ctrl+V");
     QTest::newRow("pathz") << "pathz" << "Include Path for files" << QKeySequence();
@@ -391,6 +434,7 @@ void ListWindowTest::menus_data()
     QTest::newRow("psdfiles") << "psdfiles" << "Select WMF -files" << QKeySequence();
     QTest::newRow("instr") << "instr" << "Help" << QKeySequence("F1");
     QTest::newRow("system") << "system" << "System Info" << QKeySequence();
+    QTest::newRow("mnuAbout") << "mnuAbout" << "About Quillmark" << QKeySequence();
 }
 
 void ListWindowTest::menus()
@@ -401,13 +445,14 @@ void ListWindowTest::menus()
     auto w = makeWindow(dir());
     QAction *a = w->findChild<QAction *>(action);
     QVERIFY(a);
-    QCOMPARE(a->text(), caption);
+    // The words as designed; their access keys are the keyboard test's.
+    QCOMPARE(withoutAccessKeys(a->text()), caption);
     QCOMPARE(a->shortcut(), shortcut);
-    QCOMPARE(w->File->title(), QStringLiteral("File"));
-    QCOMPARE(w->s->title(), QStringLiteral("Option"));
-    QCOMPARE(w->mnuEdit->title(), QStringLiteral("Edit"));
-    QCOMPARE(w->selecte->title(), QStringLiteral("Select"));
-    QCOMPARE(w->help->title(), QStringLiteral("Help"));
+    QCOMPARE(withoutAccessKeys(w->File->title()), QStringLiteral("File"));
+    QCOMPARE(withoutAccessKeys(w->s->title()), QStringLiteral("Option"));
+    QCOMPARE(withoutAccessKeys(w->mnuEdit->title()), QStringLiteral("Edit"));
+    QCOMPARE(withoutAccessKeys(w->selecte->title()), QStringLiteral("Select"));
+    QCOMPARE(withoutAccessKeys(w->help->title()), QStringLiteral("Help"));
 }
 
 void ListWindowTest::menuOrder()
@@ -423,7 +468,9 @@ void ListWindowTest::menuOrder()
     for (QAction *a : w->menuBar()->actions())
         bar << a->menu()->objectName();
     QCOMPARE(bar, (QStringList{"File", "s", "mnuEdit", "selecte", "help"}));
-    QCOMPARE(names(w->File), (QStringList{"openss", "savess", "newss", "-", "printsetup", "printerss", "-", "quitter"}));
+    // Print Preview is our own, beside Print.
+    QCOMPARE(names(w->File), (QStringList{"openss", "savess", "newss", "-", "printsetup", "printerss",
+                                          "mnuPrintPreview", "-", "quitter"}));
     QCOMPARE(names(w->s), (QStringList{"view", "-", "pathz", "statusbar"}));
     QCOMPARE(names(w->mnuEdit), (QStringList{"mnuUndo", "mnuRedo", "-", "mnuCopy", "mnuCut", "mnuDelete", "mnuPaste",
                                              "-", "fontss", "ccll", "-", "mnuSelectAll", "selectss"}));
@@ -431,7 +478,8 @@ void ListWindowTest::menuOrder()
              (QStringList{"radi", "-", "selects", "-", "exe", "Allprg", "-", "DOC", "TXT", "RTF", "pdfiles", "alltxt",
                           "-", "JPG", "GIF", "BMP", "psdfiles", "iconz", "cursor", "Allpicture", "-", "htm",
                           "Allinternet"}));
-    QCOMPARE(names(w->help), (QStringList{"instr", "-", "system"}));
+    // The About box's entry is our own, after the designed ones.
+    QCOMPARE(names(w->help), (QStringList{"instr", "-", "system", "-", "mnuAbout"}));
 }
 
 void ListWindowTest::commandStatesAtLoad_data()
@@ -441,16 +489,16 @@ void ListWindowTest::commandStatesAtLoad_data()
     using C = ListControl;
     // An empty document, a directory with files, nothing on the clipboard.
     const QList<std::pair<ListControl, bool>> table = {
-        {C::Command1, true},       {C::Command2, false},       {C::Command3, false},
-        {C::Command5, false},      {C::cmdUndo, false},        {C::cmdRedo, false},
-        {C::openss, true},         {C::savess, false},         {C::newss, false},
-        {C::printerss, false},     {C::mnuUndo, false},        {C::mnuRedo, false},
-        {C::mnuCopy, false},       {C::mnuCut, false},         {C::mnuDelete, false},
-        {C::mnuPaste, false},      {C::fontss, false},         {C::ccll, false},
-        {C::mnuSelectAll, false},  {C::ToolbarButton1, true},  {C::ToolbarButton2, false},
-        {C::ToolbarButton3, false}, {C::ToolbarButton4, false}, {C::ToolbarButton5, false},
-        {C::ToolbarButton6, false}, {C::ToolbarButton7, true},  {C::ToolbarButton8, true},
-        {C::ToolbarButton9, true},
+        {C::Command1, true},        {C::Command2, false},        {C::Command3, false},
+        {C::Command5, false},       {C::cmdUndo, false},         {C::cmdRedo, false},
+        {C::openss, true},          {C::savess, false},          {C::newss, false},
+        {C::printerss, false},      {C::mnuPrintPreview, false}, {C::mnuUndo, false},
+        {C::mnuRedo, false},        {C::mnuCopy, false},         {C::mnuCut, false},
+        {C::mnuDelete, false},      {C::mnuPaste, false},        {C::fontss, false},
+        {C::ccll, false},           {C::mnuSelectAll, false},    {C::ToolbarButton1, true},
+        {C::ToolbarButton2, false}, {C::ToolbarButton3, false},  {C::ToolbarButton4, false},
+        {C::ToolbarButton5, false}, {C::ToolbarButton6, false},  {C::ToolbarButton7, true},
+        {C::ToolbarButton8, true},  {C::ToolbarButton9, true},
     };
     for (const auto &[control, enabled] : table) {
         const QString name = toolbarPosition(control) ? QStringLiteral("toolbar %1").arg(toolbarPosition(control))
@@ -1520,7 +1568,7 @@ void ListWindowTest::radicalSelectOpensThroughItsOpener()
     opener.onOpen = [&](ListWindowLink &link) {
         link.setScratchText(QStringLiteral("a\r\nb\r\n"));
         QCOMPARE(w->RichTextBox3->text(), QStringLiteral("a\r\nb\r\n"));
-        link.blockTransfer();
+        link.blockTransfer([](std::int64_t, std::int64_t) { return true; });
         link.setDirectory(sub);
     };
     w->radi->trigger();

@@ -58,6 +58,8 @@ private slots:
     void firstDownAfterSwitchingOnPreviewsTheFirstFile();
     void entriesWhileOnAndOff();
     void notAPictureEmptiesBothBoxes();
+    void undrawableWmfShowsItsOwnSize_data();
+    void undrawableWmfShowsItsOwnSize();
     void stretchOnRealSizes_data();
     void stretchOnRealSizes();
     void viewEntrySwitchesLikeTheCheckBox();
@@ -197,9 +199,11 @@ void PictureViewWindowTest::firstDownAfterSwitchingOnPreviewsTheFirstFile()
     QApplication::setActiveWindow(w.get());
     w->Check1->click();
     QVERIFY(w->File1->hasFocus());
-    // Nothing is highlighted, so nothing is current: Down goes to the first row.
+    // Nothing is highlighted: the focus shows on the first row, which is no
+    // choice yet, and Down chooses it.
     QVERIFY(w->File1->highlightedRows().isEmpty());
-    QVERIFY(!w->File1->currentIndex().isValid());
+    QCOMPARE(w->File1->currentIndex().row(), 0);
+    QVERIFY(w->Label2->text().isEmpty());
     QTest::keyClick(w->File1, Qt::Key_Down);
     QCOMPARE(w->File1->currentIndex().row(), 0);
     QCOMPARE(w->File1->highlightedRows(), QList<int>{0});
@@ -254,9 +258,48 @@ void PictureViewWindowTest::notAPictureEmptiesBothBoxes()
     click(*w, QStringLiteral("notes.txt"));
     QVERIFY(!hasPicture(w->Image3));
     QVERIFY(!hasPicture(w->Image4));
-    QCOMPARE(w->Label2->text(), sizeLine);
+    // The size line is the clicked file's, not the picture's before it.
+    QCOMPARE(w->Label2->text(),
+             QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(QStringLiteral("notes.txt"))).size()));
+    QVERIFY(w->Label2->text() != sizeLine);
     QCOMPARE(w->Label3->text(), picture_text::stretchOff);
     QCOMPARE(m_pointer.restores >= m_pointer.waits, true);
+}
+
+// A WMF that cannot be drawn shows no picture and its own size, whether it
+// is refused at once or by the player's process later.
+void PictureViewWindowTest::undrawableWmfShowsItsOwnSize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray whole = qm::test::wmfPicture(2880, 1440, 1440);
+    QTest::newRow("cut short") << whole.left(whole.size() / 2);
+    // The player's process dies drawing its text (found by fuzzing).
+    QFile crash(qEnvironmentVariable("QM_SOURCE_DIR")
+                + QStringLiteral("/tests/platform/fuzz_wmf_corpus/crash-player-text-null.wmf"));
+    QVERIFY(crash.open(QIODevice::ReadOnly));
+    QTest::newRow("the player dies drawing it") << crash.readAll();
+}
+
+void PictureViewWindowTest::undrawableWmfShowsItsOwnSize()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(qm::test::writePictureSet(m_tmp->path()));
+    writeFile(m_tmp->filePath(QStringLiteral("broken.wmf")), bytes);
+    auto w = makeWindow();
+    QVERIFY(w);
+    w->Check1->click();
+    click(*w, QStringLiteral("picture.gif"));
+    QTRY_VERIFY(hasPicture(w->Image3));
+    const QString gifLine = w->Label2->text();
+    QCOMPARE(
+        gifLine,
+        QStringLiteral("Filesize= %1 bytes").arg(QFileInfo(m_tmp->filePath(QStringLiteral("picture.gif"))).size()));
+    click(*w, QStringLiteral("broken.wmf"));
+    const QString brokenLine = QStringLiteral("Filesize= %1 bytes").arg(bytes.size());
+    QTRY_COMPARE(w->Label2->text(), brokenLine);
+    QVERIFY(!hasPicture(w->Image3));
+    QVERIFY(!hasPicture(w->Image4));
+    QTRY_COMPARE(m_pointer.restores >= m_pointer.waits, true);
 }
 
 void PictureViewWindowTest::stretchOnRealSizes_data()

@@ -5,6 +5,7 @@
 #include "browser/browser_file_list.h"
 #include "common/fake_list_window_services.h"
 #include "common/languages.h"
+#include "common/poppler_tools.h"
 #include "common/test_tree.h"
 #include "document/rich_text_box.h"
 #include "listing/aber.h"
@@ -43,12 +44,14 @@
 #include <cmath>
 #include <memory>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -60,22 +63,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The output of a poppler tool, or an empty string when it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &pdf)
-{
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    return pages.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
 }
 
 QString pdfPageText(const QString &pdf, int page)
@@ -134,19 +121,6 @@ double gapInSpaces(const Word &a, const Word &b, double spacePoints)
     return (b.xMin - a.xMax) / spacePoints;
 }
 
-// Document files on a machine with little memory free.
-class FilesWithLittleMemory : public PosixDocumentFiles
-{
-public:
-    std::optional<qint64> availableMemory() const override { return 1000; }
-};
-
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
 } // namespace
 
 class PrintSaveTest : public QObject
@@ -166,6 +140,10 @@ private slots:
     void saveOverAReadOnlyFile();
     void savingOverAFileThatHeldMoreAsks_data();
     void savingOverAFileThatHeldMoreAsks();
+    void savingNamesThatAreNotUtf8Asks_data();
+    void savingNamesThatAreNotUtf8Asks();
+    void undoAfterOpenTakesBackOnlyWhatCameAfter_data();
+    void undoAfterOpenTakesBackOnlyWhatCameAfter();
     void open_data();
     void open();
     void readOnlyStaysLocked();
@@ -181,14 +159,17 @@ private slots:
     void printThreePagesToPdf();
     void printWithoutAPrinterFails();
     void printIntoAnExistingPdfOnAFullDisk();
+    void printIntoAPdfOnAFullFileSystem();
     void confirmationDialog();
+    void confirmationAsksInTheLanguage_data();
+    void confirmationAsksInTheLanguage();
     void printButtonAsksMenuAndToolbarDoNot_data();
     void printButtonAsksMenuAndToolbarDoNot();
     void printerSetupEntry();
 
 private:
     // files: where the documents go; the fakes' own when null.
-    std::unique_ptr<aber> makeWindow(DocumentFiles *files = nullptr);
+    std::unique_ptr<aber> makeWindow();
     // The document with one line per name, through Add to List.
     void fill(aber &w, const QStringList &names);
     QString path(const QString &name) const { return m_tmp->filePath(name); }
@@ -223,10 +204,10 @@ void PrintSaveTest::cleanup()
     QDir::setCurrent(m_startDir);
 }
 
-std::unique_ptr<aber> PrintSaveTest::makeWindow(DocumentFiles *files)
+std::unique_ptr<aber> PrintSaveTest::makeWindow()
 {
     QDir::setCurrent(m_tmp->path());
-    return std::make_unique<aber>(m_fakes->services({.documentFiles = files, .printer = m_printer.get()}));
+    return std::make_unique<aber>(m_fakes->services({.printer = m_printer.get()}));
 }
 
 void PrintSaveTest::fill(aber &w, const QStringList &names)
@@ -449,6 +430,116 @@ void PrintSaveTest::saveOverAReadOnlyFile()
     QCOMPARE(st.st_mode & 0777, mode_t(0444));
 }
 
+// A listed name whose bytes are not UTF-8 ("caf\xe9.txt" on disk): RTF
+// cannot keep them, so the save asks first, No keeping the file as it was;
+// a text save keeps the bytes and asks nothing.
+void PrintSaveTest::savingNamesThatAreNotUtf8Asks_data()
+{
+    QTest::addColumn<bool>("byteName"); // the list holds the name
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("answer");       // a MsgAnswer, -1: none asked
+    QTest::addColumn<QByteArray>("holds"); // in the file afterwards
+    QTest::newRow("RTF: No keeps the old file") << true << "list.rtf" << int(MsgAnswer::No) << QByteArray("old");
+    QTest::newRow("RTF: Yes saves it with U+FFFD")
+        << true << "list.rtf" << int(MsgAnswer::Yes) << QByteArray("caf\\u-3?.txt");
+    QTest::newRow("text keeps the bytes, asks nothing") << true << "list.txt" << -1 << QByteArray("caf\xe9.txt\r\n");
+    QTest::newRow("names that are UTF-8 ask nothing") << false << "list.rtf" << -1 << QByteArray("caf\\u233?.txt");
+}
+
+void PrintSaveTest::savingNamesThatAreNotUtf8Asks()
+{
+    QFETCH(bool, byteName);
+    QFETCH(QString, target);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, holds);
+    const QByteArray name = byteName ? QByteArray("caf\xe9.txt") : QByteArray("caf\xc3\xa9.txt");
+    const QByteArray onDisk = QFile::encodeName(m_tmp->path()) + '/' + name;
+    const int fd = ::open(onDisk.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const QString saved = m_out->filePath(target);
+    writeFile(saved, "old");
+    auto w = makeWindow();
+    w->show();
+    w->File1->refresh();
+    w->logic().directoryChanged();
+    w->File1->highlightAll();
+    w->Command1->click();
+    QCOMPARE(w->RichTextBox2->text().count(QStringLiteral("\r\n")), 1);
+    m_fakes->fileDialogs.saveAnswers = {saved};
+    if (answer >= 0)
+        m_fakes->boxes.answers = {MsgAnswer(answer)};
+    w->Command5->setEnabled(true);
+    w->Command5->click();
+
+    if (answer < 0) {
+        QVERIFY(m_fakes->boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(m_fakes->boxes.shown.size(), 1);
+        const qm::test::ShownBox box = m_fakes->boxes.shown.first();
+        QCOMPARE(box.text, str(sid::SaveChangesNameBytes).arg(QChar(0xFFFD)));
+        QCOMPARE(box.title, str(sid::NamesWouldChange));
+        QCOMPARE(box.buttons, MsgButtons::YesNoDefaultNo);
+        QCOMPARE(box.icon, MsgIcon::Exclamation);
+    }
+    const QByteArray bytes = readAll(saved);
+    QVERIFY2(bytes == holds || (holds != "old" && bytes.contains(holds)), bytes.left(400).constData());
+}
+
+// File > Open, then Add to List: Undo takes back the added lines, never the
+// loaded text, however large (a stepped load), and nothing before the open.
+void PrintSaveTest::undoAfterOpenTakesBackOnlyWhatCameAfter_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("editedBefore"); // the document had a history of its own
+    QTest::newRow("a small file") << 3 << false;
+    QTest::newRow("a file loaded in steps") << 80000 << false;
+    QTest::newRow("after edits of the document before") << 3 << true;
+}
+
+void PrintSaveTest::undoAfterOpenTakesBackOnlyWhatCameAfter()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, editedBefore);
+    QByteArray content;
+    for (int i = 0; i < lines; ++i)
+        content += "/home/anna/photos/2023/holiday/img_" + QByteArray::number(i) + ".jpg\n";
+    const QString opened = m_out->filePath(QStringLiteral("names.txt"));
+    writeFile(opened, content);
+    auto w = makeWindow();
+    w->show();
+    if (editedBefore) {
+        fill(*w, {QStringLiteral("first.txt")});
+        QVERIFY(w->cmdUndo->isEnabled());
+    }
+    m_fakes->fileDialogs.openAnswers = {OpenChoice{opened, false}};
+    m_fakes->boxes.answers = {MsgAnswer::Yes}; // open it though it is no RTF
+    w->openss->setEnabled(true);               // Add to List disabled it
+    w->openss->trigger();
+    const QString loaded = QString::fromLatin1(content).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(w->RichTextBox2->textLength(), loaded.size());
+
+    // Add to List at the caret (the start of the loaded text).
+    QFile::remove(path(QStringLiteral("first.txt")));
+    writeFile(path(QStringLiteral("added.txt")), QByteArray());
+    w->File1->refresh();
+    w->logic().directoryChanged();
+    w->File1->highlightAll();
+    w->Command1->click();
+    const QString added = w->RichTextBox2->text();
+    QCOMPARE(added.size(), loaded.size() + 11);
+
+    w->cmdUndo->click();
+    QVERIFY(w->RichTextBox2->text() == loaded);
+    QVERIFY(!w->cmdUndo->isEnabled());
+    // Undo again changes nothing; Redo brings the lines back.
+    w->cmdUndo->setEnabled(true);
+    w->cmdUndo->click();
+    QVERIFY(w->RichTextBox2->text() == loaded);
+    w->cmdRedo->click();
+    QVERIFY(w->RichTextBox2->text() == added);
+}
+
 // Opened file, then saves: each save's target and the answer to the
 // question if one is expected (Yes 1, No 0, -1 none asked).
 void PrintSaveTest::savingOverAFileThatHeldMoreAsks_data()
@@ -614,8 +705,9 @@ void PrintSaveTest::failureMessagesInEveryLanguage()
     QDir(m_tmp->path()).mkdir(QStringLiteral("folder.rtf"));
     if (command == QLatin1String("open"))
         writeFile(path(QStringLiteral("list.rtf")), "{\\rtf1\\ansi one\\par two\\par}");
-    FilesWithLittleMemory little;
-    auto w = makeWindow(littleMemory ? &little : nullptr);
+    if (littleMemory)
+        m_fakes->memory.room = 1000; // bytes
+    auto w = makeWindow();
     w->show();
     const QString target = path(name);
     QStringList expected;
@@ -920,9 +1012,12 @@ void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
+    // The printer's message, and what the system said.
     QCOMPARE(m_fakes->boxes.shown.size(), 1);
-    QCOMPARE(m_fakes->boxes.shown.first().text,
-             QStringLiteral("Your selected deafult printer does not want to work with Quillmark"));
+    QCOMPARE(
+        m_fakes->boxes.shown.first().text,
+        QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
+            .arg(pdf(), QString::fromLocal8Bit(std::strerror(EFBIG))));
     QCOMPARE(readAll(pdf()), old);
     QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(pdf()).fileName()});
@@ -934,6 +1029,65 @@ void PrintSaveTest::printIntoAnExistingPdfOnAFullDisk()
     const QByteArray now = readAll(pdf());
     QVERIFY(quint64(now.size()) > quint64(limited.rlim_cur));
     QVERIFY(now.trimmed().endsWith("%%EOF"));
+}
+
+// A PDF into a file system that fills up: the message says why, in the
+// system's words. Made of a tiny tmpfs, which only root may mount.
+void PrintSaveTest::printIntoAPdfOnAFullFileSystem()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    const QByteArray at = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") != 0)
+        QSKIP(qPrintable(
+            QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+    const QString target = mountPoint.filePath(QStringLiteral("list.pdf"));
+    m_printer->setPdfOutput(target);
+
+    auto w = makeWindow();
+    w->show();
+    QString many;
+    for (int i = 0; i < 6000; ++i)
+        many += QStringLiteral("/a/rather/long/directory/name/file number %1.txt\r\n").arg(i);
+    w->RichTextBox2->setSelText(many);
+    w->printerss->trigger();
+
+    QCOMPARE(m_fakes->boxes.shown.size(), 1);
+    QCOMPARE(
+        m_fakes->boxes.shown.first().text,
+        QStringLiteral("Your selected deafult printer does not want to work with Quillmark\rCannot write \"%1\": %2")
+            .arg(target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QCOMPARE(m_fakes->boxes.shown.first().icon, MsgIcon::None);
+    // Nothing of the job is left behind, and the space is free again.
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void PrintSaveTest::confirmationAsksInTheLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("en") << Language::English << "Print?" << "Print to your deafult printer?";
+    QTest::newRow("de") << Language::German << "Drucken?" << "Auf Ihrem Standarddrucker drucken?";
+    QTest::newRow("es") << Language::Spanish << "¿Imprimir?" << "¿Imprimir en su impresora predeterminada?";
+    QTest::newRow("pt") << Language::Portuguese << "Imprimir?" << "Imprimir na sua impressora padrão?";
+    QTest::newRow("sv") << Language::Swedish << "Skriv ut?" << "Skriv ut på din standardskrivare?";
+}
+
+// The question reads as a question in each language: Spanish opens it with "¿".
+void PrintSaveTest::confirmationAsksInTheLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    setProgramLanguage(language);
+    const auto english = qScopeGuard([] { setProgramLanguage(Language::English); });
+    frmPrintConfirm d(std::function<void()>{});
+    QCOMPARE(d.windowTitle(), title);
+    QCOMPARE(d.Label1->text(), question);
 }
 
 void PrintSaveTest::confirmationDialog()

@@ -2,6 +2,7 @@
 // completer) list a directory without opening a single file in it: a pipe or
 // a file that blocks on read must not freeze the program.
 
+#include "common/when_modal.h"
 #include "platform/name_only_icon_provider.h"
 #include "platform/qt_document_dialogs.h"
 #include "platform/qt_printer.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 using namespace qm;
+using qm::test::whenModal;
 
 class TestFileDialogs : public QObject
 {
@@ -49,26 +51,6 @@ private:
 };
 
 namespace {
-
-// Runs check on the next modal window once it is up, then closes it.
-void whenModal(const char *className, std::function<void(QWidget *)> check)
-{
-    QTimer::singleShot(0, [className, check] {
-        QWidget *modal = nullptr;
-        (void)QTest::qWaitFor([&] {
-            modal = QApplication::activeModalWidget();
-            return modal && modal->inherits(className) && modal->isVisible();
-        }, 10000);
-        if (!modal || !modal->inherits(className)) {
-            qWarning("no %s came up", className);
-            if (modal)
-                qobject_cast<QDialog *>(modal)->reject();
-            return;
-        }
-        check(modal);
-        qobject_cast<QDialog *>(modal)->reject();
-    });
-}
 
 // Waits until the model has listed the directory and gathered what it shows.
 bool listed(QFileSystemModel *model, const QString &directory, int entries)

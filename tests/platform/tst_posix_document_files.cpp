@@ -56,8 +56,6 @@ private slots:
     void newFileGetsTheUsualPermissions();
     void streamedWrite_data();
     void streamedWrite();
-    void availableMemory_data();
-    void availableMemory();
     void writesOnlyOverARegularFile_data();
     void writesOnlyOverARegularFile();
     void failuresCarryTheirNumber_data();
@@ -220,29 +218,6 @@ void TestPosixDocumentFiles::streamedWrite()
         QCOMPARE(file->readAll(), QByteArray("old content"));
     }
     QCOMPARE(entries(dir), QStringList{"list.rtf"});
-}
-
-void TestPosixDocumentFiles::availableMemory_data()
-{
-    QTest::addColumn<QByteArray>("meminfo");
-    QTest::addColumn<qint64>("bytes"); // -1: not known
-    QTest::newRow("kernel's own") << QByteArray("MemTotal:       16314156 kB\nMemFree:  1 kB\nMemAvailable:   "
-                                                "10240 kB\nBuffers: 2 kB\n")
-                                  << qint64(10240) * 1024;
-    QTest::newRow("no such line (old kernels)") << QByteArray("MemTotal: 100 kB\nMemFree: 50 kB\n") << qint64(-1);
-    QTest::newRow("unknown unit") << QByteArray("MemAvailable: 10 MB\n") << qint64(-1);
-    QTest::newRow("not a number") << QByteArray("MemAvailable: lots kB\n") << qint64(-1);
-}
-
-void TestPosixDocumentFiles::availableMemory()
-{
-    QFETCH(QByteArray, meminfo);
-    QFETCH(qint64, bytes);
-    const std::optional<qint64> got = PosixDocumentFiles::availableMemory(meminfo);
-    QCOMPARE(got.value_or(-1), bytes);
-    // This machine's own figure is there and plausible.
-    const std::optional<qint64> here = m_files.availableMemory();
-    QVERIFY(here && *here > 0);
 }
 
 void TestPosixDocumentFiles::writesOnlyOverARegularFile_data()

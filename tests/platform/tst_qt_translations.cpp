@@ -31,7 +31,8 @@ void TestQtTranslations::catalogueLocale_data()
     QTest::newRow("German") << Language::German << QStringLiteral("de_AT.UTF-8") << QStringLiteral("de");
     QTest::newRow("Spanish") << Language::Spanish << QStringLiteral("es_MX") << QStringLiteral("es");
     QTest::newRow("Swedish") << Language::Swedish << QStringLiteral("sv_SE.UTF-8") << QStringLiteral("sv");
-    QTest::newRow("Portugal") << Language::Portuguese << QStringLiteral("pt_PT.UTF-8") << QStringLiteral("pt_PT");
+    // One Portuguese for both regions, as the program's own texts.
+    QTest::newRow("Portugal") << Language::Portuguese << QStringLiteral("pt_PT.UTF-8") << QStringLiteral("pt_BR");
     QTest::newRow("Brazil") << Language::Portuguese << QStringLiteral("pt_BR.UTF-8") << QStringLiteral("pt_BR");
     QTest::newRow("pt alone") << Language::Portuguese << QStringLiteral("pt") << QStringLiteral("pt_BR");
 }

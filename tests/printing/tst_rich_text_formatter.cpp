@@ -38,6 +38,7 @@ public:
     QPaintDevice *paintDevice() override { return &pages.last(); }
     double resolutionX() const override { return kDpi; }
     double resolutionY() const override { return kDpi; }
+    QFont lineFont() const override { return QFont(QStringLiteral("DejaVu Sans"), 10); }
     void newPicture()
     {
         if (m_painter.isActive())

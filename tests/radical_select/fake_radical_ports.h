@@ -134,12 +134,24 @@ public:
         scratchBox.setSelLength(scratchBox.textLength());
         scratchBox.setSelText(text);
     }
-    // A transfer that the user cancels: the document stays as it was.
+    // A transfer taken back (memory ran out): the document stays as it was.
     bool takeBack = false;
-    bool blockTransfer() override
+    // A long transfer goes in so many steps, each reported; onStep runs
+    // before step i is reported.
+    int steps = 0;
+    std::function<void(int)> onStep;
+    QList<std::pair<std::int64_t, std::int64_t>> reported;
+    bool blockTransfer(const TransferSteps &report) override
     {
         ++transfers;
-        if (takeBack) {
+        bool calledOff = false;
+        for (int i = 1; i <= steps && !calledOff; ++i) {
+            if (onStep)
+                onStep(i);
+            reported.append({i, steps});
+            calledOff = !report(i, steps);
+        }
+        if (takeBack || calledOff) {
             scratchBox.setSelStart(0);
             scratchBox.setSelLength(scratchBox.textLength());
             scratchBox.setSelText(QString());

@@ -11,10 +11,13 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qm;
 using namespace qm::test;
+
+Q_DECLARE_METATYPE(qm::RadicalSelectLogic::Outcome)
 
 namespace {
 
@@ -87,22 +90,77 @@ private slots:
         QVERIFY(!h.logic.walking());
     }
 
-    void cancelledTransferSaysNothing()
+    // One file found, in one second: both say one, not "1 files".
+    void oneFileInOneSecond()
     {
-        // The user cancels the transfer's progress: no message claims the
-        // files went over, and the window stays open for another try.
+        Harness h;
+        h.lister.tree = {{QStringLiteral("/r"), {{}, {QStringLiteral("only")}}}};
+        h.lister.onList = [&h] { h.clock.now += 1000; };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QCOMPARE(h.window.statusTexts.last(), QStringLiteral("Time Taken: 1 second"));
+        QCOMPARE(h.boxes.shown.size(), 1);
+        QCOMPARE(h.boxes.shown[0].text, QStringLiteral("File Transference: 1 file"));
+    }
+
+    // A transfer that does not go in: no message says the files went over,
+    // and the document is as it was. Called off by Cancel (or Esc) at the
+    // step after it, the window goes as Cancel makes it go; taken back
+    // because memory ran out, it stays open for another try.
+    void transferNotDoneInsertsNothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<RadicalSelectLogic::Outcome>("outcome");
+        QTest::addColumn<int>("closes");
+        QTest::newRow("Cancel during the transfer") << true << RadicalSelectLogic::Outcome::Cancelled << 1;
+        QTest::newRow("taken back: memory ran out") << false << RadicalSelectLogic::Outcome::NotTransferred << 0;
+    }
+    void transferNotDoneInsertsNothing()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(RadicalSelectLogic::Outcome, outcome);
+        QFETCH(int, closes);
         Harness h;
         h.list.document.setSelText(QStringLiteral("kept"));
-        h.list.takeBack = true;
         const int changesBefore = h.list.documentChanges;
-        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::NotTransferred);
+        h.list.steps = 5;
+        h.list.takeBack = !cancel;
+        h.list.onStep = [&h, cancel](int i) {
+            if (cancel && i == 3)
+                h.logic.cancel();
+        };
+        QCOMPARE(h.logic.start(), outcome);
+        QCOMPARE(h.list.reported.size(), cancel ? 3 : 5);
         QCOMPARE(h.list.document.text(), QStringLiteral("kept"));
         QCOMPARE(h.list.documentChanges, changesBefore);
         QCOMPARE(h.list.scratchBox.text(), QString());
         QVERIFY(h.boxes.shown.isEmpty());
-        QCOMPARE(h.window.closes, 0);
+        QCOMPARE(h.window.closes, closes);
         QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
         QVERIFY(!h.logic.walking());
+    }
+
+    // A long transfer runs the window's events at every step (so that its
+    // Cancel is live) and moves the window's own bar, by the clock, to its end.
+    void transferShowsInTheWindowsOwnBar()
+    {
+        Harness h;
+        h.wideTree(100, 0);
+        h.list.steps = 8;
+        int eventsAtStart = -1;
+        h.list.onStep = [&h, &eventsAtStart](int i) {
+            if (i == 1)
+                eventsAtStart = h.window.eventRuns;
+            h.clock.now += 25;
+        };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QCOMPARE(h.window.eventRuns - eventsAtStart, 8);
+        QCOMPARE(h.window.progressMaximum, 100);
+        QCOMPARE(h.window.progressValues.last(), 99);
+        // Every 40 ms of 200: about five values, rising.
+        QVERIFY2(h.window.progressValues.size() >= 4 && h.window.progressValues.size() <= 7,
+                 qPrintable(QString::number(h.window.progressValues.size())));
+        QVERIFY(std::is_sorted(h.window.progressValues.begin(), h.window.progressValues.end()));
+        QCOMPARE(h.boxes.shown.size(), 1);
     }
 
     void scratchBoxContentIsReplaced()
@@ -203,6 +261,32 @@ private slots:
         const qsizetype searching = h.window.statusTexts.count() - 1;  // and Time Taken
         QVERIFY2(searching >= 2 && searching <= 6, qPrintable(QString::number(searching)));
         QCOMPARE(h.list.document.text().count(QLatin1Char('\n')), 20);
+    }
+
+    // However fast the walk, the label goes by the clock and ends on the last
+    // directory listed before the time taken; during a slow one it shows no
+    // more than one text a slice.
+    void labelAtTheClocksPaceEndsOnTheLastDirectory_data()
+    {
+        QTest::addColumn<double>("msPerListing");
+        QTest::addColumn<int>("mostTexts"); // "Searching" texts, the first and the last included
+        QTest::newRow("faster than a slice") << 0.0 << 2;
+        QTest::newRow("a slice every 8 directories") << 5.0 << 2 + 200 * 5 / 40;
+    }
+    void labelAtTheClocksPaceEndsOnTheLastDirectory()
+    {
+        QFETCH(double, msPerListing);
+        QFETCH(int, mostTexts);
+        Harness h;
+        h.wideTree(200, msPerListing);
+        h.window.onEvents = [&] { h.clock.now += 1; };
+        QCOMPARE(h.logic.start(), RadicalSelectLogic::Outcome::Transferred);
+        QStringList texts = h.window.statusTexts;
+        QVERIFY(texts.takeLast().startsWith(QStringLiteral("Time Taken: ")));
+        QCOMPARE(texts.first(), QStringLiteral("Searching . . . /r"));
+        QCOMPARE(texts.last(), QStringLiteral("Searching . . . /r/d199"));
+        QVERIFY2(texts.size() <= mostTexts, qPrintable(QString::number(texts.size())));
+        QCOMPARE(texts.removeDuplicates(), 0);
     }
 
     void startDuringAWalkDoesNothing()

@@ -388,6 +388,9 @@ private slots:
         QTest::newRow("comma locale") << 1.5 << "de_DE" << "Time Taken: 1,5 seconds";
         QTest::newRow("zero") << 0.0 << "en_US" << "Time Taken: 0 seconds";
         QTest::newRow("whole") << 12.0 << "en_US" << "Time Taken: 12 seconds";
+        QTest::newRow("one") << 1.0 << "en_US" << "Time Taken: 1 second";
+        QTest::newRow("shown as one") << 1.00000004 << "de_DE" << "Time Taken: 1 second";
+        QTest::newRow("one and a bit") << 1.25 << "en_US" << "Time Taken: 1.25 seconds";
         QTest::newRow("no trailing zeros") << 0.25 << "en_US" << "Time Taken: 0.25 seconds";
         QTest::newRow("seven digits") << 1.0 / 3.0 << "en_US" << "Time Taken: 0.3333333 seconds";
         QTest::newRow("single precision") << 0.1 << "en_US" << "Time Taken: 0.1 seconds";

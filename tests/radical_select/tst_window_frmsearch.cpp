@@ -143,6 +143,8 @@ private slots:
     void nothingFoundKeepsTheWindowOpen();
     void nothingInPictureView();
     void cancelDuringALongWalk();
+    void cancelDuringTheTransfer_data();
+    void cancelDuringTheTransfer();
     void windowStaysLiveWhileTheDiskStalls();
 
 private:
@@ -455,6 +457,75 @@ void TestWindowFrmsearch::cancelDuringALongWalk()
     QVERIFY2(walkMs < 1500, qPrintable(QString::number(walkMs)));
     QVERIFY2(listingsAtCancel < 1000, qPrintable(QString::number(listingsAtCancel)));
     QCOMPARE(w->RichTextBox2->text(), QStringLiteral("doc"));
+    QVERIFY(m_boxes.shown.isEmpty());
+    QCOMPARE(m_pointer.waits, m_pointer.restores);
+    QCOMPARE(w->Dir1->path(), root);
+}
+
+void TestWindowFrmsearch::cancelDuringTheTransfer_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel clicked") << "click";
+    QTest::newRow("Esc pressed") << "Esc";
+}
+
+// While the paths of a large tree go into the document, Radical Select's
+// own Cancel is the one the user reaches (no other window stands over it)
+// and it acts: pressed through the window as a user presses it, the
+// transfer stops, the document is as it was and the window goes.
+void TestWindowFrmsearch::cancelDuringTheTransfer()
+{
+    QFETCH(QString, how);
+    // 8,000 paths of some 260 characters: the transfer goes in several steps.
+    const QString root = dir() + QStringLiteral("/big");
+    const QString tail(230, QLatin1Char('n'));
+    for (int d = 0; d < 40; ++d) {
+        const QString sub = root + QStringLiteral("/d%1").arg(d, 2, 10, QLatin1Char('0'));
+        QVERIFY(QDir().mkpath(sub));
+        for (int f = 0; f < 200; ++f)
+            touch(sub + QStringLiteral("/%1_%2").arg(f, 3, 10, QLatin1Char('0')).arg(tail));
+    }
+    auto w = makeList(dir());
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->RichTextBox2->setSelText(QStringLiteral("first\nsecond\n"));
+    w->RichTextBox2->setSelStart(7); // before "second"
+    const int snapshots = w->logic().UndoList().count();
+    QStringList othersShown; // windows shown over Radical Select during the transfer
+    bool pressed = false;
+    QPointer<frmsearch> seen;
+    QVERIFY(runRadical(*w, [&](frmsearch *f) {
+        seen = f;
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY(f->Dir1->setPath(root));
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, f, [&, f] {
+            if (pressed || !f->PB1->isVisible())
+                return;
+            // The transfer is under way: what stands on the screen besides
+            // the two windows, and the user's press on Radical Select.
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != f && top != w.get())
+                    othersShown << QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ')
+                                       + top->objectName();
+            pressed = true;
+            if (how == QLatin1String("Esc"))
+                QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                                  f->Command1->mapTo(f, f->Command1->rect().center()));
+        });
+        watch.start();
+        f->cmdgo->click();
+        watch.stop();
+    }));
+    QVERIFY(pressed);
+    QCOMPARE(othersShown, QStringList());
+    // The transfer was called off: the window is gone, nothing went in.
+    QVERIFY(seen.isNull());
+    QCOMPARE(w->RichTextBox2->text(), QStringLiteral("first\r\nsecond\r\n"));
+    QCOMPARE(w->RichTextBox2->selStart(), 7);
+    QCOMPARE(w->logic().UndoList().count(), snapshots);
     QVERIFY(m_boxes.shown.isEmpty());
     QCOMPARE(m_pointer.waits, m_pointer.restores);
     QCOMPARE(w->Dir1->path(), root);

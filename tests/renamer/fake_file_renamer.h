@@ -6,17 +6,25 @@
 #include "renamer/file_renamer.h"
 
 #include <QList>
-#include <QPair>
 #include <QSet>
 #include <QString>
 
 namespace qm::test {
 
+struct RenameRequest
+{
+    QString directory;
+    QString from;
+    QString to;
+    friend bool operator==(const RenameRequest &, const RenameRequest &) = default;
+};
+
 class FakeFileRenamer : public FileRenamer
 {
 public:
+    // Full paths: the directory, "/" and the leaf.
     QSet<QString> existing;
-    QList<QPair<QString, QString>> requests;
+    QList<RenameRequest> requests;
     int batchesBegun = 0;
     int batchesEnded = 0;
     int requestsOutsideBatch = 0;
@@ -24,20 +32,22 @@ public:
     void beginBatch() override { ++batchesBegun; }
     void endBatch() override { ++batchesEnded; }
 
-    std::optional<Failure> rename(const QString &oldPath, const QString &newPath) override
+    Result<void> rename(const QString &directory, const QString &from, const QString &to) override
     {
-        requests.append({oldPath, newPath});
+        requests.append({directory, from, to});
         if (batchesBegun != batchesEnded + 1)
             ++requestsOutsideBatch;
+        const QString oldPath = directory + QLatin1Char('/') + from;
+        const QString newPath = directory + QLatin1Char('/') + to;
         if (!existing.contains(oldPath))
             return Failure{53, 0, QStringLiteral("File not found")};
-        if (oldPath == newPath)
-            return std::nullopt;
+        if (from == to)
+            return {};
         if (existing.contains(newPath))
             return Failure{58, 0, QStringLiteral("File already exists")};
         existing.remove(oldPath);
         existing.insert(newPath);
-        return std::nullopt;
+        return {};
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "common/fake_message_boxes.h"
 #include "renamer/rename_engine.h"
+#include "renamer/rename_question_boxes.h"
 
 #include <QStringList>
 
@@ -27,11 +28,13 @@ public:
         if (m_selection)
             m_selection->clear();
     }
-    QString executableName() const override { return QStringLiteral("quillmark-test"); }
 
 private:
     SelectionList *m_selection;
 };
+
+// The title of the message about a missing name, as the window's executable name.
+inline QString testExecutableName() { return QStringLiteral("quillmark-test"); }
 
 class LoggingMessageBoxes : public FakeMessageBoxes
 {

@@ -89,7 +89,8 @@ int main(int argc, char **argv)
     test::FakeRenameHost host(&selection);
     test::FakeMessageBoxes boxes;
     boxes.chosen = {0};  // a safe order, should the batch need one
-    RenameEngine engine(host, boxes, renamer, &probe, &journal);
+    RenameQuestionBoxes questions(boxes, test::testExecutableName());
+    RenameEngine engine(host, questions, renamer, &probe, &journal);
 
     // The order of selection, one name a line, beside WORK_DIR.
     QFile order(workDir + QStringLiteral("/../order.txt"));

@@ -5,7 +5,9 @@
 #include "fake_directory_probe.h"
 #include "fake_file_renamer.h"
 #include "fake_rename_host.h"
+#include "fake_rename_questions.h"
 
+#include "common/fat_mount.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_file_renamer.h"
@@ -25,6 +27,8 @@ using namespace qm;
 Q_DECLARE_METATYPE(qm::IndexScheme)
 Q_DECLARE_METATYPE(qm::NumberingOrder)
 Q_DECLARE_METATYPE(qm::RowProblem)
+Q_DECLARE_METATYPE(qm::ConflictChoice)
+Q_DECLARE_METATYPE(qm::RenameOutcome::End)
 
 namespace {
 
@@ -51,7 +55,8 @@ struct Run
     test::LoggingMessageBoxes boxes{host.log};
     test::FakeFileRenamer renamer;
     test::FakeDirectoryProbe probe{renamer};
-    RenameEngine engine{host, boxes, renamer, &probe};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
 
     void files(const QStringList &names)
     {
@@ -110,10 +115,15 @@ private slots:
     void existingTargetAsksBeforeAnyRename();
     void shiftBatch_data();
     void shiftBatch();
+    void questionsAsTypedValues_data();
+    void questionsAsTypedValues();
     void noConflictRunsAsBefore();
     void fileAppearingAfterTheCheckIsNotReplaced();
     void realShiftAndSwapKeepEveryFile();
     void failureInACycleLeavesNoTemporaryName();
+    void nameTakenInOtherLetters_data();
+    void nameTakenInOtherLetters();
+    void nameTakenInOtherLettersOnFat();
     void numberingOrders_data();
     void numberingOrders();
     void namesWithNumbers_data();
@@ -150,12 +160,12 @@ void TestBatchCheck::previewNamesAreTheRunsNames()
     for (int i = 0; i < names.size(); ++i)
         run.probe.factsByPath.insert(kDir + "/" + names.at(i), FileFacts{sizes[i], dates[i]});
 
-    const NamePlan plan = planNewNames(run.selection, settings,
-                                       numberingOrder(run.selection, order, readFacts(run.probe, run.selection)));
-    QVERIFY(!plan.failure);
-    QList<QPair<QString, QString>> expected;
-    for (const int i : plan.order)
-        expected.append({kDir + "/" + names.at(i), kDir + "/" + plan.newNames.at(i)});
+    const Result<NamePlan> plan = planNewNames(run.selection, settings,
+                                               numberingOrder(run.selection, order, readFacts(run.probe, run.selection)));
+    QVERIFY(plan);
+    QList<test::RenameRequest> expected;
+    for (const int i : plan->order)
+        expected.append({kDir, names.at(i), plan->newNames.at(i)});
 
     run.engine.RenameSelection(run.selection, settings);
     QCOMPARE(run.renamer.requests, expected);
@@ -208,9 +218,10 @@ void TestBatchCheck::problemsFound()
     Run run;
     run.files(onDisk);
     run.select(selected);
-    const NamePlan plan = planNewNames(run.selection, settings,
-                                       numberingOrder(run.selection, NumberingOrder::Selected, {}));
-    const BatchCheck check = checkBatch(run.selection, plan, readDirectoryNames(run.probe, run.selection));
+    const Result<NamePlan> plan = planNewNames(run.selection, settings,
+                                               numberingOrder(run.selection, NumberingOrder::Selected, {}));
+    QVERIFY(plan);
+    const BatchCheck check = checkBatch(run.selection, *plan, readDirectoryNames(run.probe, run.selection));
     QCOMPARE(check.problem, problems);
     QCOMPARE(check.conflicts, conflicts);
 
@@ -255,14 +266,16 @@ void TestBatchCheck::existingTargetAsksBeforeAnyRename()
     const test::ShownBox &question = run.boxes.shown.at(1);
     QCOMPARE(question.title, str(sid::ConflictsTitle));
     QCOMPARE(question.choices, (QStringList{str(sid::SafeOrder), str(sid::SkipConflicts), str(sid::Cancel)}));
-    QVERIFY(question.text.startsWith(str(sid::ConflictsHeading).arg(1).arg(3)));
+    QVERIFY(question.text.startsWith(str(sid::ConflictsHeading, {1, 3})));
+    QVERIFY2(question.text.startsWith(QLatin1String("1 of the 3 files cannot")), qPrintable(question.text));
     QVERIFY(question.text.contains("b.jpg \u2192 x0002.jpg: " + str(sid::ProblemNameExists)));
     QVERIFY(!question.text.contains("a.jpg"));
 
     QCOMPARE(run.onDisk(), after);
     QVERIFY(run.selection.isEmpty());
     const bool sawKept = std::any_of(run.boxes.shown.cbegin(), run.boxes.shown.cend(), [](const test::ShownBox &b) {
-        return b.text.startsWith(str(sid::KeptTheirNames).arg(1)) && b.text.contains("b.jpg");
+        // One file, said as one.
+        return b.text.startsWith(QLatin1String("1 file kept its name:")) && b.text.contains("b.jpg");
     });
     QCOMPARE(sawKept, keptMessage);
     QVERIFY(!run.host.log.contains("box:Error 58"));
@@ -291,7 +304,86 @@ void TestBatchCheck::shiftBatch()
     // Never a request onto a name that was taken at the time.
     QVERIFY(!run.host.log.contains("box:Error 58"));
     if (choice == SafeOrder)
-        QCOMPARE(run.renamer.requests.first(), qMakePair(kDir + "/file5.txt", kDir + "/file6.txt"));
+        QCOMPARE(run.renamer.requests.first(), (test::RenameRequest{kDir, "file5.txt", "file6.txt"}));
+}
+
+void TestBatchCheck::questionsAsTypedValues_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<RenameSettings>("settings");
+    QTest::addColumn<ConflictChoice>("choice");
+    QTest::addColumn<QList<NamedEntry>>("conflicts");
+    QTest::addColumn<int>("problemCount");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<RenameOutcome::End>("end");
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<QList<NamedEntry>>("leftOut");
+
+    using P = RowProblem;
+    const QStringList five = numbered("file%1.txt", 1, 5);
+    const RenameSettings shift = settingsOf("file", IndexScheme::OwnStart, "2");
+    QList<NamedEntry> waiting;
+    for (int k = 1; k <= 4; ++k)
+        waiting.append({kDir, QStringLiteral("file%1.txt").arg(k), QStringLiteral("file%1.txt").arg(k + 1), P::None});
+    QTest::newRow("shift in a safe order") << five << five << shift << ConflictChoice::SafeOrder << waiting << 0
+                                           << numbered("file%1.txt", 2, 6) << RenameOutcome::End::Completed << 5
+                                           << QList<NamedEntry>{};
+    QTest::newRow("shift skipping") << five << five << shift << ConflictChoice::Skip << waiting << 0
+                                    << (numbered("file%1.txt", 1, 4) << "file6.txt") << RenameOutcome::End::Completed
+                                    << 1 << waiting;
+    QTest::newRow("shift cancelled") << five << five << shift << ConflictChoice::Cancel << waiting << 0 << five
+                                     << RenameOutcome::End::Cancelled << 0 << QList<NamedEntry>{};
+
+    const QStringList taken{"a.jpg", "b.jpg", "c.jpg", "x0002.jpg"};
+    const QList<NamedEntry> exists{{kDir, "b.jpg", "x0002.jpg", P::NameExists}};
+    QTest::newRow("existing name in a safe order")
+        << taken << QStringList{"a.jpg", "b.jpg", "c.jpg"} << settingsOf("x") << ConflictChoice::SafeOrder << exists << 1
+        << QStringList{"b.jpg", "x0001.jpg", "x0002.jpg", "x0003.jpg"} << RenameOutcome::End::Completed << 2 << exists;
+}
+
+// The questions as a caller without a window meets them: typed values with
+// every conflict (not the first few a box names), and an outcome to report.
+void TestBatchCheck::questionsAsTypedValues()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, selected);
+    QFETCH(RenameSettings, settings);
+    QFETCH(ConflictChoice, choice);
+    QFETCH(QList<NamedEntry>, conflicts);
+    QFETCH(int, problemCount);
+    QFETCH(QStringList, after);
+    QFETCH(RenameOutcome::End, end);
+    QFETCH(int, renamed);
+    QFETCH(QList<NamedEntry>, leftOut);
+
+    Run run;
+    run.files(onDisk);
+    run.select(selected);
+    test::ScriptedQuestions questions;
+    questions.conflictChoice = choice;
+    RenameEngine engine{run.host, questions, run.renamer, &run.probe};
+    const RenameOutcome outcome = engine.RenameSelection(run.selection, settings);
+
+    const bool completed = end == RenameOutcome::End::Completed;
+    QCOMPARE(questions.asked, completed ? QStringList({"confirm", "conflicts", "completed"})
+                                        : QStringList({"confirm", "conflicts"}));
+    QCOMPARE(questions.confirmedEntries, int(selected.size()));
+    QVERIFY(questions.conflicts);
+    QCOMPARE(questions.conflicts->entries, int(selected.size()));
+    QCOMPARE(questions.conflicts->conflicts, conflicts);
+    QCOMPARE(questions.conflicts->problemCount, problemCount);
+    if (completed) {
+        QCOMPARE(questions.completed->renamed, renamed);
+        QCOMPARE(questions.completed->leftOut, leftOut);
+    }
+    QCOMPARE(run.onDisk(), after);
+    QCOMPARE(outcome.end, end);
+    QCOMPARE(outcome.renamed, renamed);
+    QCOMPARE(outcome.leftOut, int(leftOut.size()));
+    // No box: nothing here is a window's.
+    QVERIFY(run.boxes.shown.isEmpty());
+    QVERIFY(run.selection.isEmpty());
 }
 
 void TestBatchCheck::noConflictRunsAsBefore()
@@ -337,7 +429,8 @@ void TestBatchCheck::realShiftAndSwapKeepEveryFile()
     SelectionList selection;
     test::FakeRenameHost host{&selection};
     test::LoggingMessageBoxes boxes{host.log};
-    RenameEngine engine{host, boxes, renamer, &probe};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
 
     for (const QString &n : numbered("file%1.txt", 1, 5))
         QVERIFY(selection.append(tmp.path(), n));
@@ -366,11 +459,11 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     class RefusingSecond : public test::FakeFileRenamer
     {
     public:
-        std::optional<Failure> rename(const QString &from, const QString &to) override
+        Result<void> rename(const QString &directory, const QString &from, const QString &to) override
         {
             if (++calls == 2)
                 return Failure{70, 0, QStringLiteral("Permission denied")};
-            return FakeFileRenamer::rename(from, to);
+            return FakeFileRenamer::rename(directory, from, to);
         }
         int calls = 0;
     };
@@ -379,7 +472,8 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     test::LoggingMessageBoxes boxes{host.log};
     RefusingSecond renamer;
     test::FakeDirectoryProbe probe{renamer};
-    RenameEngine engine{host, boxes, renamer, &probe};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
     renamer.existing = {kDir + "/x2.t", kDir + "/x1.t"};
     QVERIFY(selection.append(kDir, "x2.t"));
     QVERIFY(selection.append(kDir, "x1.t"));
@@ -388,7 +482,141 @@ void TestBatchCheck::failureInACycleLeavesNoTemporaryName()
     QVERIFY(host.log.contains("box:Error 70"));
     QCOMPARE(renamer.existing, (QSet<QString>{kDir + "/x2.t", kDir + "/x1.t"}));
     QCOMPARE(renamer.calls, 3);  // aside, the refused one, back
-    QCOMPARE(renamer.requests.last().first, renamer.requests.first().second);
+    QCOMPARE(renamer.requests.last().from, renamer.requests.first().to);
+}
+
+void TestBatchCheck::nameTakenInOtherLetters_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<RenameSettings>("settings");
+    QTest::addColumn<bool>("ignoresCase");
+    QTest::addColumn<QStringList>("aliases");   // names a lookup finds, unlisted
+    QTest::addColumn<QString>("lookup");        // "disk", "nothing found", or "letters" alone
+    QTest::addColumn<QList<RowProblem>>("problems");
+    QTest::addColumn<QList<int>>("waitsFor");
+
+    using P = RowProblem;
+    const RenameSettings x = settingsOf("x");
+    for (const char *lookup : {"disk", "letters"}) {
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", name, lookup); };
+        row("another file in capitals") << QStringList{"a.jpg", "X0001.JPG"} << QStringList{"a.jpg"} << x << true
+                                        << QStringList{} << lookup << QList<P>{P::NameExists} << QList<int>{-1};
+        row("the same where case counts") << QStringList{"a.jpg", "X0001.JPG"} << QStringList{"a.jpg"} << x << false
+                                          << QStringList{} << lookup << QList<P>{P::None} << QList<int>{-1};
+        // Its own name in other letters: the renamer's case-only step.
+        row("own name in other letters") << QStringList{"X0001.jpg"} << QStringList{"X0001.jpg"} << x << true
+                                         << QStringList{} << lookup << QList<P>{P::None} << QList<int>{-1};
+        // b waits for X0001.JPG, which moves away to x0002.jpg first.
+        row("another entry in capitals") << QStringList{"b.jpg", "X0001.JPG"} << QStringList{"b.jpg", "X0001.JPG"}
+                                         << x << true << QStringList{} << lookup << QList<P>{P::None, P::None}
+                                         << QList<int>{1, -1};
+        row("two new names alike but for case")
+            << QStringList{"a.txt", "a.TXT"} << QStringList{"a.txt", "a.TXT"}
+            << settingsOf("*", IndexScheme::Index0001, {}, false, "PNG") << true << QStringList{} << lookup
+            << QList<P>{P::None, P::SameNewName} << QList<int>{-1, -1};
+        // A.PNG only changes its letters; a.jpg cannot have its name.
+        row("onto a name that stays, in other letters")
+            << QStringList{"A.PNG", "a.jpg"} << QStringList{"a.jpg", "A.PNG"}
+            << settingsOf("*", IndexScheme::Index0001, {}, false, "png") << true << QStringList{} << lookup
+            << QList<P>{P::SameNewName, P::None} << QList<int>{-1, -1};
+    }
+    // Found by no listed name, a short alias of another file: only the file
+    // system knows.
+    QTest::newRow("short alias, disk") << QStringList{"a.jpg", "LONGNAME.JPG"} << QStringList{"a.jpg"} << x << true
+                                       << QStringList{"x0001.jpg"} << "disk" << QList<P>{P::NameExists}
+                                       << QList<int>{-1};
+    QTest::newRow("short alias, letters") << QStringList{"a.jpg", "LONGNAME.JPG"} << QStringList{"a.jpg"} << x
+                                          << true << QStringList{"x0001.jpg"} << "letters" << QList<P>{P::None}
+                                          << QList<int>{-1};
+    // Alike to the letters, yet the file system finds nothing there (it
+    // folds no accented letter): free.
+    QTest::newRow("letters alike, nothing found")
+        << QStringList{"a.jpg", "\u00c9T\u00c90001.JPG"} << QStringList{"a.jpg"}
+        << settingsOf("\u00e9t\u00e9", IndexScheme::Index0001, {}, false, "jpg") << true << QStringList{}
+        << "nothing found" << QList<P>{P::None} << QList<int>{-1};
+}
+
+// Where the directory ignores case, a new name that another file holds in
+// other letters is taken; the file system says so where it is asked (the
+// run), the letters alone where it is not (the preview).
+void TestBatchCheck::nameTakenInOtherLetters()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, selected);
+    QFETCH(RenameSettings, settings);
+    QFETCH(bool, ignoresCase);
+    QFETCH(QStringList, aliases);
+    QFETCH(QString, lookup);
+    QFETCH(QList<RowProblem>, problems);
+    QFETCH(QList<int>, waitsFor);
+    Run run;
+    run.files(onDisk);
+    run.select(selected);
+    if (ignoresCase)
+        run.probe.ignoringCase.insert(kDir);
+    for (const QString &a : aliases)
+        run.probe.aliases.insert(kDir + "/" + a);
+    NameLookup ask;
+    if (lookup == QLatin1String("disk"))
+        ask = [&](const QString &directory, const QString &leaf) { return run.probe.holds(directory, leaf); };
+    else if (lookup == QLatin1String("nothing found"))
+        ask = [](const QString &, const QString &) { return false; };
+    const Result<NamePlan> plan = planNewNames(run.selection, settings,
+                                               numberingOrder(run.selection, NumberingOrder::Selected, {}));
+    QVERIFY(plan);
+    const BatchCheck check = checkBatch(run.selection, *plan, readDirectoryNames(run.probe, run.selection), ask);
+    QCOMPARE(check.problem, problems);
+    QCOMPARE(check.waitsFor, waitsFor);
+    // Where case counts, nothing is asked: the listing says it all.
+    if (!ignoresCase)
+        QVERIFY(run.probe.lookups.isEmpty());
+}
+
+// On a FAT file system (through FUSE): a.jpg to x0001.jpg beside X0001.JPG
+// is found before the first rename, named in the question, and skipped; no
+// rename meets the taken name.
+void TestBatchCheck::nameTakenInOtherLettersOnFat()
+{
+    test::FatMount fat;
+    if (!fat.mounted())
+        QSKIP(qPrintable(fat.why()));
+    const QDir dir(fat.path());
+    const Files before{{"X0001.JPG", "big"}, {"a.jpg", "a"}, {"b.jpg", "b"}};
+    QVERIFY(test::makeTree(dir.path(), before.keys(), [&](const QString &name) { return before.value(name); }));
+
+    PosixFileRenamer renamer;
+    PosixDirectoryProbe probe;
+    QVERIFY(probe.list(dir.path())->ignoresCase);
+    QTemporaryDir ext4;
+    QVERIFY(test::makeTree(ext4.path(), {"Mixed.Case"}, [](const QString &) { return QByteArray(); }));
+    QVERIFY(!probe.list(ext4.path())->ignoresCase);
+
+    SelectionList selection;
+    test::FakeRenameHost host{&selection};
+    test::LoggingMessageBoxes boxes{host.log};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe};
+    QVERIFY(selection.append(dir.path(), "a.jpg"));
+    QVERIFY(selection.append(dir.path(), "b.jpg"));
+    boxes.chosen = {Skip};
+    engine.RenameSelection(selection, settingsOf("x"));
+
+    QVERIFY(!host.log.contains("box:Error 58"));
+    QCOMPARE(boxes.shown.size(), 4);  // confirmation, conflicts, completed, kept their names
+    QCOMPARE(boxes.shown.at(1).title, str(sid::ConflictsTitle));
+    QVERIFY(boxes.shown.at(1).text.startsWith(str(sid::ConflictsHeading, {1, 2})));
+    QVERIFY2(boxes.shown.at(1).text.contains("a.jpg \u2192 x0001.jpg: " + str(sid::ProblemNameExists)),
+             qPrintable(boxes.shown.at(1).text));
+    QCOMPARE(read(dir), (Files{{"X0001.JPG", "big"}, {"a.jpg", "a"}, {"x0002.jpg", "b"}}));
+
+    // Its own name in other letters is no conflict: the run changes the case.
+    QVERIFY(selection.append(dir.path(), "X0001.JPG"));
+    boxes.shown.clear();
+    engine.RenameSelection(selection, settingsOf("x", IndexScheme::Index0001, {}, false, "jpg"));
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown.last().title, QStringLiteral("Stop"));
+    QCOMPARE(read(dir), (Files{{"x0001.jpg", "big"}, {"a.jpg", "a"}, {"x0002.jpg", "b"}}));
 }
 
 void TestBatchCheck::numberingOrders_data()
@@ -416,8 +644,8 @@ void TestBatchCheck::numberingOrders()
     QCOMPARE(names, numbered);
 
     // The numbers follow the order: the first in it is 0001.
-    const NamePlan plan = planNewNames(run.selection, settingsOf("x"), positions);
-    QCOMPARE(plan.newNames.at(positions.first()), QStringLiteral("x0001.") + numbered.first());
+    const Result<NamePlan> plan = planNewNames(run.selection, settingsOf("x"), positions);
+    QCOMPARE(plan->newNames.at(positions.first()), QStringLiteral("x0001.") + numbered.first());
 }
 
 void TestBatchCheck::namesWithNumbers_data()

@@ -1,5 +1,6 @@
 #include "fake_rename_host.h"
 
+#include "common/fat_mount.h"
 #include "common/run_as_nobody.h"
 #include "common/test_tree.h"
 #include "platform/file_name_codec.h"
@@ -9,9 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,7 +94,8 @@ struct Fixture
     qm::test::FakeRenameHost host{&selection};
     qm::test::LoggingMessageBoxes boxes{host.log};
     PosixFileRenamer renamer;
-    qm::RenameEngine engine{host, boxes, renamer};
+    qm::RenameQuestionBoxes questions{boxes, qm::test::testExecutableName()};
+    qm::RenameEngine engine{host, questions, renamer};
 
     Fixture() : dir(qm::encodeFileName(tmp.path()))
     {
@@ -426,9 +425,9 @@ void TestPosixFileRenamer::unchangedNameOfMissingFile()
     Fixture f;
     QVERIFY(f.create({"a.txt"}));
     QCOMPARE(::unlink((f.dir + "/a.txt").constData()), 0);
-    const auto failure = f.renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/a.txt");
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, 53);
+    const auto failure = f.renamer.rename(f.tmp.path(), "a.txt", "a.txt");
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, 53);
 }
 
 void TestPosixFileRenamer::readOnlyDirectory()
@@ -479,7 +478,7 @@ void TestPosixFileRenamer::nameNotValidUtf8()
     QCOMPARE(f.contentOf(utf8), QByteArray("utf8"));
 
     // And back again, onto the undecodable name itself.
-    QVERIFY(!f.renamer.rename(f.tmp.path() + "/Holiday0001.txt", f.tmp.path() + "/" + decoded));
+    QVERIFY(f.renamer.rename(f.tmp.path(), "Holiday0001.txt", decoded));
     QCOMPARE(f.contentOf(latin1), QByteArray("latin1"));
     // The temporary directory cannot remove a name it cannot decode.
     QCOMPARE(::unlink((f.dir + '/' + latin1).constData()), 0);
@@ -488,37 +487,40 @@ void TestPosixFileRenamer::nameNotValidUtf8()
 void TestPosixFileRenamer::refusedPaths_data()
 {
     QTest::addColumn<QString>("oldLeaf");
-    QTest::addColumn<QString>("newPath");  // relative to the directory; "@" is the directory
+    QTest::addColumn<QString>("newLeaf");
     QTest::addColumn<int>("number");
 
-    QTest::newRow("empty new name") << "a.txt" << "@/" << 52;
-    QTest::newRow("dot") << "a.txt" << "@/." << 52;
-    QTest::newRow("dot dot") << "a.txt" << "@/.." << 52;
-    QTest::newRow("other directory") << "a.txt" << "@/sub/a.txt" << 52;
-    QTest::newRow("parent directory") << "a.txt" << "@/../a.txt" << 52;
-    QTest::newRow("NUL in the name") << "a.txt" << QStringLiteral("@/b") + QChar(0) + QStringLiteral(".txt") << 52;
-    QTest::newRow("name too long") << "a.txt" << "@/" + QString(300, QLatin1Char('n')) << 52;
-    QTest::newRow("old file missing") << "gone.txt" << "@/b.txt" << 53;
-    QTest::newRow("old name too long") << QString(300, QLatin1Char('o')) << "@/b.txt" << 52;
+    QTest::newRow("empty new name") << "a.txt" << "" << 52;
+    QTest::newRow("dot") << "a.txt" << "." << 52;
+    QTest::newRow("dot dot") << "a.txt" << ".." << 52;
+    QTest::newRow("other directory") << "a.txt" << "sub/a.txt" << 52;
+    QTest::newRow("parent directory") << "a.txt" << "../a.txt" << 52;
+    QTest::newRow("only a separator") << "a.txt" << "/" << 52;
+    QTest::newRow("NUL in the name") << "a.txt" << QStringLiteral("b") + QChar(0) + QStringLiteral(".txt") << 52;
+    QTest::newRow("name too long") << "a.txt" << QString(300, QLatin1Char('n')) << 52;
+    QTest::newRow("old file missing") << "gone.txt" << "b.txt" << 53;
+    QTest::newRow("old name too long") << QString(300, QLatin1Char('o')) << "b.txt" << 52;
+    QTest::newRow("old name in another directory") << "sub/a.txt" << "b.txt" << 52;
+    QTest::newRow("old name empty") << "" << "b.txt" << 52;
 }
 
 void TestPosixFileRenamer::refusedPaths()
 {
     QFETCH(QString, oldLeaf);
-    QFETCH(QString, newPath);
+    QFETCH(QString, newLeaf);
     QFETCH(int, number);
 
     Fixture f;
     QCOMPARE(::mkdir((f.dir + "/sub").constData(), 0755), 0);
     QVERIFY(f.create({"a.txt"}, false));
+    QVERIFY(createFile(f.dir + "/sub/a.txt", "sub"));
     const Names before = snapshot(f.dir);
-    const auto failure = f.renamer.rename(f.tmp.path() + "/" + oldLeaf,
-                                          QString(newPath).replace("@", f.tmp.path()));
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, number);
-    QVERIFY(!failure->detail.isEmpty());
+    const auto failure = f.renamer.rename(f.tmp.path(), oldLeaf, newLeaf);
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, number);
+    QVERIFY(!failure.error().detail.isEmpty());
     QCOMPARE(snapshot(f.dir), before);
-    QVERIFY(snapshot(f.dir + "/sub").isEmpty());
+    QCOMPARE(snapshot(f.dir + "/sub"), Names({"a.txt"}));
 }
 
 void TestPosixFileRenamer::existingDirectoryAsTarget()
@@ -526,18 +528,18 @@ void TestPosixFileRenamer::existingDirectoryAsTarget()
     Fixture f;
     QVERIFY(f.create({"a.txt"}, false));
     QCOMPARE(::mkdir((f.dir + "/b").constData(), 0755), 0);
-    const auto failure = f.renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b");
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, 58);
+    const auto failure = f.renamer.rename(f.tmp.path(), "a.txt", "b");
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, 58);
     QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
 
     // A directory that does not exist, or is a file, is a missing path.
-    const auto missing = f.renamer.rename(f.tmp.path() + "/none/a", f.tmp.path() + "/none/b");
-    QVERIFY(missing.has_value());
-    QCOMPARE(missing->number, 76);
-    const auto notDir = f.renamer.rename(f.tmp.path() + "/a.txt/a", f.tmp.path() + "/a.txt/b");
-    QVERIFY(notDir.has_value());
-    QCOMPARE(notDir->number, 76);
+    const auto missing = f.renamer.rename(f.tmp.path() + "/none", "a", "b");
+    QVERIFY(!missing);
+    QCOMPARE(missing.error().number, 76);
+    const auto notDir = f.renamer.rename(f.tmp.path() + "/a.txt", "a", "b");
+    QVERIFY(!notDir);
+    QCOMPARE(notDir.error().number, 76);
 }
 
 void TestPosixFileRenamer::errnoMapping_data()
@@ -587,14 +589,14 @@ void TestPosixFileRenamer::batchAcrossDirectories()
 
     PosixFileRenamer renamer;
     renamer.beginBatch();
-    QVERIFY(!renamer.rename(one.path() + "/a", one.path() + "/x"));
-    QVERIFY(!renamer.rename(two.path() + "/a", two.path() + "/x"));
-    QVERIFY(!renamer.rename(one.path() + "/b", one.path() + "/y"));
-    const auto clash = renamer.rename(one.path() + "/y", one.path() + "/x");
+    QVERIFY(renamer.rename(one.path(), "a", "x"));
+    QVERIFY(renamer.rename(two.path(), "a", "x"));
+    QVERIFY(renamer.rename(one.path(), "b", "y"));
+    const auto clash = renamer.rename(one.path(), "y", "x");
     renamer.endBatch();
 
-    QVERIFY(clash.has_value());
-    QCOMPARE(clash->number, 58);
+    QVERIFY(!clash);
+    QCOMPARE(clash.error().number, 58);
     QCOMPARE(snapshot(d1), Names({"x", "y"}));
     QCOMPARE(snapshot(d2), Names({"x"}));
     QCOMPARE(readFile(d1 + "/x"), QByteArray("1a"));
@@ -606,7 +608,7 @@ void TestPosixFileRenamer::batchAcrossDirectories()
     QVERIFY(one.remove());
     QCOMPARE(::mkdir(d1.constData(), 0755), 0);
     QVERIFY(createFile(d1 + "/n", "new"));
-    QVERIFY(!renamer.rename(one.path() + "/n", one.path() + "/m"));
+    QVERIFY(renamer.rename(one.path(), "n", "m"));
     QCOMPARE(snapshot(d1), Names({"m"}));
     ::unlink((d1 + "/m").constData());
     ::rmdir(d1.constData());
@@ -622,11 +624,11 @@ void TestPosixFileRenamer::linkFallback()
     const auto ok = PosixFileRenamer::renameByLink(fd, "a.txt", "b.txt");
     const auto missing = PosixFileRenamer::renameByLink(fd, "gone", "d.txt");
     ::close(fd);
-    QVERIFY(!ok.has_value());
+    QVERIFY(ok);
     QCOMPARE(snapshot(f.dir), afterRenames(before, {{"a.txt", "b.txt"}}));
     QCOMPARE(f.contentOf("b.txt"), QByteArray("a.txt"));
-    QVERIFY(missing.has_value());
-    QCOMPARE(missing->number, 53);
+    QVERIFY(!missing);
+    QCOMPARE(missing.error().number, 53);
 }
 
 void TestPosixFileRenamer::linkFallbackNeverReplaces()
@@ -638,8 +640,8 @@ void TestPosixFileRenamer::linkFallbackNeverReplaces()
     const Names before = snapshot(f.dir);
     const auto failure = PosixFileRenamer::renameByLink(fd, "a.txt", "b.txt");
     ::close(fd);
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, 58);
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, 58);
     QCOMPARE(snapshot(f.dir), before);
     QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
     QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
@@ -661,9 +663,9 @@ void TestPosixFileRenamer::fallbackRenamesDirectoryWithoutReplacing()
     const auto ok = PosixFileRenamer::renameByLink(fd, "d", "e");
     const auto taken = PosixFileRenamer::renameByLink(fd, "e", "full");
     ::close(fd);
-    QVERIFY(!ok.has_value());
-    QVERIFY(taken.has_value());
-    QCOMPARE(taken->number, 58);
+    QVERIFY(ok);
+    QVERIFY(!taken);
+    QCOMPARE(taken.error().number, 58);
     QCOMPARE(snapshot(f.dir), Names({"e", "full"}));
     QCOMPARE(readFile(f.dir + "/e/inner"), QByteArray("inner"));
     QCOMPARE(snapshot(f.dir + "/full"), Names({"x"}));
@@ -676,17 +678,17 @@ void TestPosixFileRenamer::withoutFlagOrHardLinks()
     PosixFileRenamer renamer(calls);
     QVERIFY(f.create({"a.txt"}, false));
     QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
-    const auto file = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
-    const auto dir = renamer.rename(f.tmp.path() + "/d", f.tmp.path() + "/e");
-    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->text()) : "");
+    const auto file = renamer.rename(f.tmp.path(), "a.txt", "b.txt");
+    QVERIFY2(file, file ? "" : qPrintable(file.error().text()));
+    const auto dir = renamer.rename(f.tmp.path(), "d", "e");
+    QVERIFY2(dir, dir ? "" : qPrintable(dir.error().text()));
     QCOMPARE(snapshot(f.dir), Names({"b.txt", "e"}));
     QCOMPARE(f.contentOf("b.txt"), QByteArray("a.txt"));
 
     // And through the engine, as the user runs it.
     Fixture g;
     PosixFileRenamer engineRenamer(calls);
-    qm::RenameEngine engine{g.host, g.boxes, engineRenamer};
+    qm::RenameEngine engine{g.host, g.questions, engineRenamer};
     QVERIFY(g.create({"beach.jpg", "sun.jpg"}));
     const Names before = snapshot(g.dir);
     engine.RenameSelection(g.selection, makeSettings("Holiday", IndexScheme::Index0001, true, ""));
@@ -702,12 +704,12 @@ void TestPosixFileRenamer::withoutFlagOrHardLinksNeverReplaces()
     QVERIFY(f.create({"a.txt", "b.txt"}, false));
     QCOMPARE(::mkdir((f.dir + "/d").constData(), 0755), 0);
     const Names before = snapshot(f.dir);
-    const auto file = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
-    const auto dir = renamer.rename(f.tmp.path() + "/d", f.tmp.path() + "/b.txt");
-    QVERIFY(file.has_value());
-    QCOMPARE(file->number, 58);
-    QVERIFY(dir.has_value());
-    QCOMPARE(dir->number, 58);
+    const auto file = renamer.rename(f.tmp.path(), "a.txt", "b.txt");
+    const auto dir = renamer.rename(f.tmp.path(), "d", "b.txt");
+    QVERIFY(!file);
+    QCOMPARE(file.error().number, 58);
+    QVERIFY(!dir);
+    QCOMPARE(dir.error().number, 58);
     QCOMPARE(snapshot(f.dir), before);
     QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
     QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
@@ -738,9 +740,9 @@ void TestPosixFileRenamer::withoutFlagOrHardLinksFailures()
     PosixFileRenamer renamer(calls);
     QVERIFY(f.create({"a.txt"}, false));
     const Names before = snapshot(f.dir);
-    const auto failure = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, number);
+    const auto failure = renamer.rename(f.tmp.path(), "a.txt", "b.txt");
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, number);
     // The placeholder went again; the file kept its name.
     QCOMPARE(snapshot(f.dir), before);
     QCOMPARE(f.contentOf("a.txt"), QByteArray("a.txt"));
@@ -753,10 +755,10 @@ void TestPosixFileRenamer::caseOnlyChangeWhereNamesIgnoreCase()
     PosixFileRenamer renamer(calls);
     QVERIFY(f.create({"photo.JPG", "other.txt"}, false));
     QCOMPARE(::mkdir((f.dir + "/Folder").constData(), 0755), 0);
-    const auto file = renamer.rename(f.tmp.path() + "/photo.JPG", f.tmp.path() + "/photo.jpg");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
-    const auto dir = renamer.rename(f.tmp.path() + "/Folder", f.tmp.path() + "/FOLDER");
-    QVERIFY2(!dir.has_value(), dir ? qPrintable(dir->text()) : "");
+    const auto file = renamer.rename(f.tmp.path(), "photo.JPG", "photo.jpg");
+    QVERIFY2(file, file ? "" : qPrintable(file.error().text()));
+    const auto dir = renamer.rename(f.tmp.path(), "Folder", "FOLDER");
+    QVERIFY2(dir, dir ? "" : qPrintable(dir.error().text()));
     QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "other.txt", "FOLDER"}));
     QCOMPARE(f.contentOf("photo.jpg"), QByteArray("photo.JPG"));
 }
@@ -769,9 +771,9 @@ void TestPosixFileRenamer::otherFileWhereNamesIgnoreCase()
     PosixFileRenamer renamer(calls);
     QVERIFY(f.create({"a.txt", "b.txt"}, false));
     const Names before = snapshot(f.dir);
-    const auto failure = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/B.TXT");
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, 58);
+    const auto failure = renamer.rename(f.tmp.path(), "a.txt", "B.TXT");
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, 58);
     QCOMPARE(snapshot(f.dir), before);
     QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
 }
@@ -782,49 +784,37 @@ void TestPosixFileRenamer::caseOnlyChangeWhereSpellingsHaveOwnInodes()
     CaseInsensitiveOwnInodes calls;
     PosixFileRenamer renamer(calls);
     QVERIFY(f.create({"photo.JPG", "b.txt", "a.txt"}, false));
-    const auto file = renamer.rename(f.tmp.path() + "/photo.JPG", f.tmp.path() + "/photo.jpg");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
+    const auto file = renamer.rename(f.tmp.path(), "photo.JPG", "photo.jpg");
+    QVERIFY2(file, file ? "" : qPrintable(file.error().text()));
     QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "b.txt", "a.txt"}));
     QCOMPARE(f.contentOf("photo.jpg"), QByteArray("photo.JPG"));
     // Another file under another case is still another file.
-    const auto other = renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/B.TXT");
-    QVERIFY(other.has_value());
-    QCOMPARE(other->number, 58);
+    const auto other = renamer.rename(f.tmp.path(), "a.txt", "B.TXT");
+    QVERIFY(!other);
+    QCOMPARE(other.error().number, 58);
     QCOMPARE(snapshot(f.dir), Names({"photo.jpg", "b.txt", "a.txt"}));
     QCOMPARE(f.contentOf("b.txt"), QByteArray("b.txt"));
 }
 
 void TestPosixFileRenamer::caseOnlyChangeOnAFatImageThroughFuse()
 {
-    const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
-    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"), {"/sbin", "/usr/sbin"});
-    const QString unmount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
-    if (fusefat.isEmpty() || mkfs.isEmpty() || unmount.isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
-        QSKIP("no fusefat, mkfs.fat, fusermount or /dev/fuse here");
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString image = tmp.filePath(QStringLiteral("fat.img")), mount = tmp.filePath(QStringLiteral("mnt"));
-    QVERIFY(QDir().mkpath(mount));
-    QFile img(image);
-    QVERIFY(img.open(QIODevice::WriteOnly) && img.resize(4 << 20));
-    img.close();
-    QCOMPARE(QProcess::execute(mkfs, {image}), 0);
-    if (QProcess::execute(fusefat, {"-o", "rw+", image, mount}) != 0)
-        QSKIP("fusefat cannot mount here");
-    const auto unmountAtEnd = qScopeGuard([&] { QProcess::execute(unmount, {"-u", mount}); });
+    qm::test::FatMount fat;
+    if (!fat.mounted())
+        QSKIP(qPrintable(fat.why()));
+    const QString mount = fat.path();
     const QByteArray dir = QFile::encodeName(mount);
     QVERIFY(createFile(dir + "/photo.JPG", "picture"));
     QVERIFY(createFile(dir + "/b.txt", "b"));
     QVERIFY(createFile(dir + "/a.txt", "a"));
 
     PosixFileRenamer renamer;
-    const auto file = renamer.rename(mount + "/photo.JPG", mount + "/photo.jpg");
-    QVERIFY2(!file.has_value(), file ? qPrintable(file->text()) : "");
+    const auto file = renamer.rename(mount, "photo.JPG", "photo.jpg");
+    QVERIFY2(file, file ? "" : qPrintable(file.error().text()));
     QCOMPARE(snapshot(dir), Names({"photo.jpg", "b.txt", "a.txt"}));
     QCOMPARE(readFile(dir + "/photo.jpg"), QByteArray("picture"));
-    const auto other = renamer.rename(mount + "/a.txt", mount + "/B.TXT");
-    QVERIFY(other.has_value());
-    QCOMPARE(other->number, 58);
+    const auto other = renamer.rename(mount, "a.txt", "B.TXT");
+    QVERIFY(!other);
+    QCOMPARE(other.error().number, 58);
     QCOMPARE(snapshot(dir), Names({"photo.jpg", "b.txt", "a.txt"}));
     QCOMPARE(readFile(dir + "/b.txt"), QByteArray("b"));
 }
@@ -836,9 +826,9 @@ void TestPosixFileRenamer::hardLinkIsNoCaseChange()
     QVERIFY(f.create({"a.txt"}, false));
     QCOMPARE(::link((f.dir + "/a.txt").constData(), (f.dir + "/b.txt").constData()), 0);
     const Names before = snapshot(f.dir);
-    const auto failure = f.renamer.rename(f.tmp.path() + "/a.txt", f.tmp.path() + "/b.txt");
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, 58);
+    const auto failure = f.renamer.rename(f.tmp.path(), "a.txt", "b.txt");
+    QVERIFY(!failure);
+    QCOMPARE(failure.error().number, 58);
     QCOMPARE(snapshot(f.dir), before);
 }
 

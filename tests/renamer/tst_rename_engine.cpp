@@ -1,5 +1,6 @@
 #include "fake_file_renamer.h"
 #include "fake_rename_host.h"
+#include "fake_rename_questions.h"
 
 #include "renamer/rename_engine.h"
 #include "resources/strings.h"
@@ -45,7 +46,8 @@ struct Run
     qm::test::FakeRenameHost host{&selection};
     qm::test::LoggingMessageBoxes boxes{host.log};
     qm::test::FakeFileRenamer renamer;
-    qm::RenameEngine engine{host, boxes, renamer};
+    qm::RenameQuestionBoxes questions{boxes, qm::test::testExecutableName()};
+    qm::RenameEngine engine{host, questions, renamer};
 
     void select(const QString &directory, const QStringList &names)
     {
@@ -57,10 +59,8 @@ struct Run
     QStringList newLeaves(const QString &directory) const
     {
         QStringList out;
-        for (const auto &r : renamer.requests) {
-            const QString prefix = directory + QLatin1Char('/');
-            out << (r.second.startsWith(prefix) ? r.second.mid(prefix.size()) : r.second);
-        }
+        for (const auto &r : renamer.requests)
+            out << (r.directory == directory ? r.to : r.directory + QLatin1Char('/') + r.to);
         return out;
     }
 };
@@ -102,6 +102,8 @@ private slots:
     void targetIsLaterEntrysOldName();
     void reportRenameError_data();
     void reportRenameError();
+    void endsAsTypedValues_data();
+    void endsAsTypedValues();
 };
 
 void TestRenameEngine::initTestCase()
@@ -177,9 +179,9 @@ void TestRenameEngine::newNames()
 
     QCOMPARE(run.renamer.requests.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
-        // Joined with one separator, never checking how the directory ends.
-        QCOMPARE(run.renamer.requests.at(i).first, directory + "/" + names.at(i));
-        QCOMPARE(run.renamer.requests.at(i).second, directory + "/" + expected.at(i));
+        // The directory as the browser gave it, ending in a separator or not,
+        // and the two names within it.
+        QCOMPARE(run.renamer.requests.at(i), (qm::test::RenameRequest{directory, names.at(i), expected.at(i)}));
     }
     QCOMPARE(run.boxes.shown.size(), 2);
     QCOMPARE(run.boxes.shown.last().text, QStringLiteral("Renaiming Complete"));
@@ -503,6 +505,66 @@ void TestRenameEngine::reportRenameError()
     QCOMPARE(run.boxes.shown.at(0).buttons, MsgButtons::Ok);
     QCOMPARE(run.host.log, QStringList({"box:" + title, "clear", "refresh", "focus", "restore"}));
     QVERIFY(run.selection.isEmpty());
+}
+
+void TestRenameEngine::endsAsTypedValues_data()
+{
+    QTest::addColumn<RenameSettings>("settings");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QStringList>("gone");  // selected, then gone
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("end");           // RenameOutcome::End
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<int>("failedNumber");
+    QTest::addColumn<QString>("failedDescription");
+
+    using End = qm::RenameOutcome::End;
+    const RenameSettings x = makeSettings("x", IndexScheme::Index0001, "", true, "");
+    QTest::newRow("no name") << makeSettings("", IndexScheme::Index0001, "", true, "") << true << QStringList{}
+                             << QStringList{"missing"} << int(End::Refused) << 0 << 0 << QString();
+    QTest::newRow("numbering fails") << makeSettings("x", IndexScheme::OwnStart, "", true, "") << true
+                                     << QStringList{} << QStringList{"failed"} << int(End::Failed) << 0 << 13
+                                     << "Type mismatch";
+    QTest::newRow("not confirmed") << x << false << QStringList{} << QStringList{"confirm"} << int(End::Cancelled)
+                                   << 0 << 0 << QString();
+    QTest::newRow("completed") << x << true << QStringList{} << QStringList{"confirm", "completed"}
+                               << int(End::Completed) << 3 << 0 << QString();
+    QTest::newRow("third file gone") << x << true << QStringList{"c.txt"} << QStringList{"confirm", "failed"}
+                                     << int(End::Failed) << 2 << 53 << "File not found";
+}
+
+// Each end of a run as a caller without a window meets it: one typed
+// report, and the outcome it can turn into an exit status.
+void TestRenameEngine::endsAsTypedValues()
+{
+    QFETCH(RenameSettings, settings);
+    QFETCH(bool, confirm);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, asked);
+    QFETCH(int, end);
+    QFETCH(int, renamed);
+    QFETCH(int, failedNumber);
+    QFETCH(QString, failedDescription);
+
+    Run run;
+    run.select(kDir, {"a.txt", "b.txt", "c.txt"});
+    for (const QString &name : gone)
+        run.renamer.existing.remove(kDir + "/" + name);
+    qm::test::ScriptedQuestions questions;
+    questions.confirm = confirm;
+    qm::RenameEngine engine{run.host, questions, run.renamer};
+    const qm::RenameOutcome outcome = engine.RenameSelection(run.selection, settings);
+
+    QCOMPARE(questions.asked, asked);
+    QCOMPARE(int(outcome.end), end);
+    QCOMPARE(outcome.renamed, renamed);
+    QCOMPARE(outcome.leftOut, 0);
+    QCOMPARE(questions.failedNumber, failedNumber);
+    QCOMPARE(questions.failedDescription, failedDescription);
+    if (questions.completed)
+        QCOMPARE(questions.completed->renamed, renamed);
+    QVERIFY(run.boxes.shown.isEmpty());
+    QCOMPARE(run.selection.isEmpty(), end != int(qm::RenameOutcome::End::Refused));
 }
 
 QTEST_GUILESS_MAIN(TestRenameEngine)

@@ -80,7 +80,8 @@ struct Engine
     PosixFileRenamer renamer;
     PosixDirectoryProbe probe;
     PosixRenameJournal journal;
-    RenameEngine engine{host, boxes, renamer, &probe, &journal};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe, &journal};
 
     explicit Engine(const QString &stateDir) : journal(stateDir) {}
     void run(const QString &dir, const QStringList &names, const QString &start)
@@ -180,7 +181,8 @@ void TestRenameJournal::journalIsOnDiskBeforeTheFirstRename()
     PosixFileRenamer renamer(calls);
     PosixDirectoryProbe probe;
     PosixRenameJournal journal(state.path());
-    RenameEngine engine{host, boxes, renamer, &probe, &journal};
+    RenameQuestionBoxes questions{boxes, test::testExecutableName()};
+    RenameEngine engine{host, questions, renamer, &probe, &journal};
     for (const QString &n : kSelected)
         QVERIFY(selection.append(tmp.path(), n));
     boxes.chosen = {0};
@@ -252,8 +254,8 @@ void TestRenameJournal::undoRestoresEveryName()
     test::FakeMessageBoxes boxes;
     QVERIFY(UndoLastRename(e.journal, boxes, doNothingPointer()));
     QCOMPARE(hashes(tmp.path()), before);
-    QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion).arg(7));
-    QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack).arg(7));
+    QCOMPARE(boxes.shown.first().text, str(sid::UndoQuestion, {7}));
+    QCOMPARE(boxes.shown.last().text, str(sid::RenamedBack, {7}));
     // Undone once: nothing is left to undo.
     boxes.shown.clear();
     QVERIFY(!UndoLastRename(e.journal, boxes, doNothingPointer()));
@@ -282,7 +284,7 @@ void TestRenameJournal::undoNeverReplaces()
     expected.insert("a3.dat", expected.take("f9.dat"));
     QCOMPARE(hashes(tmp.path()), expected);
     const QString text = boxes.shown.last().text;
-    QVERIFY(text.startsWith(str(sid::RenamedBack).arg(1)));
+    QVERIFY2(text.startsWith(QLatin1String("1 file has its old name again.")), qPrintable(text));
     QVERIFY(text.contains("f8.dat \u2192 a2.dat: " + str(sid::UndoOtherFileThere)));
     QVERIFY(text.contains("f7.dat \u2192 a1.dat: " + str(sid::UndoOldNameTaken)));
 }
@@ -329,12 +331,15 @@ void TestRenameJournal::killAndRecover(const QString &work, const QString &mode,
     QVERIFY(found);
     QVERIFY(found->unfinished);
     QCOMPARE(found->steps, 7);
+    // The renames the disk shows done, also the one killed before its
+    // mark ("after"); a rename stopped half way is not done.
+    QCOMPARE(found->done, n);
 
     test::FakeMessageBoxes boxes;
     boxes.answers = {undo ? MsgAnswer::Yes : MsgAnswer::No};
     QVERIFY(OfferRecoveryOfUnfinishedRun(journal, boxes));
     QCOMPARE(boxes.shown.first().buttons, MsgButtons::YesNo);
-    QVERIFY(boxes.shown.first().text.startsWith(str(sid::UnfinishedRun).arg(found->done).arg(7)));
+    QVERIFY(boxes.shown.first().text.startsWith(str(sid::UnfinishedRun, {found->done, 7})));
 
     const Hashes after = hashes(work);
     if (undo) {

@@ -188,7 +188,8 @@ void RenameWindowTest::layoutPerDisplayClass_data()
     QTest::newRow("640 Label2") << DisplayClass::Screen640 << "Label2" << QRect(1205, 225, 2100, 240);
     QTest::newRow("640 RENAME") << DisplayClass::Screen640 << "Command3" << QRect(8370, 5300, 1195, 555);
     QTest::newRow("640 Command5") << DisplayClass::Screen640 << "Command5" << QRect(8325, 5250, 1285, 645);
-    QTest::newRow("640 Label3") << DisplayClass::Screen640 << "Label3" << QRect(5355, 45, 4545, 330);
+    // Two pixels higher than first drawn: descenders keep clear of the list.
+    QTest::newRow("640 Label3") << DisplayClass::Screen640 << "Label3" << QRect(5355, 15, 4545, 330);
     QTest::newRow("640 Command2") << DisplayClass::Screen640 << "Command2" << QRect(3480, 3200, 1815, 450);
     QTest::newRow("unknown class List2") << displayClassForResolution(QStringLiteral("1280x1024")) << "List2" << QRect(5325, 375, 4020, 4155);
     QTest::newRow("unknown class RENAME") << displayClassForResolution(QStringLiteral("1280x1024")) << "Command3" << QRect(8400, 5220, 1095, 555);
@@ -292,11 +293,12 @@ void RenameWindowTest::menus()
     auto w = makeWindow(m_tmp->path());
     QAction *a = w->findChild<QAction *>(action);
     QVERIFY(a);
-    QCOMPARE(a->text(), caption);
+    // The words as designed; their access keys are the keyboard test's.
+    QCOMPARE(withoutAccessKeys(a->text()), caption);
     QCOMPARE(a->shortcut(), shortcut);
-    QCOMPARE(w->f->title(), QStringLiteral("File"));
-    QCOMPARE(w->optionsMenu->title(), QStringLiteral("Options"));
-    QCOMPARE(w->h->title(), QStringLiteral("Help"));
+    QCOMPARE(withoutAccessKeys(w->f->title()), QStringLiteral("File"));
+    QCOMPARE(withoutAccessKeys(w->optionsMenu->title()), QStringLiteral("Options"));
+    QCOMPARE(withoutAccessKeys(w->h->title()), QStringLiteral("Help"));
 }
 
 void RenameWindowTest::optionsMenuOrder()
@@ -306,9 +308,10 @@ void RenameWindowTest::optionsMenuOrder()
     for (QAction *a : w->optionsMenu->actions())
         names << (a->isSeparator() ? QStringLiteral("-") + a->objectName() : a->objectName());
     // The file type commands first, as designed; our own items after them.
-    QCOMPARE(names, (QStringList{"Allaaah", "-uu", "exe", "all_prg", "-gg", "DOC", "TXT", "RTF", "PDF",
-                                 "alltxt", "-ff", "JPG", "GIF", "BMP", "PSD", "ALLPIC", "-dd", "htm", "ALLINT",
-                                 "-mnuSafety", "mnuOrder", "mnuPreview", "mnuUndo"}));
+    QCOMPARE(names, (QStringList{"Allaaah", "-uu",        "exe",      "all_prg",     "-gg",        "DOC",
+                                 "TXT",     "RTF",        "PDF",      "alltxt",      "-ff",        "JPG",
+                                 "GIF",     "BMP",        "PSD",      "ALLPIC",      "-dd",        "htm",
+                                 "ALLINT",  "-mnuSafety", "mnuOrder", "mnuTemplate", "mnuPreview", "mnuUndo"}));
     QStringList file, help;
     for (QAction *a : w->f->actions())
         file << a->objectName();

@@ -9,6 +9,7 @@
 #include "common/test_tree.h"
 #include "platform/posix_directory_probe.h"
 #include "platform/posix_rename_journal.h"
+#include "preview_column.h"
 #include "renamer/frmMain.h"
 #include "renamer/frmNewNames.h"
 #include "resources/string_ids.h"
@@ -38,15 +39,7 @@ namespace {
 
 using qm::test::writeFile;
 
-// A column of the table, row by row, as the view shows it.
-QStringList column(const frmNewNames *preview, int c)
-{
-    QStringList out;
-    const QAbstractItemModel *m = preview->tblNames->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r, c).data().toString();
-    return out;
-}
+using qm::test::column;
 
 // One step of the settings, done through the window's own controls.
 struct Step
@@ -218,7 +211,7 @@ void PreviewWindowTest::followsFieldsOptionsAndSelection()
     w->Option2->click();
     QTest::keyClicks(w->Text2, "md");
     QCOMPARE(column(preview, NewNamesModel::NewNameColumn).last(), QStringLiteral("Hi03.md"));
-    QCOMPARE(preview->lblSummary->text(), str(sid::PreviewSummary).arg(3).arg(0));
+    QCOMPARE(preview->lblSummary->text(), str(sid::PreviewSummary, {3, 0}));
 
     // UNSELECT of the middle entry renumbers the rest.
     w->List2->clearSelection();
@@ -271,7 +264,7 @@ void PreviewWindowTest::marksRowsThatWouldFail()
     frmNewNames *preview = w->preview();
     QCOMPARE(column(preview, NewNamesModel::CheckColumn), checks);
     const int marked = int(std::count_if(checks.cbegin(), checks.cend(), [](const QString &c) { return !c.isEmpty(); }));
-    QCOMPARE(preview->lblSummary->text(), str(sid::PreviewSummary).arg(3).arg(marked));
+    QCOMPARE(preview->lblSummary->text(), str(sid::PreviewSummary, {3, marked}));
     for (int r = 0; r < 3; ++r) {
         const QVariant background = preview->tblNames->model()->index(r, NewNamesModel::NewNameColumn).data(Qt::BackgroundRole);
         QCOMPARE(background.isValid(), !checks.at(r).isEmpty());
@@ -304,7 +297,7 @@ void PreviewWindowTest::undoThroughTheMenu()
     frmMain w(m_fakes->services({.directoryProbe = m_probe, .history = RenameHistory{journal, journal}}));
     w.Dir1->setPath(m_tmp->path());
     QVERIFY(w.mnuUndo->isVisible());
-    QCOMPARE(w.mnuUndo->text(), str(sid::UndoLastRename));
+    QCOMPARE(w.mnuUndo->text(), menuText(sid::UndoLastRename));
 
     w.File1->highlightAll();
     w.SelectFiles();
@@ -317,8 +310,8 @@ void PreviewWindowTest::undoThroughTheMenu()
     m_fakes->boxes.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
     w.mnuUndo->trigger();
     QCOMPARE(m_fakes->boxes.shown.size(), 2);
-    QCOMPARE(m_fakes->boxes.shown.at(0).text, str(sid::UndoQuestion).arg(3));
-    QCOMPARE(m_fakes->boxes.shown.at(1).text, str(sid::RenamedBack).arg(3));
+    QCOMPARE(m_fakes->boxes.shown.at(0).text, str(sid::UndoQuestion, {3}));
+    QCOMPARE(m_fakes->boxes.shown.at(1).text, str(sid::RenamedBack, {3}));
     // The browser shows the old names again, each with its own content.
     QCOMPARE(w.File1->names(), (QStringList{"a.txt", "b.txt", "c.txt"}));
     QFile b(m_tmp->filePath("b.txt"));

@@ -1,6 +1,7 @@
 // The string table: the ids of every text set, the English wording, the
 // blanks and the form of every text, and how the language is chosen.
 
+#include "common/portuguese_forms.h"
 #include "resources/strings.h"
 
 #include <QCoreApplication>
@@ -166,14 +167,14 @@ const EnglishRow englishRows[] = {
     {240, "Your list was not saved: only a name ending in txt, TXT, rtf or RTF is saved."},
     {241, "Your list could not be saved. An existing file of that name is left as it was."},
     {242, "Open as read-only"},
+    {243, "%1?"},
     {300, "Renames files in one run, and writes lists of file names into a document to print or save. It takes no file names."},
     {301, "Quillmark takes no file names: %1"},
     {302, "Displays this help."},
     {303, "Directories"},
     {304, "Files"},
     {305, "File pattern"},
-    {400, "1 directory could not be read; its files are not in the list."},
-    {401, "%1 directories could not be read; their files are not in the list."},
+    {401, "%1 {1:directory|directories} could not be read; {1:its|their} files are not in the list."},
 };
 
 const Language allLanguages[] = {Language::English, Language::German, Language::Spanish,
@@ -211,7 +212,7 @@ QList<int> expectedIds()
             ids.append(id);
     }
     // Our own, after the original table: the save messages, the read-only box.
-    ids << 240 << 241 << 242;
+    ids << 240 << 241 << 242 << 243;
     // The command line, the keyboard and screen-reader texts.
     ids << 300 << 301 << 302 << 303 << 304 << 305;
     // The document's memory messages and the progress of long transfers.
@@ -222,10 +223,26 @@ QList<int> expectedIds()
     for (int id = 360; id <= 399; ++id)
         ids << id;
     // Radical Select's directories that could not be read.
-    ids << 400 << 401;
+    ids << 401;
     // Why an open failed; what a save must not write over.
     for (int id = 415; id <= 428; ++id)
         ids.append(id);
+    // The list window's About entry; a start without a display.
+    ids << 460 << 461;
+    // Rename recipes: the name template window, its faults, the presets.
+    for (int id = 500; id <= 534; ++id)
+        ids << id;
+    for (int id = 540; id <= 550; ++id)
+        ids << id;
+    for (int id = 555; id <= 571; ++id)
+        ids << id;
+    // An RTF save that would change names whose bytes are not UTF-8; the
+    // font dialog's colours.
+    for (int id = 600; id <= 618; ++id)
+        ids << id;
+    // The print preview and its page setup.
+    for (int id = 800; id <= 830; ++id)
+        ids << id;
     return ids;
 }
 
@@ -252,12 +269,24 @@ private slots:
     void resourceLinesAreWellFormed();
     void englishText_data();
     void englishText();
+    void accessKeys_data();
+    void accessKeys();
+    void accessKeysOnlyInMenus_data();
+    void accessKeysOnlyInMenus();
     void blanksAtTheEnds_data();
     void blanksAtTheEnds();
     void givenRowsInEveryLanguage_data();
     void givenRowsInEveryLanguage();
     void translationsAreTheirOwn_data();
     void translationsAreTheirOwn();
+    void portugueseIsBrazilianThroughout();
+    void spanishQuestionsOpenWithTheirMark();
+    void countChoicesAreWellFormed_data();
+    void countChoicesAreWellFormed();
+    void oneCountInEveryLanguage_data();
+    void oneCountInEveryLanguage();
+    void twoCountsInEveryLanguage_data();
+    void twoCountsInEveryLanguage();
     void reviewedWording_data();
     void reviewedWording();
     void languageForLocale_data();
@@ -307,7 +336,7 @@ void TestStrings::everyIdInEveryLanguage()
     QVERIFY(!table.contains(229));
     QVERIFY(table.text(229).isEmpty());
     QVERIFY(!table.contains(100));
-    QVERIFY(!table.contains(243));
+    QVERIFY(!table.contains(244));
 }
 
 void TestStrings::resourceLinesAreWellFormed_data()
@@ -342,7 +371,10 @@ void TestStrings::resourceLinesAreWellFormed()
         QVERIFY2(!seen.contains(id), qPrintable(QStringLiteral("id %1 twice").arg(id)));
         seen.insert(id);
         QVERIFY2(!match.captured(2).isEmpty(), qPrintable(QStringLiteral("id %1 is empty").arg(id)));
-        QCOMPARE(table.text(id), match.captured(2));
+        // The line as it stands is the caption; the text is what the user
+        // reads, without the access-key mark.
+        QCOMPARE(table.caption(id), match.captured(2));
+        QCOMPARE(table.text(id), qm::withoutAccessKeys(match.captured(2)));
     }
     QCOMPARE(seen.size(), expectedIds().size());
 }
@@ -362,6 +394,52 @@ void TestStrings::englishText()
     static const qm::StringTable english(Language::English);
     QVERIFY(english.contains(id));
     QCOMPARE(english.text(id), expected);
+}
+
+void TestStrings::accessKeys_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << "Quit?" << "Quit?";
+    QTest::newRow("first letter") << "&File" << "File";
+    QTest::newRow("inside a word") << "Cu&t" << "Cut";
+    QTest::newRow("before a blank at the end") << "&Paste " << "Paste ";
+    QTest::newRow("an ampersand of its own") << "Print && Save" << "Print & Save";
+    QTest::newRow("an ampersand beside a mark") << "&Tom && Jerry" << "Tom & Jerry";
+    QTest::newRow("a mark at the very end") << "odd&" << "odd";
+    QTest::newRow("a letter outside ASCII") << "Ü&ber" << "Über";
+}
+
+// What the user reads of a menu caption: the mark of its access key gone.
+void TestStrings::accessKeys()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QCOMPARE(qm::withoutAccessKeys(caption), text);
+}
+
+void TestStrings::accessKeysOnlyInMenus_data()
+{
+    everyIdInEveryLanguage_data();
+}
+
+// Only a menu's captions mark an access key; anywhere else an "&" would be
+// dropped from what the user reads, so a text that wants one writes "&&".
+// Each menu caption marks exactly one.
+void TestStrings::accessKeysOnlyInMenus()
+{
+    QFETCH(Language, language);
+    static const QSet<int> menuCaptions = {141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165,
+                                           166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 177, 178, 179, 180, 181,
+                                           182, 183, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 217, 218,
+                                           219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 500, 528, 800};
+    const qm::StringTable table(language);
+    for (int id : table.ids()) {
+        const QString caption = table.caption(id);
+        const int marks = int(caption.count(QLatin1Char('&')) - 2 * caption.count(QLatin1String("&&")));
+        QVERIFY2(marks == (menuCaptions.contains(id) ? 1 : 0),
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(caption)));
+    }
 }
 
 void TestStrings::blanksAtTheEnds_data()
@@ -507,6 +585,236 @@ void TestStrings::translationsAreTheirOwn()
     // Captions that cannot be left in English.
     for (int id : {102, 104, 136, 153, 155, 156, 170, 198, 209, 211})
         QVERIFY2(table.text(id) != english.text(id), qPrintable(QString::number(id)));
+}
+
+// Brazil and Portugal share one text set; it speaks one Portuguese, the
+// Brazilian one of its windows ("arquivo", "salvar"), in every text.
+void TestStrings::portugueseIsBrazilianThroughout()
+{
+    const qm::StringTable table(Language::Portuguese);
+    QStringList european;
+    for (int id : expectedIds()) {
+        const QStringList found = qm::test::europeanPortugueseIn(table.text(id));
+        if (!found.isEmpty())
+            european << QStringLiteral("%1: %2").arg(id).arg(found.join(QStringLiteral(", ")));
+    }
+    QVERIFY2(european.isEmpty(), qPrintable(european.join(QLatin1Char('\n'))));
+    // The forms the windows use.
+    QVERIFY(table.text(198).contains(QLatin1String("Arquivo")));
+    QVERIFY(table.text(158).contains(QLatin1String("Salvar")));
+}
+
+// The messages that count, and how many counts each takes: every text with
+// a choice of forms is one of them.
+const QHash<int, int> countedMessages = {{371, 2}, {373, 1}, {378, 1}, {384, 2}, {388, 1}, {389, 1}, {396, 2}, {401, 1}};
+
+// A choice is {N:singular|plural}, N one of the message's counts; nothing
+// else in a table uses braces or bars.
+const QRegularExpression choice(QStringLiteral("\\{([1-9]):([^{}|]*)\\|([^{}|]*)\\}"));
+
+// Every Spanish question opens with "¿" before the words it asks; the
+// question form that the print question is made with as well.
+void TestStrings::spanishQuestionsOpenWithTheirMark()
+{
+    const qm::StringTable table(Language::Spanish);
+    for (int id : expectedIds()) {
+        const QString text = table.text(id);
+        // 239 is given as it stands in every language's table.
+        if (id == 239)
+            continue;
+        qsizetype open = -1;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (text.at(at) == u'¿')
+                open = at;
+            if (text.at(at) == u'?') {
+                QVERIFY2(open >= 0, qPrintable(QStringLiteral("%1: %2").arg(id).arg(text)));
+                open = -1;
+            }
+        }
+    }
+    QCOMPARE(table.text(243).arg(table.text(167)), QStringLiteral("¿Imprimir?"));
+}
+
+void TestStrings::countChoicesAreWellFormed_data()
+{
+    everyIdInEveryLanguage_data();
+}
+
+void TestStrings::countChoicesAreWellFormed()
+{
+    QFETCH(Language, language);
+    const qm::StringTable table(language);
+    for (int id : expectedIds()) {
+        const QString text = table.text(id);
+        QString rest = text;
+        rest.remove(choice);
+        const QString where = QStringLiteral("%1: %2").arg(id).arg(text);
+        QVERIFY2(!rest.contains(QLatin1Char('{')) && !rest.contains(QLatin1Char('}')) && !rest.contains(QLatin1Char('|')),
+                 qPrintable(where));
+        if (rest != text)
+            QVERIFY2(countedMessages.contains(id), qPrintable(where));
+        for (auto it = choice.globalMatch(text); it.hasNext();)
+            QVERIFY2(it.next().captured(1).toInt() <= countedMessages.value(id), qPrintable(where));
+        // Every count is shown, in one form or the other, or the singular
+        // says it in words ("the file").
+        for (int n = 1; n <= countedMessages.value(id); ++n) {
+            const QString placeholder = QStringLiteral("%%1").arg(n);
+            QVERIFY2(text.contains(placeholder), qPrintable(where));
+        }
+    }
+}
+
+void TestStrings::oneCountInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("expected");
+    // The singular and the plural of every message with one count, "#"
+    // for the count.
+    struct Forms
+    {
+        Language language;
+        int id;
+        const char *one;
+        const char *other;
+    };
+    const Forms forms[] = {
+        {Language::English, 373, "# of them cannot be renamed in any order and would keep its name.",
+         "# of them cannot be renamed in any order and would keep their names."},
+        {Language::English, 378, "# file kept its name:", "# files kept their names:"},
+        {Language::English, 388, "Rename the # file of the last batch back to its old name?",
+         "Rename the # files of the last batch back to their old names?"},
+        {Language::English, 389, "# file has its old name again.", "# files have their old names again."},
+        {Language::English, 401, "# directory could not be read; its files are not in the list.",
+         "# directories could not be read; their files are not in the list."},
+        {Language::German, 373, "# davon kann in keiner Reihenfolge umbenannt werden und behielte ihren Namen.",
+         "# davon können in keiner Reihenfolge umbenannt werden und behielten ihre Namen."},
+        {Language::German, 378, "# Datei behielt ihren Namen:", "# Dateien behielten ihre Namen:"},
+        {Language::German, 388, "Die Datei der letzten Umbenennung wieder in ihren alten Namen umbenennen?",
+         "Die # Dateien der letzten Umbenennung wieder in ihre alten Namen umbenennen?"},
+        {Language::German, 389, "# Datei hat wieder ihren alten Namen.", "# Dateien haben wieder ihre alten Namen."},
+        {Language::German, 401, "# Verzeichnis konnte nicht gelesen werden; seine Dateien fehlen in der Liste.",
+         "# Verzeichnisse konnten nicht gelesen werden; ihre Dateien fehlen in der Liste."},
+        {Language::Spanish, 373, "# de ellos no se puede renombrar en ningún orden y conservaría su nombre.",
+         "# de ellos no se pueden renombrar en ningún orden y conservarían sus nombres."},
+        {Language::Spanish, 378, "# archivo conservó su nombre:", "# archivos conservaron sus nombres:"},
+        {Language::Spanish, 388, "¿Devolver su nombre antiguo al archivo del último lote?",
+         "¿Devolver sus nombres antiguos a los # archivos del último lote?"},
+        {Language::Spanish, 389, "# archivo tiene de nuevo su nombre antiguo.",
+         "# archivos tienen de nuevo sus nombres antiguos."},
+        {Language::Spanish, 401, "No se pudo leer # directorio; sus archivos no están en la lista.",
+         "No se pudieron leer # directorios; sus archivos no están en la lista."},
+        {Language::Portuguese, 373, "# deles não pode ser renomeado em nenhuma ordem e manteria seu nome.",
+         "# deles não podem ser renomeados em nenhuma ordem e manteriam seus nomes."},
+        {Language::Portuguese, 378, "# arquivo manteve seu nome:", "# arquivos mantiveram seus nomes:"},
+        {Language::Portuguese, 388, "Devolver o nome antigo ao arquivo do último lote?",
+         "Devolver os nomes antigos aos # arquivos do último lote?"},
+        {Language::Portuguese, 389, "# arquivo voltou a ter seu nome antigo.",
+         "# arquivos voltaram a ter seus nomes antigos."},
+        {Language::Portuguese, 401, "Não foi possível ler # diretório; seus arquivos não estão na lista.",
+         "Não foi possível ler # diretórios; seus arquivos não estão na lista."},
+        {Language::Swedish, 373, "# av dem kan inte byta namn i någon ordning och skulle behålla sitt namn.",
+         "# av dem kan inte byta namn i någon ordning och skulle behålla sina namn."},
+        {Language::Swedish, 378, "# fil behöll sitt namn:", "# filer behöll sina namn:"},
+        {Language::Swedish, 388, "Ge filen i det senaste namnbytet tillbaka sitt gamla namn?",
+         "Ge de # filerna i det senaste namnbytet tillbaka sina gamla namn?"},
+        {Language::Swedish, 389, "# fil har sitt gamla namn igen.", "# filer har sina gamla namn igen."},
+        {Language::Swedish, 401, "# katalog kunde inte läsas; dess filer finns inte i listan.",
+         "# kataloger kunde inte läsas; deras filer finns inte i listan."},
+    };
+    for (const Forms &f : forms) {
+        for (const qint64 count : {0, 1, 2, 5, 21}) {
+            // One file is singular everywhere; none is too in Brazilian
+            // Portuguese, the program's Portuguese.
+            const bool one = count == 1 || (count == 0 && f.language == Language::Portuguese);
+            QTest::addRow("%s %d %lld", languageName(f.language), f.id, count)
+                << f.language << f.id << count
+                << QString::fromUtf8(one ? f.one : f.other).replace(QLatin1Char('#'), QString::number(count));
+        }
+    }
+}
+
+void TestStrings::oneCountInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(int, id);
+    QFETCH(qint64, count);
+    QFETCH(QString, expected);
+    QCOMPARE(qm::StringTable(language).text(id, {count}), expected);
+    // The program's lookup gives the same.
+    qm::setProgramLanguage(language);
+    QCOMPARE(qm::str(id, {count}), expected);
+    qm::setProgramLanguage(Language::English);
+}
+
+void TestStrings::twoCountsInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("second");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](Language language, int id, qint64 first, qint64 second, const char *expected) {
+        QTest::addRow("%s %d %lld %lld", languageName(language), id, first, second)
+            << language << id << first << second << QString::fromUtf8(expected);
+    };
+    using L = Language;
+    row(L::English, 371, 1, 1, "The file cannot be renamed in the order given:");
+    row(L::English, 371, 1, 5, "1 of the 5 files cannot be renamed in the order given:");
+    row(L::English, 371, 5, 21, "5 of the 21 files cannot be renamed in the order given:");
+    row(L::English, 384, 0, 0, "0 files, 0 with problems");
+    row(L::English, 384, 1, 0, "1 file, 0 with problems");
+    row(L::English, 384, 21, 5, "21 files, 5 with problems");
+    row(L::English, 396, 0, 1, "The last rename run ended before it was complete: 0 of its 1 rename were done.");
+    row(L::English, 396, 1, 5, "The last rename run ended before it was complete: 1 of its 5 renames was done.");
+    row(L::English, 396, 21, 21, "The last rename run ended before it was complete: 21 of its 21 renames were done.");
+    row(L::German, 371, 1, 1, "Die Datei kann in der gegebenen Reihenfolge nicht umbenannt werden:");
+    row(L::German, 371, 1, 5, "1 der 5 Dateien kann in der gegebenen Reihenfolge nicht umbenannt werden:");
+    row(L::German, 371, 5, 21, "5 der 21 Dateien können in der gegebenen Reihenfolge nicht umbenannt werden:");
+    row(L::German, 384, 0, 0, "0 Dateien, 0 mit Problemen");
+    row(L::German, 384, 1, 0, "1 Datei, 0 mit Problemen");
+    row(L::German, 384, 21, 5, "21 Dateien, 5 mit Problemen");
+    row(L::German, 396, 0, 1, "Die letzte Umbenennung endete, bevor sie fertig war: 0 von einer Umbenennung waren erledigt.");
+    row(L::German, 396, 1, 5, "Die letzte Umbenennung endete, bevor sie fertig war: 1 ihrer 5 Umbenennungen war erledigt.");
+    row(L::German, 396, 21, 21, "Die letzte Umbenennung endete, bevor sie fertig war: 21 ihrer 21 Umbenennungen waren erledigt.");
+    row(L::Spanish, 371, 1, 1, "El archivo no se puede renombrar en el orden dado:");
+    row(L::Spanish, 371, 1, 5, "1 de los 5 archivos no se puede renombrar en el orden dado:");
+    row(L::Spanish, 371, 5, 21, "5 de los 21 archivos no se pueden renombrar en el orden dado:");
+    row(L::Spanish, 384, 0, 0, "0 archivos, 0 con problemas");
+    row(L::Spanish, 384, 1, 0, "1 archivo, 0 con problemas");
+    row(L::Spanish, 384, 21, 5, "21 archivos, 5 con problemas");
+    row(L::Spanish, 396, 0, 1, "El último renombrado terminó antes de completarse: se hicieron 0 de su único cambio de nombre.");
+    row(L::Spanish, 396, 1, 5, "El último renombrado terminó antes de completarse: se hizo 1 de sus 5 cambios de nombre.");
+    row(L::Spanish, 396, 21, 21, "El último renombrado terminó antes de completarse: se hicieron 21 de sus 21 cambios de nombre.");
+    row(L::Portuguese, 371, 1, 1, "O arquivo não pode ser renomeado na ordem dada:");
+    row(L::Portuguese, 371, 1, 5, "1 dos 5 arquivos não pode ser renomeado na ordem dada:");
+    row(L::Portuguese, 371, 5, 21, "5 dos 21 arquivos não podem ser renomeados na ordem dada:");
+    row(L::Portuguese, 384, 0, 0, "0 arquivo, 0 com problemas");
+    row(L::Portuguese, 384, 1, 0, "1 arquivo, 0 com problemas");
+    row(L::Portuguese, 384, 21, 5, "21 arquivos, 5 com problemas");
+    row(L::Portuguese, 396, 0, 1, "A última renomeação terminou antes de ser concluída; renomeações feitas: 0 de 1.");
+    row(L::Portuguese, 396, 1, 5, "A última renomeação terminou antes de ser concluída; renomeações feitas: 1 de 5.");
+    row(L::Portuguese, 396, 21, 21, "A última renomeação terminou antes de ser concluída; renomeações feitas: 21 de 21.");
+    row(L::Swedish, 371, 1, 1, "Filen kan inte byta namn i den givna ordningen:");
+    row(L::Swedish, 371, 1, 5, "1 av de 5 filerna kan inte byta namn i den givna ordningen:");
+    row(L::Swedish, 371, 5, 21, "5 av de 21 filerna kan inte byta namn i den givna ordningen:");
+    row(L::Swedish, 384, 0, 0, "0 filer, 0 med problem");
+    row(L::Swedish, 384, 1, 0, "1 fil, 0 med problem");
+    row(L::Swedish, 384, 21, 5, "21 filer, 5 med problem");
+    row(L::Swedish, 396, 0, 1, "Det senaste namnbytet avbröts innan det var klart: 0 av dess enda namnbyte var gjorda.");
+    row(L::Swedish, 396, 1, 5, "Det senaste namnbytet avbröts innan det var klart: 1 av dess 5 namnbyten var gjort.");
+    row(L::Swedish, 396, 21, 21, "Det senaste namnbytet avbröts innan det var klart: 21 av dess 21 namnbyten var gjorda.");
+}
+
+void TestStrings::twoCountsInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(int, id);
+    QFETCH(qint64, first);
+    QFETCH(qint64, second);
+    QFETCH(QString, expected);
+    QCOMPARE(qm::StringTable(language).text(id, {first, second}), expected);
 }
 
 void TestStrings::languageForLocale_data()

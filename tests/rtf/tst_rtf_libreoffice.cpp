@@ -285,6 +285,35 @@ void TestRtfLibreOffice::otherProducersTextAsLibreOfficeReadsIt_data()
     QTest::newRow("footnote numbers")
         << QByteArray("{\\rtf1\\ansi One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note} two{\\super\\chftn}{\\footnote x}.\\par}");
     QTest::newRow("control bytes") << QByteArray("{\\rtf1\\ansi a\\'00b\\'02c\\'09d\\'1fe\\par}");
+    // A reading guide without its result: the base text alone. (With a
+    // result, LibreOffice shows the base twice, the ruby's and the result's.)
+    QTest::newRow("reading guide, empty result") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f1\\fnil\\fcharset128 MS Mincho;}}C {\\field{\\*\\fldinst {\\f1 EQ "
+        "\\\\* jc2 \\\\* \"Font:MS Mincho\" \\\\* hps11 \\\\o\\\\ad(\\\\s\\\\up 10(\\'82\\'a9\\'82\\'f1),"
+        "\\'8a\\'bf)}}{\\fldrslt }} D\\par}");
+    QTest::newRow("reading guide, no result")
+        << QByteArray("{\\rtf1\\ansi E {\\field{\\*\\fldinst EQ \\\\* jc2 \\\\* \"Font:MS Mincho\" \\\\* hps11 "
+                      "\\\\o\\\\ac(\\\\s\\\\up 10(reading),base)}} F\\par}");
+    QTest::newRow("nested table and its copy for older readers") << QByteArray(
+        "{\\rtf1\\ansi before\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer1\\cell\\pard\\intbl\\itap2 "
+        "inner1\\nestcell inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}"
+        "{\\nonesttables inner1\\tab inner2\\par}\\pard\\intbl outer2\\cell\\row\\pard after\\par}");
+    QTest::newRow("note references in roman and letters") << QByteArray(
+        "{\\rtf1\\ansi\\ftnnrlc\\aftnnauc\\aftnstart3\\pard One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} a}, "
+        "two{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} b}, three{\\super\\chftn}{\\footnote c}, "
+        "four{\\super\\chftn}{\\footnote\\ftnalt d}.\\par}");
+    QTest::newRow("note references in chicago marks") << QByteArray(
+        "{\\rtf1\\ansi\\ftnnchi\\pard A{\\super\\chftn}{\\footnote x}B{\\super\\chftn}{\\footnote x}"
+        "C{\\super\\chftn}{\\footnote x}D{\\super\\chftn}{\\footnote x}E{\\super\\chftn}{\\footnote x}.\\par}");
+    QTest::newRow("endnote references") << QByteArray(
+        "{\\rtf1\\ansi One{\\super\\chftn}{\\footnote\\ftnalt e}, two{\\super\\chftn}{\\footnote\\ftnalt x}, "
+        "f{\\super\\chftn}{\\footnote y}.\\par}");
+    QTest::newRow("list text in the level's Symbol font") << QByteArray(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f3\\fcharset2 Symbol;}}{\\*\\listtable{\\list{\\listlevel"
+        "\\levelnfc23{\\leveltext\\'01\\u-3913 "
+        "?;}{\\levelnumbers;}\\f3\\fi-360\\li720}\\listid1}}{\\*\\listoverridetable"
+        "{\\listoverride\\listid1\\listoverridecount0\\ls1}}{\\listtext\\pard\\plain \\u61623\\'3f\\tab}\\pard\\ls1"
+        "\\fi-360\\li720 first\\par\\pard\\ls1\\fi-360\\li720 second\\par\\pard plain\\par}");
     const int deep = 2000; // beyond our group limit
     QTest::newRow("groups deeper than the limit")
         << "{\\rtf1\\ansi before" + QByteArray(deep, '{') + "deep" + QByteArray(deep, '}') + " after\\par}";

@@ -54,8 +54,11 @@ private slots:
     void fontCharsetDecidesCodePage();
     void fieldsWithoutResult_data();
     void fieldsWithoutResult();
+    void noteNumbers_data();
+    void noteNumbers();
     void symbolFonts_data();
     void symbolFonts();
+    void symbolListLabels();
     void reportsContentNotKept_data();
     void reportsContentNotKept();
     void formatting();
@@ -168,6 +171,18 @@ void TestRtfReader::text_data()
     QTest::newRow("nested table properties")
         << QByteArray("{\\rtf1 a\\nestcell{\\*\\nesttableprops\\trowd\\cellx100 Ivanov\\nestcell\\nestrow}b}")
         << "a\tIvanov\t\r\nb";
+    // After each nested row its producer repeats it for readers that know no
+    // nested tables: a paragraph mark, or the row's cells again. Each cell
+    // is shown once.
+    const QByteArray nested
+        = "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer1\\cell\\pard\\intbl\\itap2 inner1\\nestcell "
+          "inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}";
+    QTest::newRow("nested table's paragraph for older readers")
+        << nested + "{\\nonesttables\\par }\\pard\\intbl outer2\\cell\\row after}"
+        << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
+    QTest::newRow("nested table's cells again for older readers")
+        << nested + "{\\nonesttables inner1\\tab inner2\\par}\\pard\\intbl outer2\\cell\\row after}"
+        << "outer1\tinner1\tinner2\t\r\nouter2\t\r\nafter";
     QTest::newRow("footnote reference numbers")
         << QByteArray("{\\rtf1 One{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note} two{\\super\\chftn}{\\footnote x}.}")
         << "One1 two2.";
@@ -183,7 +198,45 @@ void TestRtfReader::text_data()
         << lists + "\\pard\\ls1 one\\par\\ilvl1 sub\\par sub2\\par\\pard plain}"
         << QString::fromUtf16(u"\u2022\tone\r\n\u2022.b)\tsub\r\n\u2022.c)\tsub2\r\nplain");
     QTest::newRow("list text wins over the table") << lists + "\\pard{\\listtext X\\tab}\\ls1 one}" << "X\tone";
+    // List text whose producer named no font for it (LibreOffice writes
+    // {\listtext\pard\plain \u61623\'3f\tab}): the level's symbol font.
+    QTest::newRow("list text in the level's Symbol font")
+        << lists + "{\\listtext\\pard\\plain \\u61623\\'3f\\tab}\\pard\\ls1 one}" << QString::fromUtf16(u"\u2022\tone");
+    QTest::newRow("list text in a Symbol font of its own")
+        << lists + "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\ls1 one}" << QString::fromUtf16(u"\u2022\tone");
+    QTest::newRow("list text's letters stay letters") << lists + "{\\listtext a)\\tab}\\pard\\ls1 one}"
+                                                      << "a)\tone";
+    QTest::newRow("list text in a list of no symbol font")
+        << lists + "{\\listtext \\u-3913 ?\\tab}\\pard\\ls2 one}" << QString::fromUtf16(u"\uF0B7\tone");
+    QTest::newRow("old-style list text in the numbering's font")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\pard\\plain \\u-3913 ?\\tab}"
+                      "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}dot}")
+        << QString::fromUtf16(u"\u2022\tdot");
+    QTest::newRow("list text at the document's end")
+        << lists + "\\pard\\ls1{\\listtext \\u-3913 ?\\tab}}" << QString::fromUtf16(u"\u2022\t");
+    {
+        // List text that goes on in many formats (a group left open) is
+        // shown in order as it comes.
+        QByteArray open = lists + "\\pard\\ls1{\\listtext ";
+        QString shown;
+        for (int i = 0; i < 100; ++i) {
+            open += (i % 2 ? "{\\b " : "{\\i ") + QByteArray::number(i % 10) + "}";
+            shown += QString::number(i % 10);
+        }
+        QTest::newRow("list text in many pieces") << open + " x\\par y}" << shown + " x\r\ny";
+    }
     QTest::newRow("list text after blanks") << lists + "\\pard\\ls1   {\\listtext X\\tab}one}" << "  X\tone";
+    QTest::newRow("list labels circled and in zodiac signs") << QByteArray(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc18{\\leveltext\\'01\\'00;}}"
+        "{\\listlevel\\levelnfc30\\levelstartat10{\\leveltext\\'02\\'01.;}}\\listid3}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid3\\ls5}}\\pard\\ls5 a\\par b\\par\\ilvl1 c\\par d}")
+                                                             << QString::fromUtf8("①\ta\r\n②\tb\r\n癸.\tc\r\n甲.\td");
+    // The fuzzer's find: a control byte in a level's text was shown, and
+    // the writer (which writes none) then changed the document.
+    QTest::newRow("control bytes in a level's text")
+        << QByteArray("{\\rtf{\\listtable{\\list{\\listlevel{\\leveltext\\'03a{\\'0e}b}}}}"
+                      "{\\listoverridetable{\\ls1}}\\ls1 t}")
+        << "ab\tt";
     QTest::newRow("bullet level with numbers in its text") << lists + "\\pard\\ls2 item}" << QString::fromUtf16(u"\u2022\titem");
     QTest::newRow("old-style numbering")
         << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}"
@@ -254,6 +307,35 @@ void TestRtfReader::fieldsWithoutResult_data()
     QTest::newRow("EQ ruby in Unicode, no result group")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 9(\\u12363?\\u12435?),\\u28450?)}}x}")
         << QString::fromUtf16(u"\u6F22x");
+    // A reading guide as word processors write it: format switches for its
+    // alignment, font and size before the equation, the instruction in
+    // pieces of its own fonts, and a result that is empty or missing.
+    QTest::newRow("EQ ruby with its format switches")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst EQ \\\\* jc2 \\\\* \"Font:MS Mincho\" \\\\* hps11 "
+                      "\\\\o\\\\ad(\\\\s\\\\up 10(reading),base)}{\\fldrslt }}b}")
+        << "abaseb";
+    QTest::newRow("EQ ruby in pieces, result an empty group") << QByteArray(
+        "{\\rtf1\\ansicpg932{\\fonttbl{\\f1\\fcharset128 MS Mincho;}}a{\\field{\\*\\fldinst {\\f1 EQ \\\\* jc2 "
+        "\\\\* \"Font:MS Mincho\" \\\\* hps11 \\\\o\\\\ad(\\\\s\\\\up 10(}{\\f1 \\'82\\'a9\\'82\\'f1}{\\f1 ),}"
+        "{\\f1 \\'8a\\'bf}{\\f1 )}}{\\fldrslt {\\f1 }}}b}") << QString::fromUtf16(u"a\u6F22b");
+    QTest::newRow("EQ ruby with switches, no result group")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc0 \\\\* \"Font:Batang\" \\\\* hps20 "
+                      "\\\\o\\\\al(\\\\s\\\\up 9(r),base)}}x}")
+        << "basex";
+    QTest::newRow("EQ ruby with blanks between its switches")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst  EQ \\\\* jc0 \\\\* \"Font:SimSun\" \\\\* hps20 "
+                      "\\\\o \\\\ad(\\\\s \\\\up 9(pin),base) }{\\fldrslt }}x}")
+        << "basex";
+    QTest::newRow("EQ ruby right-aligned, reading last")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ar(base,\\\\s\\\\up 9(r))}}}") << "base";
+    QTest::newRow("EQ escaped comma and parentheses in the base")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r\\\\,s),b\\\\,c(d)e)}}}")
+        << "b,c(d)e";
+    QTest::newRow("EQ escaped parenthesis in the base")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\o\\\\ac(\\\\s\\\\up 10(r),b\\\\(c)}}}") << "b(c";
+    QTest::newRow("EQ ruby's stored result wins") << QByteArray(
+        "{\\rtf1 {\\field{\\*\\fldinst EQ \\\\* jc2 \\\\o\\\\ad(\\\\s\\\\up 10(r),base)}{\\fldrslt shown}}}")
+                                                  << "shown";
     QTest::newRow("EQ fraction") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst EQ \\\\f(1,2)}{\\fldrslt}}}") << "1/2";
     QTest::newRow("SYMBOL in Wingdings")
         << QByteArray("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\" \\\\s 12}{\\fldrslt }}!}")
@@ -281,6 +363,91 @@ void TestRtfReader::fieldsWithoutResult()
     QCOMPARE(plainOf(rtf), expected);
 }
 
+void TestRtfReader::noteNumbers_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the document's, before its text
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    // count references, each followed by its footnote (or endnote), and "|".
+    const auto notes = [](int count, bool endnote = false) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += endnote ? "{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} e}|"
+                           : "{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} f}|";
+        return out;
+    };
+    const auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    QTest::newRow("footnotes in figures") << QByteArray() << notes(3) << "1|2|3|";
+    QTest::newRow("footnotes arabic") << QByteArray("\\ftnnar") << notes(2) << "1|2|";
+    QTest::newRow("lower-case roman") << QByteArray("\\ftnnrlc") << notes(4) << "i|ii|iii|iv|";
+    QTest::newRow("upper-case roman from 9") << QByteArray("\\ftnnruc\\ftnstart9") << notes(2) << "IX|X|";
+    QTest::newRow("lower-case letters past z") << QByteArray("\\ftnnalc\\ftnstart25") << notes(3) << "y|z|aa|";
+    QTest::newRow("upper-case letters") << QByteArray("\\ftnnauc") << notes(2) << "A|B|";
+    QTest::newRow("chicago") << QByteArray("\\ftnnchi") << notes(9) << text("*|†|‡|§|**|††|‡‡|§§|***|");
+    QTest::newRow("endnotes in lower-case roman") << QByteArray() << notes(3, true) << "i|ii|iii|";
+    QTest::newRow("endnotes counted apart")
+        << QByteArray("\\aftnnar") << notes(1) + notes(2, true) + notes(1) << "1|1|2|2|";
+    QTest::newRow("endnotes in letters from 3") << QByteArray("\\aftnnauc\\aftnstart3") << notes(2, true) << "C|D|";
+    QTest::newRow("endnotes chicago") << QByteArray("\\aftnnchi") << notes(2, true) << text("*|†|");
+    QTest::newRow("endnote words leave footnotes") << QByteArray("\\aftnnalc\\aftnstart4") << notes(2) << "1|2|";
+    QTest::newRow("circled, then figures") << QByteArray("\\ftnncnum\\ftnstart19") << notes(3) << text("⑲|⑳|21|");
+    QTest::newRow("ideographic digits") << QByteArray("\\ftnndbnum\\ftnstart10") << notes(2) << text("一〇|一一|");
+    QTest::newRow("ideographic counting") << QByteArray("\\ftnndbnumd\\ftnstart10") << notes(2) << text("十|十一|");
+    QTest::newRow("ideographic hundreds") << QByteArray("\\ftnndbnumd\\ftnstart99") << notes(2) << text("九十九|百|");
+    QTest::newRow("ideographic legal") << QByteArray("\\ftnndbnumt\\ftnstart10") << notes(2) << text("壱拾|壱拾壱|");
+    QTest::newRow("ideographic, ten thousands") << QByteArray("\\ftnndbnumk\\ftnstart12") << notes(1) << text("一二|");
+    QTest::newRow("full-width figures") << QByteArray("\\ftnndbar\\ftnstart12") << notes(1) << text("１２|");
+    QTest::newRow("ganada, again after 14") << QByteArray("\\ftnnganada\\ftnstart14") << notes(2) << text("하|가|");
+    QTest::newRow("chosung") << QByteArray("\\ftnnchosung") << notes(2) << text("ㄱ|ㄴ|");
+    QTest::newRow("figures with a full stop") << QByteArray("\\ftnngbnum") << notes(1) << text("⒈|");
+    QTest::newRow("figures in parentheses") << QByteArray("\\ftnngbnumd") << notes(1) << text("⑴|");
+    QTest::newRow("circled figures") << QByteArray("\\ftnngbnuml") << notes(1) << text("①|");
+    QTest::newRow("ideographs in parentheses") << QByteArray("\\ftnngbnumk\\ftnstart10") << notes(2) << text("㈩|11|");
+    QTest::newRow("heavenly stems") << QByteArray("\\ftnnzodiac\\ftnstart10") << notes(2) << text("癸|甲|");
+    QTest::newRow("earthly branches") << QByteArray("\\ftnnzodiacd\\ftnstart12") << notes(2) << text("亥|子|");
+    QTest::newRow("sexagenary cycle") << QByteArray("\\ftnnzodiacl\\ftnstart11") << notes(1) << text("甲戌|");
+    // Sections: their own format and start over the document's, until \sectd.
+    QTest::newRow("section's format") << QByteArray("\\ftnnalc")
+                                      << "\\sectd\\sftnnruc " + notes(2) + "\\sect\\sectd " + notes(1) << "I|II|\r\nc|";
+    QTest::newRow("continuous across sections")
+        << QByteArray() << "\\sectd " + notes(2) + "\\sect\\sectd " + notes(2) << "1|2|\r\n3|4|";
+    QTest::newRow("restart at each section")
+        << QByteArray("\\ftnrestart") << "\\sectd " + notes(2) + "\\sect\\sectd " + notes(2) << "1|2|\r\n1|2|";
+    QTest::newRow("one section restarts")
+        << QByteArray()
+        << "\\sectd " + notes(1) + "\\sect\\sectd\\sftnrestart\\sftnstart5 " + notes(1) + "\\sect\\sectd " + notes(1)
+        << "1|\r\n5|\r\n6|";
+    QTest::newRow("restart on each page goes on")
+        << QByteArray("\\ftnrstpg") << "\\sectd " + notes(1) + "\\sect\\sectd " + notes(1) << "1|\r\n2|";
+    QTest::newRow("endnotes restart at each section")
+        << QByteArray("\\aftnnar\\aftnrestart") << "\\sectd " + notes(2, true) + "\\sect\\sectd " + notes(1, true)
+        << "1|2|\r\n1|";
+    QTest::newRow("section endnotes") << QByteArray()
+                                      << "\\sectd\\saftnnchi\\saftnrestart " + notes(1, true)
+                                             + "\\sect\\sectd\\saftnrestart " + notes(1, true)
+                                      << text("*|\r\ni|");
+    // The reference's place and shape.
+    QTest::newRow("reference without its note")
+        << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn} b") << "ai b";
+    QTest::newRow("reference at the end") << QByteArray("\\ftnnrlc") << QByteArray("a{\\super\\chftn}") << "ai";
+    QTest::newRow("note inside the reference's group")
+        << QByteArray() << QByteArray("a{\\cs15\\super\\chftn {\\footnote\\ftnalt z}}b") << "aib";
+    QTest::newRow("a note in a field's instruction is no part of it")
+        << QByteArray() << QByteArray("{\\field{\\*\\fldinst SYMBOL 74 \\\\f Wingdings{\\footnote x}}}")
+        << QString::fromUtf16(u"\u263A");
+    QTest::newRow("hidden reference") << QByteArray() << "a{\\v\\chftn}{\\footnote x}b" + notes(1) << "ab1|";
+}
+
+void TestRtfReader::noteNumbers()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}" + settings + "\n" + body + "}";
+    const RtfReader::Result result = RtfReader::read(rtf);
+    QCOMPARE(result.document.plainText(), expected);
+}
+
 void TestRtfReader::symbolFonts_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -298,6 +465,16 @@ void TestRtfReader::symbolFonts_data()
     QTest::newRow("OpenSymbol bytes") << QByteArray("\\f3 \\'95\\'96") << QString::fromUtf16(u"\u2022\u2013");
     QTest::newRow("OpenSymbol Unicode stays") << QByteArray("\\f3 \\u9642\\'3f") << QString::fromUtf16(u"\u25AA");
     QTest::newRow("other fonts keep private use") << QByteArray("\\f0 \\u-3913?") << QString::fromUtf16(u"\uF0B7");
+}
+
+void TestRtfReader::symbolListLabels()
+{
+    // Bullets in Symbol and Wingdings, as list text without a font, from
+    // the list table, and old-style numbering.
+    QFile f(QFINDTESTDATA("fuzz_corpus/symbol-list-labels.rtf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(plainOf(f.readAll()), QString::fromUtf16(u"\u2022\tfirst\r\n\u25AA\tsecond\r\n\u2022\tthird\r\n"
+                                                      u"\u2022\told style\r\nplain\r\n"));
 }
 
 void TestRtfReader::symbolFonts()
@@ -388,6 +565,17 @@ void TestRtfReader::formatting()
     QCOMPARE(all.color, std::optional<std::uint32_t>(0xFF0000));
     QVERIFY(formatOf(doc, "italic").italic);
     QVERIFY(!formatOf(doc, "up").italic);
+
+    // A note's reference is shown after its note has been read, in the
+    // format it had, not the note's nor the text's after it.
+    const RtfDocument notes = RtfReader::read(QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}x{"
+                                                         "\\b\\cf1\\chftn}{\\footnote\\ftnalt\\pard\\plain\\i n} y}"))
+                                  .document;
+    QCOMPARE(notes.plainText(), QString("xi y"));
+    const RtfCharFormat reference = formatAt(notes, 0, 1);
+    QVERIFY(reference.bold && !reference.italic);
+    QCOMPARE(reference.color, std::optional<std::uint32_t>(0xFF0000));
+    QVERIFY(!formatAt(notes, 0, 3).bold);
 }
 
 void TestRtfReader::fontTableAndColors()

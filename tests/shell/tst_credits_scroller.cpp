@@ -41,29 +41,29 @@ void TestCreditsScroller::creditsLines()
 
 void TestCreditsScroller::ticks_data()
 {
-    QTest::addColumn<bool>("ntFamily");
+    QTest::addColumn<int>("step");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<int>("top");
-    QTest::newRow("nt none") << true << 0 << 0;
-    QTest::newRow("nt one") << true << 1 << -1;
-    QTest::newRow("nt 15 ticks is one pixel") << true << 15 << -15;
-    QTest::newRow("nt 4999") << true << 4999 << -4999;
-    QTest::newRow("nt 5000 at the wrap") << true << 5000 << -5000;
-    QTest::newRow("nt 5001 from below") << true << 5001 << 2499;
-    QTest::newRow("nt 7500 back at top") << true << 7500 << 0;
-    QTest::newRow("nt 7501 again") << true << 7501 << -1;
-    QTest::newRow("other one") << false << 1 << -4;
-    QTest::newRow("other 1250 at the wrap") << false << 1250 << -5000;
-    QTest::newRow("other 1251 from below") << false << 1251 << 2496;
-    QTest::newRow("other 1875 back at top") << false << 1875 << 0;
+    QTest::newRow("none") << 1 << 0 << 0;
+    QTest::newRow("one") << 1 << 1 << -1;
+    QTest::newRow("15 ticks is one pixel") << 1 << 15 << -15;
+    QTest::newRow("4999") << 1 << 4999 << -4999;
+    QTest::newRow("5000 at the wrap") << 1 << 5000 << -5000;
+    QTest::newRow("5001 from below") << 1 << 5001 << 2499;
+    QTest::newRow("7500 back at top") << 1 << 7500 << 0;
+    QTest::newRow("7501 again") << 1 << 7501 << -1;
+    QTest::newRow("step 4, one") << 4 << 1 << -4;
+    QTest::newRow("step 4, 1250 at the wrap") << 4 << 1250 << -5000;
+    QTest::newRow("step 4, 1251 from below") << 4 << 1251 << 2496;
+    QTest::newRow("step 4, 1875 back at top") << 4 << 1875 << 0;
 }
 
 void TestCreditsScroller::ticks()
 {
-    QFETCH(bool, ntFamily);
+    QFETCH(int, step);
     QFETCH(int, ticks);
     QFETCH(int, top);
-    CreditsScroller scroller(CreditsScroller::stepFor(ntFamily));
+    CreditsScroller scroller(step);
     for (int i = 0; i < ticks; ++i)
         scroller.tick();
     QCOMPARE(scroller.listTop(), top);

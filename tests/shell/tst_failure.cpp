@@ -93,6 +93,111 @@ private slots:
         QCOMPARE(failed.error().number, err::PermissionDenied);
         QCOMPARE(failed.error().detail, why.detail);
     }
+
+    // Steps chained with and_then run while each works; the first failure
+    // ends the chain, is passed on as it was, and no later step runs.
+    void chainStopsAtTheFirstFailure_data()
+    {
+        QTest::addColumn<int>("failingStep"); // 0: none
+        QTest::addColumn<QStringList>("ran");
+        QTest::newRow("all work") << 0 << QStringList{"open", "read", "close"};
+        QTest::newRow("first fails") << 1 << QStringList{"open"};
+        QTest::newRow("second fails") << 2 << QStringList{"open", "read"};
+        QTest::newRow("last fails") << 3 << QStringList{"open", "read", "close"};
+    }
+    void chainStopsAtTheFirstFailure()
+    {
+        QFETCH(int, failingStep);
+        QFETCH(QStringList, ran);
+        QStringList log;
+        const auto step = [&](int k, const char *name) -> Result<void> {
+            log << QString::fromLatin1(name);
+            if (k == failingStep)
+                return Failure{err::FileNotFound + k, 0, QString::fromLatin1(name)};
+            return {};
+        };
+        const Result<void> done = step(1, "open")
+                                      .and_then([&] { return step(2, "read"); })
+                                      .and_then([&] { return step(3, "close"); });
+        QCOMPARE(log, ran);
+        QCOMPARE(done.has_value(), failingStep == 0);
+        if (failingStep != 0) {
+            QVERIFY(done.failedWith(err::FileNotFound + failingStep));
+            QVERIFY(!done.failedWith(err::FileExists));
+            QCOMPARE(done.error().detail, ran.last());
+        }
+    }
+
+    // A value goes through and_then (which may fail) and transform (which
+    // cannot); a failure passes both untouched and calls neither.
+    void valuesThroughTheChain()
+    {
+        int calls = 0;
+        const auto half = [&](int n) -> Result<int> {
+            ++calls;
+            if (n % 2 != 0)
+                return Failure{err::InvalidPropertyValue, 0, QString::number(n)};
+            return n / 2;
+        };
+        const auto text = [&](int n) {
+            ++calls;
+            return QString::number(n);
+        };
+        const Result<QString> twelve = Result<int>(24).and_then(half).and_then(half).transform(text);
+        QVERIFY(twelve);
+        QCOMPARE(*twelve, QStringLiteral("6"));
+        QCOMPARE(calls, 3);
+
+        calls = 0;
+        const Result<QString> odd = Result<int>(6).and_then(half).and_then(half).transform(text);
+        QCOMPARE(calls, 2); // 6 -> 3, then 3 fails; the text is never made
+        QVERIFY(odd.failedWith(err::InvalidPropertyValue));
+        QCOMPARE(odd.error().detail, QStringLiteral("3"));
+        QCOMPARE(odd.value_or(QStringLiteral("none")), QStringLiteral("none"));
+        QCOMPARE(twelve.value_or(QStringLiteral("none")), QStringLiteral("6"));
+
+        // A value moved along, not copied: a result that only moves chains too.
+        Result<std::unique_ptr<int>> owned = std::make_unique<int>(5);
+        const Result<int> read = std::move(owned).and_then([](std::unique_ptr<int> p) -> Result<int> { return *p + 1; });
+        QCOMPARE(*read, 6);
+
+        // Into a step that makes nothing, and out again.
+        int seen = 0;
+        const Result<void> used = Result<int>(9).transform([&](int n) { seen = n; });
+        QVERIFY(used);
+        QCOMPARE(seen, 9);
+        const Result<int> after = used.transform([] { return 4; });
+        QCOMPARE(*after, 4);
+        const Result<void> failed = Failure{err::PathNotFound, 0, {}};
+        QVERIFY(failed.transform([] { return 4; }).failedWith(err::PathNotFound));
+    }
+
+    // or_else sees only failures: it may turn one into a value, or into
+    // another failure; a value passes without calling it.
+    void failuresRecovered()
+    {
+        int calls = 0;
+        const auto missingIsEmpty = [&](const Failure &f) -> Result<QString> {
+            ++calls;
+            if (f.number == err::FileNotFound)
+                return QString();
+            return Failure{err::PathFileAccess, 0, f.detail};
+        };
+        const Result<QString> missing = Failure{err::FileNotFound, 0, QStringLiteral("a")};
+        QCOMPARE(*missing.or_else(missingIsEmpty), QString());
+        const Result<QString> denied = Failure{err::PermissionDenied, 0, QStringLiteral("b")};
+        const Result<QString> mapped = denied.or_else(missingIsEmpty);
+        QVERIFY(mapped.failedWith(err::PathFileAccess));
+        QCOMPARE(mapped.error().detail, QStringLiteral("b"));
+        QCOMPARE(calls, 2);
+        const Result<QString> found = QStringLiteral("text");
+        QCOMPARE(*found.or_else(missingIsEmpty), QStringLiteral("text"));
+        QCOMPARE(calls, 2);
+
+        const Result<void> gone = Failure{err::FileNotFound, 0, {}};
+        QVERIFY(gone.or_else([](const Failure &) { return Result<void>(); }));
+        QVERIFY(Result<void>().or_else([](const Failure &f) { return Result<void>(f); }));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFailure)

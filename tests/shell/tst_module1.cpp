@@ -36,8 +36,6 @@ private slots:
     void secondCopyTellsActivatesAndEnds();
     void noGuardMeansOnlyCopy();
     void standInsDoNothing();
-
-    void ntFamily() { QVERIFY(gbl_IsWinNT()); }
 };
 
 void TestModule1::userNameIsAskedOnceAndKept()

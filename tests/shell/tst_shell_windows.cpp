@@ -200,7 +200,8 @@ void TestShellWindows::splashShapeLayoutAndPlace()
     QCOMPARE(splash->Command2->geometry(), QRect(202, 276, 92, 20));
     QCOMPARE(splash->Image1->geometry(), QRect(228, -21, 200, 353));
     QCOMPARE(splash->Image3->geometry(), QRect(66, 162, 209, 34));
-    QCOMPARE(splash->Label1->pos(), QPoint(185, 235));
+    // Three pixels left of where it was first drawn: the version ends clear of the picture.
+    QCOMPARE(splash->Label1->pos(), QPoint(182, 235));
     // (12000 - 9180) / 2 = 1410 and (9000 - 4890) / 2 = 2055 twips.
     QCOMPARE(splash->pos(), QPoint(94, 137));
     delete splash;
@@ -439,27 +440,22 @@ void TestShellWindows::aboutLoads()
 
 void TestShellWindows::aboutTicks_data()
 {
-    QTest::addColumn<bool>("ntFamily");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("listY");
-    QTest::newRow("15 ticks one pixel") << true << 15 << 15 << -1;
-    QTest::newRow("4999") << true << 4999 << 4999 << -333;
-    QTest::newRow("5000 wraps the offset") << true << 5000 << -2500 << -333;
-    QTest::newRow("5001 enters from below") << true << 5001 << -2499 << 167;
-    QTest::newRow("7500 back at the top") << true << 7500 << 0 << 0;
-    QTest::newRow("step 4, 15 ticks") << false << 15 << 60 << -4;
-    QTest::newRow("step 4 wraps at 1250") << false << 1250 << -2500 << -333;
-    QTest::newRow("step 4 from below") << false << 1251 << -2496 << 166;
+    QTest::newRow("15 ticks one pixel") << 15 << 15 << -1;
+    QTest::newRow("4999") << 4999 << 4999 << -333;
+    QTest::newRow("5000 wraps the offset") << 5000 << -2500 << -333;
+    QTest::newRow("5001 enters from below") << 5001 << -2499 << 167;
+    QTest::newRow("7500 back at the top") << 7500 << 0 << 0;
 }
 
 void TestShellWindows::aboutTicks()
 {
-    QFETCH(bool, ntFamily);
     QFETCH(int, ticks);
     QFETCH(int, offset);
     QFETCH(int, listY);
-    Form2 box(nullptr, ntFamily);
+    Form2 box;
     box.Timer1->stop();
     for (int i = 0; i < ticks; ++i)
         box.Timer1_Timer();

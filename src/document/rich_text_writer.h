@@ -1,0 +1,17 @@
+#pragma once
+// Rich text: the content as RTF through the codec's streaming writer, its
+// font and colour tables from a first walk over the formats alone.
+
+#include "document/document_writer.h"
+
+namespace qm {
+
+class RichTextWriter : public DocumentWriter
+{
+public:
+    bool write(const DocumentContent &content, QIODevice &device) const override;
+    // RTF holds characters, not bytes.
+    bool keepsNameBytes() const override { return false; }
+};
+
+} // namespace qm
