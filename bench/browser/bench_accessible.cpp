@@ -17,9 +17,9 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/paint_watch.h"
 #include "common/answered_services.h"
 #include "common/browser_settled.h"
+#include "common/paint_watch.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"

@@ -16,9 +16,9 @@
 #include "browser/browser_file_list.h"
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
+#include "common/answered_services.h"
 #include "common/browser_settled.h"
 #include "common/paint_watch.h"
-#include "common/answered_services.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -80,7 +80,7 @@ public:
     void readFacts(QList<qm::ListedFile> &rows, qm::FileFactSet facts) override { m_real->readFacts(rows, facts); }
     QStringList drives() override { return m_real->drives(); }
     QString driveOf(const QString &path) override { return m_real->driveOf(path); }
-    std::atomic<int> reads{0};  // on the reads' threads
+    std::atomic<int> reads{0}; // on the reads' threads
 
 private:
     qm::DirectoryLister *m_real;

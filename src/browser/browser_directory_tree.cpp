@@ -206,7 +206,7 @@ bool DirectoryTree::moveTo(const QString &path, bool scroll, OnRefusal onRefusal
         return false;
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
     if (m_move && m_move->path == clean)
-        return true;  // on its way already
+        return true; // on its way already
     // One read: it tells whether the directory can be read, gives its
     // subdirectories and, through takeListing, the file list's names; with
     // it the rows above that the tree has not read yet.
@@ -319,7 +319,7 @@ void DirectoryTree::openedByUser(QTreeWidgetItem *item)
         return;
     const QString dir = itemPath(item);
     if (m_openings.count(dir))
-        return;  // on its way already
+        return; // on its way already
     auto read = std::make_unique<DirectoryRead>(*m_lister, QStringList{dir}, [this, dir] { openingRead(dir); });
     if (read->wait(readWaitMs())) {
         syncChildren(item, read->take(0));

@@ -53,7 +53,7 @@ QString FileListBox::pattern() const
 
 void FileListBox::setPattern(const QString &pattern)
 {
-    m_keptHighlight.clear();  // other rows now
+    m_keptHighlight.clear(); // other rows now
     m_model->setPattern(FilePattern(pattern));
     emit refilled();
 }
@@ -83,7 +83,7 @@ void FileListBox::fill(std::optional<DirectoryEntries> listing)
 void FileListBox::show(std::optional<DirectoryEntries> listing)
 {
     m_browserWaits = false;
-    m_keptHighlight.clear();  // new rows, highlighted afresh
+    m_keptHighlight.clear(); // new rows, highlighted afresh
     if (listing)
         m_model->setListing(std::move(*listing));
     else

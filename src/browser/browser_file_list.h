@@ -85,7 +85,7 @@ private:
     DirectoryLister *m_lister = nullptr;
     FileListModel *m_model;
     QString m_path;
-    std::unique_ptr<DirectoryRead> m_read;  // the list's own read under way
+    std::unique_ptr<DirectoryRead> m_read; // the list's own read under way
     bool m_browserWaits = false;
     // The highlighted rows while they are withheld, as ranges.
     QList<std::pair<int, int>> m_keptHighlight;

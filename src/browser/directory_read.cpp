@@ -60,7 +60,7 @@ private:
             m_jobs.pop_front();
             lock.unlock();
             job();
-            job = nullptr;  // what it holds goes before the thread waits again
+            job = nullptr; // what it holds goes before the thread waits again
             lock.lock();
         }
     }
@@ -68,7 +68,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_work;
     std::deque<std::function<void()>> m_jobs;
-    qsizetype m_idle = 0;  // threads waiting for a job
+    qsizetype m_idle = 0; // threads waiting for a job
 };
 
 std::atomic<int> g_readWaitMs{kReadWaitMs};
@@ -87,9 +87,7 @@ void setReadWaitMs(int ms)
 
 DirectoryLister::EntriesReader DirectoryLister::entriesReader()
 {
-    return [this](const QString &directory) -> EntriesMaker {
-        return [entries = list(directory)] { return entries; };
-    };
+    return [this](const QString &directory) -> EntriesMaker { return [entries = list(directory)] { return entries; }; };
 }
 
 struct DirectoryRead::Shared
@@ -106,9 +104,8 @@ struct DirectoryRead::Shared
 };
 
 DirectoryRead::DirectoryRead(DirectoryLister &lister, QStringList directories, std::function<void()> done)
-    : m_shared(std::make_shared<Shared>())
-    , m_directories(std::move(directories))
-    , m_receiver(std::make_unique<QObject>())
+    : m_shared(std::make_shared<Shared>()), m_directories(std::move(directories)),
+      m_receiver(std::make_unique<QObject>())
 {
     m_shared->receiver = m_receiver.get();
     // The thread holds what it reads with and what it reads into, and

@@ -16,9 +16,9 @@ class DirectoryLister;
 
 struct ListedFile
 {
-    QString directory;  // the rows of one directory share one text
+    QString directory; // the rows of one directory share one text
     QString name;
-    FileFacts facts;    // facts.known says which were read
+    FileFacts facts; // facts.known says which were read
 };
 
 // The files names[rows[i]] of directory as rows, in the order of rows, with

@@ -29,7 +29,7 @@ QString ListingFormat::text(const QList<ListedFile> &rows) const
     for (const ListedFile &row : rows)
         length += prefixOf(row).size() + row.name.size() + 1;
     QString out;
-    out.reserve(length);  // exact unless a name needs escapes
+    out.reserve(length); // exact unless a name needs escapes
     directory = nullptr;
     for (const ListedFile &row : rows)
         appendLine(out, prefixOf(row), row.name);

@@ -51,7 +51,9 @@ public:
     QString text(const QList<ListedFile> &rows) const;
 
 private:
-    struct Escaped {};
+    struct Escaped
+    {
+    };
     // name is already as shown: one growth of out, then plain copies.
     static void appendLine(QString &out, QStringView prefix, QStringView name, Escaped)
     {

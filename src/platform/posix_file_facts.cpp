@@ -93,7 +93,7 @@ void readRun(QList<ListedFile> &rows, qsizetype begin, qsizetype end, FileFactSe
     const int dirFd = ::open(encodeFileName(rows.at(begin).directory).constData(), flags);
     if (dirFd < 0) {
         for (qsizetype i = begin; i < end; ++i)
-            rows[i].facts = FileFacts{};  // the directory has gone: no facts
+            rows[i].facts = FileFacts{}; // the directory has gone: no facts
         return;
     }
     if (fromEntries) {
@@ -121,7 +121,9 @@ std::optional<FileFacts> readFileFacts(int dirFd, const char *name, FileFactSet 
         mask |= STATX_MODE;
     if (facts & FileFact::Owner)
         mask |= STATX_UID | STATX_GID;
-    struct statx st {};
+    struct statx st
+    {
+    };
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT, mask, &st) != 0)
         return std::nullopt;
     // A file system may leave out what it does not keep; only what it gave is known.

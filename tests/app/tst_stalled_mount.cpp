@@ -52,7 +52,9 @@ QString toolPath(const QString &tool)
 
 dev_t deviceOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
 }
 
@@ -219,7 +221,7 @@ void TestStalledMount::browserStaysLive()
     test::touch(root.filePath("other/z.txt"));
     const QString mnt = root.filePath("mnt"), other = root.filePath("other");
 
-    CountingLister lister;  // outlives the mount: its reads end when the daemon goes on
+    CountingLister lister; // outlives the mount: its reads end when the daemon goes on
     BindMount mount;
     if (!mount.mount(root.filePath("src"), mnt))
         QSKIP("bindfs could not mount here");
@@ -258,7 +260,7 @@ void TestStalledMount::browserStaysLive()
     click(tree, one);
     QVERIFY2(clock.elapsed() < 2000, "the click waited for the stopped daemon");
     QCOMPARE(lister.begun.load(), begun + 1);
-    QCOMPARE(lister.ended.load(), lister.begun - 1);  // the read waits on the mount
+    QCOMPARE(lister.ended.load(), lister.begun - 1); // the read waits on the mount
     QVERIFY(tree->isMoving());
     QCOMPARE(tree->path(), mnt);
     QCOMPARE(files->count(), 0);

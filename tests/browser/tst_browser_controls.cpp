@@ -105,8 +105,8 @@ public:
     QStringList drives() override { return m_real.drives(); }
     QString driveOf(const QString &path) override { return m_real.driveOf(path); }
 
-    QSemaphore stalled;  // released as the stalled read begins to wait
-    QSemaphore release;  // lets it go on
+    QSemaphore stalled; // released as the stalled read begins to wait
+    QSemaphore release; // lets it go on
     std::atomic<int> ended{0};
     std::atomic<int> inFlight{0};
 
@@ -558,13 +558,13 @@ void BrowserControlsTest::stalledDirectoryLeavesTheWindowLive()
     QElapsedTimer clock;
     clock.start();
     click(b, a);
-    QVERIFY(lister.stalled.tryAcquire(1, 2000));  // the read waits on the mount
+    QVERIFY(lister.stalled.tryAcquire(1, 2000)); // the read waits on the mount
     QVERIFY2(clock.elapsed() < 1000, "the click waited for the stalled read");
 
     QCOMPARE(b.tree->path(), m_tmp->path());
     QVERIFY(b.tree->isMoving());
     QCOMPARE(b.tree->movingTo(), itemPath(a));
-    QCOMPARE(b.highlighted(), itemPath(a));  // the row clicked, on its way
+    QCOMPARE(b.highlighted(), itemPath(a)); // the row clicked, on its way
     QCOMPARE(b.files->count(), 0);          // nothing of the directory before
     QCOMPARE(b.files->model()->rowCount(), 0);
     QVERIFY(b.files->names().isEmpty());
@@ -579,7 +579,7 @@ void BrowserControlsTest::stalledDirectoryLeavesTheWindowLive()
     bool fired = false;
     QTimer::singleShot(20, &b.window, [&] { fired = true; });
     QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
-    QCOMPARE(lister.inFlight.load(), 1);  // the read still waits
+    QCOMPARE(lister.inFlight.load(), 1); // the read still waits
 
     // A second click goes on to its directory.
     click(b, d);
@@ -706,7 +706,7 @@ void BrowserControlsTest::openingAStalledRowDoesNotWait()
     QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(childNames(e), QStringList());
     QCOMPARE(b.tree->cursor().shape(), Qt::BusyCursor);
-    QCOMPARE(b.tree->path(), m_tmp->path());  // opening is no move
+    QCOMPARE(b.tree->path(), m_tmp->path()); // opening is no move
 
     lister.release.release();
     QTRY_COMPARE_WITH_TIMEOUT(childNames(e), QStringList{"inner"}, 5000);

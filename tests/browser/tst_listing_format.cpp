@@ -70,25 +70,29 @@ void TestListingFormat::lines_data()
     // spells one never read alike.
     QTest::newRow("line feed in a name") << false << QList<ListedFile>{row(home, "two\nlines")}
                                          << QStringLiteral("two\\nlines\n");
-    QTest::newRow("control characters") << false << QList<ListedFile>{row(home, "a\tb\rc\x01" "d\x7f")}
+    QTest::newRow("control characters") << false
+                                        << QList<ListedFile>{row(home, "a\tb\rc\x01"
+                                                                       "d\x7f")}
                                         << QStringLiteral("a\\tb\\rc\\x01d\\x7f\n");
     QTest::newRow("backslash") << false << QList<ListedFile>{row(home, "a\\nb")} << QStringLiteral("a\\\\nb\n");
-    QTest::newRow("line feed in the directory") << true << QList<ListedFile>{row("/tmp/new\nline", "a")}
-                                                << QStringLiteral("/tmp/new\\nline/a\n");
-    QTest::newRow("the directory left out") << false << QList<ListedFile>{row("/tmp/new\nline", "a")}
-                                            << QStringLiteral("a\n");
+    QTest::newRow("line feed in the directory")
+        << true << QList<ListedFile>{row("/tmp/new\nline", "a")} << QStringLiteral("/tmp/new\\nline/a\n");
+    QTest::newRow("the directory left out")
+        << false << QList<ListedFile>{row("/tmp/new\nline", "a")} << QStringLiteral("a\n");
     // A name that is not UTF-8 is shown as the file name codec keeps it: its
     // bytes as lone surrogates, which a text save writes back as the bytes.
     const QString notUtf8 = QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".txt");
     QTest::newRow("not UTF-8") << true << QList<ListedFile>{row(home, notUtf8)}
                                << QStringLiteral("/home/anna/") + notUtf8 + QLatin1Char('\n');
-    QTest::newRow("other scripts") << true << QList<ListedFile>{row(QStringLiteral("/fotos/é"), QStringLiteral("日本.jpg"))}
+    QTest::newRow("other scripts") << true
+                                   << QList<ListedFile>{row(QStringLiteral("/fotos/é"), QStringLiteral("日本.jpg"))}
                                    << QStringLiteral("/fotos/é/日本.jpg\n");
     // Rows of several directories, as Radical Select has them: each line its
     // own directory, also when one comes back.
-    QTest::newRow("directories in turn")
-        << true << QList<ListedFile>{row("/a", "1"), row("/a", "2"), row("/b", "3"), row("/a", "4"), row("/", "5")}
-        << QStringLiteral("/a/1\n/a/2\n/b/3\n/a/4\n/5\n");
+    QTest::newRow("directories in turn") << true
+                                         << QList<ListedFile>{row("/a", "1"), row("/a", "2"), row("/b", "3"),
+                                                              row("/a", "4"), row("/", "5")}
+                                         << QStringLiteral("/a/1\n/a/2\n/b/3\n/a/4\n/5\n");
     QTest::newRow("empty name") << true << QList<ListedFile>{row("/a", QString())} << QStringLiteral("/a/\n");
 }
 
@@ -137,7 +141,7 @@ void TestListingFormat::rowsReadFactsOnlyWhenAsked()
     QCOMPARE(rows.at(1).name, QStringLiteral("c"));
     QCOMPARE(rows.at(2).name, QStringLiteral("d"));
     QVERIFY(!rows.at(0).facts.known);
-    QVERIFY(lister.asked.isEmpty());  // names alone: nothing read
+    QVERIFY(lister.asked.isEmpty()); // names alone: nothing read
 
     const QList<ListedFile> sized = listedFiles("/dir", names, {1}, FileFact::Size, &lister);
     QCOMPARE(lister.asked, QList<FileFactSet>{FileFact::Size});

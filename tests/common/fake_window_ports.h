@@ -93,7 +93,7 @@ public:
 
 private:
     PosixDirectoryLister m_disk;
-    std::unique_ptr<std::mutex> m_lock = std::make_unique<std::mutex>();  // movable, as the tests reset the fake
+    std::unique_ptr<std::mutex> m_lock = std::make_unique<std::mutex>(); // movable, as the tests reset the fake
 };
 
 } // namespace qm::test

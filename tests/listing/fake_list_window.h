@@ -79,7 +79,7 @@ public:
     QList<bool> selected;
     QString pattern = QStringLiteral("*.*");
     int focusCount = 0;
-    mutable QList<FileFactSet> factsAsked;  // by each selectedFiles()
+    mutable QList<FileFactSet> factsAsked; // by each selectedFiles()
 
     void setFiles(const QStringList &names)
     {

@@ -23,8 +23,8 @@ using namespace qm::test;
 
 namespace {
 
-constexpr FileFactSet kEveryFact =
-    FileFact::Size | FileFact::Modified | FileFact::Type | FileFact::Mode | FileFact::Owner;
+constexpr FileFactSet kEveryFact = FileFact::Size | FileFact::Modified | FileFact::Type | FileFact::Mode
+                                 | FileFact::Owner;
 
 // Sets a file's modification time (never through a link).
 bool setModified(const QByteArray &path, qint64 seconds, long nanoseconds)
@@ -77,9 +77,9 @@ void TestPosixFileFacts::init()
 void TestPosixFileFacts::cleanup()
 {
     // By bytes: QDir cannot remove the names that are not UTF-8.
-    ::nftw(QFile::encodeName(m_tmp->path()).constData(),
-           [](const char *at, const struct stat *, int, struct FTW *) { return ::remove(at); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+    ::nftw(
+        QFile::encodeName(m_tmp->path()).constData(),
+        [](const char *at, const struct stat *, int, struct FTW *) { return ::remove(at); }, 16, FTW_DEPTH | FTW_PHYS);
     m_tmp.reset();
 }
 
@@ -229,7 +229,8 @@ void TestPosixFileFacts::typesFromTheDirectorysEntries()
     QCOMPARE(::symlink("f0", path("link").constData()), 0);
     QCOMPARE(::mkfifo(path("fifo").constData(), 0600), 0);
     QVERIFY(createFile(path("bad\xff"), ""));
-    names << "link" << "fifo" << decodeFileName(QByteArrayView("bad\xff")) << "gone";
+    names << "link"
+          << "fifo" << decodeFileName(QByteArrayView("bad\xff")) << "gone";
     QList<ListedFile> rows = rowsOf(m_tmp->path(), names);
     m_lister.readFacts(rows, FileFact::Type);
     for (const ListedFile &r : std::as_const(rows)) {
@@ -238,8 +239,8 @@ void TestPosixFileFacts::typesFromTheDirectorysEntries()
             continue;
         }
         QCOMPARE(r.facts.known, FileFactSet(FileFact::Type));
-        const std::optional<FileFacts> one =
-            readFileFacts(AT_FDCWD, encodeFileName(r.directory + '/' + r.name).constData(), FileFact::Type);
+        const std::optional<FileFacts> one = readFileFacts(
+            AT_FDCWD, encodeFileName(r.directory + '/' + r.name).constData(), FileFact::Type);
         QVERIFY(one);
         QCOMPARE(r.facts.type, one->type);
     }
@@ -254,9 +255,8 @@ void TestPosixFileFacts::rowsOfSeveralDirectories()
     QVERIFY(makeDir(path("y")));
     QVERIFY(createFile(path("x/same"), "1"));
     QVERIFY(createFile(path("y/same"), "22"));
-    QList<ListedFile> rows{{m_tmp->filePath("x"), "same", {}},
-                           {m_tmp->filePath("y"), "same", {}},
-                           {m_tmp->filePath("x"), "same", {}}};
+    QList<ListedFile> rows{
+        {m_tmp->filePath("x"), "same", {}}, {m_tmp->filePath("y"), "same", {}}, {m_tmp->filePath("x"), "same", {}}};
     m_lister.readFacts(rows, FileFact::Size);
     QCOMPARE(rows.at(0).facts.size, 1);
     QCOMPARE(rows.at(1).facts.size, 2);
