@@ -77,10 +77,10 @@ void FileListBox::fill(std::optional<DirectoryEntries> listing)
         }
         listing = read->take(0);
     }
-    show(std::move(listing));
+    showListing(std::move(listing));
 }
 
-void FileListBox::show(std::optional<DirectoryEntries> listing)
+void FileListBox::showListing(std::optional<DirectoryEntries> listing)
 {
     m_browserWaits = false;
     m_keptHighlight.clear(); // new rows, highlighted afresh
@@ -95,7 +95,7 @@ void FileListBox::show(std::optional<DirectoryEntries> listing)
 void FileListBox::showRead()
 {
     const std::unique_ptr<DirectoryRead> read = std::move(m_read);
-    show(read->take(0));
+    showListing(read->take(0));
 }
 
 void FileListBox::setWaiting(bool waiting)

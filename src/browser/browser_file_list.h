@@ -78,7 +78,7 @@ protected:
 
 private:
     void fill(std::optional<DirectoryEntries> listing);
-    void show(std::optional<DirectoryEntries> listing);
+    void showListing(std::optional<DirectoryEntries> listing);
     void showRead();
     void showWaiting();
 
