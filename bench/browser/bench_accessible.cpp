@@ -17,8 +17,9 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
-#include "common/paint_watch.h"
 #include "common/answered_services.h"
+#include "common/browser_settled.h"
+#include "common/paint_watch.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -81,6 +82,8 @@ int child(int argc, char *argv[], const char *directory, int files)
     while (!QTest::qWaitForWindowExposed(&w)) {}
     const QDBusConnection listener = qm::bench::listenAsAScreenReader();
     int before = painted.paints;
+    // The paint of the listed rows, not one while the read is under way.
+    painted.ready = [&w] { return qm::bench::browserSettled(*w.Dir1, *w.File1); };
     w.Dir1->setPath(QString::fromLocal8Bit(directory));
     painted.waitForPaint(before, 20000);
     if (list->model()->rowCount() != files) {

@@ -16,8 +16,9 @@
 #include "browser/browser_file_list.h"
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
-#include "common/paint_watch.h"
 #include "common/answered_services.h"
+#include "common/browser_settled.h"
+#include "common/paint_watch.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,9 +69,18 @@ public:
         ++reads;
         return m_real->list(directory);
     }
+    // The real lister's reads, as the program makes them, counted.
+    EntriesReader entriesReader() override
+    {
+        return [this, read = m_real->entriesReader()](const QString &directory) {
+            ++reads;
+            return read(directory);
+        };
+    }
+    void readFacts(QList<qm::ListedFile> &rows, qm::FileFactSet facts) override { m_real->readFacts(rows, facts); }
     QStringList drives() override { return m_real->drives(); }
     QString driveOf(const QString &path) override { return m_real->driveOf(path); }
-    int reads = 0;
+    std::atomic<int> reads{0}; // on the reads' threads
 
 private:
     qm::DirectoryLister *m_real;
@@ -219,6 +230,9 @@ int main(int argc, char **argv)
     if (!selectAll)
         return 1;
     PaintWatch painted(files->viewport());
+    // A click ends with the paint of the rows read, not with one while the
+    // read is under way.
+    painted.ready = [&w] { return qm::bench::browserSettled(*w.Dir1, *w.File1); };
     w.Dir1->setPath(QString::fromLocal8Bit(empty));
     while (!QTest::qWaitForWindowExposed(&w)) {}
     QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
 #include "common/answered_services.h"
+#include "common/browser_settled.h"
 #include "platform/platform_services.h"
 #include "renamer/frmMain.h"
 #include "shell/message_boxes.h"
@@ -117,6 +118,7 @@ int main(int argc, char **argv)
     w.resize(1024, 768);
     w.show();
     w.Dir1->setPath(dir.path());
+    qm::bench::waitForBrowser(*w.Dir1, *w.File1);
     QCoreApplication::processEvents();
     QAction *selectAll = w.findChild<QAction *>("Allaaah");
     QAction *txt = w.findChild<QAction *>("TXT");

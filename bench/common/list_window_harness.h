@@ -40,8 +40,15 @@ struct NamedFiles : FileListPort
     QList<bool> selected;
     QString directory() const override { return dir; }
     int count() const override { return int(names.size()); }
-    QString name(int i) const override { return names.at(i); }
-    bool isSelected(int i) const override { return selected.at(i); }
+    QList<ListedFile> selectedFiles(FileFactSet facts) const override
+    {
+        QList<int> rows;
+        for (int i = 0; i < selected.size(); ++i) {
+            if (selected.at(i))
+                rows << i;
+        }
+        return listedFiles(dir, names, rows, facts, nullptr);
+    }
     void clearHighlight() override { selected.fill(false); }
     void highlightAll() override { selected.fill(true); }
     void highlightRow(int row) override

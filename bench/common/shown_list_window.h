@@ -10,6 +10,7 @@
 
 #include "browser/browser_directory_tree.h"
 #include "browser/browser_file_list.h"
+#include "common/browser_settled.h"
 #include "document/document_buffer.h"
 #include "document/rich_text_document.h"
 #include "listing/aber.h"
@@ -154,7 +155,7 @@ public:
     {
         window->Dir1->setPath(path);
         QCoreApplication::processEvents();
-        if (window->File1->path() != path) {
+        if (!waitForBrowser(*window->Dir1, *window->File1) || window->File1->path() != path) {
             std::fprintf(stderr, "the browser did not go to %s\n", qPrintable(path));
             std::exit(1);
         }

@@ -225,6 +225,7 @@ ShownRun shownRadicalSelect(qm::PlatformServices &platform, const QString &root,
     const bool cancel = cancelBy != CancelBy::Nothing;
     qm::bench::ShownListWindow list(platform);
     list.window->Dir1->setPath(root);
+    qm::bench::waitForBrowser(*list.window->Dir1, *list.window->File1);
     QCoreApplication::processEvents();
     double t0 = 0, walkEnd = 0, lastTurn = 0, pressAt = 0, done = 0, actedAt = 0;
     QPointer<qm::frmsearch> search;

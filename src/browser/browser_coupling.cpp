@@ -25,6 +25,13 @@ BrowserCoupling::BrowserCoupling(DriveListBox *drives, DirectoryTree *tree, File
         m_files->setPath(path, m_tree->takeListing(path));
         m_drives->setDrive(m_lister->driveOf(path));
     });
+    // While the tree waits for its next directory the file list shows none
+    // of the last one; the drive list follows the tree when it is there.
+    connect(m_tree, &DirectoryTree::movingChanged, this, [this](bool moving) {
+        m_files->setWaiting(moving);
+        if (!moving && !m_tree->path().isEmpty())
+            m_drives->setDrive(m_lister->driveOf(m_tree->path()));
+    });
     connect(m_files, &QAbstractItemView::clicked, this, [this] { m_files->setPath(m_tree->path()); });
     // A window without a pattern field (Radical Select) lists every file.
     if (m_patternField)
@@ -41,9 +48,10 @@ void BrowserCoupling::start(const QString &startPath)
     m_files->setLister(m_lister);
     m_files->blockSignals(false);
     m_tree->setLister(m_lister);
-    QString target = QDir::cleanPath(QDir(startPath).absolutePath());
-    while (!m_tree->setPath(target) && target != QLatin1String("/"))
-        target = QDir::cleanPath(target + QStringLiteral("/.."));
+    m_tree->setPathOrAbove(QDir::cleanPath(QDir(startPath).absolutePath()));
+    // A start on a disk that does not answer ends when the tree is there.
+    if (m_tree->isMoving())
+        return;
     m_files->setPath(m_tree->path());
     m_drives->setDrive(m_lister->driveOf(m_tree->path()));
 }
@@ -51,7 +59,9 @@ void BrowserCoupling::start(const QString &startPath)
 void BrowserCoupling::chooseDrive(const QString &drive)
 {
     m_tree->setPath(drive);  // an unreadable drive leaves the tree where it was
-    m_drives->setDrive(m_lister->driveOf(m_tree->path()));
+    // On its way, the drive list shows the drive chosen until the tree is there.
+    if (!m_tree->isMoving())
+        m_drives->setDrive(m_lister->driveOf(m_tree->path()));
 }
 
 } // namespace qm

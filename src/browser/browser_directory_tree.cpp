@@ -4,8 +4,9 @@
 #include "resources/strings.h"
 
 #include "browser/browser_listing.h"
-#include "shell/visible_text.h"
 #include "browser/directory_lister.h"
+#include "browser/directory_read.h"
+#include "shell/visible_text.h"
 
 #include <QDir>
 #include <QHash>
@@ -31,6 +32,23 @@ QString itemName(const QTreeWidgetItem *item)
     return item->data(0, kNameRole).toString();
 }
 
+// The child of parent named name, as far as the tree has it; none when it
+// has not (or there is no parent).
+QTreeWidgetItem *childWithName(QTreeWidgetItem *parent, const QString &name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        if (itemName(parent->child(i)) == name)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+// The last name of a path of pathChain.
+QString lastName(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
 QTreeWidgetItem *makeItem(const QString &name, const QString &path)
 {
     auto *item = new QTreeWidgetItem(QStringList{escapedControlCharacters(name)});
@@ -41,6 +59,14 @@ QTreeWidgetItem *makeItem(const QString &name, const QString &path)
     return item;
 }
 } // namespace
+
+struct DirectoryTree::Move
+{
+    QString path;
+    bool scroll;
+    OnRefusal onRefusal;
+    std::unique_ptr<DirectoryRead> read;
+};
 
 DirectoryTree::DirectoryTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -53,14 +79,16 @@ DirectoryTree::DirectoryTree(QWidget *parent)
     setUniformRowHeights(true);
     // Deep paths stay readable in a narrow tree.
     setIndentation(12);
-    // Opened by the user: read again, as directories may have come or gone.
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { reloadChildren(item); });
+    connect(this, &QTreeWidget::itemExpanded, this, &DirectoryTree::openedByUser);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { userMoved(current); });
 }
 
+DirectoryTree::~DirectoryTree() = default;
+
 void DirectoryTree::setLister(DirectoryLister *lister)
 {
+    dropReads();
     m_lister = lister;
     const QSignalBlocker block(this);
     clear();
@@ -73,21 +101,38 @@ QTreeWidgetItem *DirectoryTree::rootItem()
     return topLevelItem(0);
 }
 
-void DirectoryTree::loadChildren(QTreeWidgetItem *item)
+QTreeWidgetItem *DirectoryTree::findItem(const QString &path)
 {
-    if (!m_lister || item->data(0, kLoadedRole).toBool())
-        return;
-    const QString dir = itemPath(item);
-    // The directory the tree is moving to has just been read.
-    syncChildren(item, (m_listing && dir == m_listingPath) ? m_listing : m_lister->list(dir));
+    if (topLevelItemCount() == 0)
+        return nullptr;
+    QTreeWidgetItem *item = topLevelItem(0);
+    const QStringList chain = pathChain(path);
+    for (qsizetype i = 1; i < chain.size() && item; ++i)
+        item = childWithName(item, lastName(chain.at(i)));
+    return item;
 }
 
-void DirectoryTree::reloadChildren(QTreeWidgetItem *item)
+void DirectoryTree::loadChildren(QTreeWidgetItem *item)
 {
-    if (!m_lister)
+    if (item->data(0, kLoadedRole).toBool())
         return;
-    const QString dir = itemPath(item);
-    syncChildren(item, (m_listing && dir == m_listingPath) ? m_listing : m_lister->list(dir));
+    // Never read here, on the window's thread: the move read what it needs.
+    const auto read = m_listings.find(itemPath(item));
+    if (read != m_listings.end())
+        syncChildren(item, read->second);
+}
+
+QStringList DirectoryTree::unreadAbove(const QString &path)
+{
+    QStringList unread;
+    const QStringList chain = pathChain(path);
+    QTreeWidgetItem *item = topLevelItemCount() == 0 ? nullptr : topLevelItem(0);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+        if (!item || !item->data(0, kLoadedRole).toBool())
+            unread.append(chain.at(i));
+        item = childWithName(item, lastName(chain.at(i + 1)));
+    }
+    return unread;
 }
 
 void DirectoryTree::syncChildren(QTreeWidgetItem *item, const std::optional<DirectoryEntries> &entries)
@@ -129,10 +174,8 @@ void DirectoryTree::syncChildren(QTreeWidgetItem *item, const std::optional<Dire
 QTreeWidgetItem *DirectoryTree::childNamed(QTreeWidgetItem *parent, const QString &name)
 {
     loadChildren(parent);
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (itemName(parent->child(i)) == name)
-            return parent->child(i);
-    }
+    if (QTreeWidgetItem *child = childWithName(parent, name))
+        return child;
     // A hidden directory, or one below a directory that cannot be listed:
     // it is shown because it is on the path.
     QTreeWidgetItem *item = makeItem(name, joinPath(itemPath(parent), name));
@@ -144,36 +187,101 @@ QTreeWidgetItem *DirectoryTree::childNamed(QTreeWidgetItem *parent, const QStrin
 
 bool DirectoryTree::setPath(const QString &path)
 {
-    return moveTo(path, true);
+    return moveTo(path, true, OnRefusal::Stay);
 }
 
-bool DirectoryTree::moveTo(const QString &path, bool scroll)
+bool DirectoryTree::setPathOrAbove(const QString &path)
+{
+    return moveTo(path, true, OnRefusal::GoUp);
+}
+
+QString DirectoryTree::movingTo() const
+{
+    return m_move ? m_move->path : QString();
+}
+
+bool DirectoryTree::moveTo(const QString &path, bool scroll, OnRefusal onRefusal)
 {
     if (!m_lister)
         return false;
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (m_move && m_move->path == clean)
+        return true; // on its way already
     // One read: it tells whether the directory can be read, gives its
-    // subdirectories and, through takeListing, the file list's names.
-    m_listing = m_lister->list(clean);
-    if (!m_listing)
+    // subdirectories and, through takeListing, the file list's names; with
+    // it the rows above that the tree has not read yet.
+    QStringList directories{clean};
+    directories += unreadAbove(clean);
+    auto read = std::make_unique<DirectoryRead>(*m_lister, directories, [this] { moveRead(); });
+    const bool wasMoving = m_move != nullptr;
+    if (!read->wait(readWaitMs())) {
+        // A move still under way gives way to this one.
+        m_move = std::make_unique<Move>(Move{clean, scroll, onRefusal, std::move(read)});
+        showBusy();
+        if (!wasMoving)
+            emit movingChanged(true);
+        return true;
+    }
+    m_move.reset();
+    const bool moved = arrive(clean, scroll, onRefusal, *read);
+    if (wasMoving && !m_move) {
+        showBusy();
+        emit movingChanged(false);
+    }
+    return moved;
+}
+
+void DirectoryTree::moveRead()
+{
+    if (!m_move)
+        return;
+    const std::unique_ptr<Move> move = std::move(m_move);
+    arrive(move->path, move->scroll, move->onRefusal, *move->read);
+    // Refused upwards, the tree may be on its way again.
+    if (!m_move) {
+        showBusy();
+        emit movingChanged(false);
+    }
+}
+
+void DirectoryTree::dropMove()
+{
+    if (!m_move)
+        return;
+    m_move.reset();
+    returnToShown();
+    showBusy();
+    emit movingChanged(false);
+}
+
+bool DirectoryTree::arrive(const QString &path, bool scroll, OnRefusal onRefusal, DirectoryRead &read)
+{
+    std::optional<DirectoryEntries> entries = read.take(0);
+    if (!entries) {
+        if (onRefusal == OnRefusal::GoUp && path != QLatin1String("/"))
+            return moveTo(QDir::cleanPath(path + QStringLiteral("/..")), scroll, onRefusal);
+        returnToShown();
         return false;
-    m_listingPath = clean;
-    const bool changed = clean != m_path;
-    m_path = clean;
+    }
+    for (qsizetype i = 1; i < read.directories().size(); ++i)
+        m_listings[read.directories().at(i)] = read.take(i);
+    m_listings[path] = std::move(entries);
+    const bool changed = path != m_path;
+    m_path = path;
     showCurrent(scroll);
     if (changed)
         emit pathChanged(m_path);
-    m_listing.reset();
-    m_listingPath.clear();
+    m_listings.clear();
     return true;
 }
 
 std::optional<DirectoryEntries> DirectoryTree::takeListing(const QString &path)
 {
-    if (!m_listing || path != m_listingPath)
+    const auto found = m_listings.find(path);
+    if (found == m_listings.end() || !found->second)
         return std::nullopt;
-    std::optional<DirectoryEntries> out = std::move(m_listing);
-    m_listing.reset();
+    std::optional<DirectoryEntries> out = std::move(found->second);
+    m_listings.erase(found);
     return out;
 }
 
@@ -185,10 +293,12 @@ void DirectoryTree::showCurrent(bool scroll)
     for (qsizetype i = 1; i < chain.size(); ++i) {
         loadChildren(item);
         item->setExpanded(true);
-        item = childNamed(item, chain.at(i).section(QLatin1Char('/'), -1));
+        item = childNamed(item, lastName(chain.at(i)));
     }
     // The directory moved to was just read: its subdirectories as they are now.
-    reloadChildren(item);
+    const auto read = m_listings.find(m_path);
+    if (read != m_listings.end())
+        syncChildren(item, read->second);
     item->setExpanded(true);
     setCurrentItem(item);
     // Never inside a mouse press: the view would then apply the press to
@@ -197,31 +307,85 @@ void DirectoryTree::showCurrent(bool scroll)
         scrollToItem(item);
 }
 
+void DirectoryTree::returnToShown()
+{
+    const QSignalBlocker block(this);
+    setCurrentItem(m_path.isEmpty() ? nullptr : findItem(m_path));
+}
+
+void DirectoryTree::openedByUser(QTreeWidgetItem *item)
+{
+    if (!m_lister)
+        return;
+    const QString dir = itemPath(item);
+    if (m_openings.count(dir))
+        return; // on its way already
+    auto read = std::make_unique<DirectoryRead>(*m_lister, QStringList{dir}, [this, dir] { openingRead(dir); });
+    if (read->wait(readWaitMs())) {
+        syncChildren(item, read->take(0));
+        return;
+    }
+    // The row shows what it held until the read comes.
+    m_openings[dir] = std::move(read);
+    showBusy();
+}
+
+void DirectoryTree::openingRead(const QString &path)
+{
+    const auto found = m_openings.find(path);
+    if (found == m_openings.end())
+        return;
+    const std::unique_ptr<DirectoryRead> read = std::move(found->second);
+    m_openings.erase(found);
+    if (QTreeWidgetItem *item = findItem(path))
+        syncChildren(item, read->take(0));
+    showBusy();
+}
+
+void DirectoryTree::dropReads()
+{
+    const bool wasMoving = m_move != nullptr;
+    m_move.reset();
+    m_openings.clear();
+    showBusy();
+    if (wasMoving)
+        emit movingChanged(false);
+}
+
+void DirectoryTree::showBusy()
+{
+    if (m_move || !m_openings.empty())
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
 void DirectoryTree::refresh()
 {
+    dropReads();
     const QString keep = m_path;
     {
         const QSignalBlocker block(this);
         clear();
     }
     m_path.clear();
-    QString target = keep;
-    // Go up until a directory can be read again.
-    while (!target.isEmpty() && !setPath(target)) {
-        if (target == QLatin1String("/"))
-            return;
-        target = QDir::cleanPath(target + QStringLiteral("/.."));
-    }
+    // Up until a directory can be read again.
+    if (!keep.isEmpty())
+        setPathOrAbove(keep);
 }
 
 void DirectoryTree::userMoved(QTreeWidgetItem *item)
 {
     const QString target = itemPath(item);
-    if (target.isEmpty() || target == m_path)
+    if (target.isEmpty())
         return;
+    if (target == m_path) {
+        // Back on the directory shown: a move under way is given up.
+        dropMove();
+        return;
+    }
     // The row was clicked or reached by a key, so it is in view already.
-    if (!moveTo(target, false))
-        showCurrent(false);  // back to the directory still shown
+    moveTo(target, false, OnRefusal::Stay);
 }
 
 void DirectoryTree::keepHighlightOnCurrent()

@@ -4,6 +4,7 @@
 #include "resources/strings.h"
 
 #include "browser/browser_file_model.h"
+#include "browser/directory_read.h"
 
 #include <QAccessible>
 #include <QItemSelectionModel>
@@ -28,8 +29,11 @@ FileListBox::FileListBox(QWidget *parent)
     setUniformItemSizes(true);
 }
 
+FileListBox::~FileListBox() = default;
+
 void FileListBox::setLister(DirectoryLister *lister)
 {
+    m_read.reset();
     m_lister = lister;
     refresh();
 }
@@ -49,6 +53,7 @@ QString FileListBox::pattern() const
 
 void FileListBox::setPattern(const QString &pattern)
 {
+    m_keptHighlight.clear(); // other rows now
     m_model->setPattern(FilePattern(pattern));
     emit refilled();
 }
@@ -60,13 +65,78 @@ void FileListBox::refresh()
 
 void FileListBox::fill(std::optional<DirectoryEntries> listing)
 {
-    if (!listing && m_lister && !m_path.isEmpty())
-        listing = m_lister->list(m_path);
+    // A newer filling drops a read still under way.
+    m_read.reset();
+    if (!listing && m_lister && !m_path.isEmpty()) {
+        auto read = std::make_unique<DirectoryRead>(*m_lister, QStringList{m_path}, [this] { showRead(); });
+        if (!read->wait(readWaitMs())) {
+            m_read = std::move(read);
+            showWaiting();
+            emit refilled();
+            return;
+        }
+        listing = read->take(0);
+    }
+    showListing(std::move(listing));
+}
+
+void FileListBox::showListing(std::optional<DirectoryEntries> listing)
+{
+    m_browserWaits = false;
+    m_keptHighlight.clear(); // new rows, highlighted afresh
     if (listing)
         m_model->setListing(std::move(*listing));
     else
         m_model->clearListing();
+    showWaiting();
     emit refilled();
+}
+
+void FileListBox::showRead()
+{
+    const std::unique_ptr<DirectoryRead> read = std::move(m_read);
+    showListing(read->take(0));
+}
+
+void FileListBox::setWaiting(bool waiting)
+{
+    if (waiting == m_browserWaits)
+        return;
+    m_browserWaits = waiting;
+    showWaiting();
+    emit refilled();
+}
+
+bool FileListBox::isWaiting() const
+{
+    return m_browserWaits || m_read;
+}
+
+void FileListBox::showWaiting()
+{
+    const bool waiting = isWaiting();
+    if (waiting != m_model->withheld()) {
+        // The highlighting goes with the rows and comes back with them, as
+        // a move refused at once leaves it.
+        if (waiting) {
+            m_keptHighlight.clear();
+            for (const QItemSelectionRange &range : selectionModel()->selection())
+                m_keptHighlight.append({range.top(), range.bottom()});
+        }
+        m_model->setWithheld(waiting);
+        if (!waiting) {
+            QItemSelection kept;
+            for (const auto &[top, bottom] : std::as_const(m_keptHighlight))
+                kept.select(m_model->index(top, 0), m_model->index(bottom, 0));
+            selectionModel()->select(kept, QItemSelectionModel::Select);
+        }
+    }
+    if (!waiting)
+        m_keptHighlight.clear();
+    if (waiting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 const QStringList &FileListBox::names() const
@@ -92,6 +162,11 @@ QList<int> FileListBox::highlightedRows() const
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+QList<ListedFile> FileListBox::highlightedFiles(FileFactSet facts) const
+{
+    return listedFiles(m_path, names(), highlightedRows(), facts, m_lister);
 }
 
 bool FileListBox::isHighlighted(int row) const

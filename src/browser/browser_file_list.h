@@ -3,16 +3,25 @@
 // pattern, several of which can be highlighted at once. A view over one
 // FileListModel: the directory is read when the list moves to it or is
 // refreshed, and a new pattern filters the names already read.
+//
+// Reads run off the window's thread (browser/directory_read.h). While one
+// is under way, or while the browser waits for the next directory, the
+// list shows no rows, none of the directory it showed passed off as the
+// new one's, and the busy pointer.
 
 #include "browser/directory_lister.h"
 #include "browser/file_pattern.h"
+#include "browser/listed_file.h"
 
 #include <QListView>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
+class DirectoryRead;
 class FileListModel;
 
 class FileListBox : public QListView
@@ -20,6 +29,7 @@ class FileListBox : public QListView
     Q_OBJECT
 public:
     explicit FileListBox(QWidget *parent = nullptr);
+    ~FileListBox() override;
 
     void setLister(DirectoryLister *lister);
     QString path() const { return m_path; }
@@ -32,12 +42,20 @@ public:
     void setPattern(const QString &pattern);
     // Reads the directory again; the highlighting is lost.
     void refresh();
+    // While the browser waits for the next directory: no rows. Given up,
+    // the rows of the directory still shown come back.
+    void setWaiting(bool waiting);
+    // No rows now, for a read under way or the browser's wait.
+    bool isWaiting() const;
 
     // The listed names, in list order.
     const QStringList &names() const;
     int count() const;
     // The rows that are highlighted, in ascending order.
     QList<int> highlightedRows() const;
+    // The highlighted files, in list order, as rows of the directory shown,
+    // with the facts asked for (none: the names alone, nothing read).
+    QList<ListedFile> highlightedFiles(FileFactSet facts) const;
     bool isHighlighted(int row) const;
     void setHighlighted(int row, bool highlighted);
     void highlightAll();
@@ -60,10 +78,17 @@ protected:
 
 private:
     void fill(std::optional<DirectoryEntries> listing);
+    void showListing(std::optional<DirectoryEntries> listing);
+    void showRead();
+    void showWaiting();
 
     DirectoryLister *m_lister = nullptr;
     FileListModel *m_model;
     QString m_path;
+    std::unique_ptr<DirectoryRead> m_read; // the list's own read under way
+    bool m_browserWaits = false;
+    // The highlighted rows while they are withheld, as ranges.
+    QList<std::pair<int, int>> m_keptHighlight;
     // The row the focus showed on as it came, none chosen; -1 once the user
     // has moved or chosen.
     int m_unchosenRow = -1;

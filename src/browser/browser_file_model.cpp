@@ -13,6 +13,7 @@ FileListModel::FileListModel(QObject *parent)
 void FileListModel::setListing(DirectoryEntries entries)
 {
     beginResetModel();
+    m_withheld = false;
     m_all = std::move(entries.files);
     m_all.removeIf(isHiddenName);
     sortNamesForDisplay(m_all);
@@ -23,6 +24,7 @@ void FileListModel::setListing(DirectoryEntries entries)
 void FileListModel::clearListing()
 {
     beginResetModel();
+    m_withheld = false;
     m_all.clear();
     m_shown.clear();
     endResetModel();
@@ -36,6 +38,21 @@ void FileListModel::setPattern(const FilePattern &pattern)
     endResetModel();
 }
 
+const QStringList &FileListModel::names() const
+{
+    static const QStringList none;
+    return m_withheld ? none : m_shown;
+}
+
+void FileListModel::setWithheld(bool withheld)
+{
+    if (withheld == m_withheld)
+        return;
+    beginResetModel();
+    m_withheld = withheld;
+    endResetModel();
+}
+
 void FileListModel::filter()
 {
     m_shown = matchingNames(m_all, m_pattern);
@@ -43,12 +60,12 @@ void FileListModel::filter()
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() || m_withheld ? 0 : int(m_shown.size());
 }
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shown.size())
+    if (role != Qt::DisplayRole || !index.isValid() || m_withheld || index.row() >= m_shown.size())
         return {};
     // One row per name: a line feed in a name shows as \n, never as a break.
     return escapedControlCharacters(m_shown.at(index.row()));

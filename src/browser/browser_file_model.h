@@ -23,8 +23,12 @@ public:
     const FilePattern &pattern() const { return m_pattern; }
     void setPattern(const FilePattern &pattern);
 
-    // The names the pattern matches, in row order.
-    const QStringList &names() const { return m_shown; }
+    // The names the pattern matches, in row order; none while withheld.
+    const QStringList &names() const;
+    // Withheld, the model has no rows and keeps its listing back (while the
+    // browser waits for another directory); given back, it shows it again.
+    void setWithheld(bool withheld);
+    bool withheld() const { return m_withheld; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -36,6 +40,7 @@ private:
     QStringList m_all;    // every file to show under "*.*", sorted
     QStringList m_shown;  // shares m_all's text; is m_all itself when all match
     FilePattern m_pattern{QStringLiteral("*.*")};
+    bool m_withheld = false;
 };
 
 } // namespace qm

@@ -3,10 +3,14 @@
 // drives (mount points). The real adapter reads the file system; tests hand
 // in fakes.
 
+#include "browser/listed_file.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,8 +42,25 @@ class DirectoryLister
 {
 public:
     virtual ~DirectoryLister() = default;
-    // Nothing when the directory cannot be read (missing, no rights, no medium).
+    // Nothing when the directory cannot be read (missing, no rights, no
+    // medium). Called from threads of their own (browser/directory_read.h),
+    // more than one at a time.
     virtual std::optional<DirectoryEntries> list(const QString &directory) = 0;
+    // list() in two steps, for a read off the window's thread. The reader
+    // asks the disk, on a thread that a disk that does not answer may hold
+    // up, and that may keep it after the lister is gone; the maker it gives
+    // back makes the entries on the window's thread, so that the many small
+    // allocations of a large directory's names are made in the heap of the
+    // thread that keeps and frees them. By default the reader calls this
+    // lister's list(), which must then outlive it.
+    using EntriesMaker = std::function<std::optional<DirectoryEntries>()>;
+    using EntriesReader = std::function<EntriesMaker(const QString &directory)>;
+    virtual EntriesReader entriesReader();
+    // The facts asked for of each row's file (its directory and name), into
+    // its facts, never through a symbolic link: facts.known says which could
+    // be read, none for a file gone since it was listed. Rows of one
+    // directory one after another are read together.
+    virtual void readFacts(QList<ListedFile> &rows, FileFactSet facts) = 0;
     // The entries one by one, in the order the listing gives them, no link
     // followed; false when the directory cannot be read. A walk over a whole tree uses it so
     // that it keeps no list, and no string, per entry.

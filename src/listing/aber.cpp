@@ -267,8 +267,7 @@ public:
 
     QString directory() const override { return m_w.Dir1->path(); }
     int count() const override { return m_w.File1->count(); }
-    QString name(int index) const override { return m_w.File1->names().at(index); }
-    bool isSelected(int index) const override { return m_w.File1->isHighlighted(index); }
+    QList<ListedFile> selectedFiles(FileFactSet facts) const override { return m_w.File1->highlightedFiles(facts); }
     void clearHighlight() override { m_w.File1->clearHighlight(); }
     QString patternText() const override { return m_w.Text2->text(); }
     // The field's change handler refilters the list.

@@ -1,6 +1,6 @@
 #include "listing/list_window_logic.h"
 
-#include "listing/listing_text.h"
+#include "browser/listing_format.h"
 #include "shell/mouse_pointer.h"
 
 #include <algorithm>
@@ -527,28 +527,17 @@ void ListWindowLogic::addToList()
     enable(ListControl::openss, false);
 
     m_ports.pointer.setWait();
-    FileListPort &files = m_ports.files;
-    const bool includePath = m_ports.window.includePath();
-    const QString directory = includePath ? files.directory() : QString();
-    // The lines are collected first and go into the scratch box at once: the
-    // box is hidden, so nothing shows the difference, and 30,000 lines stay
-    // one edit instead of 30,000.
-    QString block;
-    bool any = false;
-    const int n = files.count();
-    for (int i = 0; i < n; ++i) {
-        if (!files.isSelected(i))
-            continue;
-        block += listingLine(directory, files.name(i), includePath);
-        block += QLatin1Char('\n');
-        any = true;
-    }
-    if (any) {
+    // The rows first, then their text at once into the scratch box: the box
+    // is hidden, so nothing shows the difference, and 30,000 lines stay one
+    // edit instead of 30,000.
+    const ListingFormat format(m_ports.window.includePath());
+    const QList<ListedFile> rows = m_ports.files.selectedFiles(format.factsShown());
+    if (!rows.isEmpty()) {
         for (ListControl c : {ListControl::Command5, ListControl::Command3, ListControl::Command2, ListControl::fontss})
             enable(c, true);
         DocumentBuffer &scratch = m_ports.scratch;
         scratch.setSelStart(scratch.textLength());
-        scratch.setSelText(block);
+        scratch.setSelText(format.text(rows));
     }
     blockTransfer();
     m_ports.window.focusDocument();

@@ -4,6 +4,7 @@
 // window implements these over its widgets; every rule stays in the logic.
 
 #include "browser/filter_target.h"
+#include "browser/listed_file.h"
 
 #include <QFlags>
 #include <QPoint>
@@ -125,9 +126,9 @@ public:
     // The directory box's path, as the file name codec shows it.
     virtual QString directory() const = 0;
     virtual int count() const = 0;
-    // The entry's file name, as the file name codec shows it.
-    virtual QString name(int index) const = 0;
-    virtual bool isSelected(int index) const = 0;
+    // The selected entries, in list order, as rows of the browser's lister
+    // with the facts asked for (none: the names alone, nothing read).
+    virtual QList<ListedFile> selectedFiles(FileFactSet facts) const = 0;
     virtual void clearHighlight() = 0;
     virtual void focus() = 0;
 };

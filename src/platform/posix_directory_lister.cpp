@@ -2,8 +2,10 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/mounts.h"
+#include "platform/posix_file_facts.h"
 #include "platform/posix_tree_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -45,7 +47,17 @@ std::unique_ptr<TreeReader> PosixDirectoryLister::treeReader()
     return std::make_unique<PosixTreeReader>();
 }
 
-std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+namespace {
+
+// A directory's entries as the disk gave them: each name's bytes and its
+// NUL, and a 'd' or 'f' per name.
+struct RawEntries
+{
+    QByteArray names;
+    QByteArray kinds;
+};
+
+std::optional<RawEntries> readRawEntries(const QString &directory)
 {
     // Unlike listEach, a link to a directory is a directory here: the browser
     // opens it through the link. Only a link is followed, so a stat per link.
@@ -57,7 +69,12 @@ std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &direct
         ::close(dirFd);
         return std::nullopt;
     }
-    DirectoryEntries entries;
+    RawEntries entries;
+    // The directory's size is about what its names take: room for them at
+    // once, not grown many times over.
+    struct stat self;
+    if (::fstat(dirFd, &self) == 0 && self.st_size > 0)
+        entries.names.reserve(qsizetype(std::min<off_t>(self.st_size, off_t(64) << 20)));
     while (const struct dirent *e = ::readdir(dir)) {
         const char *raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
@@ -74,11 +91,50 @@ std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &direct
             struct stat target;
             isDirectory = ::fstatat(dirFd, raw, &target, 0) == 0 && S_ISDIR(target.st_mode);
         }
-        QString name = decodeFileName(QByteArrayView(raw, qsizetype(std::strlen(raw))));
-        (isDirectory ? entries.directories : entries.files).append(std::move(name));
+        entries.names.append(raw, qsizetype(std::strlen(raw)) + 1);
+        entries.kinds.append(isDirectory ? 'd' : 'f');
     }
     ::closedir(dir);
     return entries;
+}
+
+DirectoryEntries decodeEntries(const RawEntries &raw)
+{
+    DirectoryEntries entries;
+    const char *at = raw.names.constData();
+    for (const char kind : raw.kinds) {
+        const qsizetype length = qsizetype(std::strlen(at));
+        QString name = decodeFileName(QByteArrayView(at, length));
+        (kind == 'd' ? entries.directories : entries.files).append(std::move(name));
+        at += length + 1;
+    }
+    return entries;
+}
+
+} // namespace
+
+std::optional<DirectoryEntries> PosixDirectoryLister::list(const QString &directory)
+{
+    const std::optional<RawEntries> raw = readRawEntries(directory);
+    if (!raw)
+        return std::nullopt;
+    return decodeEntries(*raw);
+}
+
+DirectoryLister::EntriesReader PosixDirectoryLister::entriesReader()
+{
+    return [](const QString &directory) -> EntriesMaker {
+        return [raw = readRawEntries(directory)]() -> std::optional<DirectoryEntries> {
+            if (!raw)
+                return std::nullopt;
+            return decodeEntries(*raw);
+        };
+    };
+}
+
+void PosixDirectoryLister::readFacts(QList<ListedFile> &rows, FileFactSet facts)
+{
+    readFileFacts(rows, facts);
 }
 
 QStringList PosixDirectoryLister::drives()

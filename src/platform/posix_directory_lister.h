@@ -1,7 +1,8 @@
 #pragma once
 // The browsers' view of the disk: getdents64 (readdir for the browser, which
 // follows links to directories), lstat where the entry type is
-// not reported, and the mount table for the drives.
+// not reported, statx for the facts of listed files, and the mount table
+// for the drives.
 
 #include "browser/directory_lister.h"
 
@@ -14,6 +15,10 @@ class PosixDirectoryLister : public DirectoryLister
 {
 public:
     std::optional<DirectoryEntries> list(const QString &directory) override;
+    // Keeps nothing of the lister: a read may outlive it. Its names are
+    // made into text on the window's thread.
+    EntriesReader entriesReader() override;
+    void readFacts(QList<ListedFile> &rows, FileFactSet facts) override;
     bool listEach(const QString &directory, DirectoryEntrySink &sink) override;
     // Directories opened from their parents' descriptors (posix_tree_reader.h).
     std::unique_ptr<TreeReader> treeReader() override;

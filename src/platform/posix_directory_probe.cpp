@@ -1,6 +1,7 @@
 #include "platform/posix_directory_probe.h"
 
 #include "platform/file_name_codec.h"
+#include "platform/posix_file_facts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -95,10 +96,7 @@ bool PosixDirectoryProbe::holds(const QString &directory, const QString &leaf)
 
 std::optional<FileFacts> PosixDirectoryProbe::facts(const QString &path)
 {
-    struct stat st {};
-    if (::fstatat(AT_FDCWD, encodeFileName(path).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return FileFacts{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+    return readFileFacts(AT_FDCWD, encodeFileName(path).constData(), FileFact::Size | FileFact::Modified);
 }
 
 } // namespace qm

@@ -2,7 +2,7 @@
 // The batch check's view of the disk: every name of a directory as readdir
 // gives it, whether lookups there ignore case (one name looked up in other
 // letters), a name looked up by lstat, and a file's size and modification
-// time by lstat.
+// time (platform/posix_file_facts.h).
 
 #include "renamer/directory_probe.h"
 

@@ -1,7 +1,6 @@
 #include "radical_select/radical_walk.h"
 
 #include "browser/directory_lister.h"
-#include "shell/visible_text.h"
 
 #include <algorithm>
 
@@ -46,9 +45,6 @@ void RadicalWalk::clear()
     }
     m_unreadable = 0;
     m_mostOpen = 0;
-    m_prefixNode = SIZE_MAX;
-    m_parentPrefix = QString();
-    m_prefix = QString();
     m_text = QString();
     m_starts = {};
 }
@@ -92,31 +88,6 @@ QString RadicalWalk::lastDirectory() const
 {
     const std::lock_guard lock(m_nodesLock);
     return m_nodes.empty() ? QString() : pathOf(m_nodes.size() - 1);
-}
-
-const QString &RadicalWalk::prefixOf(std::size_t node)
-{
-    if (node == 0) {
-        m_prefix = escapedControlCharacters(withSeparator(m_nodes[0].name));
-        return m_prefix;
-    }
-    // Siblings come one after another: their parent's prefix is built once.
-    const std::size_t parent = m_nodes[node].parent;
-    if (parent != m_prefixNode) {
-        std::vector<std::size_t> chain;
-        for (std::size_t n = parent; n != 0; n = m_nodes[n].parent)
-            chain.push_back(n);
-        m_parentPrefix = escapedControlCharacters(withSeparator(m_nodes[0].name));
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            m_parentPrefix += escapedControlCharacters(m_nodes[*it].name);
-            m_parentPrefix += QLatin1Char('/');
-        }
-        m_prefixNode = parent;
-    }
-    m_prefix = m_parentPrefix;
-    m_prefix += escapedControlCharacters(m_nodes[node].name);
-    m_prefix += QLatin1Char('/');
-    return m_prefix;
 }
 
 void RadicalWalk::keepOpen(std::size_t node, Handle handle, bool evictOthers)
@@ -238,22 +209,8 @@ public:
     {
         if (!matches(name))
             return;
-        // One line per file: a name holding a line feed is written escaped.
-        QString escaped;
-        if (needsEscapes(name)) {
-            escaped = escapedControlCharacters(name.toString());
-            name = escaped;
-        }
-        // One growth of the text for the whole line, then plain copies.
-        QString &text = m_walk.m_text;
-        const qsizetype at = text.size();
-        m_walk.m_starts.push_back(at);
-        text.resize(at + m_prefix.size() + name.size() + 1);
-        QChar *out = text.data() + at;
-        std::copy_n(m_prefix.constData(), m_prefix.size(), out);
-        out += m_prefix.size();
-        std::copy_n(name.data(), name.size(), out);
-        out[name.size()] = QLatin1Char('\n');
+        m_walk.m_starts.push_back(m_walk.m_text.size());
+        m_walk.m_format.appendLine(m_walk.m_text, m_prefix, name);
     }
 
 private:
@@ -276,7 +233,9 @@ void RadicalWalk::findfilesapi(std::size_t node, const QString &pattern)
         return;
     }
     const std::size_t before = m_nodes.size();
-    Sink sink(*this, node, prefixOf(node), patternFor(pattern));
+    // The directory's part of its files' lines, made once for them all.
+    const QString prefix = m_format.linePrefix(pathOf(node));
+    Sink sink(*this, node, prefix, patternFor(pattern));
     if (!m_reader->listEach(handle, sink))
         ++m_unreadable;
     const std::size_t after = m_nodes.size();

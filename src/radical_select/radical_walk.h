@@ -14,6 +14,7 @@
 // a tree of any size is walked to its end.
 
 #include "browser/file_pattern.h"
+#include "browser/listing_format.h"
 #include "browser/tree_reader.h"
 
 #include <QString>
@@ -85,8 +86,6 @@ private:
     void findfilesapi(std::size_t node, const QString &pattern);
     const FilePattern &patternFor(const QString &pattern);
     QString pathOf(std::size_t node) const;
-    // The shown path of node with its one separator ("/" stays "/").
-    const QString &prefixOf(std::size_t node);
     Handle openNode(std::size_t node);
     // An open handle of node for opening its children, kept among the open
     // directories; kNone when it cannot be opened.
@@ -107,13 +106,11 @@ private:
     int m_budget = 0;
     int m_mostOpen = 0;
     std::int64_t m_unreadable = 0;
-    // The shown prefix of the parent last listed, built once for its children.
-    std::size_t m_prefixNode = SIZE_MAX;
-    QString m_parentPrefix;
-    QString m_prefix;
-    // Every found path and its line feed, written as the files are found:
-    // the text to hand over is ready when the walk ends, and a walk of
-    // 200,000 files makes no string per file. m_starts[i] is where path i begins.
+    // Every found file is a row of its directory and its name, written as
+    // the list's line at once: the text to hand over is ready when the walk
+    // ends, and a walk of 200,000 files makes no string per file.
+    // m_starts[i] is where path i begins.
+    const ListingFormat m_format{true};
     QString m_text;
     std::vector<qsizetype> m_starts;
     FilePattern m_pattern;  // the last pattern asked for, parsed once

@@ -3,6 +3,7 @@
 // and the check of the whole batch against itself and its directories
 // before anything on disk is touched.
 
+#include "browser/file_facts.h"
 #include "renamer/civil_time.h"
 #include "renamer/selection_entry.h"
 #include "shell/failure.h"
@@ -24,13 +25,6 @@ enum class RowProblem {
     NameExists,     // a file of this name exists and is not renamed away
     InvalidName,    // empty, ".", "..", or a name with "/" or NUL in it
     NameTooLong,    // more than 255 bytes
-};
-
-// The facts of one file that the numbering orders use.
-struct FileFacts
-{
-    qint64 size = -1;
-    qint64 modified = 0;  // ms since the epoch
 };
 
 // The batch as numbered: entries in numbering order, each with its new name.

@@ -7,6 +7,7 @@
 #include "browser/browser_drive_list.h"
 #include "browser/browser_file_list.h"
 #include "browser/browser_filters.h"
+#include "browser/directory_read.h"
 #include "common/test_tree.h"
 #include "platform/posix_directory_lister.h"
 
@@ -19,7 +20,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -27,7 +35,8 @@ using namespace qm;
 
 namespace {
 
-// The real lister, counting reads; directories named in `refused` cannot be read.
+// The real lister, counting reads; directories named in `refused` cannot be
+// read. Set up on the test's thread before a read, looked at after it.
 class CountingLister : public DirectoryLister
 {
 public:
@@ -38,6 +47,7 @@ public:
             return std::nullopt;
         return m_real.list(directory);
     }
+    void readFacts(QList<ListedFile> &rows, FileFactSet facts) override { m_real.readFacts(rows, facts); }
     QStringList drives() override { return m_real.drives(); }
     QString driveOf(const QString &path) override { return m_real.driveOf(path); }
 
@@ -46,6 +56,65 @@ public:
 
 private:
     PosixDirectoryLister m_real;
+};
+
+// The real lister, with one directory on a mount that does not answer
+// until the test lets it (at most 10 s, so that a test cannot hang), and
+// directories that turn out unreadable; counts the reads that have ended.
+class StallingLister : public DirectoryLister
+{
+public:
+    ~StallingLister() override
+    {
+        // No read may outlive the lister it calls.
+        release.release(1000);
+        while (inFlight > 0)
+            QThread::msleep(1);
+    }
+    void stallAt(const QString &directory)
+    {
+        const std::lock_guard lock(m_lock);
+        m_stallAt = directory;
+    }
+    void refuse(const QString &directory)
+    {
+        const std::lock_guard lock(m_lock);
+        m_refused.insert(directory);
+    }
+    std::optional<DirectoryEntries> list(const QString &directory) override
+    {
+        ++inFlight;
+        bool stall = false, refused = false;
+        {
+            const std::lock_guard lock(m_lock);
+            stall = directory == m_stallAt;
+            refused = m_refused.contains(directory);
+        }
+        if (stall) {
+            stalled.release();
+            release.tryAcquire(1, 10000);
+            const std::lock_guard lock(m_lock);
+            refused = m_refused.contains(directory);
+        }
+        std::optional<DirectoryEntries> out = refused ? std::nullopt : m_real.list(directory);
+        ++ended;
+        --inFlight;
+        return out;
+    }
+    void readFacts(QList<ListedFile> &rows, FileFactSet facts) override { m_real.readFacts(rows, facts); }
+    QStringList drives() override { return m_real.drives(); }
+    QString driveOf(const QString &path) override { return m_real.driveOf(path); }
+
+    QSemaphore stalled; // released as the stalled read begins to wait
+    QSemaphore release; // lets it go on
+    std::atomic<int> ended{0};
+    std::atomic<int> inFlight{0};
+
+private:
+    PosixDirectoryLister m_real;
+    std::mutex m_lock;
+    QString m_stallAt;
+    QSet<QString> m_refused;
 };
 
 using qm::test::touch;
@@ -111,13 +180,30 @@ private slots:
     void treeReadsADirectoryAgainWhenOpenedOrMovedTo();
     void treeShowsLineBreaksInNamesEscaped();
 
+    void stalledDirectoryLeavesTheWindowLive();
+    void backToTheShownDirectoryWhileWaiting();
+    void slowRefusalReturnsToTheShownDirectory();
+    void startOnAStalledDirectory();
+    void openingAStalledRowDoesNotWait();
+    void refreshOnAStalledDirectory();
+
 private:
+    // A real click on row, scrolled into view first.
+    static void click(Browser &b, QTreeWidgetItem *row);
+    // The browser shown on the screen, started at path; false when it
+    // could not be shown.
+    static bool showAt(Browser &b, const QString &path);
+
     std::unique_ptr<QTemporaryDir> m_tmp;
     std::unique_ptr<CountingLister> m_lister;
 };
 
 void BrowserControlsTest::init()
 {
+    // A test looks at the browser right after it moves it: the reads are
+    // waited for however loaded the machine is. The stalled ones below wait
+    // as the program does.
+    setReadWaitMs(10000);
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     m_lister = std::make_unique<CountingLister>();
@@ -433,6 +519,229 @@ void BrowserControlsTest::treeShowsLineBreaksInNamesEscaped()
     b.tree->scrollToItem(shown);
     QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(shown).center());
     QCOMPARE(b.tree->path(), root.filePath(raw));
+}
+
+bool BrowserControlsTest::showAt(Browser &b, const QString &path)
+{
+    b.window.resize(300, 600);
+    b.window.show();
+    if (!QTest::qWaitForWindowExposed(&b.window))
+        return false;
+    b.coupling->start(path);
+    return true;
+}
+
+void BrowserControlsTest::click(Browser &b, QTreeWidgetItem *row)
+{
+    b.tree->scrollToItem(row);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(b.tree->viewport(), Qt::LeftButton, {}, b.tree->visualItemRect(row).center());
+}
+
+// The thread that reads a directory on a mount that does not answer waits;
+// the window does not. Meanwhile the tree stays on the directory it shows
+// and the file list shows none of its rows, with the busy pointer; a click
+// on another directory goes there, and the stalled read, when it comes
+// back, is dropped.
+void BrowserControlsTest::stalledDirectoryLeavesTheWindowLive()
+{
+    setReadWaitMs(kReadWaitMs);
+    StallingLister lister;
+    Browser b(&lister);
+    QVERIFY(showAt(b, m_tmp->path()));
+    QTreeWidgetItem *top = b.tree->currentItem();
+    QTreeWidgetItem *a = childNamed(top, QStringLiteral("a"));
+    QTreeWidgetItem *d = childNamed(top, QStringLiteral("d"));
+    QVERIFY(a && d);
+    lister.stallAt(itemPath(a));
+
+    QElapsedTimer clock;
+    clock.start();
+    click(b, a);
+    QVERIFY(lister.stalled.tryAcquire(1, 2000)); // the read waits on the mount
+    QVERIFY2(clock.elapsed() < 1000, "the click waited for the stalled read");
+
+    QCOMPARE(b.tree->path(), m_tmp->path());
+    QVERIFY(b.tree->isMoving());
+    QCOMPARE(b.tree->movingTo(), itemPath(a));
+    QCOMPARE(b.highlighted(), itemPath(a)); // the row clicked, on its way
+    QCOMPARE(b.files->count(), 0);          // nothing of the directory before
+    QCOMPARE(b.files->model()->rowCount(), 0);
+    QVERIFY(b.files->names().isEmpty());
+    QCOMPARE(b.files->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(b.tree->cursor().shape(), Qt::BusyCursor);
+    // A pattern typed meanwhile brings none of the old rows back.
+    b.pattern->setText(QStringLiteral("*.doc"));
+    QCOMPARE(b.files->count(), 0);
+    b.pattern->setText(QStringLiteral("*.*"));
+
+    // The window's thread runs its events.
+    bool fired = false;
+    QTimer::singleShot(20, &b.window, [&] { fired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
+    QCOMPARE(lister.inFlight.load(), 1); // the read still waits
+
+    // A second click goes on to its directory.
+    click(b, d);
+    QCOMPARE(b.tree->path(), itemPath(d));
+    QVERIFY(!b.tree->isMoving());
+    QCOMPARE(b.files->path(), itemPath(d));
+    QCOMPARE(b.files->names(), QStringList{"in_d.txt"});
+    QCOMPARE(b.highlighted(), itemPath(d));
+    QCOMPARE(b.files->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(b.tree->cursor().shape(), Qt::ArrowCursor);
+
+    // The stalled read comes back late and is dropped.
+    const int endedBefore = lister.ended;
+    lister.release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(lister.ended.load(), endedBefore + 1, 5000);
+    QTest::qWait(50);
+    QCOMPARE(b.tree->path(), itemPath(d));
+    QCOMPARE(b.files->path(), itemPath(d));
+    QCOMPARE(b.files->names(), QStringList{"in_d.txt"});
+    QCOMPARE(b.highlighted(), itemPath(d));
+}
+
+// Clicking the directory still shown while a move waits gives the move up:
+// its rows come back with their highlighting, and the late read is dropped.
+void BrowserControlsTest::backToTheShownDirectoryWhileWaiting()
+{
+    setReadWaitMs(kReadWaitMs);
+    StallingLister lister;
+    Browser b(&lister);
+    QVERIFY(showAt(b, m_tmp->path()));
+    QTreeWidgetItem *top = b.tree->currentItem();
+    QTreeWidgetItem *a = childNamed(top, QStringLiteral("a"));
+    b.files->highlightRow(1);
+    lister.stallAt(itemPath(a));
+    click(b, a);
+    QVERIFY(lister.stalled.tryAcquire(1, 2000));
+    QCOMPARE(b.files->count(), 0);
+    QVERIFY(b.files->highlightedRows().isEmpty());
+
+    click(b, top);
+    QVERIFY(!b.tree->isMoving());
+    QCOMPARE(b.tree->path(), m_tmp->path());
+    QCOMPARE(b.highlighted(), m_tmp->path());
+    QCOMPARE(b.files->names(), (QStringList{"top.doc", "top.txt"}));
+    QCOMPARE(b.files->highlightedRows(), QList<int>{1});
+    QCOMPARE(b.files->cursor().shape(), Qt::ArrowCursor);
+
+    const int endedBefore = lister.ended;
+    lister.release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(lister.ended.load(), endedBefore + 1, 5000);
+    QTest::qWait(50);
+    QCOMPARE(b.tree->path(), m_tmp->path());
+    QCOMPARE(b.files->names(), (QStringList{"top.doc", "top.txt"}));
+}
+
+// A directory that turns out unreadable after a wait: the tree goes back to
+// the one it shows, whose rows come back, as a quick refusal leaves it.
+void BrowserControlsTest::slowRefusalReturnsToTheShownDirectory()
+{
+    setReadWaitMs(kReadWaitMs);
+    StallingLister lister;
+    Browser b(&lister);
+    QVERIFY(showAt(b, m_tmp->path()));
+    QTreeWidgetItem *c = childNamed(b.tree->currentItem(), QStringLiteral("c"));
+    b.files->highlightAll();
+    lister.stallAt(itemPath(c));
+    click(b, c);
+    QVERIFY(lister.stalled.tryAcquire(1, 2000));
+    QCOMPARE(b.highlighted(), itemPath(c));
+
+    lister.refuse(itemPath(c));
+    lister.release.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!b.tree->isMoving(), 5000);
+    QCOMPARE(b.tree->path(), m_tmp->path());
+    QCOMPARE(b.highlighted(), m_tmp->path());
+    QCOMPARE(b.files->path(), m_tmp->path());
+    QCOMPARE(b.files->names(), (QStringList{"top.doc", "top.txt"}));
+    QCOMPARE(b.files->highlightedRows(), (QList<int>{0, 1}));
+    QCOMPARE(b.files->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The window opens before its start directory has been read; the browser
+// shows it when it comes.
+void BrowserControlsTest::startOnAStalledDirectory()
+{
+    setReadWaitMs(kReadWaitMs);
+    StallingLister lister;
+    const QString start = m_tmp->filePath(QStringLiteral("b"));
+    lister.stallAt(start);
+    Browser b(&lister);
+    QElapsedTimer clock;
+    clock.start();
+    b.coupling->start(start);
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(lister.stalled.tryAcquire(1, 2000));
+    QVERIFY(b.tree->isMoving());
+    QCOMPARE(b.files->count(), 0);
+
+    lister.release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(b.tree->path(), start, 5000);
+    QCOMPARE(b.files->path(), start);
+    QCOMPARE(b.files->names(), QStringList{"in_b.txt"});
+    QCOMPARE(b.highlighted(), start);
+    QCOMPARE(b.drives->drive(), lister.driveOf(start));
+    // The rows above it were read with it, off the window's thread too.
+    QVERIFY(childNamed(b.tree->currentItem()->parent(), QStringLiteral("a")));
+}
+
+// Opening a row whose directory stalls does not wait for it: its
+// subdirectories appear when the read comes.
+void BrowserControlsTest::openingAStalledRowDoesNotWait()
+{
+    setReadWaitMs(kReadWaitMs);
+    StallingLister lister;
+    Browser b(&lister);
+    b.coupling->start(m_tmp->path());
+    QTreeWidgetItem *e = childNamed(b.tree->currentItem(), QStringLiteral("e"));
+    QVERIFY(QDir(m_tmp->path()).mkpath(QStringLiteral("e/inner")));
+    lister.stallAt(itemPath(e));
+    QElapsedTimer clock;
+    clock.start();
+    e->setExpanded(true);
+    QVERIFY(lister.stalled.tryAcquire(1, 2000));
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(childNames(e), QStringList());
+    QCOMPARE(b.tree->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(b.tree->path(), m_tmp->path()); // opening is no move
+
+    lister.release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(childNames(e), QStringList{"inner"}, 5000);
+    QCOMPARE(b.tree->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A refresh (after a rename) of a directory that stalls empties the list
+// until the read comes; a move meanwhile drops it.
+void BrowserControlsTest::refreshOnAStalledDirectory()
+{
+    setReadWaitMs(kReadWaitMs);
+    StallingLister lister;
+    Browser b(&lister);
+    b.coupling->start(m_tmp->path());
+    lister.stallAt(m_tmp->path());
+    b.files->refresh();
+    QVERIFY(lister.stalled.tryAcquire(1, 2000));
+    QVERIFY(b.files->isWaiting());
+    QCOMPARE(b.files->count(), 0);
+    touch(m_tmp->filePath(QStringLiteral("late.txt")));
+    lister.release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(b.files->names(), (QStringList{"late.txt", "top.doc", "top.txt"}), 5000);
+    QVERIFY(!b.files->isWaiting());
+
+    b.files->refresh();
+    QVERIFY(lister.stalled.tryAcquire(1, 2000));
+    const QString f = m_tmp->filePath(QStringLiteral("f"));
+    QVERIFY(b.tree->setPath(f));
+    QCOMPARE(b.files->names(), QStringList{"in_f.txt"});
+    const int endedBefore = lister.ended;
+    lister.release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(lister.ended.load(), endedBefore + 1, 5000);
+    QTest::qWait(50);
+    QCOMPARE(b.files->path(), f);
+    QCOMPARE(b.files->names(), QStringList{"in_f.txt"});
 }
 
 QTEST_MAIN(BrowserControlsTest)

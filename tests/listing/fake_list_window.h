@@ -79,6 +79,7 @@ public:
     QList<bool> selected;
     QString pattern = QStringLiteral("*.*");
     int focusCount = 0;
+    mutable QList<FileFactSet> factsAsked; // by each selectedFiles()
 
     void setFiles(const QStringList &names)
     {
@@ -88,8 +89,18 @@ public:
 
     QString directory() const override { return dir; }
     int count() const override { return int(shown.size()); }
-    QString name(int i) const override { return shown.at(i); }
-    bool isSelected(int i) const override { return selected.at(i); }
+    QString name(int i) const { return shown.at(i); }
+    // The rows of the selected names; what was asked is kept, nothing read.
+    QList<ListedFile> selectedFiles(FileFactSet facts) const override
+    {
+        QList<int> rows;
+        for (int i = 0; i < shown.size(); ++i) {
+            if (selected.at(i))
+                rows << i;
+        }
+        factsAsked << facts;
+        return listedFiles(dir, shown, rows, {}, nullptr);
+    }
     void setSelected(int i, bool on) { selected[i] = on; }
     void clearHighlight() override { selected.fill(false); }
     void highlightAll() override { selected.fill(true); }

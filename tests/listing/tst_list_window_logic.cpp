@@ -162,6 +162,8 @@ void TestListWindowLogic::addToListLines()
     QCOMPARE(h.scratch.text(), QString());
     QCOMPARE(h.pointer.log, (QStringList{"wait", "restore"}));
     QCOMPARE(h.window.focusLog.last(), QStringLiteral("document"));
+    // Names alone: the rows are asked for with no facts, so none is read.
+    QCOMPARE(h.files.factsAsked, QList<FileFactSet>{FileFactSet()});
 }
 
 void TestListWindowLogic::addToListIsOneUndoableChange()

@@ -48,6 +48,12 @@ public:
             return std::nullopt;
         return *it;
     }
+    // Files in memory have no facts.
+    void readFacts(QList<ListedFile> &rows, FileFactSet) override
+    {
+        for (ListedFile &row : rows)
+            row.facts = FileFacts{};
+    }
     QStringList drives() override { return {QStringLiteral("/")}; }
     QString driveOf(const QString &) override { return QStringLiteral("/"); }
 
