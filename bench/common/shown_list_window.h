@@ -109,7 +109,15 @@ class ScriptedDialogs : public DocumentFileDialogs
 public:
     std::optional<QString> showSave(const FileDialogRequest &) override { return std::nullopt; }
     OpenChoice showOpen(const FileDialogRequest &) override { return {openPath, false}; }
+    std::optional<ExportChoice> showExport(const FileDialogRequest &) override
+    {
+        if (exportPath.isEmpty())
+            return std::nullopt;
+        return ExportChoice{exportPath, exportFilterIndex};
+    }
     QString openPath;
+    QString exportPath; // none: the export is cancelled
+    int exportFilterIndex = 1;
 };
 
 // The size of the document area at 1024 x 768, the size both views get.

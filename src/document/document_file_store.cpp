@@ -17,13 +17,17 @@ namespace qm {
 
 Result<void> DocumentFileStore::save(const QString &path, DocumentFormat format)
 {
-    const DocumentWriter &writer = writerFor(format);
+    return write(path, writerFor(format));
+}
+
+Result<void> DocumentFileStore::write(const QString &path, const DocumentWriter &writer)
+{
     return m_files.writeAtomically(path, [&](QIODevice &device) { return writer.write(m_content, device); });
 }
 
 bool DocumentFileStore::losesNameBytes(DocumentFormat format)
 {
-    return !writerFor(format).keepsNameBytes() && holdsNameBytes(m_content);
+    return writerFor(format).nameBytes() == DocumentWriter::NameBytes::Replaced && holdsNameBytes(m_content);
 }
 
 namespace {

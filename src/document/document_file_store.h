@@ -27,6 +27,7 @@ public:
     {}
 
     Result<void> save(const QString &path, DocumentFormat format) override;
+    Result<void> write(const QString &path, const DocumentWriter &writer) override;
     Result<LoadedFile> load(const QString &path) override;
     SaveTarget inspect(const QString &path) override { return m_files.inspectSaveTarget(path); }
     bool losesNameBytes(DocumentFormat format) override;

@@ -10,6 +10,8 @@
 
 namespace qm {
 
+class DocumentWriter;
+
 // What an open that worked tells besides the new content.
 struct LoadedFile
 {
@@ -24,6 +26,8 @@ public:
     virtual ~DocumentStore() = default;
     // Writes the whole document; on failure any old file stays as it was.
     virtual Result<void> save(const QString &path, DocumentFormat format) = 0;
+    // The same through a writer set up by the caller (an export's page).
+    virtual Result<void> write(const QString &path, const DocumentWriter &writer) = 0;
     // Replaces the document with the file; on failure the document stays.
     virtual Result<LoadedFile> load(const QString &path) = 0;
     // What a save to path would write over.

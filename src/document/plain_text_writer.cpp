@@ -18,12 +18,7 @@ bool PlainTextWriter::write(const DocumentContent &content, QIODevice &device) c
         first = false;
         // A name's bytes that were not UTF-8 go back as they were.
         out += encodeKeepingBytes(withCrLf(text, text.count(QChar(kLineSeparator))));
-        if (out.size() > (1 << 20)) {
-            if (device.write(out) != out.size())
-                return false;
-            out.clear();
-        }
-        return true;
+        return writeWhenFull(out, device);
     });
     return walked && device.write(out) == out.size();
 }

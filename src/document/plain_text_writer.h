@@ -11,7 +11,7 @@ class PlainTextWriter : public DocumentWriter
 {
 public:
     bool write(const DocumentContent &content, QIODevice &device) const override;
-    bool keepsNameBytes() const override { return true; }
+    NameBytes nameBytes() const override { return NameBytes::AsTheyWere; }
 };
 
 } // namespace qm

@@ -11,7 +11,7 @@ class RichTextWriter : public DocumentWriter
 public:
     bool write(const DocumentContent &content, QIODevice &device) const override;
     // RTF holds characters, not bytes.
-    bool keepsNameBytes() const override { return false; }
+    NameBytes nameBytes() const override { return NameBytes::Replaced; }
 };
 
 } // namespace qm

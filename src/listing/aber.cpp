@@ -370,7 +370,7 @@ void aber::createLogic()
     m_fileWindowPort = std::make_unique<FileWindowPort>(*this);
     m_fileCommands = std::make_unique<DocumentFileCommands>(
         DocumentFilePorts{*m_document, *m_windowPort, *m_fileWindowPort, *m_logic, m_services.messageBoxes,
-                          m_services.fileDialogs, *m_store});
+                          m_services.fileDialogs, *m_store, m_services.printClock});
     m_formatter = std::make_unique<RichTextFormatter>(m_document->textDocument());
     m_printing = std::make_unique<ListPrinting>(ListPrintingPorts{
         *m_document, *m_windowPort, m_services.messageBoxes, m_services.printer, *m_formatter,
@@ -554,6 +554,10 @@ void aber::createMenus()
     File = named(menuBar()->addMenu(QString()), "File");
     openss = entry(File, "openss", QKeySequence(Qt::CTRL | Qt::Key_O));
     savess = entry(File, "savess", QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Enabled whenever Save is.
+    mnuExport = entry(File, "mnuExport");
+    connect(savess, &QAction::enabledChanged, mnuExport, &QAction::setEnabled);
+    mnuExport->setEnabled(savess->isEnabled());
     newss = entry(File, "newss");
     named(File->addSeparator(), "fileSeparator1");
     printsetup = entry(File, "printsetup");
@@ -682,6 +686,7 @@ void aber::connectHandlers()
     DocumentFileCommands &files = *m_fileCommands;
     connect(Command5, &QPushButton::clicked, this, [&files] { files.save(); });
     connect(savess, &QAction::triggered, this, [&files] { files.save(); });
+    connect(mnuExport, &QAction::triggered, this, [&files] { files.exportList(); });
     connect(openss, &QAction::triggered, this, [this, &files] {
         const CancellableTransfer transfer(*this);
         files.open();
@@ -728,6 +733,7 @@ void aber::setCaptions()
     File->setTitle(menuText(sid::MenuFile));
     openss->setText(menuText(sid::MenuOpen));
     savess->setText(menuText(sid::MenuSaveAs));
+    mnuExport->setText(menuText(sid::MenuExport));
     newss->setText(menuText(sid::MenuClose));
     printsetup->setText(menuText(sid::MenuPrinterSetup));
     printerss->setText(menuText(sid::Print));

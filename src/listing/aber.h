@@ -171,6 +171,7 @@ public:
     QMenu *File = nullptr;
     QAction *openss = nullptr, *savess = nullptr, *newss = nullptr, *printsetup = nullptr,
             *printerss = nullptr, *quitter = nullptr;
+    QAction *mnuExport = nullptr;       // our own: the list as CSV or a web page
     QAction *mnuPrintPreview = nullptr; // our own: the pages as Print makes them
     QMenu *s = nullptr;
     QAction *view = nullptr, *pathz = nullptr, *statusbar = nullptr;

@@ -1,10 +1,15 @@
 #include "listing/document_file_commands.h"
 
+#include "document/csv_writer.h"
+#include "document/html_writer.h"
 #include "listing/list_window_logic.h"
+#include "printing/print_ports.h"
+#include "printing/rtf_print.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qm {
 
@@ -32,15 +37,57 @@ std::optional<DocumentFormat> saveFormatForName(const QString &name)
     return std::nullopt;
 }
 
-void DocumentFileCommands::save()
+namespace fileText {
+QString exportFilter()
+{
+    return str(sid::ExportCsvFilter) + QStringLiteral("|*.csv|") + str(sid::ExportHtmlFilter)
+         + QStringLiteral("|*.html;*.htm");
+}
+} // namespace fileText
+
+DocumentFormat exportFormatFor(const QString &name, int filterIndex)
+{
+    const QString lower = QFileInfo(name).fileName().toLower();
+    if (lower.endsWith(QLatin1String(".csv")))
+        return DocumentFormat::Csv;
+    if (lower.endsWith(QLatin1String(".html")) || lower.endsWith(QLatin1String(".htm")))
+        return DocumentFormat::Html;
+    return filterIndex == 2 ? DocumentFormat::Html : DocumentFormat::Csv;
+}
+
+int exportFilterIndex(DocumentFormat format)
+{
+    return format == DocumentFormat::Html ? 2 : 1;
+}
+
+QString withExportEnding(const QString &name, DocumentFormat format)
+{
+    const QString ending = format == DocumentFormat::Html ? QStringLiteral(".html") : QStringLiteral(".csv");
+    const QFileInfo info(name);
+    const QString base = info.fileName();
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    // A leading dot begins a hidden file's name, not its ending.
+    const QString stem = dot > 0 ? base.left(dot) : base;
+    const qsizetype baseAt = name.size() - base.size();
+    return name.left(baseAt) + stem + ending;
+}
+
+bool DocumentFileCommands::hasListToWrite()
 {
     if (m_ports.window.pictureView())
-        return;
+        return false;
     if (m_ports.document.textLength() == 0) {
         m_ports.boxes.show(fileText::listEmpty(), MsgButtons::Ok, MsgIcon::Information, fileText::nothingToSave());
         m_ports.view.focusDriveList();
-        return;
+        return false;
     }
+    return true;
+}
+
+void DocumentFileCommands::save()
+{
+    if (!hasListToWrite())
+        return;
     const FileDialogRequest request{fileText::saveFilter(), fileText::kSaveFilterIndex, m_fileName,
                                     DocumentFileDialogs::kOverwritePrompt | DocumentFileDialogs::kHideReadOnly};
     const std::optional<QString> chosen = m_ports.dialogs.showSave(request);
@@ -103,6 +150,47 @@ bool DocumentFileCommands::confirmSaveTarget(const QString &path)
                                   MsgIcon::Exclamation, str(sid::SaveReadOnlyTitle))
             == MsgAnswer::Yes;
     return true;
+}
+
+void DocumentFileCommands::exportList()
+{
+    if (!hasListToWrite())
+        return;
+    // The name exported to last, else the name saved or opened last with
+    // the ending of the type chosen last.
+    const DocumentFormat lastFormat = m_exportFilterIndex == 2 ? DocumentFormat::Html : DocumentFormat::Csv;
+    const QString proposed = !m_exportName.isEmpty() ? m_exportName
+                           : m_fileName.isEmpty()    ? QString()
+                                                     : withExportEnding(m_fileName, lastFormat);
+    const FileDialogRequest request{fileText::exportFilter(), m_exportFilterIndex, proposed,
+                                    DocumentFileDialogs::kOverwritePrompt | DocumentFileDialogs::kHideReadOnly};
+    const std::optional<ExportChoice> chosen = m_ports.dialogs.showExport(request);
+    if (!chosen || chosen->fileName.isEmpty())
+        return;
+    const QString &path = chosen->fileName;
+    const DocumentFormat format = exportFormatFor(path, chosen->filterIndex);
+    m_exportName = path;
+    m_exportFilterIndex = exportFilterIndex(format);
+    if (!confirmSaveTarget(path) || !mayReplace(path))
+        return;
+
+    // The names' bytes that are not UTF-8 are written as escapes: nothing
+    // is lost, so nothing is asked.
+    Result<void> written;
+    if (format == DocumentFormat::Csv) {
+        written = m_ports.store.write(path, CsvWriter());
+    } else {
+        const HtmlPage page{str(sid::ExportPageTitle),
+                            RTFPRINT::headerFacts(m_ports.clock.timeText(), m_ports.clock.dateText()),
+                            languageTag(strings().language()), m_ports.listHasHeading && m_ports.listHasHeading()};
+        written = m_ports.store.write(path, HtmlWriter(page));
+    }
+    if (!written) {
+        m_ports.boxes.show(failureMessage(sid::ExportFailed, written.error()), MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    if (!m_fileLosingContent.isEmpty() && QDir::cleanPath(path) == m_fileLosingContent)
+        m_fileLosingContent.clear(); // what it held is gone now
 }
 
 void DocumentFileCommands::open()

@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 
 namespace qm {
@@ -41,6 +43,7 @@ QString &lastDirectory()
 
 void prepare(QFileDialog &dialog, const FileDialogRequest &request)
 {
+
     // The dialog was made listing "/" (see makeDialog); only with the icon
     // provider in place does it go where the user works.
     useNameOnlyIcons(dialog);
@@ -103,6 +106,72 @@ std::optional<QString> QtDocumentDialogs::showSave(const FileDialogRequest &requ
         return std::nullopt;
     remember(dialog);
     return dialog.selectedFiles().constFirst();
+}
+
+QString defaultSuffixOf(const QString &patterns)
+{
+    const QString first = patterns.section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString ending = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
+    if (ending.contains(QLatin1Char('*')) || ending.contains(QLatin1Char('?')))
+        return QString();
+    return ending;
+}
+
+std::optional<ExportChoice> QtDocumentDialogs::showExport(const FileDialogRequest &request)
+{
+    const std::unique_ptr<QFileDialog> made = makeDialog();
+    QFileDialog &dialog = *made;
+    dialog.setObjectName(QStringLiteral("exportDialog"));
+    dialog.setWindowTitle(str(sid::ExportTitle));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!(request.flags & kOverwritePrompt))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    prepare(dialog, request);
+    // Each type's ending, in the order of the filters.
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    QStringList suffixes;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        suffixes << defaultSuffixOf(parts.at(i));
+    const QStringList filters = dialog.nameFilters();
+    int chosen = std::clamp(request.filterIndex, 1, int(std::max<qsizetype>(1, filters.size()))) - 1;
+    // The chosen type gives a name typed without an ending its ending. Qt
+    // changes the ending of a name typed with one to the new type's first
+    // pattern, which matches either case here ("[hH][tT][mM][lL]"): that
+    // becomes the ending itself.
+    const auto follow = [&] {
+        const QString suffix = suffixes.value(chosen);
+        dialog.setDefaultSuffix(suffix);
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit || suffix.isEmpty())
+            return;
+        const QString typed = edit->text();
+        for (const QString &other : std::as_const(suffixes)) {
+            if (other.isEmpty())
+                continue;
+            for (const QString &ending : {QLatin1Char('.') + eitherCase(other), QLatin1Char('.') + other}) {
+                if (typed.endsWith(ending, Qt::CaseInsensitive) && ending != QLatin1Char('.') + suffix) {
+                    edit->setText(typed.left(typed.size() - ending.size()) + QLatin1Char('.') + suffix);
+                    return;
+                }
+            }
+        }
+    };
+    follow();
+    // The filter as chosen is what its box shows: the patterns hidden.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &shown) {
+        for (qsizetype i = 0; i < filters.size(); ++i) {
+            if (filters.at(i) == shown || filters.at(i).startsWith(shown + QLatin1String(" ("))) {
+                chosen = int(i);
+                break;
+            }
+        }
+        follow();
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    remember(dialog);
+    return ExportChoice{dialog.selectedFiles().constFirst(), chosen + 1};
 }
 
 OpenChoice QtDocumentDialogs::showOpen(const FileDialogRequest &request)

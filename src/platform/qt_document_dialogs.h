@@ -19,6 +19,11 @@ class QtDocumentDialogs : public DocumentFileDialogs
 public:
     std::optional<QString> showSave(const FileDialogRequest &request) override;
     OpenChoice showOpen(const FileDialogRequest &request) override;
+    std::optional<ExportChoice> showExport(const FileDialogRequest &request) override;
 };
+
+// The ending a filter's type gives a name without one: its first pattern's
+// ("*.html;*.htm" gives "html"), or nothing for "*.*".
+QString defaultSuffixOf(const QString &patterns);
 
 } // namespace qm

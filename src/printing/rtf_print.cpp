@@ -21,10 +21,14 @@ QString pageNumberText(int page)
     return page < 0 ? QString::number(page) : kOneSpace + QString::number(page);
 }
 
+QString headerFacts(const QString &time, const QString &date)
+{
+    return QStringLiteral("Time= ") + time + QStringLiteral("  Date= ") + date;
+}
+
 QString firstPageHeader(const QString &time, const QString &date, int page)
 {
-    return QStringLiteral("  Time= ") + time + QStringLiteral("  Date= ") + date + QStringLiteral("     Page= ")
-        + pageNumberText(page);
+    return QStringLiteral("  ") + headerFacts(time, date) + QStringLiteral("     Page= ") + pageNumberText(page);
 }
 
 QString laterPageHeader(const QString &date, int page)

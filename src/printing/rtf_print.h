@@ -20,6 +20,9 @@ inline constexpr int kHeaderIndentSpaces = 50;
 // The page number as the header writes it: a space for the sign, then the
 // digits.
 QString pageNumberText(int page);
+// The facts of the first page's header, the time and the date, as it
+// writes them: "Time= 12:00:00  Date= 01.02.2003".
+QString headerFacts(const QString &time, const QString &date);
 // "  Time= 12:00:00  Date= 01.02.2003     Page=  1"
 QString firstPageHeader(const QString &time, const QString &date, int page);
 // "  Date= 01.02.2003    Page=  2"

@@ -413,4 +413,14 @@ inline constexpr int MarginBottom = 828;
 inline constexpr int Millimetres = 829;
 inline constexpr int Inches = 830;
 
+// Our own: the list exported as CSV or as a web page (760 to 779 are this
+// block's): the File menu's entry, the dialog's title and its two types,
+// the page's title, and an export that failed.
+inline constexpr int MenuExport = 760;
+inline constexpr int ExportTitle = 761;
+inline constexpr int ExportCsvFilter = 762;
+inline constexpr int ExportHtmlFilter = 763;
+inline constexpr int ExportPageTitle = 764;
+inline constexpr int ExportFailed = 765;
+
 } // namespace qm::sid

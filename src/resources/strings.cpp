@@ -55,6 +55,18 @@ Language languageForLocale(const QString &locale)
     return Language::English;
 }
 
+QString languageTag(Language language)
+{
+    switch (language) {
+    case Language::English: break;
+    case Language::German: return QStringLiteral("de");
+    case Language::Spanish: return QStringLiteral("es");
+    case Language::Portuguese: return QStringLiteral("pt-BR");
+    case Language::Swedish: return QStringLiteral("sv");
+    }
+    return QStringLiteral("en");
+}
+
 QString localeNameFromEnvironment()
 {
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -15,6 +15,10 @@ enum class Language { English, German, Spanish, Portuguese, Swedish };
 // without a text set of its own gets English.
 Language languageForLocale(const QString &locale);
 
+// The language's tag as documents name it ("en", "pt-BR": the program's
+// Portuguese is Brazilian).
+QString languageTag(Language language);
+
 // The language of the user's locale: the first of LC_ALL, LC_MESSAGES and
 // LANG that is set and not empty decides.
 Language languageFromEnvironment();

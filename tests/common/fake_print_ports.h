@@ -188,6 +188,8 @@ public:
     QList<OpenChoice> openAnswers;
     QList<FileDialogRequest> saveRequests;
     QList<FileDialogRequest> openRequests;
+    QList<std::optional<ExportChoice>> exportAnswers; // nothing: cancelled
+    QList<FileDialogRequest> exportRequests;
 
     std::optional<QString> showSave(const FileDialogRequest &request) override
     {
@@ -198,6 +200,11 @@ public:
     {
         openRequests.append(request);
         return openAnswers.isEmpty() ? OpenChoice{} : openAnswers.takeFirst();
+    }
+    std::optional<ExportChoice> showExport(const FileDialogRequest &request) override
+    {
+        exportRequests.append(request);
+        return exportAnswers.isEmpty() ? std::nullopt : exportAnswers.takeFirst();
     }
 };
 

@@ -1,9 +1,13 @@
 // The writers of each format on content without the document (Qt Core
 // only, as a command line writes a list): what they write, that they write
 // it in pieces as they walk, and that a run given in pieces is written as
-// the same run given at once.
+// the same run given at once; the list's lines as rows of fields, and the
+// CSV and the page made of them.
 
+#include "document/csv_writer.h"
 #include "document/document_writer.h"
+#include "document/html_writer.h"
+#include "document/list_table.h"
 #include "document/model_content.h"
 #include "rtf/rtf_writer.h"
 #include "shell/text_bytes.h"
@@ -109,6 +113,40 @@ RtfDocument sample()
     return doc;
 }
 
+// A document of text whose paragraphs are split at "\n" only: any other
+// character, a lone CR or U+2028 among them, stays in its paragraph, and
+// U+240A stands for a line feed inside one.
+RtfDocument paragraphs(const QString &text)
+{
+    RtfDocument doc;
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            doc.newParagraph();
+        if (!parts.at(i).isEmpty())
+            doc.append(QString(parts.at(i)).replace(QChar(0x240A), QLatin1Char('\n')), plain());
+    }
+    return doc;
+}
+
+QByteArray csvOf(const QString &text)
+{
+    const RtfDocument doc = paragraphs(text);
+    return written(CsvWriter(CsvWriter::Options{.byteOrderMark = false}), ModelContent(doc, {}));
+}
+
+// The rows of the page between its body's tags, one a line.
+QByteArray htmlRowsOf(const QString &text, bool headingRow = false)
+{
+    const RtfDocument doc = paragraphs(text);
+    const QByteArray page = written(
+        HtmlWriter(HtmlPage{QStringLiteral("t"), QString(), QStringLiteral("en"), headingRow}), ModelContent(doc, {}));
+    const qsizetype from = page.indexOf("<caption>") >= 0 ? page.indexOf("</caption>\n") + 11
+                                                          : page.indexOf("<table>\n") + 8;
+    const qsizetype to = page.indexOf("</table>");
+    return page.mid(from, to - from);
+}
+
 } // namespace
 
 class TestDocumentWriters : public QObject
@@ -122,6 +160,14 @@ private slots:
     void writtenInPiecesAsItWalks_data();
     void writtenInPiecesAsItWalks();
     void namesThatAreNotUtf8();
+    void listRows_data();
+    void listRows();
+    void csvFields_data();
+    void csvFields();
+    void csvByteOrderMark();
+    void htmlCells_data();
+    void htmlCells();
+    void htmlPage();
 };
 
 void TestDocumentWriters::plainTextKeepsBytes()
@@ -164,6 +210,8 @@ void TestDocumentWriters::writtenInPiecesAsItWalks_data()
     QTest::addColumn<int>("format");
     QTest::newRow("plain text") << int(DocumentFormat::PlainText);
     QTest::newRow("rich text") << int(DocumentFormat::RichText);
+    QTest::newRow("CSV") << int(DocumentFormat::Csv);
+    QTest::newRow("HTML") << int(DocumentFormat::Html);
 }
 
 void TestDocumentWriters::writtenInPiecesAsItWalks()
@@ -199,8 +247,11 @@ void TestDocumentWriters::writtenInPiecesAsItWalks()
 void TestDocumentWriters::namesThatAreNotUtf8()
 {
     // Only the writer that cannot keep them makes a question of them.
-    QVERIFY(writerFor(DocumentFormat::PlainText).keepsNameBytes());
-    QVERIFY(!writerFor(DocumentFormat::RichText).keepsNameBytes());
+    using NameBytes = DocumentWriter::NameBytes;
+    QCOMPARE(writerFor(DocumentFormat::PlainText).nameBytes(), NameBytes::AsTheyWere);
+    QCOMPARE(writerFor(DocumentFormat::RichText).nameBytes(), NameBytes::Replaced);
+    QCOMPARE(writerFor(DocumentFormat::Csv).nameBytes(), NameBytes::Escaped);
+    QCOMPARE(writerFor(DocumentFormat::Html).nameBytes(), NameBytes::Escaped);
     const RtfDocument doc = sample();
     QVERIFY(holdsNameBytes(ModelContent(doc, {})));
     const RtfDocument clean = RtfDocument::fromPlainText(
@@ -208,6 +259,158 @@ void TestDocumentWriters::namesThatAreNotUtf8()
     QVERIFY(!holdsNameBytes(ModelContent(clean, {})));
     // In RTF such a byte is U+FFFD.
     QVERIFY(written(writerFor(DocumentFormat::RichText), ModelContent(doc, {})).contains("caf\\u-3?.txt"));
+}
+
+// Rows are the plain text's lines, fields what the tabs divide; the break
+// after the last line begins no row.
+void TestDocumentWriters::listRows_data()
+{
+    QTest::addColumn<QString>("text");     // paragraphs split at "\n"
+    QTest::addColumn<QStringList>("rows"); // each row's fields joined by "|"
+    QTest::newRow("names, each line ended") << "a.txt\nb.txt\n" << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("the last line without a break") << "a.txt\nb.txt" << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("empty lines inside and at the end") << "a\n\n\nb\n\n" << QStringList{"a", "", "", "b", ""};
+    QTest::newRow("a line break inside a paragraph") << QString("a\u2028b\n") << QStringList{"a", "b"};
+    QTest::newRow("a line feed inside a paragraph") << QString("a\u240ab\u240a") << QStringList{"a", "b"};
+    QTest::newRow("columns") << "Name\tSize\na.txt\t12\n" << QStringList{"Name|Size", "a.txt|12"};
+    QTest::newRow("empty fields") << "\ta\t\t\n" << QStringList{"|a||"};
+    QTest::newRow("nothing") << "" << QStringList{};
+    QTest::newRow("only a break") << "\n" << QStringList{""};
+}
+
+void TestDocumentWriters::listRows()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    const RtfDocument doc = paragraphs(text);
+    QStringList seen;
+    qsizetype next = 0;
+    QVERIFY(forEachListRow(ModelContent(doc, {}), [&](qsizetype row, std::span<const QStringView> fields) {
+        if (row != next++)
+            return false;
+        QStringList parts;
+        for (QStringView f : fields)
+            parts << f.toString();
+        seen << parts.join(QLatin1Char('|'));
+        return true;
+    }));
+    QCOMPARE(seen, rows);
+}
+
+void TestDocumentWriters::csvFields_data()
+{
+    QTest::addColumn<QString>("text"); // paragraphs split at "\n"
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("names only: one field a line") << "a.txt\nb c.txt\n" << QByteArray("a.txt\r\nb c.txt\r\n");
+    QTest::newRow("comma") << "a,b.txt\n" << QByteArray("\"a,b.txt\"\r\n");
+    QTest::newRow("quotes doubled") << "say \"hi\".txt\n" << QByteArray("\"say \"\"hi\"\".txt\"\r\n");
+    QTest::newRow("a lone CR") << "a\rb\n" << QByteArray("\"a\rb\"\r\n");
+    QTest::newRow("a line break ends the record") << QString("a\u2028b") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("tabs divide fields") << "a.txt\t1,234\t2024-01-02\n" << QByteArray("a.txt,\"1,234\",2024-01-02\r\n");
+    QTest::newRow("empty fields between tabs") << "a\t\tb\t\n" << QByteArray("a,,b,\r\n");
+    QTest::newRow("leading blank") << " a.txt\n" << QByteArray("\" a.txt\"\r\n");
+    QTest::newRow("trailing blank") << "a.txt \n" << QByteArray("\"a.txt \"\r\n");
+    QTest::newRow("blanks around a field") << "a\t b \n" << QByteArray("a,\" b \"\r\n");
+    QTest::newRow("an empty line is an empty field") << "a\n\nb\n" << QByteArray("a\r\n\"\"\r\nb\r\n");
+    QTest::newRow("the last line without a break") << "a\nb" << QByteArray("a\r\nb\r\n");
+    QTest::newRow("nothing") << "" << QByteArray();
+    QTest::newRow("a heading row") << "Name\tSize\na.txt\t12\n" << QByteArray("Name,Size\r\na.txt,12\r\n");
+    QTest::newRow("bytes that are not UTF-8")
+        << decodeKeepingBytes("caf\xe9 \xff\xfe.txt\n") << QByteArray("caf\\xe9 \\xff\\xfe.txt\r\n");
+    QTest::newRow("UTF-8 as it is") << QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80\n")
+                                    << QByteArray("caf\xc3\xa9 \xf0\x9f\x98\x80\r\n");
+    QTest::newRow("half a pair") << QString(QChar(0xD83D)) + "x" << QByteArray("\xef\xbf\xbdx\r\n");
+    QTest::newRow("an escape the list wrote stays") << "a\\nb.txt\n" << QByteArray("a\\nb.txt\r\n");
+    QTest::newRow("formula") << "=1+1\n" << QByteArray("'=1+1\r\n");
+    QTest::newRow("formula with a comma") << "=SUM(1,2)\n" << QByteArray("\"'=SUM(1,2)\"\r\n");
+    QTest::newRow("at sign") << "@types\n" << QByteArray("'@types\r\n");
+    QTest::newRow("minus and a name") << "-rf.txt\t+cmd\n" << QByteArray("'-rf.txt,'+cmd\r\n");
+    QTest::newRow("minus and a sum") << "-1+1\n" << QByteArray("'-1+1\r\n");
+    QTest::newRow("signed numbers stay") << "-5\t+1.5\t-0,25\t-\t+\n" << QByteArray("-5,+1.5,\"-0,25\",-,+\r\n");
+    QTest::newRow("a sign and a mark alone") << "-.\t-5.\n" << QByteArray("'-.,'-5.\r\n");
+    QTest::newRow("a formula sign inside") << "a=b-c@d\n" << QByteArray("a=b-c@d\r\n");
+}
+
+void TestDocumentWriters::csvFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, csv);
+    QCOMPARE(csvOf(text), csv);
+}
+
+void TestDocumentWriters::csvByteOrderMark()
+{
+    const RtfDocument doc = paragraphs(QStringLiteral("a\n"));
+    const ModelContent content(doc, {});
+    QCOMPARE(written(CsvWriter(), content), QByteArray("\xef\xbb\xbf"
+                                                       "a\r\n"));
+    QCOMPARE(written(writerFor(DocumentFormat::Csv), content), QByteArray("\xef\xbb\xbf"
+                                                                          "a\r\n"));
+    QCOMPARE(written(CsvWriter(CsvWriter::Options{.byteOrderMark = false}), content), QByteArray("a\r\n"));
+}
+
+void TestDocumentWriters::htmlCells_data()
+{
+    QTest::addColumn<QString>("text"); // paragraphs split at "\n"
+    QTest::addColumn<bool>("headingRow");
+    QTest::addColumn<QByteArray>("rows");
+    QTest::newRow("names only: a cell a row")
+        << "a.txt\nb c.txt\n"
+        << false << QByteArray("<tbody>\n<tr><td>a.txt</td></tr>\n<tr><td>b c.txt</td></tr>\n</tbody>\n");
+    QTest::newRow("markup escaped") << "<b>&amp;\"x\"</b>\n"
+                                    << false
+                                    << QByteArray("<tbody>\n<tr><td>&lt;b&gt;&amp;amp;&quot;x&quot;&lt;/b&gt;</td>"
+                                                  "</tr>\n</tbody>\n");
+    QTest::newRow("commas and quotes as they are")
+        << "a,'b'.txt\n"
+        << false << QByteArray("<tbody>\n<tr><td>a,'b'.txt</td></tr>\n</tbody>\n");
+    QTest::newRow("columns with a heading") << "Name\tSize\na.txt\t12\n"
+                                            << true
+                                            << QByteArray("<thead>\n<tr><th>Name</th><th>Size</th></tr>\n</thead>\n"
+                                                          "<tbody>\n<tr><td>a.txt</td><td>12</td></tr>\n</tbody>\n");
+    QTest::newRow("columns without a heading")
+        << "Name\tSize\n"
+        << false << QByteArray("<tbody>\n<tr><td>Name</td><td>Size</td></tr>\n</tbody>\n");
+    QTest::newRow("a heading alone") << "Name\n" << true << QByteArray("<thead>\n<tr><th>Name</th></tr>\n</thead>\n");
+    QTest::newRow("an empty line") << "a\n\nb" << false
+                                   << QByteArray("<tbody>\n<tr><td>a</td></tr>\n<tr><td></td></tr>\n"
+                                                 "<tr><td>b</td></tr>\n</tbody>\n");
+    QTest::newRow("blanks kept") << "  a  \n" << false << QByteArray("<tbody>\n<tr><td>  a  </td></tr>\n</tbody>\n");
+    QTest::newRow("bytes that are not UTF-8") << decodeKeepingBytes("caf\xe9.txt") << false
+                                              << QByteArray("<tbody>\n<tr><td>caf\\xe9.txt</td></tr>\n</tbody>\n");
+    QTest::newRow("control characters") << QString("a") + QChar(1) + "b" + QChar(0x7f) + "\rc" + QChar(0x85) + "d"
+                                        << false
+                                        << QByteArray(
+                                               "<tbody>\n<tr><td>a\\x01b\\x7f\\rc\\u0085d</td></tr>\n</tbody>\n");
+    QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFDD0) + QString::fromUcs4(U"\U0001FFFE") << false
+                                   << QByteArray("<tbody>\n<tr><td>\\uffff\\ufdd0\\U0001fffe</td></tr>\n</tbody>\n");
+    QTest::newRow("UTF-8 as it is") << QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80") << false
+                                    << QByteArray("<tbody>\n<tr><td>caf\xc3\xa9 \xf0\x9f\x98\x80</td></tr>\n"
+                                                  "</tbody>\n");
+    QTest::newRow("nothing") << "" << false << QByteArray();
+}
+
+void TestDocumentWriters::htmlCells()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, headingRow);
+    QFETCH(QByteArray, rows);
+    QCOMPARE(htmlRowsOf(text, headingRow), rows);
+}
+
+void TestDocumentWriters::htmlPage()
+{
+    // The whole page: its language, its title and its caption escaped.
+    const RtfDocument doc = paragraphs(QStringLiteral("a.txt\n"));
+    const HtmlWriter writer(HtmlPage{QStringLiteral("List <1>"), QStringLiteral("Time= 12:00  Date= 1 & 2"),
+                                     QStringLiteral("pt-BR"), false});
+    QCOMPARE(written(writer, ModelContent(doc, {})),
+             QByteArray("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
+                        "<title>List &lt;1&gt;</title>\n</head>\n<body>\n<table>\n"
+                        "<caption>Time= 12:00  Date= 1 &amp; 2</caption>\n"
+                        "<tbody>\n<tr><td>a.txt</td></tr>\n</tbody>\n</table>\n</body>\n</html>\n"));
+    // Without a caption there is none.
+    QVERIFY(!written(writerFor(DocumentFormat::Html), ModelContent(doc, {})).contains("<caption>"));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentWriters)

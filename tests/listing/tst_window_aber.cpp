@@ -468,8 +468,8 @@ void ListWindowTest::menuOrder()
     for (QAction *a : w->menuBar()->actions())
         bar << a->menu()->objectName();
     QCOMPARE(bar, (QStringList{"File", "s", "mnuEdit", "selecte", "help"}));
-    // Print Preview is our own, beside Print.
-    QCOMPARE(names(w->File), (QStringList{"openss", "savess", "newss", "-", "printsetup", "printerss",
+    // Export and Print Preview are our own, beside Save As and Print.
+    QCOMPARE(names(w->File), (QStringList{"openss", "savess", "mnuExport", "newss", "-", "printsetup", "printerss",
                                           "mnuPrintPreview", "-", "quitter"}));
     QCOMPARE(names(w->s), (QStringList{"view", "-", "pathz", "statusbar"}));
     QCOMPARE(names(w->mnuEdit), (QStringList{"mnuUndo", "mnuRedo", "-", "mnuCopy", "mnuCut", "mnuDelete", "mnuPaste",

@@ -6,12 +6,15 @@
 #include "platform/name_only_icon_provider.h"
 #include "platform/qt_document_dialogs.h"
 #include "platform/qt_printer.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -42,6 +45,8 @@ private slots:
     void printerSetupOutputFile();
     void nameOnlyTypes_data();
     void nameOnlyTypes();
+    void exportDialogEndsTheNameAsItsType_data();
+    void exportDialogEndsTheNameAsItsType();
 
 private:
     // Entries of the directory that someone opened since the watch began.
@@ -235,6 +240,71 @@ void TestFileDialogs::nameOnlyTypes()
     const NameOnlyIconProvider &provider = *NameOnlyIconProvider::instance();
     QCOMPARE(provider.type(info), type);
     QVERIFY(!provider.icon(info).isNull());
+    QCOMPARE(openedEntries(), QStringList());
+}
+
+// The export dialog: titled as the export, its type gives a name typed
+// without an ending the type's own and leaves another ending as typed;
+// choosing another type changes the typed ending to the new type's.
+void TestFileDialogs::exportDialogEndsTheNameAsItsType_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filterIndex"); // proposed by the request
+    QTest::addColumn<int>("steps");       // Down keys in the type's box
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("chosenIndex");
+    QTest::newRow("CSV: the ending added") << "list" << 1 << 0 << "list.csv" << 1;
+    QTest::newRow("the page: the ending added") << "list" << 2 << 0 << "list.html" << 2;
+    QTest::newRow("switched to the page") << "list" << 1 << 1 << "list.html" << 2;
+    QTest::newRow("switched: the other ending changes") << "list.csv" << 1 << 1 << "list.html" << 2;
+    QTest::newRow("another ending stays") << "names.txt" << 1 << 0 << "names.txt" << 1;
+    QTest::newRow("switched: any ending changes") << "names.v2" << 1 << 1 << "names.html" << 2;
+}
+
+void TestFileDialogs::exportDialogEndsTheNameAsItsType()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filterIndex);
+    QFETCH(int, steps);
+    QFETCH(QString, chosen);
+    QFETCH(int, chosenIndex);
+    QtDocumentDialogs dialogs;
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                modal = QApplication::activeModalWidget();
+                return modal && modal->inherits("QFileDialog") && modal->isVisible();
+            },
+            10000);
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        QCOMPARE(dialog->windowTitle(), str(sid::ExportTitle));
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        looked = types && name;
+        if (!looked) {
+            dialog->reject();
+            return;
+        }
+        QCOMPARE(types->currentIndex(), filterIndex - 1);
+        name->setText(typed);
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const FileDialogRequest request{QStringLiteral("CSV (*.csv)|*.csv|Web page (*.html)|*.html;*.htm"), filterIndex,
+                                    m_dir->filePath(QStringLiteral("proposed")),
+                                    DocumentFileDialogs::kOverwritePrompt | DocumentFileDialogs::kHideReadOnly};
+    const std::optional<ExportChoice> choice = dialogs.showExport(request);
+    QVERIFY(looked);
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->fileName, m_dir->filePath(chosen));
+    QCOMPARE(choice->filterIndex, chosenIndex);
     QCOMPARE(openedEntries(), QStringList());
 }
 

@@ -243,6 +243,9 @@ QList<int> expectedIds()
     // The history of rename batches.
     for (int id = 700; id <= 738; ++id)
         ids.append(id);
+    // The export as CSV or as a web page.
+    for (int id = 760; id <= 765; ++id)
+        ids << id;
     // The print preview and its page setup.
     for (int id = 800; id <= 830; ++id)
         ids << id;
@@ -435,7 +438,7 @@ void TestStrings::accessKeysOnlyInMenus()
     static const QSet<int> menuCaptions = {
         141, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171,
         172, 173, 174, 175, 177, 178, 179, 180, 181, 182, 183, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
-        208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 500, 528, 700, 706, 800};
+        208, 217, 218, 219, 220, 221, 222, 360, 379, 380, 381, 382, 383, 386, 460, 500, 528, 700, 706, 760, 800};
     const qm::StringTable table(language);
     for (int id : table.ids()) {
         const QString caption = table.caption(id);
